@@ -100,6 +100,7 @@ void Engine::Tick(double unscaled_dt) {
     RunUpdates();
     RunInvokes();
     RunSequences(false);
+    camera_brain_.Tick(Time::deltaTime);
     for (auto& h : late_hooks) h();
     if (on_render) on_render();
     RunSequences(true);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/CameraBrain.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Sequence.h"
@@ -67,6 +68,8 @@ public:
     // Destroys every scene at once (tests, shutdown).
     void Clear();
 
+    CameraBrain& camera_brain() { return camera_brain_; }
+
     // --- counters, for the driver and benchmarks
     size_t UpdateListSize() const { return updates_.size(); }
     size_t SequenceCount() const { return sequences_.size(); }
@@ -117,6 +120,7 @@ private:
     void Invoke(Component* owner, double delay, std::function<void()> fn);
     void CancelInvokes(Component* owner);
 
+    CameraBrain camera_brain_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
     Scene* active_scene_ = nullptr;

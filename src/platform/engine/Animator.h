@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+namespace sprout {
+
+// An animation controller as data: states with clip lengths, trigger transitions and
+// events at a clip's end. Usually read from JSON content (see FromJson).
+struct AnimatorState {
+    std::string name;
+    float length = 0.f;          // seconds; 0 = a pose with no clip
+    bool loop = false;
+    std::string end_event;       // handler called when the clip reaches its end
+    std::string next;            // state to go to after the clip ends ("" = stay)
+};
+
+struct AnimatorTransition {
+    std::string from;            // "" or "*" = from any state
+    std::string trigger;         // trigger name that fires it
+    std::string to;
+};
+
+struct AnimatorController {
+    std::string name;
+    std::string default_state;
+    std::vector<AnimatorState> states;
+    std::vector<AnimatorTransition> transitions;
+
+    const AnimatorState* FindState(std::string_view n) const;
+    // Reads {"default": "...", "states": [{"name","length","loop","end_event","next"}],
+    //        "transitions": [{"from","trigger","to"}]}; errors name `source` and the problem.
+    static std::shared_ptr<AnimatorController> FromJsonText(std::string_view text, std::string_view source,
+                                                            std::string* error);
+};
+
+// Plays an AnimatorController. Triggers stay set until a transition consumes them, as in the
+// engines the game's content was designed for; re-enabling restarts at the default state.
+class Animator : public Behaviour<Animator> {
+public:
+    static int32_t StringToHash(std::string_view name);
+
+    std::shared_ptr<const AnimatorController> controller;
+    float speed = 1.f;
+    bool keep_state_on_disable = false;
+
+    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    void SetTrigger(int32_t hash);
+    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+    void ResetTrigger(int32_t hash);
+    bool IsTriggerSet(std::string_view name) const;
+    void SetFloat(std::string_view name, float v) { floats_[StringToHash(name)] = v; }
+    float GetFloat(std::string_view name) const;
+    void Play(std::string_view state, float normalized_time = 0.f);
+
+    const std::string& CurrentState() const { return state_; }
+    float NormalizedTime() const;
+    float StateTime() const { return time_; }
+
+    // Handlers for a clip's end events, registered by the components that own them.
+    void AddEventHandler(std::string event, std::function<void()> handler);
+    void ClearEventHandlers() { handlers_.clear(); }
+
+    void OnEnable() override;
+    void Update() override;
+    // Advances by `dt`; exposed so callers can step it deterministically.
+    void Step(float dt);
+
+private:
+    void Enter(const std::string& state);
+    void Fire(const std::string& event);
+    std::string state_;
+    float time_ = 0.f;
+    bool end_fired_ = false;
+    std::vector<int32_t> triggers_;
+    std::unordered_map<int32_t, float> floats_;
+    std::unordered_multimap<std::string, std::function<void()>> handlers_;
+};
+
+}  // namespace sprout

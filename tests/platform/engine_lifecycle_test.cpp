@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+
+using namespace sprout;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+struct Probe : Behaviour<Probe> {
+    std::string tag;
+    std::function<void(Probe&)> on_update;
+    void Awake() override { g_calls.push_back(tag + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(tag + ".OnEnable"); }
+    void Start() override { g_calls.push_back(tag + ".Start"); }
+    void Update() override {
+        g_calls.push_back(tag + ".Update");
+        if (on_update) on_update(*this);
+    }
+    void OnDisable() override { g_calls.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
+};
+
+Probe* AddProbe(Object* o, std::string tag) {
+    auto* p = o->AddComponent<Probe>();
+    // Awake/OnEnable ran inside AddComponent before the tag was set; relabel them.
+    for (auto& c : g_calls)
+        if (c.rfind(".", 0) == 0) c = tag + c;
+    p->tag = std::move(tag);
+    return p;
+}
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::Reset();
+        Log::SetEcho(false);
+        g_calls.clear();
+    }
+    Engine engine;
+};
+
+TEST_F(Lifecycle, OrderOfHooksOverFramesAndDestruction) {
+    Object* o = Object::Create("a");
+    AddProbe(o, "a");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    g_calls.clear();
+    engine.RunFrames(2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "a.Update", "a.Update"}));
+    g_calls.clear();
+    Object::Destroy(o);
+    EXPECT_TRUE(g_calls.empty()) << "destruction is deferred to the end of the frame";
+    engine.RunFrames(1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "a.OnDisable", "a.OnDestroy"}));
+    g_calls.clear();
+    engine.RunFrames(1);
+    EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(Lifecycle, ObjectCreatedHiddenWakesOnFirstShow) {
+    Object* parent = Object::Create("p");
+    parent->SetActive(false);
+    Object* child = Object::Create("c", parent);
+    AddProbe(child, "c");
+    engine.RunFrames(1);
+    EXPECT_TRUE(g_calls.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    engine.RunFrames(1);
+    EXPECT_EQ(g_calls.back(), "c.Update");
+    g_calls.clear();
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"})) << "Awake and Start run once";
+    EXPECT_FALSE(child->activeSelf() == false);
+}
+
+TEST_F(Lifecycle, ComponentDisabledBeforeFirstFrameStartsWhenEnabled) {
+    Object* o = Object::Create("a");
+    Probe* p = AddProbe(o, "a");
+    p->SetEnabled(false);
+    engine.RunFrames(3);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable"}));
+    g_calls.clear();
+    p->SetEnabled(true);
+    engine.RunFrames(1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update"}));
+}
+
+TEST_F(Lifecycle, DestroyDuringUpdateOfAnotherComponent) {
+    Object* a = Object::Create("a");
+    Object* b = Object::Create("b");
+    Probe* pa = AddProbe(a, "a");
+    AddProbe(b, "b");
+    engine.RunFrames(1);
+    g_calls.clear();
+    pa->on_update = [b](Probe&) { Object::Destroy(b); };
+    engine.RunFrames(1);
+    // b still updates this frame (destruction waits for the frame's end), then goes.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "b.Update", "b.OnDisable", "b.OnDestroy"}));
+    EXPECT_EQ(engine.FindObject("b"), nullptr);
+    g_calls.clear();
+    pa->on_update = [](Probe& self) { Object::Destroy(self.gameObject()); };
+    engine.RunFrames(2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, ParentingMovesActivationAndLookup) {
+    Object* root = Object::Create("root");
+    Object* hidden = Object::Create("hidden", root);
+    hidden->SetActive(false);
+    Object* item = Object::Create("item", root);
+    AddProbe(item, "i");
+    g_calls.clear();
+    item->SetParent(hidden);
+    EXPECT_FALSE(item->activeInHierarchy());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"i.OnDisable"}));
+    EXPECT_EQ(engine.FindObject("root/hidden/item"), item);
+    EXPECT_EQ(item->Path(), "root/hidden/item");
+    EXPECT_EQ(root->FindDescendant("item"), item);
+    item->SetParent(nullptr);
+    EXPECT_TRUE(item->activeInHierarchy());
+    EXPECT_EQ(engine.FindObject("item"), item);
+    hidden->SetParent(hidden);  // refused, logged
+    EXPECT_EQ(hidden->parent(), root);
+}
+
+struct Holder : Behaviour<Holder> {
+    Object* target = nullptr;  // inside the copied tree
+    Object* outside = nullptr;
+    int value = 0;
+    void RemapReferences(const CloneMap& m) override {
+        target = m.Map(target);
+        outside = m.Map(outside);
+    }
+};
+
+TEST_F(Lifecycle, InstantiateCopiesComponentsAndRemapsInnerReferences) {
+    Object* world = Object::Create("world");
+    Object* tmpl = Object::Create("coin");
+    Object* sparkle = Object::Create("sparkle", tmpl);
+    auto* h = tmpl->AddComponent<Holder>();
+    h->target = sparkle;
+    h->outside = world;
+    h->value = 7;
+    AddProbe(sparkle, "s");
+    tmpl->SetActive(false);
+    g_calls.clear();
+    Object* copy = Object::Instantiate(*tmpl, world);
+    EXPECT_TRUE(g_calls.empty()) << "a copy of a hidden template stays hidden";
+    copy->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"s.Awake", "s.OnEnable"}));
+    auto* hc = copy->GetComponent<Holder>();
+    ASSERT_NE(hc, nullptr);
+    EXPECT_NE(hc, h);
+    EXPECT_EQ(hc->value, 7);
+    EXPECT_EQ(hc->target, copy->Find("sparkle"));
+    EXPECT_EQ(hc->outside, world);
+    EXPECT_EQ(copy->parent(), world);
+}
+
+TEST_F(Lifecycle, RefReadsNullAfterDestruction) {
+    Object* o = Object::Create("a");
+    Ref<Object> ref = o;
+    EXPECT_EQ(ref.get(), o);
+    Object::Destroy(o);
+    engine.RunFrames(1);
+    EXPECT_EQ(ref.get(), nullptr);
+}
+
+}  // namespace
