@@ -1,0 +1,50 @@
+#pragma once
+#include <functional>
+#include <istream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace sprout {
+
+class Engine;
+
+// Drives the real game without a window: one command a line in, one JSON line out.
+// The engine layer provides the basic vocabulary; the game registers more (save record,
+// analytics events, ad controls). See docs/headless-driver.md.
+class HeadlessDriver {
+public:
+    using Json = nlohmann::ordered_json;
+    using Args = std::vector<std::string>;
+    // A handler returns the answer's fields, or sets `error` to refuse.
+    using Handler = std::function<Json(const Args& args, std::string& error)>;
+
+    explicit HeadlessDriver(Engine& engine);
+
+    void RegisterCommand(std::string name, std::string usage, Handler handler);
+    // Answers one line. Unknown commands and bad arguments answer {"ok":false,"error":...}.
+    Json RunLine(const std::string& line);
+    // Reads lines until "quit" or the end of input; writes one JSON line per command.
+    void Run(std::istream& in, std::ostream& out);
+    bool QuitRequested() const { return quit_; }
+    Engine& engine() { return engine_; }
+
+    // Splits a line into words; "double quotes" group words, \" and \\ escape inside them.
+    static bool SplitWords(const std::string& line, Args& out, std::string& error);
+    // Parses a non-negative number argument, or explains why not.
+    static bool ParseNumber(const std::string& text, double& out, std::string& error);
+
+private:
+    struct Command {
+        std::string usage;
+        Handler handler;
+    };
+    void RegisterBasics();
+    Engine& engine_;
+    std::map<std::string, Command> commands_;
+    bool quit_ = false;
+};
+
+}  // namespace sprout
