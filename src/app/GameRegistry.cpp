@@ -1,1 +1,54 @@
-namespace sprout {}
+#include "app/GameRegistry.h"
+
+#include "app/BootScene.h"
+#include "app/SaveDataManager.h"
+#include "platform/driver/HeadlessDriver.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/UiDescription.h"
+#include "presentation/ui_kit/GenericButton.h"
+
+namespace sprout {
+namespace {
+
+void RegisterSaveCommands(HeadlessDriver& driver) {
+    driver.RegisterCommand("save", "save  -- the live save record as JSON",
+                           [](const HeadlessDriver::Args&, std::string& error) -> HeadlessDriver::Json {
+                               SaveDataManager* m = SaveDataManager::saveDataManager;
+                               if (!m) {
+                                   error = "no save record yet (the boot scene has not started)";
+                                   return {};
+                               }
+                               return {{"record", m->LiveRecordJson()}};
+                           });
+    driver.RegisterCommand("save_file", "save_file  -- the save file's decrypted content as JSON",
+                           [](const HeadlessDriver::Args&, std::string& error) -> HeadlessDriver::Json {
+                               std::string why;
+                               auto json = SaveDataManager::ReadFileJson(&why);
+                               if (!json) {
+                                   error = why.empty() ? "the save file cannot be read" : why;
+                                   return {};
+                               }
+                               return {{"path", SaveDataManager::SaveFilePath()}, {"record", *json}};
+                           });
+}
+
+// The UI listing shows the game's buttons like the engine's own.
+void DescribeGameButtons(const Object& element, Json& entry) {
+    for (auto& c : element.Components())
+        if (auto* b = dynamic_cast<const GenericButton*>(c.get()); b && c->enabled())
+            entry["interactable"] = b->button_enabled;
+}
+
+}  // namespace
+
+void RegisterGame(Engine& engine, HeadlessDriver* driver) {
+    static bool describer_added = false;
+    if (!describer_added) {
+        AddUiDescriber(&DescribeGameButtons);
+        describer_added = true;
+    }
+    BootScene::Register(engine);
+    if (driver) RegisterSaveCommands(*driver);
+}
+
+}  // namespace sprout

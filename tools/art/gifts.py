@@ -1,0 +1,375 @@
+"""Birthday gifts, 512 x 512 with floor contact at bottom centre.
+
+Every gift is drawn by one function taking `special`; the special twin keeps the toy recognisable
+and adds golden trim, a warm glow and sparkles so the video reward is plainly the fancier one.
+"""
+
+import math
+from svg import *
+
+FLOOR = 504
+DARK = "#3d3650"
+
+
+def shadow(w=190):
+    return ellipse(256, FLOOR, w, 14, OUTLINE, stroke=False, extra='fill-opacity="0.15"')
+
+
+def eye(x, y, r=12):
+    return circle(x, y, r, OUTLINE, stroke=False) + circle(x + r * 0.35, y - r * 0.4, r * 0.35, WHITE, stroke=False)
+
+
+def smile(x, y, w):
+    return path(f"M{n(x - w)} {n(y)} Q{n(x)} {n(y + w * 0.8)} {n(x + w)} {n(y)}", None, sw=5)
+
+
+def wheel(x, y, r, rim):
+    return [circle(x, y, r, DARK), circle(x, y, r * 0.45, rim)]
+
+
+# ---------------------------------------------------------------- dinosaurs
+
+def stegosaurus(sp):
+    body, plate = MINT, (GOLD if sp else CORAL)
+    plates = []
+    for i, (x, y, s) in enumerate(((150, 270, 40), (200, 236, 52), (256, 222, 58), (312, 236, 52), (360, 270, 40))):
+        plates.append(poly([(x - s * 0.6, y + 40), (x, y - s * 0.8), (x + s * 0.6, y + 40)], plate))
+    parts = [shadow(200), group("plates", *plates),
+             path("M96 360 Q60 340 40 300 Q90 320 120 330 Z", body),
+             poly([(50, 300), (40, 270), (64, 296)], plate), poly([(66, 312), (64, 282), (84, 312)], plate),
+             rect(150, 380, 44, 124, body, rx=18), rect(322, 380, 44, 124, body, rx=18),
+             ellipse(256, 350, 170, 100, body),
+             path("M130 390 Q256 450 382 390", None, stroke="#5fae8e", sw=10),
+             rect(200, 390, 44, 114, "#66b394", rx=18), rect(280, 390, 44, 114, "#66b394", rx=18),
+             ellipse(430, 330, 64, 50, body), eye(446, 316), smile(446, 346, 20)]
+    if sp:
+        parts.append(path("M110 380 Q256 470 402 380", None, stroke=GOLD, sw=8))
+    return parts, "Toy stegosaurus, mint with " + ("golden back plates and a golden belly stripe" if sp else "coral back plates")
+
+
+def brachiosaurus(sp):
+    body = SKY
+    parts = [shadow(200),
+             path("M90 380 Q40 370 20 330 Q70 350 110 350 Z", body),
+             rect(140, 380, 46, 124, body, rx=18), rect(320, 380, 46, 124, body, rx=18),
+             ellipse(240, 360, 150, 96, body),
+             path("M320 320 Q360 200 350 90 L410 86 Q420 220 380 350 Z", body),
+             ellipse(392, 80, 60, 40, body), eye(408, 68, 11), smile(414, 94, 16),
+             rect(190, 390, 46, 114, "#5d95c9", rx=18), rect(280, 390, 46, 114, "#5d95c9", rx=18)]
+    spots = [(200, 330), (250, 310), (290, 346), (180, 370), (370, 200)]
+    for x, y in spots:
+        parts.append(circle(x, y, 14, GOLD if sp else "#9cc4ea", stroke=False))
+    if sp:
+        parts.append(path("M190 274 Q240 256 290 274 L296 330 Q240 348 184 330 Z", LILAC))
+        parts.append(path("M190 274 Q240 256 290 274", None, stroke=GOLD, sw=10))
+        parts.append(path("M184 330 Q240 348 296 330", None, stroke=GOLD, sw=10))
+    return parts, "Toy long-necked dinosaur, sky blue with " + ("golden spots and a lilac saddle cloth trimmed in gold" if sp else "pale spots")
+
+
+# ---------------------------------------------------------------- vehicles
+
+def pickup(sp):
+    red = CORAL
+    parts = [shadow(220),
+             path("M40 420 L40 330 Q40 310 60 310 L250 310 L250 220 Q250 200 270 200 L370 200 Q400 200 420 240 L450 300 "
+                  "Q476 306 476 340 L476 420 Z", red),
+             path("M270 222 L360 222 Q380 222 392 246 L420 300 L270 300 Z", "#bfe3f5"),
+             rect(30, 400, 460, 26, "#c9c2d6", rx=10),
+             rect(460, 330, 22, 24, SUN, rx=6)]
+    parts += wheel(130, 430, 58, GOLD if sp else "#d8d4e0") + wheel(390, 430, 58, GOLD if sp else "#d8d4e0")
+    if sp:
+        parts += [path("M50 360 L470 360", None, stroke=GOLD, sw=14), poly(star_points(330, 348, 26, 11), GOLD)]
+    return parts, "Red toy pickup truck" + (" with golden hubcaps, a golden side stripe and a star on the door" if sp else "")
+
+
+def backhoe(sp):
+    yel, dark = SUN, "#5b5370"
+    parts = [shadow(220),
+             path("M330 300 L420 180 L460 196 L400 330 Z", yel),
+             path("M420 180 L490 250 L470 330 L430 300 L456 252 L410 204 Z", GOLD_DARK if not sp else "#f8dc7a"),
+             rect(60, 300, 330, 110, yel, rx=16),
+             rect(90, 170, 150, 140, yel, rx=14), rect(110, 190, 110, 90, "#bfe3f5", rx=10),
+             rect(20, 370, 70, 50, "#d9a21b", rx=8),
+             rect(60, 410, 330, 70, dark, rx=35)]
+    for x in (100, 180, 260, 340):
+        parts.append(circle(x, 445, 24, "#8a8698"))
+    if sp:
+        parts += [path("M70 340 L380 340", None, stroke=LILAC, sw=14), poly(star_points(300, 366, 22, 10), LILAC),
+                  path("M60 300 L390 300", None, stroke=GOLD_DARK, sw=8)]
+        parts += [circle(x, 445, 10, GOLD, stroke=False) for x in (100, 180, 260, 340)]
+    return parts, "Yellow toy digger with an arm and bucket on tracks" + (", a lilac racing stripe, star and golden wheel hubs" if sp else "")
+
+
+def bike_parts(frame, bow=False, gold=False):
+    trim = GOLD if gold else "#8a8698"
+    parts = [shadow(220)]
+    for x in (130, 382):
+        parts += [circle(x, 400, 96, None, stroke=DARK, sw=22), circle(x, 400, 96, None, stroke=trim, sw=6), circle(x, 400, 14, trim)]
+        for k in range(6):
+            a = math.radians(k * 30)
+            parts.append(line(x - 80 * math.cos(a), 400 - 80 * math.sin(a), x + 80 * math.cos(a), 400 + 80 * math.sin(a), color=trim, width=3))
+    frame_d = "M130 400 L220 260 L360 260 L382 400 M220 260 L250 400 L360 260 M250 400 L130 400"
+    parts += [path(frame_d, None, stroke=OUTLINE, sw=26), path(frame_d, None, stroke=frame, sw=14),
+              path("M200 226 L250 226", None, stroke=DARK, sw=22),
+              path("M350 200 L360 262", None, stroke=OUTLINE, sw=20), path("M350 200 L360 262", None, stroke=frame, sw=10),
+              path("M326 196 L386 188", None, stroke=DARK, sw=16), circle(250, 400, 22, trim)]
+    if bow:
+        parts += [path("M222 254 Q170 200 182 240 Q190 268 222 254 Z", SUN), path("M222 254 Q276 200 266 240 Q256 268 222 254 Z", SUN),
+                  circle(222, 254, 12, GOLD_DARK)]
+    return parts
+
+
+def bike(sp):
+    parts = bike_parts(LILAC if sp else MINT, gold=sp)
+    if sp:
+        parts += [path("M326 196 L386 188", None, stroke=GOLD, sw=8)]
+    return parts, ("Lilac bike with golden rims, spokes and bell-bright trim" if sp else "Mint child's bike")
+
+
+# ---------------------------------------------------------------- water toys
+
+def small_watergun(sp):
+    body, tank = (LILAC, GOLD) if sp else (MINT, SUN)
+    parts = [shadow(150),
+             path("M120 250 L400 250 Q430 250 430 280 Q430 310 400 310 L280 310 L300 470 Q300 490 280 490 L220 490 Q200 490 196 470 L170 310 L120 310 Z", body),
+             rect(380, 262, 96, 36, CORAL, rx=12), circle(476, 280, 10, SKY),
+             rect(200, 170, 130, 90, tank, rx=30), rect(232, 186, 66, 20, WHITE, rx=10, stroke=False, extra='fill-opacity="0.6"'),
+             path("M220 310 Q230 360 270 350", None, sw=8)]
+    if sp:
+        parts += [path("M126 280 L420 280", None, stroke=GOLD, sw=10), poly(star_points(250, 420, 22, 10), GOLD)]
+    return parts, ("Lilac water pistol with a golden tank, trim and star" if sp else "Small mint water pistol with a yellow tank")
+
+
+def big_soaker(sp):
+    orange, tank = "#f29552", (GOLD if sp else SKY)
+    parts = [shadow(220),
+             path("M40 260 L420 240 Q470 240 470 280 L470 300 Q470 330 430 330 L300 336 L320 470 Q320 490 300 490 L240 490 Q220 490 216 470 L196 340 L60 344 Q40 344 40 320 Z", orange),
+             rect(450, 262, 50, 30, CORAL, rx=10),
+             rect(150, 130, 200, 110, tank, rx=40), rect(180, 146, 120, 22, WHITE, rx=11, stroke=False, extra='fill-opacity="0.6"'),
+             rect(70, 330, 120, 44, "#e37a35", rx=18)]
+    if sp:
+        parts += [rect(150, 130, 200, 110, None, rx=40, stroke=GOLD_DARK, sw=10), path("M50 300 L460 284", None, stroke=GOLD, sw=12),
+                  poly(star_points(260, 420, 24, 11), GOLD)]
+    return parts, ("Big orange pump water blaster with a golden tank, gold stripe and star" if sp else "Big orange pump water blaster with a sky-blue tank")
+
+
+# ---------------------------------------------------------------- consoles (no logos)
+
+def console_box(sp):
+    shell = "#f1eef4" if sp else DARK
+    trim = GOLD if sp else "#8a8698"
+    parts = [shadow(220),
+             rect(80, 180, 352, 150, shell, rx=24), rect(80, 248, 352, 14, trim, stroke=False),
+             circle(120, 300, 10, MINT, stroke=False), rect(330, 292, 70, 12, trim, rx=6, stroke=False),
+             path("M160 420 Q150 370 200 370 L312 370 Q362 370 352 420 L340 470 Q330 500 300 480 L270 450 L242 450 L212 480 Q182 500 172 470 Z",
+                  shell),
+             rect(200, 392, 12, 40, trim, stroke=False), rect(186, 406, 40, 12, trim, stroke=False),
+             circle(300, 396, 10, CORAL, stroke=False), circle(322, 418, 10, SKY, stroke=False),
+             circle(278, 418, 10, SUN, stroke=False), circle(300, 440, 10, MINT, stroke=False)]
+    if sp:
+        parts += [rect(80, 180, 352, 150, None, rx=24, stroke=GOLD, sw=10), path("M170 376 L342 376", None, stroke=GOLD, sw=8)]
+    return parts, ("White-and-gold home game console with a matching controller" if sp else "Dark home game console with a controller")
+
+
+def console_handheld(sp):
+    shell = GOLD if sp else MINT
+    parts = [shadow(220),
+             rect(60, 190, 392, 260, shell, rx=110),
+             rect(160, 214, 192, 212, DARK, rx=14), rect(176, 230, 160, 180, "#6fa8dc", rx=8),
+             poly([(186, 392), (226, 326), (256, 360), (290, 300), (326, 392)], MINT, stroke=False),
+             circle(296, 262, 16, SUN, stroke=False),
+             rect(100, 290, 20, 62, DARK, rx=4, stroke=False), rect(79, 311, 62, 20, DARK, rx=4, stroke=False),
+             circle(410, 296, 13, CORAL), circle(386, 330, 13, SKY),
+             circle(112, 400, 8, DARK, stroke=False), circle(400, 400, 8, DARK, stroke=False),
+             rect(226, 450, 60, 54, "#8a8698", rx=6)]
+    if sp:
+        parts += [rect(160, 214, 192, 212, None, rx=14, stroke=GOLD_DARK, sw=10),
+                  rect(60, 190, 392, 260, None, rx=110, stroke=GOLD_DARK, sw=8), poly(star_points(112, 240, 18, 8), WHITE, sw=3)]
+    return parts, ("Golden handheld game console with a gold-framed screen, on a stand" if sp else
+                   "Mint handheld game console with a wide screen and buttons, on a stand")
+
+
+# ---------------------------------------------------------------- plush friends (original designs)
+
+def crown(cx, cy, w):
+    h = w * 0.6
+    return poly([(cx - w / 2, cy), (cx - w / 2, cy - h), (cx - w / 4, cy - h * 0.55), (cx, cy - h * 1.1),
+                 (cx + w / 4, cy - h * 0.55), (cx + w / 2, cy - h), (cx + w / 2, cy)], GOLD) + circle(cx, cy - h * 1.1, w * 0.07, CORAL, sw=3)
+
+
+def furball(sp):
+    fur, tips = LILAC, (GOLD if sp else "#e2bdec")
+    tufts = []
+    for k in range(18):
+        a = math.radians(k * 20)
+        tufts.append(poly([(256 + 150 * math.cos(a - 0.2), 310 + 150 * math.sin(a - 0.2)),
+                           (256 + 190 * math.cos(a), 310 + 186 * math.sin(a)),
+                           (256 + 150 * math.cos(a + 0.2), 310 + 150 * math.sin(a + 0.2))], tips))
+    parts = [shadow(170), group("tufts", *tufts), circle(256, 310, 160, fur),
+             poly([(150, 200), (120, 90), (210, 170)], fur), poly([(362, 200), (392, 90), (302, 170)], fur),
+             circle(200, 290, 44, WHITE), circle(312, 290, 44, WHITE), eye(206, 296, 22), eye(306, 296, 22),
+             poly([(236, 340), (276, 340), (256, 372)], SUN),
+             ellipse(190, 490, 40, 20, "#e2bdec"), ellipse(322, 490, 40, 20, "#e2bdec")]
+    if sp:
+        parts.append(crown(256, 160, 110))
+    return parts, "Round fluffy lilac plush creature with big eyes and pointy ears" + (", golden-tipped fur and a crown" if sp else "")
+
+
+def floppy_pup(sp):
+    fur = SKY
+    parts = [shadow(170),
+             ellipse(256, 410, 130, 90, fur), ellipse(256, 420, 70, 56, "#cfe2f5", stroke=False),
+             ellipse(170, 480, 44, 26, fur), ellipse(342, 480, 44, 26, fur),
+             ellipse(120, 260, 50, 120, "#4f86c0", rot=15), ellipse(392, 260, 50, 120, "#4f86c0", rot=-15),
+             circle(256, 230, 120, fur), ellipse(256, 270, 56, 40, "#cfe2f5"),
+             eye(212, 214, 15), eye(300, 214, 15), ellipse(256, 252, 20, 14, OUTLINE, stroke=False),
+             smile(256, 282, 22)]
+    if sp:
+        parts += [path("M170 330 Q256 370 342 330", None, stroke=GOLD, sw=18), circle(256, 360, 18, GOLD), crown(256, 120, 100)]
+    else:
+        parts += [path("M170 330 Q256 370 342 330", None, stroke=CORAL, sw=18)]
+    return parts, "Plush puppy with huge floppy ears, sky blue" + (", golden collar and bell, and a crown" if sp else ", coral collar")
+
+
+def star_friend(sp):
+    col = GOLD if sp else CORAL
+    parts = [shadow(160), poly(star_points(256, 290, 230, 110), col),
+             eye(220, 270, 16), eye(292, 270, 16), smile(256, 310, 30),
+             ellipse(196, 312, 18, 10, BLUSH, stroke=False), ellipse(316, 312, 18, 10, BLUSH, stroke=False)]
+    if sp:
+        parts += [poly(star_points(256, 290, 190, 90), None, stroke=GOLD_DARK, sw=6)]
+    return parts, ("Golden star-shaped plush with a smiling face and shiny inner trim" if sp else "Coral star-shaped plush with a smiling face")
+
+
+def turtle(sp):
+    shell, skin = ("#5fae6e", MINT)
+    patt = GOLD if sp else "#3f8a52"
+    parts = [shadow(210),
+             ellipse(120, 470, 44, 30, skin), ellipse(392, 470, 44, 30, skin),
+             circle(430, 330, 64, skin), eye(446, 316, 13), smile(446, 348, 20),
+             path("M80 450 Q80 230 256 220 Q432 230 432 450 Z", shell)]
+    for x, y in ((256, 300), (176, 380), (336, 380), (256, 410)):
+        parts.append(poly([(x - 34, y), (x - 17, y - 30), (x + 17, y - 30), (x + 34, y), (x + 17, y + 30), (x - 17, y + 30)], patt, sw=4))
+    parts.append(rect(70, 440, 372, 30, "#f0e4b8", rx=14))
+    if sp:
+        parts.append(rect(70, 440, 372, 30, None, rx=14, stroke=GOLD, sw=8))
+    return parts, "Plush turtle with a green shell" + (" patterned in gold, gold-trimmed rim" if sp else "")
+
+
+# ---------------------------------------------------------------- toys and the fish (no special twins)
+
+def puzzle_cube(sp):
+    s = 150
+    top = (256, 120)
+    cols_top = [WHITE, SUN, WHITE, CORAL, SUN, MINT, SKY, WHITE, SUN]
+    cols_l = [CORAL, CORAL, MINT, SKY, CORAL, CORAL, SUN, MINT, CORAL]
+    cols_r = [MINT, SKY, SKY, SKY, MINT, SKY, LILAC, SKY, MINT]
+    c30, s30 = math.cos(math.radians(30)), math.sin(math.radians(30))
+    ux, vx = (c30 * s, s30 * s), (-c30 * s, s30 * s)  # top face axes
+    parts = [shadow(180)]
+    o = top
+
+    def quad(p, a, b, i, j, k):
+        def at(u, v):
+            return (p[0] + a[0] * u / k + b[0] * v / k, p[1] + a[1] * u / k + b[1] * v / k)
+        return [at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)]
+
+    down = (0, s * 1.15)
+    left_origin = (o[0] + vx[0], o[1] + vx[1])
+    front = (o[0] + ux[0] + vx[0], o[1] + ux[1] + vx[1])
+    for i in range(3):
+        for j in range(3):
+            parts.append(poly(quad(o, ux, vx, i, j, 3), cols_top[i * 3 + j], sw=5))
+            parts.append(poly(quad(left_origin, (front[0] - left_origin[0], front[1] - left_origin[1]), down, i, j, 3), cols_l[i * 3 + j], sw=5))
+            parts.append(poly(quad(front, ux if False else (o[0] + ux[0] - front[0], o[1] + ux[1] - front[1]), down, i, j, 3), cols_r[i * 3 + j], sw=5))
+    return parts, "Colourful three-by-three puzzle cube"
+
+
+def dragon_lunchbox(sp):
+    parts = [shadow(200), path("M186 170 Q186 110 256 110 Q326 110 326 170", None, stroke=OUTLINE, sw=30),
+             path("M186 170 Q186 110 256 110 Q326 110 326 170", None, stroke=CORAL, sw=18),
+             rect(80, 170, 352, 334, MINT, rx=30), rect(80, 170, 352, 60, "#66b394", rx=30),
+             rect(226, 210, 60, 32, SUN, rx=8),
+             # a little friendly dragon on the side
+             path("M170 420 Q150 330 230 320 L300 310 Q350 300 360 340 Q330 336 320 350 Q370 380 330 420 Z", "#a06fc0"),
+             poly([(240, 320), (250, 280), (270, 316)], SUN), poly([(270, 314), (286, 276), (298, 312)], SUN),
+             path("M220 340 Q210 280 270 270 Q250 310 262 336 Z", "#c9a0e0"),
+             eye(330, 334, 8), path("M170 420 Q130 430 126 400", None, stroke="#a06fc0", sw=14)]
+    return parts, "Mint lunch box with a handle and a friendly purple dragon on the side"
+
+
+def cat_bank(sp):
+    c = "#f4a86a"
+    parts = [shadow(150),
+             ellipse(256, 400, 140, 110, c), poly([(150, 220), (160, 120), (220, 180)], c), poly([(362, 220), (352, 120), (292, 180)], c),
+             circle(256, 250, 120, c), rect(226, 134, 60, 14, DARK, rx=7, stroke=False),
+             eye(212, 244, 14), eye(300, 244, 14), poly([(246, 274), (266, 274), (256, 286)], CORAL, stroke=False),
+             smile(256, 292, 16), line(200, 280, 150, 270, width=3), line(312, 280, 362, 270, width=3),
+             ellipse(256, 420, 80, 60, CREAM, stroke=False),
+             ellipse(180, 470, 40, 26, c), ellipse(332, 470, 40, 26, c),
+             path("M396 440 Q470 420 452 340", None, stroke=OUTLINE, sw=30), path("M396 440 Q470 420 452 340", None, stroke=c, sw=18),
+             circle(256, 90, 28, SUN), circle(256, 90, 16, None, stroke=GOLD_DARK, sw=4)]
+    return parts, "Orange sitting-cat coin bank with a slot on its head and a coin dropping in"
+
+
+def piggy_bank(sp):
+    pink = "#f7a8b8"
+    parts = [shadow(190), ellipse(256, 330, 190, 140, pink),
+             rect(130, 420, 46, 84, pink, rx=14), rect(336, 420, 46, 84, pink, rx=14),
+             poly([(170, 220), (160, 150), (226, 196)], pink), poly([(300, 196), (340, 150), (346, 216)], pink),
+             ellipse(430, 330, 44, 54, "#f592a8"), ellipse(420, 318, 7, 12, OUTLINE, stroke=False), ellipse(444, 342, 7, 12, OUTLINE, stroke=False),
+             eye(360, 280, 12), rect(216, 196, 80, 14, DARK, rx=7, stroke=False),
+             path("M66 320 Q40 300 60 280 Q80 270 70 300", None, sw=8),
+             circle(256, 130, 30, SUN), circle(256, 130, 17, None, stroke=GOLD_DARK, sw=4)]
+    return parts, "Pink piggy bank with a coin over its slot"
+
+
+def shark(sp):
+    body, belly = "#7f9bb8", WHITE
+    parts = [shadow(220),
+             poly([(60, 330), (20, 250), (40, 340), (20, 430)], body),
+             path("M40 340 Q120 250 300 250 Q440 250 490 350 Q440 440 300 440 Q120 440 40 340 Z", body),
+             path("M110 380 Q200 440 300 440 Q420 440 486 360 Q420 400 300 400 Q200 400 110 380 Z", belly, stroke=False),
+             poly([(250, 256), (300, 170), (330, 256)], body),
+             poly([(260, 420), (300, 490), (330, 430)], body),
+             eye(420, 320, 12), path("M420 376 Q450 386 470 370", None, sw=5),
+             line(380, 320, 380, 350, width=4), line(364, 322, 364, 352, width=4)]
+    return parts, "Cuddly blue-grey plush shark with a white belly"
+
+
+GIFTS = [
+    ("DINO_stegosaurus", stegosaurus), ("DINO_brachiosaurus", brachiosaurus),
+    ("VEHICLE_red_pickup_truck", pickup), ("VEHICLE_yellow_backhoe", backhoe), ("VEHICLE_bike", bike),
+    ("GUN_small_watergun", small_watergun), ("GUN_orange_supersoaker", big_soaker),
+    ("CONSOLE_playstation", console_box), ("CONSOLE_switch", console_handheld),
+    ("CHARACTER_furboi", furball), ("CHARACTER_earsmo", floppy_pup), ("CHARACTER_rick_star", star_friend),
+    ("CHARACTER_turtle", turtle),
+]
+SINGLES = [("TOY_rubix_cube", puzzle_cube), ("TOY_dragon_lunchkit", dragon_lunchbox),
+           ("TOY_cat_coin_bank", cat_bank), ("TOY_piggy_bank", piggy_bank), ("FISH_shark", shark)]
+
+
+def special_frame(parts):
+    """Glow behind, sparkles around: the same toy, plainly the premium one."""
+    glow = [ellipse(256, 300, 250, 210, SUN, stroke=False, extra='fill-opacity="0.25"'),
+            ellipse(256, 300, 200, 170, "#fff1b8", stroke=False, extra='fill-opacity="0.35"')]
+    twinkles = [sparkle(x, y, r, fill=c) for x, y, r, c in
+                ((60, 90, 34, GOLD), (450, 70, 40, WHITE), (470, 210, 24, GOLD), (40, 250, 22, WHITE), (420, 470, 26, GOLD), (110, 470, 20, WHITE))]
+    return [group("glow", *glow), group("gift", *parts), group("sparkles", *twinkles)]
+
+
+def all_files():
+    files = {}
+    for gid, fn in GIFTS:
+        for sp in (False, True):
+            Pen.sw = 6
+            parts, desc = fn(sp)
+            name = gid + ("_SPECIAL" if sp else "")
+            body = special_frame(parts) if sp else [group("gift", *parts)]
+            files[f"gifts/{name}.svg"] = (document(512, 512, group(name, *body)),
+                                          desc + (" (special: golden glow and sparkles)." if sp else "."))
+    for gid, fn in SINGLES:
+        Pen.sw = 6
+        parts, desc = fn(False)
+        files[f"gifts/{gid}.svg"] = (document(512, 512, group(gid, group("gift", *parts))), desc + ".")
+    return files
