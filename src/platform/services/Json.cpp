@@ -1,0 +1,54 @@
+#include "platform/services/Json.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/engine/Log.h"
+
+namespace sprout {
+
+TextPosition PositionOf(std::string_view text, size_t offset) {
+    offset = std::min(offset, text.size());
+    TextPosition p;
+    size_t line_start = 0;
+    for (size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++p.line;
+            line_start = i + 1;
+        }
+    }
+    p.column = static_cast<int>(offset - line_start) + 1;
+    return p;
+}
+
+namespace {
+
+// nlohmann's message reads "[json.exception.parse_error.101] parse error at line 1, column 5:
+// syntax error ..."; keep only the part after the position, we report our own.
+std::string ReasonOf(const std::string& what) {
+    std::string_view s(what);
+    if (auto b = s.find("] "); s.rfind("[json.exception.", 0) == 0 && b != std::string_view::npos)
+        s.remove_prefix(b + 2);
+    if (s.rfind("parse error", 0) == 0) {
+        if (auto c = s.find(": "); c != std::string_view::npos) s.remove_prefix(c + 2);
+    }
+    return std::string(s);
+}
+
+}  // namespace
+
+std::optional<Json> ParseJson(std::string_view text, std::string_view source) {
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        // `byte` counts the characters read, so the offending one is at byte - 1.
+        size_t offset = e.byte > 0 ? e.byte - 1 : 0;
+        auto pos = PositionOf(text, offset);
+        Log::Errorf("{}: line {}, column {}: {}", source, pos.line, pos.column, ReasonOf(e.what()));
+    } catch (const Json::exception& e) {
+        Log::Errorf("{}: {}", source, ReasonOf(e.what()));
+    }
+    return std::nullopt;
+}
+
+}  // namespace sprout

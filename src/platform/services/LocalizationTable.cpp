@@ -1,0 +1,167 @@
+#include "platform/services/LocalizationTable.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+#include <unordered_map>
+
+#include "platform/engine/Log.h"
+#include "platform/services/FileIO.h"
+#include "platform/services/Json.h"
+#include "platform/services/Paths.h"
+
+namespace sprout {
+namespace {
+
+struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+struct Table {
+    bool loaded = false;
+    std::string language;
+    std::string override_language;
+    std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> texts;
+};
+
+Table& T() {
+    static Table t;
+    return t;
+}
+
+std::string FileOf(const std::string& lang) { return Paths::ContentDir() + "/localization/" + lang + ".json"; }
+
+// A language's texts: "<lang>.json" plus fragments "<lang>.<part>.json" (one per subsystem, so
+// authors of different content never edit the same file), read in name order.
+std::vector<std::string> FilesOf(const std::string& lang) {
+    std::vector<std::string> out{FileOf(lang)};
+    std::error_code ec;
+    std::vector<std::string> parts;
+    for (auto& e : std::filesystem::directory_iterator(Paths::ContentDir() + "/localization", ec)) {
+        std::string name = e.path().filename().string();
+        if (name.size() > lang.size() + 6 && name.rfind(lang + ".", 0) == 0 && name.ends_with(".json") &&
+            name != lang + ".json")
+            parts.push_back(e.path().string());
+    }
+    std::sort(parts.begin(), parts.end());
+    out.insert(out.end(), parts.begin(), parts.end());
+    return out;
+}
+
+bool LoadFile(Table& t, const std::string& path, std::unordered_map<std::string, std::string>& origin) {
+    auto text = ReadWholeFile(path);
+    if (!text) {
+        Log::Errorf("{}: cannot read the localisation file", path);
+        return false;
+    }
+    auto doc = ParseJson(*text, path);
+    if (!doc) return false;
+    if (!doc->is_object()) {
+        Log::Errorf("{}: line 1, column 1: the localisation file must be a JSON object", path);
+        return false;
+    }
+    for (auto& [key, v] : doc->items()) {
+        if (!v.is_string()) {
+            Log::Errorf("{}: key \"{}\": the text must be a string", path, key);
+            t.texts.clear();
+            return false;
+        }
+        if (auto it = origin.find(key); it != origin.end()) {
+            Log::Errorf("{}: key \"{}\" is already given by {}; keeping the first", path, key, it->second);
+            continue;
+        }
+        origin[key] = path;
+        t.texts[key] = v.get<std::string>();
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string LocalizationTable::LanguageCode(std::string_view locale) {
+    if (locale.size() < 2) return {};
+    std::string code;
+    for (size_t i = 0; i < 2; ++i) {
+        char c = locale[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c < 'a' || c > 'z') return {};
+        code.push_back(c);
+    }
+    // "eng" or "english" are not two-letter codes; "en_US", "en-GB", "en.UTF-8", "en:fr" are.
+    if (locale.size() > 2) {
+        char next = locale[2];
+        if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z')) return {};
+    }
+    return code;
+}
+
+void LocalizationTable::SetLanguage(std::string_view lang) {
+    if (lang.empty()) {
+        T().override_language.clear();
+        return;
+    }
+    std::string code = LanguageCode(lang);
+    if (code.empty()) {
+        Log::Errorf("language \"{}\" is not a two-letter code; using the system language", lang);
+        T().override_language.clear();
+        return;
+    }
+    T().override_language = code;
+}
+
+std::string LocalizationTable::CurrentLanguage() {
+    if (!T().override_language.empty()) return T().override_language;
+    for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (!v || !*v) continue;
+        std::string code = LanguageCode(v);
+        // "C" and "POSIX" name no language: English.
+        return code.empty() ? "en" : code;
+    }
+    return "en";
+}
+
+bool LocalizationTable::Load(std::string_view lang) {
+    auto& t = T();
+    t.texts.clear();
+    t.loaded = true;
+    // Only a two-letter code reaches the path, so the language cannot point outside the folder.
+    std::string code = lang.empty() ? CurrentLanguage() : LanguageCode(lang);
+    if (code.empty()) {
+        Log::Errorf("language \"{}\" is not a two-letter code; using English", lang);
+        code = "en";
+    }
+    std::string path = FileOf(code);
+    if (code != "en" && !FileExists(path)) {
+        Log::Infof("no localisation for \"{}\" ({}); using English", code, path);
+        code = "en";
+        path = FileOf(code);
+    }
+    t.language = code;
+    std::unordered_map<std::string, std::string> origin;
+    for (const std::string& file : FilesOf(code))
+        if (!LoadFile(t, file, origin)) return false;
+    return true;
+}
+
+std::optional<std::string> LocalizationTable::Get(std::string_view key) {
+    auto& t = T();
+    if (!t.loaded) Load();
+    auto it = t.texts.find(key);
+    if (it == t.texts.end()) return std::nullopt;
+    return it->second;
+}
+
+const std::string& LocalizationTable::LoadedLanguage() { return T().language; }
+size_t LocalizationTable::Size() { return T().texts.size(); }
+
+void LocalizationTable::Clear() {
+    auto& t = T();
+    t.texts.clear();
+    t.loaded = false;
+    t.language.clear();
+}
+
+}  // namespace sprout

@@ -1,0 +1,93 @@
+#include "platform/services/Paths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/engine/Log.h"
+
+#ifndef SPROUT_SOURCE_DIR
+#define SPROUT_SOURCE_DIR "."
+#endif
+
+namespace sprout {
+namespace {
+
+std::string& DataOverride() {
+    static std::string s;
+    return s;
+}
+std::string& ContentOverride() {
+    static std::string s;
+    return s;
+}
+// The directory last made sure of, so the common call costs no system call.
+std::string& EnsuredDir() {
+    static std::string s;
+    return s;
+}
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+std::string HomeDir() {
+    std::string home = Env("HOME");
+    if (!home.empty()) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return ".";
+}
+
+std::string DefaultDataDir() {
+    // Relative values of XDG_DATA_HOME are invalid by the base-directory rules; ignore them.
+    std::string xdg = Env("XDG_DATA_HOME");
+    if (!xdg.empty() && xdg.front() == '/') return xdg + "/sprout";
+    return HomeDir() + "/.local/share/sprout";
+}
+
+}  // namespace
+
+std::string Paths::DataDir() {
+    std::string dir = DataOverride().empty() ? DefaultDataDir() : DataOverride();
+    if (dir != EnsuredDir()) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (ec)
+            Log::Errorf("cannot create data directory {}: {}", dir, ec.message());
+        else
+            EnsuredDir() = dir;
+    }
+    return dir;
+}
+
+void Paths::SetDataDir(std::string path) { DataOverride() = std::move(path); }
+
+std::string Paths::ContentDir() {
+    if (!ContentOverride().empty()) return ContentOverride();
+    std::string env = Env("SPROUT_CONTENT_DIR");
+    if (!env.empty()) return env;
+    return SPROUT_SOURCE_DIR "/content";
+}
+
+void Paths::SetContentDir(std::string path) { ContentOverride() = std::move(path); }
+
+bool Paths::IsPlainFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name)
+        if (c == '/' || c == '\0') return false;
+    return true;
+}
+
+std::string Paths::InData(std::string_view name) {
+    if (!IsPlainFileName(name)) {
+        Log::Errorf("refused data file name \"{}\": not a plain file name", name);
+        return {};
+    }
+    return DataDir() + "/" + std::string(name);
+}
+
+}  // namespace sprout

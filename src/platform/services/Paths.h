@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace sprout {
+
+// Where the game keeps per-user files and where it reads authored content from.
+class Paths {
+public:
+    // The per-user data directory, created on first use: the `--data-dir` override, else
+    // $XDG_DATA_HOME/sprout, else $HOME/.local/share/sprout.
+    static std::string DataDir();
+    static void SetDataDir(std::string path);  // empty: back to the default
+
+    // The content/ folder: the override, else $SPROUT_CONTENT_DIR, else the source tree's.
+    static std::string ContentDir();
+    static void SetContentDir(std::string path);  // empty: back to the default
+
+    // `name` inside the data directory. Only plain file names are accepted: anything with a
+    // "/" or that is "." or ".." gives an empty string (and a log line), so a name taken
+    // from data can never reach outside the folder.
+    static std::string InData(std::string_view name);
+    static bool IsPlainFileName(std::string_view name);
+};
+
+}  // namespace sprout
