@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/GameRegistry.h"
+#include "app/Settings.h"
 #include "platform/driver/HeadlessDriver.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -38,7 +39,7 @@ struct Options {
 void Usage() {
     std::fprintf(stderr,
                  "usage: sprout [--headless [--commands FILE]] [--data-dir DIR] [--content-dir DIR]\n"
-                 "              [--lang xx] [--seed N] [--quiet] [--size WxH]\n"
+                 "              [--settings FILE] [--lang xx] [--seed N] [--quiet] [--size WxH]\n"
                  "              [--screenshot FILE --frames N]\n");
 }
 
@@ -58,7 +59,9 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         else if (a[i] == "--frames" && value(v)) o.frames = std::atoi(v.c_str());
         else if (a[i] == "--data-dir" && value(v)) Paths::SetDataDir(v);
         else if (a[i] == "--content-dir" && value(v)) Paths::SetContentDir(v);
-        else if (a[i] == "--lang" && value(v)) LocalizationTable::SetLanguage(v);
+        else if (a[i] == "--settings" && value(v)) {
+            if (!Settings::LoadFrom(v)) return false;
+        } else if (a[i] == "--lang" && value(v)) LocalizationTable::SetLanguage(v);
         else if (a[i] == "--seed" && value(v)) Random::Seed(std::strtoull(v.c_str(), nullptr, 10));
         else if (a[i] == "--size" && value(v)) {
             if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2) return false;
