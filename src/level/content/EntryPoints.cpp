@@ -1,0 +1,91 @@
+#include "level/content/EntryPoints.h"
+
+#include <array>
+
+namespace sprout {
+
+namespace {
+
+constexpr ArgSpec kCameraArgs[] = {{"camera", ArgKind::CameraIndex, true}};
+constexpr ArgSpec kObjectArgs[] = {{"object", ArgKind::ObjectName, true}};
+constexpr ArgSpec kReactionArgs[] = {{"reaction", ArgKind::Reaction, true}};
+constexpr ArgSpec kSaveArgs[] = {{"widget", ArgKind::WidgetName, true}, {"ready", ArgKind::Bool, false}};
+constexpr ArgSpec kCoinArgs[] = {{"amount", ArgKind::Int, true}};
+constexpr ArgSpec kChildExpressionArgs[] = {{"expression", ArgKind::ChildExpression, true}};
+constexpr ArgSpec kChildAnimationArgs[] = {{"animation", ArgKind::ChildAnimation, true}};
+constexpr ArgSpec kTearsArgs[] = {{"play", ArgKind::Bool, true}};
+constexpr ArgSpec kMotherExpressionArgs[] = {{"expression", ArgKind::MotherExpression, true}};
+constexpr ArgSpec kMotherAnimationArgs[] = {{"reaction", ArgKind::MotherAnimation, true}};
+constexpr ArgSpec kShoutArgs[] = {{"show_important_layer_mask", ArgKind::LayerList, true}};
+
+// Declared in the order of the enumeration, so Info() can index it.
+const EntryPointInfo kEntryPoints[] = {
+    {EntryPoint::TriggerQuestionSystem, "TriggerQuestionSystem", {}},
+    {EntryPoint::ActivateCamera, "ActivateCamera", kCameraArgs},
+    {EntryPoint::TriggerAffectStatus, "TriggerAffectStatus", {}},
+    {EntryPoint::OpenStatusWidget, "OpenStatusWidget", {}},
+    {EntryPoint::TriggerGoToNextLevelSection, "TriggerGoToNextLevelSection", {}},
+    {EntryPoint::AskThisQuestion, "AskThisQuestion", {}},
+    {EntryPoint::AffectStatus, "AffectStatus", {}},
+    {EntryPoint::InvokeMothersReaction, "InvokeMothersReaction", {}},
+    {EntryPoint::ForceFail, "ForceFail", {}},
+    {EntryPoint::SetReactionOfMainCharacter, "SetReactionOfMainCharacter", kReactionArgs},
+    {EntryPoint::LoadJailScene, "LoadJailScene", {}},
+    {EntryPoint::ActuallyLoadNextScene, "ActuallyLoadNextScene", {}},
+    {EntryPoint::MarkReadyToSave, "MarkReadyToSave", kSaveArgs},
+    {EntryPoint::IncrementCoinCount, "IncrementCoinCount", kCoinArgs},
+    {EntryPoint::MainCharacterSetExpression, "main_character.SetExpression", kChildExpressionArgs},
+    {EntryPoint::MainCharacterSetAnimation, "main_character.SetAnimation", kChildAnimationArgs},
+    {EntryPoint::MainCharacterPlayTears, "main_character.PlayTears", kTearsArgs},
+    {EntryPoint::MotherSetExpression, "mother_widget.SetExpression", kMotherExpressionArgs},
+    {EntryPoint::MotherDoAnimation, "mother_widget.DoAnimation", kMotherAnimationArgs},
+    {EntryPoint::ShowObject, "ShowObject", kObjectArgs},
+    {EntryPoint::HideObject, "HideObject", kObjectArgs},
+    {EntryPoint::PoliceJailShout, "PoliceJailShout", kShoutArgs},
+};
+
+constexpr std::string_view kReactions[] = {"happy", "crying_eyes_closed"};
+constexpr std::string_view kChildExpressions[] = {"happy", "sad", "crying", "bawling"};
+constexpr std::string_view kMotherExpressions[] = {"happy", "sad", "surprized"};
+
+}  // namespace
+
+std::span<const EntryPointInfo> EntryPoints::All() { return kEntryPoints; }
+
+const EntryPointInfo* EntryPoints::Find(std::string_view name) {
+    for (const auto& e : kEntryPoints)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+const EntryPointInfo& EntryPoints::Info(EntryPoint id) { return kEntryPoints[static_cast<size_t>(id)]; }
+
+std::span<const std::string_view> EntryPoints::Reactions() { return kReactions; }
+std::span<const std::string_view> EntryPoints::ChildExpressions() { return kChildExpressions; }
+std::span<const std::string_view> EntryPoints::MotherExpressions() { return kMotherExpressions; }
+
+TimelineSignal EntryPointCall::ToSignal() const {
+    TimelineSignal s;
+    s.time = time;
+    s.name = std::string(Name());
+    s.args = nlohmann::ordered_json::object();
+    for (const auto& a : EntryPoints::Info(entry_point).args) {
+        std::string key(a.name);
+        switch (a.kind) {
+            case ArgKind::CameraIndex: s.args[key] = camera; break;
+            case ArgKind::ObjectName:
+            case ArgKind::WidgetName: s.args[key] = object; break;
+            case ArgKind::Int: s.args[key] = amount; break;
+            case ArgKind::Bool: s.args[key] = flag; break;
+            case ArgKind::Reaction:
+            case ArgKind::ChildExpression:
+            case ArgKind::MotherExpression: s.args[key] = text; break;
+            case ArgKind::ChildAnimation: s.args[key] = std::string(ToString(animation)); break;
+            case ArgKind::MotherAnimation: s.args[key] = std::string(ToString(mothers_reaction)); break;
+            case ArgKind::LayerList: s.args[key] = layers; break;
+        }
+    }
+    return s;
+}
+
+}  // namespace sprout
