@@ -1,0 +1,35 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/ui/RectTransform.h"
+
+namespace sprout {
+
+class Component;
+class Engine;
+
+// What the camera shows: the world point at the canvas centre and half the visible height.
+struct CameraView {
+    glm::vec2 center{0.f};
+    float ortho_size = 5.f;
+    static CameraView Current();  // the camera brain's state, or the default view
+    glm::vec2 WorldToCanvas(glm::vec2 world) const;
+    float UnitsPerWorld() const;  // canvas units per world unit
+};
+
+struct DrawItem {
+    enum class Kind { Sprite, Image, Label };
+    Kind kind = Kind::Image;
+    const Component* component = nullptr;  // SpriteRenderer, Image or Label
+    Rect rect;                              // canvas units
+    float angle = 0.f;                      // degrees counter-clockwise (world sprites)
+    glm::vec2 pivot{0.5f};                  // rotation centre, fraction of rect
+    bool flip_x = false, flip_y = false;
+};
+
+// Everything to draw this frame, back to front: the world layer (sorting_order, then
+// hierarchy order), then each canvas's images and labels in hierarchy order.
+void BuildDrawList(const Engine& engine, std::vector<DrawItem>& out);
+
+}  // namespace sprout

@@ -1,0 +1,27 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace sprout {
+
+Renderer::~Renderer() { Uninstall(); }
+
+bool Renderer::SavePng(const std::string& path) {
+    Log::Errorf("the {} renderer cannot save a screenshot ({})", Name(), path);
+    return false;
+}
+
+void Renderer::Install(Engine& engine) {
+    Uninstall();
+    installed_ = &engine;
+    engine.on_render = [this, &engine] { RenderFrame(engine); };
+}
+
+void Renderer::Uninstall() {
+    // Only touch the engine while it is still alive.
+    if (installed_ && Engine::HasCurrent() && &Engine::Current() == installed_) installed_->on_render = nullptr;
+    installed_ = nullptr;
+}
+
+}  // namespace sprout

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+
+namespace sprout {
+
+class Engine;
+
+// Draws a frame of the engine's scenes. Install() hooks it into the frame loop; install it
+// after making the engine (it unhooks itself when it goes first).
+class Renderer {
+public:
+    virtual ~Renderer();
+    virtual const char* Name() const = 0;
+    virtual void RenderFrame(const Engine& engine) = 0;
+    // Screenshot of the current frame; false (logged) when this back end cannot.
+    virtual bool SavePng(const std::string& path);
+
+    void Install(Engine& engine);
+    void Uninstall();
+
+    uint64_t frames() const { return frames_; }
+    size_t last_draw_calls() const { return last_draw_calls_; }
+    uint64_t total_draw_calls() const { return total_draw_calls_; }
+
+protected:
+    void Count(size_t draw_calls) {
+        ++frames_;
+        last_draw_calls_ = draw_calls;
+        total_draw_calls_ += draw_calls;
+    }
+    std::vector<DrawItem> items_;
+
+private:
+    Engine* installed_ = nullptr;
+    uint64_t frames_ = 0;
+    size_t last_draw_calls_ = 0;
+    uint64_t total_draw_calls_ = 0;
+};
+
+}  // namespace sprout

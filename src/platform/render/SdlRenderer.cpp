@@ -1,0 +1,447 @@
+#include "platform/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/render/ArtPath.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLayout.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RichText.h"
+
+namespace sprout {
+
+namespace {
+constexpr size_t kMaxArtTextures = 512;
+constexpr size_t kMaxTextTextures = 1500;
+constexpr glm::vec4 kMissingArt{1.f, 0.f, 1.f, 1.f};  // magenta: an author sees it at once
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+SDL_Color ToSdl(glm::vec4 c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+// Rasterising at every animated size would thrash the cache; sizes snap up to a few steps.
+int Bucket(float px) {
+    int v = std::max(1, static_cast<int>(std::ceil(px)));
+    int step = v <= 64 ? 8 : v <= 512 ? 32 : 64;
+    return std::min(4096, (v + step - 1) / step * step);
+}
+
+std::string FindFont(bool bold) {
+    if (const char* env = std::getenv(bold ? "SPROUT_FONT_BOLD" : "SPROUT_FONT"); env && *env) return env;
+    const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/",
+                            "/usr/share/fonts/truetype/", "/usr/local/share/fonts/"}) {
+        std::string p = std::string(dir) + name;
+        std::error_code ec;
+        if (std::filesystem::exists(p, ec)) return p;
+    }
+    return {};
+}
+
+struct Tex {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+};
+
+void SetTint(SDL_Texture* t, glm::vec4 c) {
+    SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(t, Byte(c.a));
+}
+
+// Point on the edge of the unit square in direction `deg` (0 = up, clockwise).
+glm::vec2 SquareEdge(float deg) {
+    float a = glm::radians(deg);
+    glm::vec2 d{std::sin(a), std::cos(a)};
+    float m = std::max(std::abs(d.x), std::abs(d.y));
+    return d / m;
+}
+}  // namespace
+
+struct SdlRenderer::Impl : TextMetrics {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool video_inited = false;
+    bool ttf_inited = false;
+    std::unordered_map<std::string, Tex> art;          // path@WxH
+    std::unordered_map<std::string, glm::vec2> natural; // art path -> natural size
+    std::set<std::string> missing;
+    std::map<std::pair<bool, int>, TTF_Font*> fonts;
+    std::unordered_map<std::string, Tex> text;
+    bool font_missing_logged = false;
+
+    ~Impl() {
+        ClearTextures();
+        for (auto& [k, f] : fonts) TTF_CloseFont(f);
+        fonts.clear();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (ttf_inited) TTF_Quit();
+        if (video_inited) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void ClearTextures() {
+        for (auto& [k, t] : art) SDL_DestroyTexture(t.texture);
+        for (auto& [k, t] : text) SDL_DestroyTexture(t.texture);
+        art.clear();
+        text.clear();
+    }
+
+    void Missing(const std::string& path, const char* why) {
+        if (missing.insert(path).second) Log::Errorf("missing art \"{}\": {}", path, why);
+    }
+
+    SDL_Surface* LoadSurface(const std::string& path, int w, int h) {
+        std::string full = ResolveArtPath(path);
+        if (full.empty()) {
+            Missing(path, "not a path below content/art");
+            return nullptr;
+        }
+        SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
+        if (!rw) {
+            Missing(path, SDL_GetError());
+            return nullptr;
+        }
+        SDL_Surface* s = IsSvgPath(path) ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+        SDL_RWclose(rw);
+        if (!s) Missing(path, IMG_GetError());
+        return s;
+    }
+
+    glm::vec2 NaturalSize(const std::string& path) {
+        if (auto it = natural.find(path); it != natural.end()) return it->second;
+        glm::vec2 size{0.f};
+        if (SDL_Surface* s = LoadSurface(path, 0, 0)) {
+            size = {static_cast<float>(s->w), static_cast<float>(s->h)};
+            SDL_FreeSurface(s);
+        }
+        natural[path] = size;
+        return size;
+    }
+
+    // The picture rasterised for a w x h pixel box (PNG: as it is); null when missing.
+    const Tex* Art(const std::string& path, float w, float h) {
+        if (missing.count(path)) return nullptr;
+        bool svg = IsSvgPath(path);
+        int bw = svg ? Bucket(w) : 0, bh = svg ? Bucket(h) : 0;
+        std::string key = path + "@" + std::to_string(bw) + "x" + std::to_string(bh);
+        if (auto it = art.find(key); it != art.end()) return &it->second;
+        if (art.size() >= kMaxArtTextures) ClearTextures();
+        SDL_Surface* s = LoadSurface(path, bw, bh);
+        if (!s) return nullptr;
+        Tex t{SDL_CreateTextureFromSurface(renderer, s), s->w, s->h};
+        SDL_FreeSurface(s);
+        if (!t.texture) {
+            Missing(path, SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        return &(art[key] = t);
+    }
+
+    TTF_Font* Font(int px, bool bold) {
+        auto key = std::make_pair(bold, px);
+        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+        std::string file = FindFont(bold);
+        TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
+        if (!f && !bold) {
+            if (!font_missing_logged) Log::Errorf("no DejaVu Sans font found; labels are not drawn ({})", TTF_GetError());
+            font_missing_logged = true;
+        }
+        if (!f && bold) f = Font(px, false);
+        fonts[key] = f;
+        return f;
+    }
+
+    float Width(std::string_view s, int px, bool bold) override {
+        TTF_Font* f = Font(px, bold);
+        if (!f || s.empty()) return 0.f;
+        int w = 0, h = 0;
+        TTF_SizeUTF8(f, std::string(s).c_str(), &w, &h);
+        return static_cast<float>(w);
+    }
+    float Ascent(int px, bool bold) override {
+        TTF_Font* f = Font(px, bold);
+        return f ? static_cast<float>(TTF_FontAscent(f)) : static_cast<float>(px);
+    }
+    float LineSkip(int px, bool bold) override {
+        TTF_Font* f = Font(px, bold);
+        return f ? static_cast<float>(TTF_FontLineSkip(f)) : static_cast<float>(px) * 1.2f;
+    }
+
+    const Tex* Text(const std::string& s, int px, bool bold) {
+        std::string key = std::to_string(px) + (bold ? "b|" : "|") + s;
+        if (auto it = text.find(key); it != text.end()) return &it->second;
+        TTF_Font* f = Font(px, bold);
+        if (!f) return nullptr;
+        if (text.size() >= kMaxTextTextures) {
+            for (auto& [k, t] : text) SDL_DestroyTexture(t.texture);
+            text.clear();
+        }
+        SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!surf) return nullptr;
+        Tex t{SDL_CreateTextureFromSurface(renderer, surf), surf->w, surf->h};
+        SDL_FreeSurface(surf);
+        if (!t.texture) return nullptr;
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        return &(text[key] = t);
+    }
+
+    void FillRect(const SDL_FRect& r, glm::vec4 c) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_Color k = ToSdl(c);
+        SDL_SetRenderDrawColor(renderer, k.r, k.g, k.b, k.a);
+        SDL_RenderFillRectF(renderer, &r);
+    }
+
+    // A pie from the fill origin, `amount` of a full turn, over the rect (texture optional).
+    void Radial(const SDL_FRect& r, SDL_Texture* tex, glm::vec4 c, float amount, int origin, bool clockwise) {
+        if (amount <= 0.f) return;
+        static const float kStart[] = {180.f, 90.f, 0.f, 270.f};  // bottom, right, top, left
+        float start = kStart[std::clamp(origin, 0, 3)];
+        float sweep = 360.f * std::min(amount, 1.f) * (clockwise ? 1.f : -1.f);
+        // Edge points: the ends plus every square corner in between keep the edges straight.
+        std::vector<float> angles{start};
+        for (int k = 0; k < 8; ++k) {
+            float corner = 45.f + 90.f * static_cast<float>(k);  // two turns cover any sweep
+            float rel = clockwise ? corner - start : start - corner;
+            rel = std::fmod(rel + 720.f, 360.f);
+            if (rel > 0.f && rel < std::abs(sweep)) angles.push_back(clockwise ? start + rel : start - rel);
+        }
+        angles.push_back(start + sweep);
+        std::sort(angles.begin(), angles.end(), [&](float a, float b) { return clockwise ? a < b : a > b; });
+        angles.erase(std::unique(angles.begin(), angles.end()), angles.end());
+
+        SDL_Color k = ToSdl(c);
+        glm::vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+        auto vertex = [&](glm::vec2 sq) {
+            SDL_Vertex v;
+            v.position = {centre.x + sq.x * r.w * 0.5f, centre.y - sq.y * r.h * 0.5f};
+            v.color = k;
+            v.tex_coord = {0.5f + sq.x * 0.5f, 0.5f - sq.y * 0.5f};
+            return v;
+        };
+        std::vector<SDL_Vertex> verts;
+        for (size_t i = 0; i + 1 < angles.size(); ++i) {
+            verts.push_back(vertex({0.f, 0.f}));
+            verts.push_back(vertex(SquareEdge(angles[i])));
+            verts.push_back(vertex(SquareEdge(angles[i + 1])));
+        }
+        if (tex) SDL_SetTextureColorMod(tex, 255, 255, 255), SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+    }
+};
+
+SdlRenderer::SdlRenderer() : impl_(std::make_unique<Impl>()) {}
+SdlRenderer::~SdlRenderer() {
+    Uninstall();
+    impl_.reset();
+}
+
+bool SdlRenderer::Open(const SdlWindowOptions& o, std::string& error) {
+    if (IsOpen()) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL video: ") + SDL_GetError();
+        return false;
+    }
+    impl_->video_inited = true;
+    if (TTF_Init() != 0) {
+        error = std::string("SDL_ttf: ") + TTF_GetError();
+        return false;
+    }
+    impl_->ttf_inited = true;
+    IMG_Init(IMG_INIT_PNG);
+    // Offscreen frames (tests, CI screenshots) use the software renderer on the driver's own
+    // framebuffer: the same pixels on every machine, and no GL stack to start.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool offscreen = driver && std::string_view(driver) == "offscreen";
+    if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0) | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    impl_->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!impl_->window) {
+        error = std::string("SDL window: ") + SDL_GetError();
+        return false;
+    }
+    if (!offscreen) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl_->renderer) {
+        error = std::string("SDL renderer: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    return true;
+}
+
+bool SdlRenderer::IsOpen() const { return impl_->renderer != nullptr; }
+SDL_Window* SdlRenderer::window() const { return impl_->window; }
+SDL_Renderer* SdlRenderer::sdl_renderer() const { return impl_->renderer; }
+size_t SdlRenderer::CachedTextures() const { return impl_->art.size() + impl_->text.size(); }
+
+Letterbox SdlRenderer::CurrentLetterbox() const {
+    int w = static_cast<int>(Canvas::kReferenceWidth / 2), h = static_cast<int>(Canvas::kReferenceHeight / 2);
+    if (impl_->renderer) SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    return Letterbox::Fit(w, h);
+}
+
+glm::vec2 SdlRenderer::WindowToCanvas(glm::vec2 p) const {
+    // High-DPI windows report the mouse in window points, not output pixels.
+    if (impl_->window && impl_->renderer) {
+        int ww = 0, wh = 0, ow = 0, oh = 0;
+        SDL_GetWindowSize(impl_->window, &ww, &wh);
+        SDL_GetRendererOutputSize(impl_->renderer, &ow, &oh);
+        if (ww > 0 && wh > 0) p *= glm::vec2(static_cast<float>(ow) / ww, static_cast<float>(oh) / wh);
+    }
+    return CurrentLetterbox().ToCanvas(p);
+}
+
+void SdlRenderer::DrawFrame(const Engine& engine) {
+    SDL_Renderer* r = impl_->renderer;
+    Letterbox lb = CurrentLetterbox();
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_Rect clip{static_cast<int>(std::lround(lb.offset.x)), static_cast<int>(std::lround(lb.offset.y)),
+                  static_cast<int>(std::lround(lb.canvas_px.x)), static_cast<int>(std::lround(lb.canvas_px.y))};
+    SDL_RenderSetClipRect(r, &clip);
+    impl_->FillRect(SDL_FRect{lb.offset.x, lb.offset.y, lb.canvas_px.x, lb.canvas_px.y}, background);
+
+    BuildDrawList(engine, items_);
+    for (const DrawItem& d : items_) {
+        Rect pr = lb.ToPixelRect(d.rect);
+        SDL_FRect dst{pr.x, pr.y, pr.width, pr.height};
+        switch (d.kind) {
+        case DrawItem::Kind::Sprite: {
+            auto* sr = static_cast<const SpriteRenderer*>(d.component);
+            const Tex* t = sr->sprite.empty() ? nullptr : impl_->Art(sr->sprite, dst.w, dst.h);
+            if (!t) {
+                impl_->FillRect(dst, sr->sprite.empty() ? sr->color : kMissingArt);
+                break;
+            }
+            SetTint(t->texture, sr->color);
+            SDL_FPoint centre{d.pivot.x * dst.w, (1.f - d.pivot.y) * dst.h};
+            SDL_RenderCopyExF(r, t->texture, nullptr, &dst, -d.angle, &centre,
+                              static_cast<SDL_RendererFlip>((d.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (d.flip_y ? SDL_FLIP_VERTICAL : 0)));
+            break;
+        }
+        case DrawItem::Kind::Image: {
+            auto* img = static_cast<const Image*>(d.component);
+            const Tex* t = nullptr;
+            glm::vec4 color = img->color;
+            if (!img->sprite.empty()) {
+                if (img->preserve_aspect) {
+                    glm::vec2 n = impl_->NaturalSize(img->sprite);
+                    if (n.x > 0.f && n.y > 0.f) {
+                        float s = std::min(dst.w / n.x, dst.h / n.y);
+                        float w = n.x * s, h = n.y * s;
+                        dst = {dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
+                    }
+                }
+                t = impl_->Art(img->sprite, dst.w, dst.h);
+                if (!t) color = kMissingArt;
+            }
+            float amount = img->EffectiveFill();
+            if (img->fill_method == FillMethod::Radial360) {
+                impl_->Radial(dst, t ? t->texture : nullptr, color, amount, img->fill_origin, img->fill_clockwise);
+                break;
+            }
+            SDL_FRect src{0.f, 0.f, t ? static_cast<float>(t->w) : 0.f, t ? static_cast<float>(t->h) : 0.f};
+            if (img->fill_method == FillMethod::Horizontal) {
+                if (amount <= 0.f) break;
+                bool from_right = img->fill_origin == kFillRight;
+                float cut = dst.w * (1.f - amount), src_cut = src.w * (1.f - amount);
+                if (from_right) {
+                    dst.x += cut;
+                    src.x += src_cut;
+                }
+                dst.w -= cut;
+                src.w -= src_cut;
+            }
+            if (!t) {
+                impl_->FillRect(dst, color);
+                break;
+            }
+            SetTint(t->texture, color);
+            SDL_Rect crop{static_cast<int>(std::lround(src.x)), 0, std::max(1, static_cast<int>(std::lround(src.w))), t->h};
+            SDL_RenderCopyF(r, t->texture, img->fill_method == FillMethod::Horizontal ? &crop : nullptr, &dst);
+            break;
+        }
+        case DrawItem::Kind::Label: {
+            auto* label = static_cast<const Label*>(d.component);
+            TextLayoutResult layout = LayoutText(label->Runs(), label->font_size * lb.scale, label->color, label->bold,
+                                                 {dst.w, dst.h}, label->alignment, label->wrap, *impl_);
+            for (const PlacedPiece& p : layout.pieces) {
+                SDL_FRect at{dst.x + p.position.x, dst.y + p.position.y, 0.f, 0.f};
+                if (p.kind == RunKind::Sprite) {
+                    at.w = p.size.x;
+                    at.h = p.size.y;
+                    const std::string& path = SpriteTable::Path(p.sprite);
+                    const Tex* t = path.empty() ? nullptr : impl_->Art(path, at.w, at.h);
+                    if (!t) {
+                        if (path.empty()) impl_->Missing("<sprite=" + std::to_string(p.sprite) + ">", "no such inline sprite");
+                        impl_->FillRect(at, kMissingArt);
+                        continue;
+                    }
+                    // Inline icons keep their own colours; only the alpha follows the text.
+                    SetTint(t->texture, {1.f, 1.f, 1.f, p.color.a});
+                    SDL_RenderCopyF(r, t->texture, nullptr, &at);
+                    continue;
+                }
+                if (p.text.find_first_not_of(' ') == std::string::npos) continue;
+                const Tex* t = impl_->Text(p.text, p.px, label->bold);
+                if (!t) continue;
+                at.w = static_cast<float>(t->w);
+                at.h = static_cast<float>(t->h);
+                SetTint(t->texture, p.color);
+                SDL_RenderCopyF(r, t->texture, nullptr, &at);
+            }
+            break;
+        }
+        }
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+}
+
+void SdlRenderer::RenderFrame(const Engine& engine) {
+    if (!IsOpen()) {
+        Count(0);
+        return;
+    }
+    DrawFrame(engine);
+    SDL_RenderPresent(impl_->renderer);
+    Count(items_.size());
+}
+
+bool SdlRenderer::SavePng(const std::string& path) {
+    if (!IsOpen() || !Engine::HasCurrent()) {
+        Log::Errorf("cannot save {}: no open window", path);
+        return false;
+    }
+    DrawFrame(Engine::Current());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        Log::Errorf("cannot save {}: {}", path, SDL_GetError());
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+              IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Log::Errorf("cannot save {}: {}", path, SDL_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace sprout

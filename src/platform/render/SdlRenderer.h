@@ -1,0 +1,55 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+#include "platform/render/Letterbox.h"
+#include "platform/render/Renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace sprout {
+
+struct SdlWindowOptions {
+    int width = 540;  // portrait, half the reference canvas
+    int height = 960;
+    std::string title = "Sprout";
+    bool resizable = true;
+    bool hidden = false;
+};
+
+// SDL2 back end: a window (or SDL's offscreen driver when SDL_VIDEODRIVER=offscreen) with
+// the reference canvas letterboxed into it. SVG art is rasterised at the pixel size it is
+// drawn at and cached per path and size; text comes from DejaVu Sans through SDL_ttf.
+class SdlRenderer : public Renderer {
+public:
+    SdlRenderer();
+    ~SdlRenderer() override;
+    const char* Name() const override { return "sdl"; }
+
+    // Opens the window; false with `error` set when SDL cannot.
+    bool Open(const SdlWindowOptions& options, std::string& error);
+    bool IsOpen() const;
+
+    // Draws the frame and shows it.
+    void RenderFrame(const Engine& engine) override;
+    // Draws the current engine's frame again and writes it as PNG.
+    bool SavePng(const std::string& path) override;
+
+    // Window coordinates (as SDL reports the mouse) to canvas units.
+    glm::vec2 WindowToCanvas(glm::vec2 window_point) const;
+    Letterbox CurrentLetterbox() const;
+    glm::vec4 background{1.f, 0.957f, 0.902f, 1.f};  // cream, behind the world layer
+
+    SDL_Window* window() const;
+    SDL_Renderer* sdl_renderer() const;
+    size_t CachedTextures() const;
+
+private:
+    struct Impl;
+    void DrawFrame(const Engine& engine);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sprout

@@ -1,0 +1,144 @@
+#include "platform/render/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sprout {
+
+namespace {
+// Inline icons sit on the baseline, as tall as the font's em, slightly below like a glyph.
+constexpr float kSpriteAscent = 0.85f;
+
+struct Line {
+    std::vector<size_t> pieces;
+    float width = 0.f;   // without trailing spaces
+    float ascent = 0.f;
+    float height = 0.f;
+};
+
+class Builder {
+public:
+    Builder(float box_w, bool wrap, TextMetrics& m) : box_w_(box_w), wrap_(wrap), m_(m) {}
+
+    void Break(int px, bool bold) {
+        Touch(m_.Ascent(px, bold), m_.LineSkip(px, bold));
+        Finish();
+    }
+    void Sprite(int index, int px, glm::vec4 color, bool bold) {
+        float w = static_cast<float>(px);
+        if (NeedsWrap(w)) Finish();
+        PlacedPiece p;
+        p.kind = RunKind::Sprite;
+        p.sprite = index;
+        p.px = px;
+        p.color = color;
+        p.size = {w, w};
+        Add(std::move(p), w, w, kSpriteAscent * w, m_.LineSkip(px, bold));
+    }
+    void Text(const std::string& text, int px, glm::vec4 color, bool bold) {
+        size_t i = 0;
+        while (i < text.size()) {
+            size_t word_end = text.find(' ', i);
+            if (word_end == std::string::npos) word_end = text.size();
+            size_t tok_end = text.find_first_not_of(' ', word_end);
+            if (tok_end == std::string::npos) tok_end = text.size();
+            std::string word = text.substr(i, word_end - i);
+            std::string token = text.substr(i, tok_end - i);
+            i = tok_end;
+            float trimmed = word.empty() ? 0.f : m_.Width(word, px, bold);
+            float full = m_.Width(token, px, bold);
+            if (NeedsWrap(trimmed)) {
+                Finish();
+                if (word.empty()) continue;  // spaces that caused the wrap are not drawn
+            }
+            PlacedPiece p;
+            p.kind = RunKind::Text;
+            p.text = token;
+            p.px = px;
+            p.color = color;
+            p.size = {full, m_.LineSkip(px, bold)};
+            Add(std::move(p), trimmed, full, m_.Ascent(px, bold), m_.LineSkip(px, bold));
+        }
+    }
+    std::vector<Line> Done() {
+        if (!cur_.pieces.empty() || lines_.empty() || cur_.height > 0.f) Finish();
+        return std::move(lines_);
+    }
+    std::vector<PlacedPiece> pieces;
+
+private:
+    bool NeedsWrap(float w) const { return wrap_ && !cur_.pieces.empty() && x_ + w > box_w_ + 0.01f; }
+    void Touch(float ascent, float height) {
+        cur_.ascent = std::max(cur_.ascent, ascent);
+        cur_.height = std::max(cur_.height, height);
+    }
+    void Add(PlacedPiece p, float trimmed, float full, float ascent, float height) {
+        p.position.x = x_;
+        p.line = static_cast<int>(lines_.size());
+        cur_.width = x_ + trimmed;
+        x_ += full;
+        Touch(ascent, height);
+        cur_.pieces.push_back(pieces.size());
+        pieces.push_back(std::move(p));
+    }
+    void Finish() {
+        lines_.push_back(cur_);
+        cur_ = Line{};
+        x_ = 0.f;
+    }
+    float box_w_;
+    bool wrap_;
+    TextMetrics& m_;
+    std::vector<Line> lines_;
+    Line cur_;
+    float x_ = 0.f;
+};
+}  // namespace
+
+TextLayoutResult LayoutText(const std::vector<TextRun>& runs, float base_px, glm::vec4 base_color, bool bold,
+                            glm::vec2 box, TextAlignment alignment, bool wrap, TextMetrics& metrics) {
+    Builder b(box.x, wrap, metrics);
+    int base = std::max(1, static_cast<int>(std::lround(base_px)));
+    for (const TextRun& r : runs) {
+        int px = std::max(1, static_cast<int>(std::lround(base_px * r.size)));
+        glm::vec4 color = r.has_color ? glm::vec4(r.color.r, r.color.g, r.color.b, r.color.a * base_color.a) : base_color;
+        switch (r.kind) {
+        case RunKind::LineBreak: b.Break(px, bold); break;
+        case RunKind::Sprite: b.Sprite(r.sprite, px, color, bold); break;
+        case RunKind::Text: b.Text(r.text, px, color, bold); break;
+        }
+    }
+    std::vector<Line> lines = b.Done();
+    TextLayoutResult out;
+    out.pieces = std::move(b.pieces);
+    out.lines = static_cast<int>(lines.size());
+    float total_h = 0.f, max_w = 0.f;
+    for (Line& l : lines) {
+        if (l.height <= 0.f) {
+            l.height = metrics.LineSkip(base, bold);
+            l.ascent = metrics.Ascent(base, bold);
+        }
+        total_h += l.height;
+        max_w = std::max(max_w, l.width);
+    }
+    out.size = {max_w, total_h};
+    float y = 0.f;
+    if (alignment.vertical == VerticalAlign::Middle) y = (box.y - total_h) * 0.5f;
+    else if (alignment.vertical == VerticalAlign::Bottom) y = box.y - total_h;
+    for (Line& l : lines) {
+        float x0 = 0.f;
+        if (alignment.horizontal == HorizontalAlign::Center) x0 = (box.x - l.width) * 0.5f;
+        else if (alignment.horizontal == HorizontalAlign::Right) x0 = box.x - l.width;
+        float baseline = y + l.ascent;
+        for (size_t i : l.pieces) {
+            PlacedPiece& p = out.pieces[i];
+            p.position.x += x0;
+            float ascent = p.kind == RunKind::Sprite ? kSpriteAscent * p.size.y : metrics.Ascent(p.px, bold);
+            p.position.y = baseline - ascent;
+        }
+        y += l.height;
+    }
+    return out;
+}
+
+}  // namespace sprout

@@ -1,0 +1,44 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/Label.h"
+#include "platform/ui/RichText.h"
+
+namespace sprout {
+
+// Font measurements in pixels, from the back end's fonts.
+class TextMetrics {
+public:
+    virtual ~TextMetrics() = default;
+    virtual float Width(std::string_view text, int px, bool bold) = 0;
+    virtual float Ascent(int px, bool bold) = 0;
+    virtual float LineSkip(int px, bool bold) = 0;
+};
+
+// One piece placed in the box: a word (with its trailing spaces) or an inline sprite.
+struct PlacedPiece {
+    RunKind kind = RunKind::Text;
+    std::string text;
+    int sprite = -1;
+    int px = 0;           // font pixel size
+    glm::vec4 color{1.f};
+    glm::vec2 position{0.f};  // top-left, pixels from the box's top-left, y down
+    glm::vec2 size{0.f};
+    int line = 0;
+};
+
+struct TextLayoutResult {
+    std::vector<PlacedPiece> pieces;
+    int lines = 0;
+    glm::vec2 size{0.f};  // of the text block
+};
+
+// Lays the runs out in a box of box_w x box_h pixels: words wrap at the box's width (a word
+// wider than the box stays whole), lines share a baseline, and the block is aligned in the box.
+TextLayoutResult LayoutText(const std::vector<TextRun>& runs, float base_px, glm::vec4 base_color, bool bold,
+                            glm::vec2 box, TextAlignment alignment, bool wrap, TextMetrics& metrics);
+
+}  // namespace sprout

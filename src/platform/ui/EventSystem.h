@@ -1,0 +1,85 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <glm/glm.hpp>
+#include <map>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/ui/PointerHandler.h"
+
+namespace sprout {
+
+class Engine;
+class InputField;
+
+enum class PointerPhase { Down, Move, Up };
+
+struct PointerInput {
+    PointerPhase phase = PointerPhase::Down;
+    glm::vec2 position{0.f};  // canvas units, y up
+    int pointer_id = -1;
+};
+
+// Routes pointers to the UI. One per engine: it installs itself as engine.on_input and
+// delivers the queued pointer events at the input moment of each frame.
+//
+// The ray hits the top-most raycast target under the point: later canvases (by sort order)
+// over earlier ones, and inside a canvas later objects in depth-first order over earlier
+// ones. The world layer never takes the pointer. A press goes to the first object, from the
+// hit one upwards, with an enabled PointerHandler; that object also gets the release, and a
+// click when the release lands on it again; dragging off it while pressed sends an exit.
+class EventSystem {
+public:
+    // Make it after the engine and let it go first: it unhooks itself from on_input.
+    explicit EventSystem(Engine& engine);
+    ~EventSystem();
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+    // The newest live event system, or null.
+    static EventSystem* Current();
+
+    void Queue(PointerPhase phase, glm::vec2 position, int pointer_id = -1);
+    // Delivers everything queued (the engine calls this each frame).
+    void ProcessQueue();
+    // Delivers one event now.
+    void Dispatch(const PointerInput& input);
+
+    // The object of the top-most raycast target at `position`, or null.
+    Object* HitTest(glm::vec2 position) const;
+    // The object that takes pointer events for a hit: `hit` or its nearest ancestor with an
+    // enabled handler; null when none does.
+    static Object* HandlerObject(Object* hit);
+    Object* PressedObject(int pointer_id = -1) const;
+
+    // A tap as a player would make it, at the centre of the element's rect and through the
+    // hit test. Returns "" when delivered, else why not ("... covered by scene:path", hidden,
+    // off screen). The press and release halves are available alone.
+    std::string TapAt(Object* element);
+    std::string PressAt(Object* element);
+    std::string ReleaseAt(Object* element);
+
+    InputField* Focused() const;
+    // Moves the keyboard focus; the field losing it ends its edit.
+    void SetFocus(InputField* field);
+
+    // "scene:root/child" for messages and the UI listing.
+    static std::string ElementPath(const Object* object);
+
+private:
+    struct Press {
+        Ref<Object> target;
+        bool inside = true;
+    };
+    std::string Aim(Object* element, glm::vec2& at) const;
+    void Send(Object* target, const PointerEvent& ev, void (PointerHandler::*fn)(const PointerEvent&));
+
+    Engine& engine_;
+    std::function<void()> previous_on_input_;
+    EventSystem* previous_current_;
+    std::deque<PointerInput> queue_;
+    std::map<int, Press> presses_;
+    Ref<InputField> focused_;
+};
+
+}  // namespace sprout

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/render/SdlRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+
+using namespace sprout;
+
+namespace {
+
+struct Pixels {
+    SDL_Surface* s = nullptr;
+    explicit Pixels(const std::string& path) {
+        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
+            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Pixels() { SDL_FreeSurface(s); }
+    // Colour at a canvas point (y up) on a 540 x 960 window: half scale, no bars.
+    glm::ivec3 At(float cx, float cy) const {
+        int x = static_cast<int>(cx * 0.5f), y = static_cast<int>((1920.f - cy) * 0.5f);
+        auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+    int CountNear(Rect canvas_rect, glm::ivec3 want, int tolerance) const {
+        int n = 0;
+        for (float y = canvas_rect.y; y < canvas_rect.y + canvas_rect.height; y += 2)
+            for (float x = canvas_rect.x; x < canvas_rect.x + canvas_rect.width; x += 2) {
+                glm::ivec3 d = glm::abs(At(x, y) - want);
+                if (d.x <= tolerance && d.y <= tolerance && d.z <= tolerance) ++n;
+            }
+        return n;
+    }
+};
+
+bool Near(glm::ivec3 got, glm::ivec3 want, int tolerance = 6) {
+    glm::ivec3 d = glm::abs(got - want);
+    return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
+}
+
+Object* Element(Object* parent, const char* name, Rect r) {
+    Object* o = Object::Create(name, parent);
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->anchor_min = rt->anchor_max = rt->pivot = {0.f, 0.f};
+    rt->anchored_position = {r.x, r.y};
+    rt->size_delta = {r.width, r.height};
+    return o;
+}
+
+const glm::ivec3 kMint{0x7c, 0xc6, 0xa8}, kPlum{0x4a, 0x3b, 0x52}, kCream{0xff, 0xf4, 0xe6}, kMagenta{255, 0, 255},
+    kSky{0x6f, 0xa8, 0xdc}, kCoral{0xe8, 0x6a, 0x6a};
+glm::vec4 Rgba(glm::ivec3 c) { return {c.r / 255.f, c.g / 255.f, c.b / 255.f, 1.f}; }
+
+TEST(RenderSdl, OffscreenFrameShowsSvgSpritesFillsAndText) {
+    Time::Reset();
+    Log::Clear();
+    Engine engine;
+    SdlRenderer renderer;
+    std::string error;
+    SdlWindowOptions options;
+    options.hidden = true;
+    if (!renderer.Open(options, error)) GTEST_SKIP() << "no SDL video here: " << error;
+    renderer.Install(engine);
+
+    // World layer: a coin in the middle of the default view (5 units = half the height).
+    Object* coin = Object::Create("Coin");
+    coin->transform.local_position = {0.f, -3.f, 0.f};
+    coin->AddComponent<SpriteRenderer>()->sprite = "ui/coin.svg";
+
+    Object* canvas = Object::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    const Rect tile_r{340, 1000, 400, 400}, text_r{40, 1600, 1000, 200}, pie_r{40, 200, 300, 300},
+        bar_r{400, 200, 600, 100}, missing_r{400, 400, 100, 100};
+    Element(canvas, "Tile", tile_r)->AddComponent<Image>()->sprite = "ui/test_pattern.svg";
+    auto* label = Element(canvas, "Title", text_r)->AddComponent<Label>();
+    label->text = "Hello <sprite=0> <color=#e86a6a>100</color><br><size=50%>small line</size>";
+    label->font_size = 80;
+    label->color = Rgba(kPlum);
+    auto* pie = Element(canvas, "Pie", pie_r)->AddComponent<Image>();
+    pie->color = Rgba(kSky);
+    pie->fill_method = FillMethod::Radial360;
+    pie->fill_origin = kFillTop;
+    pie->fill_amount = 0.25f;  // the top-right quarter, clockwise from the top
+    auto* bar = Element(canvas, "Bar", bar_r)->AddComponent<Image>();
+    bar->color = Rgba(kCoral);
+    bar->fill_method = FillMethod::Horizontal;
+    bar->fill_amount = 0.5f;
+    Element(canvas, "Missing", missing_r)->AddComponent<Image>()->sprite = "ui/no_such_picture.svg";
+
+    engine.RunFrames(2);
+    EXPECT_EQ(renderer.frames(), 2u);
+    EXPECT_EQ(renderer.last_draw_calls(), 6u);
+
+    std::string path = (std::filesystem::path(::testing::TempDir()) / "render_frame.png").string();
+    ASSERT_TRUE(renderer.SavePng(path));
+    ASSERT_TRUE(std::filesystem::exists(path));
+#ifdef SPROUT_BINARY_DIR
+    renderer.SavePng(std::string(SPROUT_BINARY_DIR) + "/render_check.png");
+#endif
+    Pixels px(path);
+    ASSERT_NE(px.s, nullptr);
+    EXPECT_EQ(px.s->w, 540);
+    EXPECT_EQ(px.s->h, 960);
+
+    EXPECT_TRUE(Near(px.At(440, 1100), kMint)) << "inside the SVG tile";
+    EXPECT_TRUE(Near(px.At(20, 20), kCream)) << "background";
+    EXPECT_TRUE(Near(px.At(450, 450), kMagenta)) << "missing art shows magenta";
+    // Pie: the top-right quarter is filled, the top-left is not.
+    EXPECT_TRUE(Near(px.At(pie_r.x + 225, pie_r.y + 225), kSky));
+    EXPECT_TRUE(Near(px.At(pie_r.x + 75, pie_r.y + 225), kCream));
+    EXPECT_TRUE(Near(px.At(pie_r.x + 225, pie_r.y + 75), kCream));
+    // Bar: the left half only.
+    EXPECT_TRUE(Near(px.At(bar_r.x + 150, bar_r.y + 50), kCoral));
+    EXPECT_TRUE(Near(px.At(bar_r.x + 450, bar_r.y + 50), kCream));
+    // Text: plum glyphs and the coral number in the label's box; the coin's gold both inline
+    // and in the world below the canvas middle.
+    EXPECT_GT(px.CountNear(text_r, kPlum, 40), 50);
+    EXPECT_GT(px.CountNear(text_r, kCoral, 40), 10);
+    const glm::ivec3 kSun{0xf4, 0xc5, 0x42};
+    EXPECT_GT(px.CountNear(text_r, kSun, 40), 10);
+    EXPECT_GT(px.CountNear({340, 180, 400, 200}, kSun, 40), 50) << "world coin at y = -3";
+
+    // The missing picture was reported once, not every frame.
+    int reports = 0;
+    for (auto& line : Log::Pending())
+        if (line.text.find("no_such_picture") != std::string::npos) ++reports;
+    EXPECT_EQ(reports, 1);
+    EXPECT_GT(renderer.CachedTextures(), 0u);
+
+    // Canvas points map back from window points.
+    glm::vec2 c = renderer.WindowToCanvas({270.f, 480.f});
+    EXPECT_NEAR(c.x, 540.f, 1.f);
+    EXPECT_NEAR(c.y, 960.f, 1.f);
+}
+
+}  // namespace
