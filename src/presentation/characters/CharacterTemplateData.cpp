@@ -1,0 +1,25 @@
+#include "presentation/characters/CharacterTemplateData.h"
+
+#include "app/placeables/ClothesPlaceableObject.h"
+
+namespace sprout {
+
+CharacterWidget* CharacterTemplateData::GetCharacter(int age) const {
+    if (age <= 4) return baby;
+    if (age <= 15) return pre_teen;
+    return young_adult;
+}
+
+PlaceableObject* CharacterTemplateData::GetHat(PlaceableObjectID id) const {
+    for (PlaceableObject* hat : hats)
+        if (hat && hat->object_id == id) return hat;
+    return nullptr;
+}
+
+ClothesPlaceableObject* CharacterTemplateData::GetClothes(PlaceableObjectID id) const {
+    for (ClothesPlaceableObject* c : clothes)
+        if (c && c->object_id == id) return c;
+    return nullptr;
+}
+
+}  // namespace sprout

@@ -1,0 +1,58 @@
+#include "presentation/characters/RigPose.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/engine/Animator.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace sprout {
+
+const RigPose::Pose* RigPose::Find(const std::string& state) const {
+    for (const Pose& p : poses)
+        if (p.state == state) return &p;
+    return nullptr;
+}
+
+void RigPose::Update() {
+    if (animator && body) {
+        const Pose* pose = Find(animator->CurrentState());
+        const float t = animator->StateTime();
+        const float phase = pose ? 2.f * std::numbers::pi_v<float> * pose->frequency * t : 0.f;
+        body->transform.local_position = glm::vec3(0.f, pose ? pose->bob * std::abs(std::sin(phase)) : 0.f, 0.f);
+        body->transform.local_euler = glm::vec3(0.f, 0.f, pose ? pose->sway * std::sin(phase) : 0.f);
+        body->transform.local_scale = glm::vec3(1.f + (pose ? pose->pulse * std::sin(phase) : 0.f));
+        if (pose_layer) {
+            const bool show = pose && !pose->layer.empty();
+            if (show) pose_layer->sprite = pose->layer;
+            pose_layer->SetEnabled(show);
+        }
+    }
+    if (gaze_animator && gaze_target) {
+        if (!gaze_base_set_) {
+            gaze_base_ = gaze_target->transform.local_position;
+            gaze_base_set_ = true;
+        }
+        glm::vec2 look(gaze_animator->GetFloat("look_x"), gaze_animator->GetFloat("look_y"));
+        gaze_target->transform.local_position = gaze_base_ + glm::vec3(look * gaze_range, 0.f);
+    }
+}
+
+void RigPose::RemapReferences(const CloneMap& map) {
+    animator = map.Map(animator);
+    body = map.Map(body);
+    pose_layer = map.Map(pose_layer);
+    gaze_animator = map.Map(gaze_animator);
+    gaze_target = map.Map(gaze_target);
+}
+
+void EyelidLayer::Update() {
+    if (lids && watched_eye) lids->SetEnabled(!watched_eye->activeSelf());
+}
+
+void EyelidLayer::RemapReferences(const CloneMap& map) {
+    watched_eye = map.Map(watched_eye);
+    lids = map.Map(lids);
+}
+
+}  // namespace sprout

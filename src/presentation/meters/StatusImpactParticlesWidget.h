@@ -1,0 +1,24 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/engine/Component.h"
+#include "presentation/meters/StatusImpactParticle.h"
+
+namespace sprout {
+
+
+// The group of three indicators shown for one answer; the level scene keeps a template whose
+// copies are placed at the child's head. The indicators start hidden.
+class StatusImpactParticlesWidget : public Behaviour<StatusImpactParticlesWidget> {
+public:
+    StatusImpactParticle* brain = nullptr;
+    StatusImpactParticle* heart = nullptr;
+    StatusImpactParticle* moral = nullptr;
+    glm::vec4 positive_color{0.486f, 0.776f, 0.659f, 1.f};
+    glm::vec4 negative_color{0.910f, 0.416f, 0.416f, 1.f};
+    glm::vec4 zero_color{0.75f, 0.75f, 0.78f, 1.f};
+
+    void RemapReferences(const CloneMap& map) override;
+};
+
+}  // namespace sprout
