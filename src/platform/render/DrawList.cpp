@@ -59,6 +59,18 @@ void AddWorldSprites(const Engine& engine, std::vector<DrawItem>& out) {
         return static_cast<const SpriteRenderer*>(a.component)->sorting_order <
                static_cast<const SpriteRenderer*>(b.component)->sorting_order;
     });
+    // Labels in the world (floating texts over characters) sit over the world sprites, centred
+    // on their object, at their canvas font size scaled by the object's world scale.
+    for (Scene* s : engine.Scenes())
+        for (Object* root : s->Roots())
+            for (Label* l : root->GetComponentsInChildren<Label>()) {
+                if (!l->isActiveAndEnabled() || l->gameObject()->GetComponentInParent<Canvas>()) continue;
+                glm::mat4 m = l->gameObject()->LocalToWorld();
+                float scale = glm::length(glm::vec2{m[1].x, m[1].y});
+                glm::vec2 at = view.WorldToCanvas({m[3].x, m[3].y});
+                glm::vec2 size{l->font_size * 8.f * scale, l->font_size * 1.6f * scale};
+                out.push_back({DrawItem::Kind::Label, l, {at.x - size.x * 0.5f, at.y - size.y * 0.5f, size.x, size.y}});
+            }
 }
 }  // namespace
 
