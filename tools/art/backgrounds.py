@@ -223,8 +223,59 @@ def gift_selection():
     return parts, "Gift selection backdrop: lilac sunburst with a warm glow at the centre, confetti and twinkles."
 
 
+def bathroom():
+    tile, grout = "#e4effa", "#c9dcef"
+    parts = [rect(0, 0, W, 720, "#e6f4ee", stroke=False)]
+    tiles = [rect(0, 720, W, 560, tile, stroke=False)]
+    for x in range(90, W, 90):
+        tiles.append(line(x, 720, x, 1270, color=grout, width=5))
+    for y in range(810, 1270, 90):
+        tiles.append(line(0, y, W, y, color=grout, width=5))
+    tiles.append(rect(-10, 700, W + 20, 30, SKY))
+    mirror = [gradient("bath_mirror", "#f4fbff", "#bfe3f5"),
+              rect(70, 250, 300, 380, WOOD, rx=60), rect(92, 272, 256, 336, "url(#bath_mirror)", rx=44),
+              line(140, 340, 210, 290, color=WHITE, width=16), line(140, 410, 270, 316, color=WHITE, width=10)]
+    shelf = [rect(70, 650, 300, 24, WHITE, rx=10),
+             rect(100, 586, 44, 64, MINT, rx=12), rect(112, 568, 20, 20, WHITE, rx=4),
+             rect(166, 600, 48, 50, CORAL, rx=12), line(180, 604, 168, 548, width=10), line(180, 604, 168, 548, color=SKY, width=4),
+             line(200, 604, 214, 552, width=10), line(200, 604, 214, 552, color=SUN, width=4),
+             rect(244, 574, 52, 76, LILAC, rx=16), rect(258, 552, 24, 24, WHITE, rx=6)]
+    sink = [rect(180, 960, 80, 300, WHITE, rx=14),
+            path("M70 840 L370 840 Q366 972 220 976 Q74 972 70 840 Z", WHITE),
+            rect(56, 826, 328, 30, WHITE, rx=15),
+            path("M200 826 L200 770 Q200 744 226 744 L252 744", None, stroke=OUTLINE, sw=30),
+            path("M200 826 L200 770 Q200 744 226 744 L252 744", None, stroke="#c9ced8", sw=16),
+            circle(268, 800, 14, CORAL, sw=6)]
+    towel = [line(690, 500, 1010, 500, width=22), line(690, 500, 1010, 500, color="#c9ced8", width=10),
+             circle(690, 500, 16, "#c9ced8"), circle(1010, 500, 16, "#c9ced8"),
+             rect(760, 488, 180, 270, CORAL, rx=18),
+             rect(760, 690, 180, 20, WHITE, stroke=False), rect(760, 720, 180, 12, WHITE, stroke=False),
+             rect(760, 488, 180, 270, None, rx=18)]
+    foam = [circle(x, y, r, WHITE, sw=8) for x, y, r in ((640, 1010, 42), (700, 986, 50), (770, 1002, 44), (850, 980, 56),
+                                                          (930, 1000, 46), (1000, 984, 52), (1070, 1004, 44))]
+    duck = [ellipse(880, 956, 46, 30, SUN), circle(856, 916, 26, SUN), circle(852, 910, 6, OUTLINE, stroke=False),
+            poly([(832, 914), (806, 922), (832, 930)], CORAL, sw=8)]
+    tub = [rect(600, 1040, 490, 230, WHITE), rect(640, 1080, 410, 150, "#bfe3f5", rx=20),
+           rect(580, 1020, 520, 40, WHITE, rx=20),
+           path("M1040 1020 L1040 910 Q1040 870 1000 870 L980 870", None, stroke=OUTLINE, sw=34),
+           path("M1040 1020 L1040 910 Q1040 870 1000 870 L980 870", None, stroke="#c9ced8", sw=20)]
+    floor = [rect(0, 1320, W, 620, "#f1f5fb", stroke=False)]
+    for i in range(9):
+        for j in range(6):
+            if (i + j) % 2 == 0:
+                floor.append(rect(i * 120, 1320 + j * 120, 120, 120, "#dfe8f4", stroke=False))
+    floor.append(line(0, 1320, W, 1320))
+    mat = [rect(300, 1560, 480, 200, MINT, rx=70), rect(336, 1590, 408, 140, None, rx=52, stroke=WHITE, sw=10)]
+    parts += [group("tiles", *tiles), group("window", *window(470, 150, 200, 260, "#bfe3f5")),
+              group("mirror", *mirror), group("shelf", *shelf), group("sink", *sink), group("towel", *towel),
+              group("foam", *foam), group("duck", *duck), group("bath", *tub),
+              group("skirting", rect(-10, 1270, W + 20, 50, WHITE)), group("floor", *floor), group("mat", *mat)]
+    return parts, ("Bathroom stage: mint wall above sky tiles, window, mirror and shelf over a pedestal sink, a coral towel "
+                   "on a rail, a foamy bath with a rubber duck, tiled floor and a mint bath mat.")
+
+
 SCENES = {"baby_room": baby_room, "nursery": nursery, "kitchen": kitchen, "park": park, "living_room": living_room,
-          "bedroom_night": bedroom_night, "birthday_party": birthday_party, "gift_selection": gift_selection}
+          "bedroom_night": bedroom_night, "birthday_party": birthday_party, "gift_selection": gift_selection, "bathroom": bathroom}
 
 
 def all_files():

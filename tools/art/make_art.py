@@ -16,6 +16,7 @@ import characters  # noqa: E402
 import items  # noqa: E402
 import gifts  # noqa: E402
 import ui  # noqa: E402
+import props  # noqa: E402
 import backgrounds  # noqa: E402
 
 KINDS = [
@@ -23,13 +24,14 @@ KINDS = [
     ("items", "Room items (512 x 512, floor contact at bottom centre), wallpapers (256 x 256 tiles), hats and hair (256 x 256, bottom centre on the head pivot), clothing (512 x 768, over the child)"),
     ("gifts", "Birthday gifts (512 x 512, floor contact at bottom centre)"),
     ("ui", "Icons (128 x 128, centred) and UI shapes"),
+    ("props", "Props (512 x 512, floor contact at bottom centre; the crib mobile hangs from the top centre)"),
     ("backgrounds", "Backgrounds (1080 x 1920, top-left)"),
 ]
 
 
 def main():
     files = {}
-    for mod in (characters, items, gifts, ui, backgrounds):
+    for mod in (characters, items, gifts, ui, props, backgrounds):
         for name, value in mod.all_files().items():
             assert name not in files, name
             files[name] = value
