@@ -2,10 +2,12 @@
 
 #include "app/BootScene.h"
 #include "app/SaveDataManager.h"
+#include "level/LevelScene.h"
 #include "platform/driver/HeadlessDriver.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UiDescription.h"
 #include "presentation/ui_kit/GenericButton.h"
+#include "services/AdsDriverCommands.h"
 
 namespace sprout {
 namespace {
@@ -48,7 +50,11 @@ void RegisterGame(Engine& engine, HeadlessDriver* driver) {
         describer_added = true;
     }
     BootScene::Register(engine);
+    RegisterLevelScenes(engine);
     if (driver) RegisterSaveCommands(*driver);
+    if (driver) RegisterAdsDriverCommands(*driver);
 }
+
+bool UseStartingSave(const std::string& path, std::string* error) { return BootScene::UseSaveFile(path, error); }
 
 }  // namespace sprout

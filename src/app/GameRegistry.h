@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace sprout {
 
@@ -11,5 +12,10 @@ inline constexpr const char* kFirstScene = "_index";
 // Registers every scene builder the game has and, when a driver is given, the game's driver
 // commands. Call once per engine, before the first frame.
 void RegisterGame(Engine& engine, HeadlessDriver* driver);
+
+// `--save <file>`: call after the data directory and settings are chosen and before the first
+// frame. Copies that save (encrypted, or its plain JSON) into the data directory as
+// game_data.dat, so the normal boot loads it. False with the reason when it is unusable.
+bool UseStartingSave(const std::string& path, std::string* error);
 
 }  // namespace sprout

@@ -1,0 +1,111 @@
+#include "presentation/ui_kit/GenericButton.h"
+
+namespace sprout {
+
+void GenericButton::OnPointerDown(const PointerEvent&) {
+    if (button_enabled) ImplementPressedStyle();
+}
+
+void GenericButton::OnPointerUp(const PointerEvent&) {
+    if (button_enabled) ImplementReleaseStyle();
+}
+
+void GenericButton::OnPointerClick(const PointerEvent&) { Clicked(); }
+
+void GenericButton::OnPointerExit(const PointerEvent&) {
+    if (button_enabled) ImplementReleaseStyle();
+}
+
+void GenericButton::ImplementReleaseStyle() {
+    if (!my_button_definition) return;
+    const ButtonUIDefinition& d = *my_button_definition;
+    if (Image* img = button_image.get()) {
+        img->sprite = d.normal;
+        if (d.tint_button) img->color = d.base_color;
+    }
+    if (d.tint_button)
+        if (Label* label = button_text.get()) label->color = d.text_color_normal;
+    if (RectTransform* holder = holder_rect_transform.get()) holder->anchored_position = d.normal_holder_position;
+}
+
+void GenericButton::ImplementPressedStyle() {
+    if (!my_button_definition) return;
+    const ButtonUIDefinition& d = *my_button_definition;
+    if (Image* img = button_image.get()) {
+        img->sprite = d.pressed;
+        if (d.tint_button) img->color = d.pressed_color;
+    }
+    if (RectTransform* holder = holder_rect_transform.get()) holder->anchored_position = d.pressed_holder_position;
+}
+
+void GenericButton::ImplementDisabledStyle() {
+    if (!my_button_definition) return;
+    const ButtonUIDefinition& d = *my_button_definition;
+    if (Image* img = button_image.get()) {
+        img->sprite = d.disabled;
+        if (d.tint_button) img->color = d.disabled_color;
+    }
+    // Pushed in, like a pressed button.
+    if (RectTransform* holder = holder_rect_transform.get()) holder->anchored_position = d.pressed_holder_position;
+}
+
+void GenericButton::Clicked() {
+    if (!button_enabled) return;
+    // Disable first, so a listener that re-enables the button has the last word.
+    if (!re_enable_after_click) enableButton(false);
+    m_MyEvent.Invoke();
+}
+
+void GenericButton::enableButton(bool enable) {
+    button_enabled = enable;
+    if (enable)
+        ImplementReleaseStyle();
+    else
+        ImplementDisabledStyle();
+    if (my_button_definition)
+        if (Label* label = button_text.get())
+            label->color = enable ? my_button_definition->text_color_normal : my_button_definition->text_color_disabled;
+}
+
+void GenericButton::SetUp(std::string text, std::string_view image,
+                          std::shared_ptr<const ButtonUIDefinition> button_definition, std::function<void()> action,
+                          bool enabled) {
+    if (image.empty()) {
+        if (Image* extra = button_additional_image.get()) extra->gameObject()->SetActive(false);
+        if (Label* label = button_text.get()) label->gameObject()->SetActive(true);
+    } else {
+        if (Label* label = button_text.get()) label->gameObject()->SetActive(false);
+        if (Image* extra = button_additional_image.get()) {
+            extra->gameObject()->SetActive(true);
+            extra->sprite = std::string(image);
+        }
+    }
+    m_MyEvent.RemoveAllListeners();
+    if (action) m_MyEvent.AddListener(std::move(action));
+    if (button_definition) my_button_definition = std::move(button_definition);
+    if (Label* label = button_text.get()) label->SetText(std::move(text));
+    enableButton(enabled);
+}
+
+void GenericButton::Pressed() {
+    if (button_enabled) ImplementPressedStyle();
+}
+
+void GenericButton::Released() {
+    if (button_enabled) ImplementReleaseStyle();
+}
+
+void GenericButton::ApplyAuthoredStyle() {
+    if (my_button_definition) ImplementReleaseStyle();
+}
+
+void GenericButton::OnDestroy() { m_MyEvent.RemoveAllListeners(); }
+
+void GenericButton::RemapReferences(const CloneMap& map) {
+    button_image = map.Map(button_image.get());
+    holder_rect_transform = map.Map(holder_rect_transform.get());
+    button_text = map.Map(button_text.get());
+    button_additional_image = map.Map(button_additional_image.get());
+}
+
+}  // namespace sprout

@@ -1,0 +1,67 @@
+#pragma once
+#include <functional>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiEvent.h"
+#include "presentation/ui_kit/ButtonUIDefinition.h"
+
+namespace sprout {
+
+// The game's button: three styles from a shared ButtonUIDefinition and a one-shot habit (a
+// click disables it unless re_enable_after_click; the owning screen enables it again when it
+// is ready for the next click).
+//
+// Derived buttons override the style slots and Clicked; they must also override Clone so
+// copies keep their own type.
+class GenericButton : public Behaviour<GenericButton>, public PointerHandler {
+public:
+    bool re_enable_after_click = false;
+    bool play_click_sound = true;  // authored; the game plays no click sound
+    std::shared_ptr<const ButtonUIDefinition> my_button_definition;
+    Ref<Image> button_image;
+    Ref<RectTransform> holder_rect_transform;
+    glm::vec2 normal_holder_position{0.f};   // authored; the definition's positions are used
+    glm::vec2 pressed_holder_position{0.f};  // authored; not read
+    UiEvent<> m_MyEvent;
+    Ref<Label> button_text;
+    Ref<Image> button_additional_image;
+    bool button_enabled = true;
+    glm::vec4 temp_color{0.f};  // not read
+
+    // Pointer notifications from the UI event system.
+    void OnPointerDown(const PointerEvent&) override;
+    void OnPointerUp(const PointerEvent&) override;
+    void OnPointerClick(const PointerEvent&) override;
+    void OnPointerExit(const PointerEvent&) override;
+
+    virtual void ImplementReleaseStyle();
+    virtual void ImplementPressedStyle();
+    virtual void ImplementDisabledStyle();
+    virtual void Clicked();
+    virtual void enableButton(bool enable);
+
+    // Configures the button in one call; `image` empty, `button_definition` null and `action`
+    // empty each mean none. Always drops the listeners already there, authored ones too.
+    void SetUp(std::string text, std::string_view image, std::shared_ptr<const ButtonUIDefinition> button_definition,
+               std::function<void()> action, bool enabled);
+
+    // For bindings in authored screens.
+    void Pressed();
+    void Released();
+
+    // What an editor does when the authored values change: show the normal style.
+    void ApplyAuthoredStyle();
+
+    void OnDestroy() override;
+    void RemapReferences(const CloneMap& map) override;
+};
+
+}  // namespace sprout

@@ -1,0 +1,59 @@
+#include "presentation/ui_kit/UiAnimationView.h"
+
+#include <algorithm>
+
+#include "platform/ui/Canvas.h"
+
+namespace sprout {
+namespace {
+float Smooth(float t) {
+    t = std::clamp(t, 0.f, 1.f);
+    return t * t * (3.f - 2.f * t);
+}
+}  // namespace
+
+void UiAnimationView::Apply() {
+    Animator* a = animator.get();
+    if (!a) return;
+    const std::string& state = a->CurrentState();
+    float t = Smooth(a->NormalizedTime());
+    if (kind == Kind::Window) {
+        float scale = 1.f, shade = 1.f;
+        if (state == "closed") {
+            scale = 0.f;
+            shade = 0.f;
+        } else if (state == "opening") {
+            scale = 0.8f + 0.2f * t;
+            shade = t;
+        } else if (state == "closing") {
+            scale = 1.f - 0.2f * t;
+            shade = 1.f - t;
+        }
+        if (RectTransform* p = panel.get()) {
+            p->SetLocalScale({scale, scale});
+            p->gameObject()->SetActive(scale > 0.f);
+        }
+        if (Image* b = backdrop.get()) {
+            b->color.a = backdrop_alpha * shade;
+            b->raycast_target = state != "closed";
+        }
+        return;
+    }
+    // Curtain: offset 0 covers the screen, one screen height up is out of sight.
+    float away = 0.f;
+    if (state == "hidden")
+        away = 1.f;
+    else if (state == "withdraw")
+        away = t;
+    else if (state == "cover")
+        away = 1.f - t;
+    if (RectTransform* p = panel.get()) p->anchored_position.y = away * Canvas::kReferenceHeight;
+}
+
+void UiAnimationView::RemapReferences(const CloneMap& map) {
+    animator = map.Map(animator.get());
+    panel = map.Map(panel.get());
+    backdrop = map.Map(backdrop.get());
+}
+
+}  // namespace sprout
