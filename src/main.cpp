@@ -31,6 +31,7 @@ struct Options {
     bool headless = false;
     bool quiet = false;
     std::string commands;    // file of driver commands; empty = stdin
+    std::string save;        // start from this save file (encrypted or plain JSON)
     std::string screenshot;  // window run: save a PNG after `frames` frames, then quit
     int frames = 0;
     int width = 540, height = 960;
@@ -39,7 +40,7 @@ struct Options {
 void Usage() {
     std::fprintf(stderr,
                  "usage: sprout [--headless [--commands FILE]] [--data-dir DIR] [--content-dir DIR]\n"
-                 "              [--settings FILE] [--lang xx] [--seed N] [--quiet] [--size WxH]\n"
+                 "              [--settings FILE] [--save FILE] [--lang xx] [--seed N] [--quiet] [--size WxH]\n"
                  "              [--screenshot FILE --frames N]\n");
 }
 
@@ -56,6 +57,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         else if (a[i] == "--quiet") o.quiet = true;
         else if (a[i] == "--commands" && value(o.commands)) continue;
         else if (a[i] == "--screenshot" && value(o.screenshot)) continue;
+        else if (a[i] == "--save" && value(o.save)) continue;
         else if (a[i] == "--frames" && value(v)) o.frames = std::atoi(v.c_str());
         else if (a[i] == "--data-dir" && value(v)) Paths::SetDataDir(v);
         else if (a[i] == "--content-dir" && value(v)) Paths::SetContentDir(v);
@@ -143,6 +145,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     Log::SetEcho(!o.quiet);
+    if (!o.save.empty()) {
+        std::string error;
+        if (!UseStartingSave(o.save, &error)) {
+            std::fprintf(stderr, "cannot start from %s: %s\n", o.save.c_str(), error.c_str());
+            return 2;
+        }
+    }
     Engine engine;
     return o.headless ? RunHeadless(engine, o) : RunWindow(engine, o);
 }

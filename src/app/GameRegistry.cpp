@@ -8,6 +8,7 @@
 #include "platform/ui/UiDescription.h"
 #include "presentation/ui_kit/GenericButton.h"
 #include "services/AdsDriverCommands.h"
+#include "services/AnalyticsDriverCommands.h"
 
 namespace sprout {
 namespace {
@@ -53,6 +54,7 @@ void RegisterGame(Engine& engine, HeadlessDriver* driver) {
     RegisterLevelScenes(engine);
     if (driver) RegisterSaveCommands(*driver);
     if (driver) RegisterAdsDriverCommands(*driver);
+    if (driver) RegisterAnalyticsDriverCommands(*driver);
 }
 
 bool UseStartingSave(const std::string& path, std::string* error) { return BootScene::UseSaveFile(path, error); }

@@ -20,8 +20,10 @@ void AdjustManager::InitAdjust(const std::string& adjustAppToken) {
     config.SetLogLevel(AttributionLogLevel::Info);
     config.SetSendInBackground(true);
 
+    // The receiver lives as long as the attribution service: kept across scene loads.
     Object* receiver = Object::Create(Attribution::kReceiverName);
     receiver->AddComponent<AttributionReceiver>();
+    Object::DontDestroyOnLoad(receiver);
 
     std::weak_ptr<const int> life = LifeToken();
     config.SetAttributionChangedDelegate(

@@ -46,6 +46,13 @@ class Animator : public Behaviour<Animator> {
 public:
     static int32_t StringToHash(std::string_view name);
 
+    Animator() = default;
+    // A copy takes the authored controller and settings only: its handlers belong to the
+    // components of the copy, which register their own.
+    Animator(const Animator& o)
+        : Behaviour<Animator>(o), controller(o.controller), speed(o.speed),
+          keep_state_on_disable(o.keep_state_on_disable) {}
+
     std::shared_ptr<const AnimatorController> controller;
     float speed = 1.f;
     bool keep_state_on_disable = false;
