@@ -1,0 +1,24 @@
+#include "level/AffectSaveDataWidget.h"
+
+#include "app/AssetsManager.h"
+#include "level/GameManager.h"
+#include "platform/engine/Log.h"
+
+namespace sprout {
+
+void AffectSaveDataWidget::MarkReadyToSave(bool ready) {
+    save_me = ready;
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    GameManager* game = assets ? assets->game_manager.get() : nullptr;
+    if (!game) {
+        Log::Errorf("AffectSaveDataWidget \"{}\": no level controller to stage it", gameObject()->name());
+        return;
+    }
+    game->SaveMeWhenReady(this);
+}
+
+void AffectSaveDataWidget::AffectSaveData() {}
+
+void AffectSaveDataWidget::TEST(PlaceableObjectID) {}
+
+}  // namespace sprout

@@ -1,0 +1,351 @@
+#include "level/ChoicesWidget.h"
+
+#include <algorithm>
+#include <glm/glm.hpp>
+
+#include "app/AssetsManager.h"
+#include "app/GlobalSystemsManager.h"
+#include "level/ChoiceButton.h"
+#include "level/ChoicesData.h"
+#include "level/GameManager.h"
+#include "level/LevelAds.h"
+#include "level/LevelBuilderManager.h"
+#include "level/LevelInstanceManager.h"
+#include "level/content/LocalizationKeys.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/VirtualCamera.h"
+#include "presentation/characters/CharacterWidget.h"
+#include "presentation/characters/MotherWidget.h"
+#include "presentation/meters/BossLifeBar.h"
+#include "presentation/meters/StatusBarsWidget.h"
+#include "presentation/meters/StatusImpactParticle.h"
+#include "presentation/meters/StatusImpactParticlesWidget.h"
+#include "services/AnalyticsManager.h"
+
+namespace sprout {
+namespace {
+
+constexpr double kMotherSlideSeconds = 0.3;
+constexpr double kMotherReactionSeconds = 2.0;
+constexpr double kBetweenMetersSeconds = 0.3;
+constexpr double kBeforeNextSectionSeconds = 2.0;
+
+GameManager* Game() {
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    return assets ? assets->game_manager.get() : nullptr;
+}
+
+LevelInstanceManager* ActiveSection() {
+    GameManager* g = Game();
+    return g ? g->level_instance_manager.get() : nullptr;
+}
+
+LevelList* Table() {
+    LevelBuilderManager* b = LevelBuilderManager::levelBuilderManager.get();
+    return b ? &b->levelList : nullptr;
+}
+
+}  // namespace
+
+ChoicesWidget::ChoicesWidget()
+    : larger_layout_animation(Animator::StringToHash("larger_layout")),
+      normal_layout_animation(Animator::StringToHash("normal_layout")) {}
+
+void ChoicesWidget::AskLoadedQuestion() { SetUp(current_choice_data.get()); }
+
+std::string ChoicesWidget::GetRangeID(int level) { return LocalizationKeys::GetRangeID(level); }
+
+std::string ChoicesWidget::GetLocalisationID(int level, int question_number) {
+    static LevelList empty;
+    LevelList* table = Table();
+    localisation_id = LocalizationKeys::GetLocalisationID(table ? *table : empty, level, question_number);
+    return localisation_id;
+}
+
+std::string ChoicesWidget::GetLocalisedOptionID(int option_index, int level, int question_number) {
+    static LevelList empty;
+    LevelList* table = Table();
+    localisation_id =
+        LocalizationKeys::GetLocalisedOptionID(table ? *table : empty, option_index, level, question_number);
+    return localisation_id;
+}
+
+void ChoicesWidget::SetLayoutTrigger(int32_t hash) {
+    if (Animator* a = layout_animator.get()) a->SetTrigger(hash);
+}
+
+void ChoicesWidget::SetUp(ChoicesData* data) {
+    reward_was_granted = false;
+    already_answered = false;
+    GameManager* game = Game();
+    if (game && game->DidAnyStatusReachZero()) {
+        game->TriggerActivateFailedScenario();
+        return;
+    }
+    if (!data) {
+        Log::Error("ChoicesWidget: no question to ask");
+        return;
+    }
+    current_choice_data = data;
+    const int level = game ? game->GetLevelIndex() : -1;
+
+    if (Label* q = question_text.get()) q->SetText(GlobalSystemsManager::Translate(GetLocalisationID(level, data->question_id), data->main_topic));
+    SetLayoutTrigger(data->main_topic.size() >= kLargerLayoutLength ? larger_layout_animation : normal_layout_animation);
+
+    for (auto& b : new_choice_buttons)
+        if (ChoiceButton* button = b.get()) button->gameObject()->SetActive(false);
+
+    const size_t count = std::min(data->data.size(), new_choice_buttons.size());
+    if (data->data.size() > new_choice_buttons.size())
+        Log::Errorf("ChoicesWidget: question {} has {} answers but there are only {} buttons", data->UID,
+                    data->data.size(), new_choice_buttons.size());
+    for (size_t i = 0; i < count; ++i) {
+        const ChoiceData& choice = data->data[i];
+        ChoiceButton* button = new_choice_buttons[i].get();
+        if (!button) continue;
+        localised_text = GlobalSystemsManager::Translate(
+            GetLocalisedOptionID(static_cast<int>(i), level, data->question_id), choice.choice_text);
+        button->gameObject()->SetActive(true);
+        std::shared_ptr<const ButtonUIDefinition> style =
+            choice.choice_type == ChoiceDataType::rewarded_video
+                ? watch_video_UI_definition
+                : (i < default_UI_definitions.size() ? default_UI_definitions[i] : nullptr);
+        button->SetUp(localised_text, choice.choice_image, style, nullptr, true);
+        button->SetUpMode(choice.choice_type);
+    }
+
+    const std::vector<Ref<RectTransform>>* layout = nullptr;
+    switch (data->data.size()) {
+        case 4: layout = &normal_positions; break;
+        case 3: layout = &three_choices_positions; break;
+        case 2: layout = &vertical_combined_positions; break;
+        default: break;  // one answer keeps the rectangles as they are
+    }
+    if (layout)
+        for (size_t i = 0; i < data->data.size() && i < layout->size() && i < choice_buttons_rects.size(); ++i)
+            SetRectLayout(choice_buttons_rects[i].get(), (*layout)[i].get());
+
+    gameObject()->SetActive(true);
+    if (Animator* a = my_animator.get()) a->SetTrigger("open");
+}
+
+void ChoicesWidget::SetRectLayout(RectTransform* one, const RectTransform* two) {
+    if (!one || !two) return;
+    one->anchor_min = two->anchor_min;
+    one->anchor_max = two->anchor_max;
+    one->anchored_position = two->anchored_position;
+    one->size_delta = two->size_delta;
+}
+
+const ChoiceData* ChoicesWidget::SelectedChoice() const {
+    ChoicesData* data = current_choice_data.get();
+    if (!data || selected_choice_id < 0 || selected_choice_id >= static_cast<int>(data->data.size())) return nullptr;
+    return &data->data[selected_choice_id];
+}
+
+void ChoicesWidget::ChoiceMade(int choice_id) {
+    if (already_answered) return;
+    ChoicesData* data = current_choice_data.get();
+    if (!data || choice_id < 0 || choice_id >= static_cast<int>(data->data.size())) {
+        Log::Errorf("ChoicesWidget: tap on answer {} of a question that has no such answer", choice_id);
+        return;
+    }
+    already_answered = true;
+    selected_choice_id = choice_id;
+    const ChoiceData& choice = data->data[choice_id];
+    if (choice.choice_type != ChoiceDataType::rewarded_video) {
+        ActuallyMakeChoice();
+        return;
+    }
+    if (!LevelAds::IsRewardedAdReady()) {
+        ResetChoices();
+        return;
+    }
+    Ref<ChoicesWidget> self = this;
+    LevelAds::PlayRewardedAd(
+        AnalyticsManager::premium_choice_placement,
+        [self](int32_t response) {
+            if (ChoicesWidget* w = self.get()) w->ChoiceVideoResponse(response);
+        },
+        AnalyticsManager::premium_choice_placement, choice.choice_text, 1, AdRequesterType::level);
+}
+
+void ChoicesWidget::ChoiceVideoResponse(int response) {
+    switch (response) {
+        case 1: reward_was_granted = true; break;
+        case 2:
+            if (reward_was_granted)
+                ActuallyMakeChoice();
+            else
+                ResetChoices();
+            break;
+        case 0: ResetChoices(); break;
+        default: break;
+    }
+}
+
+void ChoicesWidget::ResetChoices() {
+    if (selected_choice_id >= 0 && selected_choice_id < static_cast<int>(new_choice_buttons.size()))
+        if (ChoiceButton* b = new_choice_buttons[selected_choice_id].get()) b->enableButton(true);
+    already_answered = false;
+}
+
+void ChoicesWidget::ActuallyMakeChoice() {
+    const ChoiceData* choice = SelectedChoice();
+    ChoicesData* data = current_choice_data.get();
+    if (!choice || !data) return;
+    Close();
+    LevelInstanceManager* section = ActiveSection();
+    if (choice->use_auto_main_character_reaction && section)
+        if (CharacterWidget* child = section->main_character.get())
+            child->SetReaction(choice->ImpactSum() >= 0.f ? "happy" : "crying_eyes_closed");
+    if (choice->invoke_mothers_reaction)
+        StartSequence(MotherReaction());
+    else
+        data->InvokeAnswerEvents(selected_choice_id);
+
+    GameManager* game = Game();
+    if (AnalyticsManager::analytics_manager_activated) {
+        GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
+        if (AnalyticsManager* analytics = g ? g->analytics_manager.get() : nullptr)
+            analytics->LogChoiceSelectedEvent(data->main_topic, selected_choice_id, choice->choice_text,
+                                              game ? game->GetLevelNumber() : -1, data->question_id);
+    }
+    if (game && game->CanSendFtueEvents()) game->DoFtueStuff(data->question_id);
+}
+
+void ChoicesWidget::Close() {
+    if (Animator* a = my_animator.get()) a->SetTrigger("close");
+    SetLayoutTrigger(normal_layout_animation);
+}
+
+void ChoicesWidget::InvokeMotherReaction() { StartSequence(MotherReaction()); }
+
+Sequence ChoicesWidget::MotherReaction() {
+    LevelInstanceManager* section = ActiveSection();
+    if (section)
+        if (VirtualCamera* cam = section->mother_virtual_camera.get()) {
+            cam->gameObject()->SetActive(true);
+            cam->SetEnabled(true);
+        }
+    MotherWidget* mother = section ? section->mother_widget.get() : nullptr;
+    const ChoiceData* choice = SelectedChoice();
+    const MothersReaction reaction = choice ? choice->mothers_reaction : MothersReaction::idle;
+    if (mother && mother->off_screen_position && mother->on_screen_position) {
+        const double start = Time::time;
+        for (;;) {
+            float t = static_cast<float>((Time::time - start) / kMotherSlideSeconds);
+            t = std::min(t, 1.f);
+            glm::vec3 from = mother->off_screen_position->WorldPosition();
+            glm::vec3 to = mother->on_screen_position->WorldPosition();
+            mother->gameObject()->SetWorldPosition(glm::mix(from, to, t));
+            if (t >= 1.f) {
+                mother->DoAnimation(reaction);
+                break;
+            }
+            co_await NextFrame();
+        }
+    } else {
+        Log::Error("ChoicesWidget: the active section has no mother to react");
+        co_await Wait(kMotherSlideSeconds);
+    }
+    co_await Wait(kMotherReactionSeconds);
+    co_await AffectStatus();
+    GameManager* game = Game();
+    if (!game) co_return;
+    if (game->DidAnyStatusReachZero()) {
+        co_await game->ActivateFailedScenario();
+        co_return;
+    }
+    co_await Wait(kBeforeNextSectionSeconds);
+    if (LevelInstanceManager* now = ActiveSection()) now->TestThenTriggerGotoNextLevelSection();
+}
+
+void ChoicesWidget::InvokeAffectStatus() {
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    if (assets)
+        if (StatusBarsWidget* bars = assets->status_bars_widget.get())
+            if (!bars->gameObject()->activeSelf()) bars->gameObject()->SetActive(true);
+    StartSequence(AffectStatus());
+}
+
+Sequence ChoicesWidget::AffectStatus() {
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    GameManager* game = Game();
+    const ChoiceData* picked = SelectedChoice();
+    if (!assets || !game || !picked) {
+        Log::Error("ChoicesWidget: no answer to apply");
+        co_return;
+    }
+    const ChoiceData choice = *picked;
+    LevelInstanceManager* section = ActiveSection();
+    CharacterWidget* child = section ? section->main_character.get() : nullptr;
+    glm::vec3 anchor{0.f};
+    if (child) {
+        if (Object* head = child->head_pivot_transform)
+            anchor = head->WorldPosition() + glm::vec3(0.f, 0.75f, 0.f);
+        else
+            anchor = child->gameObject()->WorldPosition() + glm::vec3(0.f, 1.471f, 0.f);
+    }
+
+    impact_particles_widget = nullptr;
+    if (StatusImpactParticlesWidget* templ = assets->status_impact_particles_widget.get()) {
+        Object* copy = Object::Instantiate(*templ->gameObject(), nullptr);
+        copy->SetParent(nullptr);
+        copy->transform.local_euler = glm::vec3(0.f);
+        copy->SetWorldPosition(anchor);
+        copy->SetActive(true);
+        impact_particles_widget = copy->GetComponent<StatusImpactParticlesWidget>();
+    }
+
+    game->UpdateHealthValues(choice);
+    const CharacterSaveData& c = game->active_character_save_data;
+    StatusBarsWidget* bars = assets->status_bars_widget.get();
+    StatusImpactParticlesWidget* indicators = impact_particles_widget.get();
+
+    if (bars && bars->brain_bar) bars->brain_bar->UpdateInterface(c.brain_health / 100.f, true);
+    if (indicators && indicators->brain) indicators->brain->SetUp(choice.brain_impact);
+    co_await Wait(kBetweenMetersSeconds);
+
+    bars = assets->status_bars_widget.get();
+    indicators = impact_particles_widget.get();
+    if (bars && bars->heart_bar) bars->heart_bar->UpdateInterface(game->active_character_save_data.heart_health / 100.f, true);
+    if (indicators && indicators->heart) indicators->heart->SetUp(choice.heart_impact);
+    co_await Wait(kBetweenMetersSeconds);
+
+    bars = assets->status_bars_widget.get();
+    indicators = impact_particles_widget.get();
+    if (bars && bars->moral_bar) bars->moral_bar->UpdateInterface(game->active_character_save_data.moral_health / 100.f, true);
+    if (indicators && indicators->moral) indicators->moral->SetUp(choice.moral_impact);
+}
+
+void ChoicesWidget::ForceFail() {
+    if (Animator* a = my_animator.get()) a->SetTrigger("close");
+    if (GameManager* game = Game()) game->TriggerActivateFailedScenario();
+}
+
+void ChoicesWidget::Update() {
+    // The panel's face follows its open/close states; the component itself stays awake so the
+    // reactions it runs are not cut short.
+    Animator* a = my_animator.get();
+    Object* face = panel.get();
+    if (!a || !face) return;
+    const bool shown = a->CurrentState() != "closed";
+    if (face->activeSelf() != shown) face->SetActive(shown);
+}
+
+void ChoicesWidget::RemapReferences(const CloneMap& map) {
+    my_animator = map.Map(my_animator.get());
+    for (auto* list : {&choice_buttons_rects, &normal_positions, &horizontal_combined_positions,
+                       &vertical_combined_positions, &three_choices_positions})
+        for (auto& r : *list) r = map.Map(r.get());
+    for (auto& b : choice_buttons) b = map.Map(b.get());
+    for (auto& b : new_choice_buttons) b = map.Map(b.get());
+    choices_holder = map.Map(choices_holder.get());
+    question_text = map.Map(question_text.get());
+    layout_animator = map.Map(layout_animator.get());
+    panel = map.Map(panel.get());
+}
+
+}  // namespace sprout

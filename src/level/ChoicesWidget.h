@@ -1,0 +1,84 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "level/content/QuestionData.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Component.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "presentation/ui_kit/ButtonUIDefinition.h"
+#include "presentation/ui_kit/GenericButton.h"
+
+namespace sprout {
+
+class ChoicesData;
+class ChoiceButton;
+class StatusImpactParticlesWidget;
+
+// The level's question panel: shows the active section's question, takes one answer (a
+// premium one only after a rewarded video), then runs the child's and the mother's reactions
+// and the impacts, and hands over to the next section or to the failure.
+class ChoicesWidget : public Behaviour<ChoicesWidget> {
+public:
+    static constexpr size_t kLargerLayoutLength = 40;  // characters of the authoring text
+
+    Ref<Animator> my_animator;  // "open", "close"
+    std::vector<Ref<RectTransform>> choice_buttons_rects;
+    std::vector<Ref<RectTransform>> normal_positions;
+    std::vector<Ref<RectTransform>> horizontal_combined_positions;
+    std::vector<Ref<RectTransform>> vertical_combined_positions;
+    std::vector<Ref<RectTransform>> three_choices_positions;
+    std::vector<Ref<GenericButton>> choice_buttons;
+    std::vector<Ref<ChoiceButton>> new_choice_buttons;
+    Ref<Object> choices_holder;
+    Ref<Label> question_text;
+    int32_t selected_choice_id = -1;
+    Ref<ChoicesData> current_choice_data;
+    std::vector<std::shared_ptr<const ButtonUIDefinition>> default_UI_definitions;
+    std::shared_ptr<const ButtonUIDefinition> watch_video_UI_definition;
+    int32_t larger_layout_animation;
+    int32_t normal_layout_animation;
+    bool already_answered = false;
+    bool enable_button_temp = false;
+    std::string localisation_id;
+    std::string localised_text;
+    bool reward_was_granted = false;
+    Ref<StatusImpactParticlesWidget> impact_particles_widget;
+    // The layout triggers go to their own state machine ("normal", "larger"), so they never
+    // wait behind an open or a close.
+    Ref<Animator> layout_animator;
+    Ref<Object> panel;  // what the open/close states show and hide
+
+    ChoicesWidget();
+
+    void AskLoadedQuestion();
+    static std::string GetRangeID(int level);
+    std::string GetLocalisationID(int level, int question_number);
+    std::string GetLocalisedOptionID(int option_index, int level, int question_number);
+    void SetUp(ChoicesData* data);
+    static void SetRectLayout(RectTransform* one, const RectTransform* two);
+    void ChoiceMade(int choice_id);
+    void ChoiceVideoResponse(int response);
+    void ResetChoices();
+    void ActuallyMakeChoice();
+    void Close();
+    void InvokeMotherReaction();
+    Sequence MotherReaction();
+    void InvokeAffectStatus();
+    Sequence AffectStatus();
+    void ForceFail();
+
+    // The answer being processed, or null.
+    const ChoiceData* SelectedChoice() const;
+
+    void Update() override;
+    void RemapReferences(const CloneMap& map) override;
+
+private:
+    void SetLayoutTrigger(int32_t hash);
+};
+
+}  // namespace sprout

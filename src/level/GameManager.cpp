@@ -1,0 +1,273 @@
+#include "level/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/AssetsManager.h"
+#include "app/GlobalSystemsManager.h"
+#include "app/GlobalVariables.h"
+#include "app/SaveDataManager.h"
+#include "level/AffectSaveDataWidget.h"
+#include "level/ContinueGameWidget.h"
+#include "level/InternalLevelProgressionWidget.h"
+#include "level/LevelAds.h"
+#include "level/LevelCompleteManager.h"
+#include "level/LevelInstanceManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "services/AnalyticsManager.h"
+#include "services/DeltaDNAManager.h"
+#include "services/MaxABTestingManager.h"
+
+namespace sprout {
+namespace {
+
+float Clamp100(float v) { return std::clamp(v, 0.f, 100.f); }
+
+AnalyticsManager* Analytics() {
+    if (!AnalyticsManager::analytics_manager_activated) return nullptr;
+    GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
+    return g ? g->analytics_manager.get() : nullptr;
+}
+
+DeltaDNAManager* ProductAnalytics() {
+    GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
+    if (g && g->deltaDNAManager) return g->deltaDNAManager.get();
+    return DeltaDNAManager::Active();
+}
+
+SaveData* Save() { return SaveDataManager::saveDataManager ? &SaveDataManager::saveDataManager->save_data : nullptr; }
+
+}  // namespace
+
+void GameManager::Awake() {
+    if (!GlobalSystemsManager::EnsureBooted()) return;  // "_index" is on its way
+    booted_ = true;
+    GlobalSystemsManager& global = *GlobalSystemsManager::globalSystemsManager.get();
+    if (!SaveDataManager::saveDataManager) {
+        // Owned by the process from here on, as the boot's own would be.
+        static SaveDataManager fallback;
+        fallback.loadGame();
+    }
+
+    // A level starts with the stored meters (the completion step resets them for the next one).
+    active_character_save_data = SaveDataManager::saveDataManager->save_data.current_character.GetCopy();
+
+    if (global.continue_from_question == -1) {
+        gameplay_start_time = static_cast<float>(Time::time);
+        last_Ftue_event_time = 0.f;
+        last_ftue_step_index = 0;
+        // A fresh start forgets the gifts of an unfinished earlier play.
+        for (auto& w : global.AFFECT_SAVE_DATA_WIDGETS)
+            if (AffectSaveDataWidget* widget = w.get()) Object::Destroy(widget->gameObject());
+        global.AFFECT_SAVE_DATA_WIDGETS.clear();
+    } else {
+        if (global.continue_character_save_data) {
+            active_character_save_data = global.continue_character_save_data->GetCopy();
+        } else {
+            // The failure came before any answer of that play: resume with the meters it started with.
+            Log::Info("GameManager: continue without a saved child record; using the stored one");
+        }
+        global.continue_character_save_data.reset();
+        gameplay_start_time = global.continue_start_time;
+        last_Ftue_event_time = global.last_Ftue_event_time;
+        last_ftue_step_index = global.last_ftue_step_index;
+    }
+    TEMP_AFFECT_SAVE_DATA_WIDGETS.clear();
+}
+
+void GameManager::Start() {
+    if (booted_) UpdateCoinCountUI();
+}
+
+void GameManager::IncrementCoinCount(int amount) {
+    if (SaveData* save = Save()) save->IncrementCoinCount(amount);
+}
+
+void GameManager::UpdateCoinCountUI() {
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    SaveData* save = Save();
+    if (!assets || !save) return;
+    if (Label* label = assets->coin_count_text.get()) label->SetText(std::to_string(save->coin_count));
+}
+
+void GameManager::AttachLevelInstanceManager(LevelInstanceManager* section) {
+    level_instance_manager = section;
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    InternalLevelProgressionWidget* progress = assets ? assets->internalLevelProgressionWidget.get() : nullptr;
+    if (!first_level_instance_attached) {
+        first_level_instance_attached = true;
+        if (progress) progress->SetUp(GetLevelIndex(), level_sections_count);
+        if (AnalyticsManager* analytics = Analytics()) {
+            analytics->LogLevelEvent(AnalyticsManager::LevelStarted, GetLevelNumber());
+            if (DeltaDNAManager* dna = ProductAnalytics()) {
+                dna->LevelEvent(deltaDNAEventName::level_start, GetLevelNumber());
+                GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
+                MaxABTestingManager* ab = g ? g->max_ab_testing_manager.get() : nullptr;
+                dna->ABCohortEvent(ab ? ab->ab_experiment_name : std::string());
+            }
+        }
+    }
+    if (progress && section) progress->SetProgress(section->internal_level_index + 1);
+}
+
+void GameManager::UpdateHealthValues(const ChoiceData& data) {
+    OLD_active_character_save_data = active_character_save_data.GetCopy();
+    CharacterSaveData& c = active_character_save_data;
+    c.brain_health = Clamp100(c.brain_health + data.brain_impact);
+    c.heart_health = Clamp100(c.heart_health + data.heart_impact);
+    c.moral_health = Clamp100(c.moral_health + data.moral_impact);
+}
+
+bool GameManager::DidAnyStatusReachZero() const {
+    const CharacterSaveData& c = active_character_save_data;
+    return c.brain_health <= 0.f || c.heart_health <= 0.f || c.moral_health <= 0.f;
+}
+
+bool GameManager::DidAllStatusReachOneHundred() const {
+    const CharacterSaveData& c = active_character_save_data;
+    return c.brain_health >= 100.f && c.heart_health >= 100.f && c.moral_health >= 100.f;
+}
+
+void GameManager::SaveMeWhenReady(AffectSaveDataWidget* widget) {
+    if (!widget) return;
+    const std::string& name = widget->gameObject()->name();
+    for (auto it = TEMP_AFFECT_SAVE_DATA_WIDGETS.begin(); it != TEMP_AFFECT_SAVE_DATA_WIDGETS.end(); ++it) {
+        AffectSaveDataWidget* w = it->get();
+        if (w && w->gameObject()->name() == name) {
+            TEMP_AFFECT_SAVE_DATA_WIDGETS.erase(it);
+            break;
+        }
+    }
+    TEMP_AFFECT_SAVE_DATA_WIDGETS.push_back(widget);
+}
+
+void GameManager::TransferTempAffectWidgetsToGlobal() {
+    GlobalSystemsManager* global = GlobalSystemsManager::globalSystemsManager.get();
+    if (!global) return;
+    for (auto& ref : TEMP_AFFECT_SAVE_DATA_WIDGETS) {
+        AffectSaveDataWidget* w = ref.get();
+        if (!w) continue;
+        global->AFFECT_SAVE_DATA_WIDGETS.push_back(w);
+        // Under the surviving object it outlasts a continue's reload of the level.
+        w->gameObject()->SetParent(global->gameObject());
+    }
+    TEMP_AFFECT_SAVE_DATA_WIDGETS.clear();
+}
+
+void GameManager::SaveGameProgress() {
+    SaveDataManager* m = SaveDataManager::saveDataManager;
+    if (!m) return;
+    m->save_data.current_character = active_character_save_data;
+    GlobalSystemsManager* global = GlobalSystemsManager::globalSystemsManager.get();
+    if (global)
+        for (auto& ref : global->AFFECT_SAVE_DATA_WIDGETS)
+            if (AffectSaveDataWidget* w = ref.get()) w->AffectSaveData();
+    m->saveGame();
+    if (global)
+        for (auto& ref : global->AFFECT_SAVE_DATA_WIDGETS)
+            if (AffectSaveDataWidget* w = ref.get()) Object::Destroy(w->gameObject());
+}
+
+void GameManager::OpenLoadingScreen(void (GameManager::*then)(bool)) {
+    Ref<GameManager> self = this;
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    LoadingScreenWidget* curtain = assets ? assets->loading_screen.get() : nullptr;
+    if (!curtain) {
+        Log::Error("GameManager: no loading screen; changing scenes uncovered");
+        (this->*then)(true);
+        return;
+    }
+    curtain->OpenLoadingScreen([self, then](bool activated) {
+        if (GameManager* g = self.get()) (g->*then)(activated);
+    });
+}
+
+void GameManager::ResartLevel(bool) {
+    if (SaveDataManager::saveDataManager) SaveDataManager::saveDataManager->loadGame();
+    Engine& engine = Engine::Current();
+    engine.LoadScene(engine.ActiveSceneName());
+}
+
+void GameManager::ForceLevelCompleteButtonPressed() {
+    LevelInstanceManager* section = level_instance_manager.get();
+    LevelCompleteManager* complete = section ? section->my_level_complete_manager.get() : nullptr;
+    if (!complete) return;
+    complete->gameObject()->SetActive(true);
+    complete->all_stats_100 = false;
+    complete->SetUp();
+}
+
+void GameManager::HomeButtonPressed() {
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    InternalLevelProgressionWidget* progress = assets ? assets->internalLevelProgressionWidget.get() : nullptr;
+    int passed = progress ? progress->sections_passed : 0;
+    if (LevelAds::CanPlayInterstitial(GetLevelNumber(), passed)) {
+        Ref<GameManager> self = this;
+        LevelAds::PlayInterstitialAd(
+            AnalyticsManager::home_button_pressed_placement,
+            [self](int32_t index) {
+                if (GameManager* g = self.get()) g->GoToHomeScreenCallback(index);
+            },
+            AdRequesterType::level);
+        return;
+    }
+    OpenLoadingScreen(&GameManager::BackToHomeScene);
+}
+
+void GameManager::GoToHomeScreenCallback(int) { OpenLoadingScreen(&GameManager::BackToHomeScene); }
+
+void GameManager::BackToHomeScene(bool) {
+    if (SaveDataManager::saveDataManager) SaveDataManager::saveDataManager->loadGame();
+    Engine::Current().LoadScene(GlobalVariables::home_scene);
+}
+
+void GameManager::TriggerActivateFailedScenario() { StartSequence(ActivateFailedScenario()); }
+
+Sequence GameManager::ActivateFailedScenario() {
+    if (AnalyticsManager* analytics = Analytics()) {
+        analytics->LogLevelEvent(AnalyticsManager::LevelFailed, GetLevelNumber());
+        if (DeltaDNAManager* dna = ProductAnalytics()) dna->LevelEvent(deltaDNAEventName::level_fail, GetLevelNumber());
+    }
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    if (assets)
+        if (GenericWindowWidget* window = assets->level_failed_window.get()) window->Setup("", "", nullptr);
+    co_await Wait(1.0);
+    assets = AssetsManager::MyAssets.get();
+    if (ContinueGameWidget* offer = assets ? assets->continue_game_widget.get() : nullptr)
+        offer->SetUp();
+    else
+        Log::Error("GameManager: no continue offer in this level");
+}
+
+int32_t GameManager::GetLevelIndex() const {
+    LevelInstanceManager* s = level_instance_manager.get();
+    return s ? s->level_index : -1;
+}
+
+int32_t GameManager::GetLevelNumber() const {
+    LevelInstanceManager* s = level_instance_manager.get();
+    return s ? s->level_index + 1 : -1;
+}
+
+int32_t GameManager::GetGamePlayDuration() const {
+    return static_cast<int32_t>(std::trunc(gameplay_end_time - gameplay_start_time));
+}
+
+bool GameManager::CanSendFtueEvents() const {
+    SaveData* save = Save();
+    return save && !save->ftue_flow_handled;
+}
+
+void GameManager::DoFtueStuff(int step_id) {
+    last_ftue_step_index = step_id;
+    const float now = static_cast<float>(Time::time);
+    if (DeltaDNAManager* dna = ProductAnalytics())
+        dna->FTUEFlowEvent(AnalyticsManager::main_ftue_event, 1, step_id, "question_" + std::to_string(step_id), false,
+                           static_cast<int>(std::trunc(now - last_Ftue_event_time)));
+    last_Ftue_event_time = now;
+}
+
+}  // namespace sprout

@@ -1,0 +1,47 @@
+#include "level/InternalLevelProgressionWidget.h"
+
+#include <string>
+
+#include "app/GlobalSystemsManager.h"
+
+namespace sprout {
+
+float InternalLevelProgressionWidget::WidthFor(int count) const {
+    if (count == 3) return base_width;
+    return base_width + level_increment_width * static_cast<float>(count - 3);
+}
+
+float InternalLevelProgressionWidget::ScaleFor(int count) const { return count <= 8 ? base_scale : smaller_scale; }
+
+void InternalLevelProgressionWidget::SetUp(int age, int count) {
+    level_count = count;
+    if (Label* label = age_text.get())
+        label->SetText(GlobalSystemsManager::Translate("age", "AGE") + " " + std::to_string(age));
+    temp_level_count = count;
+    RectTransform* line = progress_line_rect.get();
+    if (!line) return;
+    float height = line->size_delta.y;
+    float scale = ScaleFor(count);
+    temp_scale = glm::vec3(scale);
+    line->gameObject()->transform.local_scale = temp_scale;
+    temp_size_delta = {WidthFor(count), height};
+    line->size_delta = temp_size_delta;
+}
+
+void InternalLevelProgressionWidget::SetProgress(int n) {
+    sections_passed = n;
+    if (Image* fill = progress_FILL.get()) {
+        // A level without sections has nothing to fill; keep it empty rather than divide by zero.
+        fill->SetFillAmount(level_count > 0 ? (1.f / static_cast<float>(level_count)) * static_cast<float>(n) : 0.f);
+    }
+}
+
+void InternalLevelProgressionWidget::RemapReferences(const CloneMap& map) {
+    age_text = map.Map(age_text.get());
+    progress_line = map.Map(progress_line.get());
+    progress_FILL = map.Map(progress_FILL.get());
+    progress_line_rect = map.Map(progress_line_rect.get());
+    actual_progress_line_rect = map.Map(actual_progress_line_rect.get());
+}
+
+}  // namespace sprout

@@ -1,0 +1,167 @@
+#include "level/LevelEventRunner.h"
+
+#include <algorithm>
+
+#include "app/AssetsManager.h"
+#include "level/AffectSaveDataWidget.h"
+#include "level/ChoicesData.h"
+#include "level/ChoicesWidget.h"
+#include "level/CommonEventsTrigger.h"
+#include "level/GameManager.h"
+#include "level/LevelInstanceManager.h"
+#include "level/PoliceJailShout.h"
+#include "platform/engine/Log.h"
+#include "presentation/characters/CharacterWidget.h"
+#include "presentation/characters/MotherWidget.h"
+#include "presentation/characters/Reaction_SO.h"
+
+namespace sprout {
+namespace {
+
+std::string Text(const TimelineSignal& s, const char* key) {
+    auto it = s.args.find(key);
+    return it != s.args.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+int Int(const TimelineSignal& s, const char* key, int fallback) {
+    auto it = s.args.find(key);
+    return it != s.args.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+
+bool Flag(const TimelineSignal& s, const char* key, bool fallback) {
+    auto it = s.args.find(key);
+    return it != s.args.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
+}  // namespace
+
+void LevelEventRunner::Bind(TimelinePlayer& player, const std::vector<EntryPointCall>& calls) {
+    player.play_on_enable = false;
+    player.signals.clear();
+    for (const EntryPointCall& c : calls) player.signals.push_back(c.ToSignal());
+    std::stable_sort(player.signals.begin(), player.signals.end(),
+                     [](const TimelineSignal& a, const TimelineSignal& b) { return a.time < b.time; });
+    Ref<LevelEventRunner> self = this;
+    player.on_signal = [self](const TimelineSignal& s) {
+        if (LevelEventRunner* r = self.get()) r->Run(s);
+    };
+}
+
+void LevelEventRunner::Run(const TimelineSignal& s) {
+    const EntryPointInfo* info = EntryPoints::Find(s.name);
+    if (!info) {
+        Log::Errorf("level events: unknown call \"{}\"", s.name);
+        return;
+    }
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    GameManager* game = assets ? assets->game_manager.get() : nullptr;
+    ChoicesWidget* panel = assets ? assets->choices_widget.get() : nullptr;
+    LevelInstanceManager* sec = section.get();
+    CharacterWidget* child = sec ? sec->main_character.get() : nullptr;
+    MotherWidget* mother = sec ? sec->mother_widget.get() : nullptr;
+    CommonEventsTrigger* common = trigger.get();
+
+    auto object_named = [&](const std::string& name) -> Object* {
+        auto it = objects.find(name);
+        Object* o = it != objects.end() ? it->second.get() : nullptr;
+        if (!o) Log::Errorf("level events: {}: no object \"{}\" in this section", s.name, name);
+        return o;
+    };
+
+    switch (info->id) {
+        case EntryPoint::TriggerQuestionSystem:
+            if (common) common->TriggerQuestionSystem();
+            break;
+        case EntryPoint::ActivateCamera: {
+            const int index = Int(s, "camera", -1);
+            if (!common || index < 0 || index >= static_cast<int>(cameras.size())) {
+                Log::Errorf("level events: ActivateCamera: no camera {} in this section", index);
+                break;
+            }
+            common->camera = cameras[index].get();
+            common->ActivateCamera();
+            break;
+        }
+        case EntryPoint::TriggerAffectStatus:
+            if (common) common->TriggerAffectStatus();
+            break;
+        case EntryPoint::OpenStatusWidget:
+            if (common) common->OpenStatusWidget();
+            break;
+        case EntryPoint::TriggerGoToNextLevelSection:
+            if (common) common->TriggerGoToNextLevelSection();
+            break;
+        case EntryPoint::AskThisQuestion:
+            if (ChoicesData* q = question.get()) q->AskThisQuestion();
+            break;
+        case EntryPoint::AffectStatus:
+            if (ChoicesData* q = question.get()) q->AffectStatus();
+            break;
+        case EntryPoint::InvokeMothersReaction:
+            if (ChoicesData* q = question.get()) q->InvokeMothersReaction();
+            break;
+        case EntryPoint::ForceFail:
+            if (panel) panel->ForceFail();
+            break;
+        case EntryPoint::SetReactionOfMainCharacter:
+            if (sec) sec->SetReactionOfMainCharacter(Reaction_SO{Text(s, "reaction")});
+            break;
+        case EntryPoint::LoadJailScene:
+            if (sec) sec->LoadJailScene();
+            break;
+        case EntryPoint::ActuallyLoadNextScene:
+            if (sec) sec->StartSequence(sec->ActuallyLoadNextScene());
+            break;
+        case EntryPoint::MarkReadyToSave: {
+            const std::string name = Text(s, "widget");
+            auto it = widgets.find(name);
+            AffectSaveDataWidget* w = it != widgets.end() ? it->second.get() : nullptr;
+            if (!w) {
+                Log::Errorf("level events: MarkReadyToSave: no widget \"{}\" in this section", name);
+                break;
+            }
+            w->MarkReadyToSave(Flag(s, "ready", true));
+            break;
+        }
+        case EntryPoint::IncrementCoinCount:
+            if (game) game->IncrementCoinCount(Int(s, "amount", 0));
+            break;
+        case EntryPoint::MainCharacterSetExpression:
+            if (child) child->SetExpression(Text(s, "expression"));
+            break;
+        case EntryPoint::MainCharacterSetAnimation:
+            if (child)
+                if (auto anim = TryParse<AnimationState>(Text(s, "animation"))) child->SetAnimation(*anim);
+            break;
+        case EntryPoint::MainCharacterPlayTears:
+            if (child) child->PlayTears(Flag(s, "play", true));
+            break;
+        case EntryPoint::MotherSetExpression:
+            if (mother) mother->SetExpression(Text(s, "expression"));
+            break;
+        case EntryPoint::MotherDoAnimation:
+            if (mother)
+                if (auto r = TryParse<MothersReaction>(Text(s, "reaction"))) mother->DoAnimation(*r);
+            break;
+        case EntryPoint::ShowObject:
+            if (Object* o = object_named(Text(s, "object"))) o->SetActive(true);
+            break;
+        case EntryPoint::HideObject:
+            if (Object* o = object_named(Text(s, "object"))) o->SetActive(false);
+            break;
+        case EntryPoint::PoliceJailShout: {
+            PoliceJailShout* shout = police_shout.get();
+            if (!shout) break;
+            shout->show_important_layer_mask.clear();
+            if (auto it = s.args.find("show_important_layer_mask"); it != s.args.end() && it->is_array())
+                for (auto& layer : *it)
+                    if (layer.is_string()) shout->show_important_layer_mask.push_back(layer.get<std::string>());
+            // Showing it is what sets it off; a second shout shows it again.
+            shout->gameObject()->SetActive(false);
+            shout->gameObject()->SetActive(true);
+            break;
+        }
+    }
+}
+
+}  // namespace sprout

@@ -1,0 +1,241 @@
+#include "level/LevelInstanceManager.h"
+
+#include <algorithm>
+
+#include "app/AssetsManager.h"
+#include "app/GlobalSystemsManager.h"
+#include "level/ChoicesData.h"
+#include "level/ChoicesWidget.h"
+#include "level/GameManager.h"
+#include "level/InternalLevelProgressionWidget.h"
+#include "level/LevelAds.h"
+#include "level/LevelCameraBrain.h"
+#include "level/LevelCompleteManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "presentation/characters/CharacterWidget.h"
+#include "presentation/characters/MotherWidget.h"
+#include "presentation/characters/Reaction_SO.h"
+#include "presentation/meters/StatusBarsWidget.h"
+#include "services/AnalyticsManager.h"
+
+namespace sprout {
+namespace {
+
+GameManager* Game() {
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    return assets ? assets->game_manager.get() : nullptr;
+}
+
+void SetBlend(LevelCameraBrain* brain, float seconds) {
+    if (brain) brain->SetDefaultBlend(seconds);
+}
+
+void HideBrain(LevelCameraBrain* brain) {
+    if (brain) brain->gameObject()->SetActive(false);
+}
+
+}  // namespace
+
+void LevelInstanceManager::Start() {
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    GameManager* game = Game();
+    if (!assets || !game || !game->Booted()) return;
+    if (activate_status_widget) {
+        if (StatusBarsWidget* bars = assets->status_bars_widget.get()) bars->Open();
+        if (Object* coins = assets->coin_count_panel.get()) coins->SetActive(true);
+    }
+    if (GenericButton* home = assets->home_button.get()) home->gameObject()->SetActive(activate_home_button);
+
+    // A later section is brought in by a transition or a switch, which activates it.
+    if (game->level_instance_manager) return;
+
+    game->level_sections_count = SetInternalLevelIndexs();
+    GlobalSystemsManager* global = GlobalSystemsManager::globalSystemsManager.get();
+    if (global && global->continue_from_level == level_index && global->continue_from_question != -1) {
+        const int question = global->continue_from_question;
+        ContinueFromQuestion(question);
+        global->continue_from_level = -1;
+        global->continue_from_question = -1;
+        return;
+    }
+    ActivateLevelSection();
+}
+
+int32_t LevelInstanceManager::SetInternalLevelIndexs() {
+    int32_t n = 0;
+    for (LevelInstanceManager* s = this; s; s = s->next_level_section.get()) {
+        s->internal_level_index = n++;
+        if (n > 10000) break;  // a chain that loops back on itself is an authoring error
+    }
+    return n;
+}
+
+bool LevelInstanceManager::ContainsQuestion(int question_id) const {
+    return std::find(question_ids.begin(), question_ids.end(), question_id) != question_ids.end();
+}
+
+void LevelInstanceManager::ContinueFromQuestion(int question_id) {
+    for (LevelInstanceManager* s = this; s; s = s->next_level_section.get()) {
+        if (!s->ContainsQuestion(question_id)) continue;
+        if (s == this)
+            ActivateLevelSection();
+        else
+            InstantSwitchLevelInstance(s);
+        return;
+    }
+    // The authored question lists should make this impossible; start from the beginning.
+    Log::Errorf("LevelInstanceManager: no section of level {} asks question {}; starting the level over", level_index,
+                question_id);
+    ActivateLevelSection();
+}
+
+void LevelInstanceManager::InstantSwitchLevelInstance(LevelInstanceManager* instance) {
+    if (!instance) return;
+    instance->SetUpLevelSection();
+    HideBrain(main_cinema_machine_brain.get());
+    if (VirtualCamera* cam = instance->default_virtual_camera.get()) cam->SetEnabled(true);
+    SetBlend(main_cinema_machine_brain.get(), kSettledBlend);
+    SetBlend(instance->main_cinema_machine_brain.get(), kSettledBlend);
+    gameObject()->SetActive(false);
+    instance->ActivateLevelSection();
+}
+
+Sequence LevelInstanceManager::ActuallyLoadNextScene() {
+    Engine::Current().LoadScene("New Scene 2", LoadSceneMode::Additive);
+    co_await Wait(1.0);
+}
+
+void LevelInstanceManager::LoadJailScene() { Engine::Current().LoadScene("jail_scene"); }
+
+void LevelInstanceManager::SetUpLevelSection() {
+    if (VirtualCamera* cam = default_virtual_camera.get()) cam->SetEnabled(false);
+    gameObject()->SetActive(true);
+}
+
+void LevelInstanceManager::ActivateLevelSection() {
+    if (GameManager* game = Game()) game->AttachLevelInstanceManager(this);
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    if (assets)
+        if (ChoicesWidget* widget = assets->choices_widget.get()) widget->current_choice_data = choices_data.get();
+    if (TimelinePlayer* staging = activate_level_events.get()) {
+        staging->gameObject()->SetActive(true);
+        staging->Play();
+    }
+}
+
+void LevelInstanceManager::TriggerGotoNextLevelSection() {
+    GameManager* game = Game();
+    if (!game) return;
+    if (game->DidAnyStatusReachZero()) {
+        game->TriggerActivateFailedScenario();
+        return;
+    }
+    if (game->DidAllStatusReachOneHundred()) {
+        OpenLevelComplete(true);
+        return;
+    }
+    TestThenTriggerGotoNextLevelSection();
+}
+
+void LevelInstanceManager::TestThenTriggerGotoNextLevelSection() {
+    GameManager* game = Game();
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    InternalLevelProgressionWidget* progress = assets ? assets->internalLevelProgressionWidget.get() : nullptr;
+    const int level = game ? game->GetLevelNumber() : -1;
+    const int passed = progress ? progress->sections_passed : internal_level_index + 1;
+    if (LevelAds::CanPlayInterstitial(level, passed)) {
+        Ref<LevelInstanceManager> self = this;
+        LevelAds::PlayInterstitialAd(
+            AnalyticsManager::question_answered_placement,
+            [self](int32_t response) {
+                if (LevelInstanceManager* s = self.get()) s->PlayInterstitialAdCallback(response);
+            },
+            AdRequesterType::level);
+        return;
+    }
+    ActuallyTriggerGotoNextLevelSection();
+}
+
+void LevelInstanceManager::PlayInterstitialAdCallback(int response) {
+    if (response == 0 || response == 1) ActuallyTriggerGotoNextLevelSection();
+}
+
+void LevelInstanceManager::ActuallyTriggerGotoNextLevelSection() {
+    if (GameManager* game = Game()) game->TransferTempAffectWidgetsToGlobal();
+    if (next_level_section) {
+        StartSequence(GotoNextLevelSection());
+        return;
+    }
+    if (my_level_complete_manager) {
+        GameManager* game = Game();
+        OpenLevelComplete(game && game->DidAllStatusReachOneHundred());
+    }
+}
+
+void LevelInstanceManager::OpenLevelComplete(bool all_stats_100) {
+    LevelCompleteManager* complete = my_level_complete_manager.get();
+    if (!complete) {
+        Log::Errorf("LevelInstanceManager: section {} of level {} has no level-complete screen", internal_level_index,
+                    level_index);
+        return;
+    }
+    complete->gameObject()->SetActive(true);
+    complete->all_stats_100 = all_stats_100;
+    complete->SetUp();
+}
+
+Sequence LevelInstanceManager::GotoNextLevelSection() {
+    LevelInstanceManager* next = next_level_section.get();
+    if (!next) co_return;
+    const float t = transition_time_between_level_instances;
+    SetBlend(main_cinema_machine_brain.get(), t);
+    SetBlend(next->main_cinema_machine_brain.get(), t);
+    next->SetUpLevelSection();
+    co_await Wait(kTransitionLead);
+    HideBrain(main_cinema_machine_brain.get());
+    if (LevelInstanceManager* n = next_level_section.get())
+        if (VirtualCamera* cam = n->default_virtual_camera.get()) cam->SetEnabled(true);
+    StartSequence(GotoSectionComplete());
+}
+
+Sequence LevelInstanceManager::GotoSectionComplete() {
+    co_await Wait(transition_time_between_level_instances);
+    LevelInstanceManager* next = next_level_section.get();
+    SetBlend(main_cinema_machine_brain.get(), kSettledBlend);
+    if (next) SetBlend(next->main_cinema_machine_brain.get(), kSettledBlend);
+    GameManager* game = Game();
+    if (LevelInstanceManager* active = game ? game->level_instance_manager.get() : nullptr)
+        active->gameObject()->SetActive(false);
+    // This sequence ends at its next suspension now that its object is hidden; the calls
+    // below still run in this frame.
+    if (next) next->ActivateLevelSection();
+}
+
+void LevelInstanceManager::SetReactionOfMainCharacter(const Reaction_SO& reaction) {
+    if (CharacterWidget* child = main_character.get()) child->SetReaction(reaction.reaction_name);
+}
+
+void LevelInstanceManager::GetContainedQuestions() {
+    questions.clear();
+    for (ChoicesData* q : gameObject()->GetComponentsInChildren<ChoicesData>(true)) questions.push_back(q);
+}
+
+void LevelInstanceManager::RemapReferences(const CloneMap& map) {
+    for (auto& q : questions) q = map.Map(q.get());
+    main_camera = map.Map(main_camera.get());
+    main_cinema_machine_brain = map.Map(main_cinema_machine_brain.get());
+    mother_widget = map.Map(mother_widget.get());
+    main_character = map.Map(main_character.get());
+    main_timeline = map.Map(main_timeline.get());
+    default_virtual_camera = map.Map(default_virtual_camera.get());
+    mother_virtual_camera = map.Map(mother_virtual_camera.get());
+    police_virtual_camera = map.Map(police_virtual_camera.get());
+    police_point_virtual_camera = map.Map(police_point_virtual_camera.get());
+    choices_data = map.Map(choices_data.get());
+    next_level_section = map.Map(next_level_section.get());
+    activate_level_events = map.Map(activate_level_events.get());
+    my_level_complete_manager = map.Map(my_level_complete_manager.get());
+}
+
+}  // namespace sprout

@@ -1,0 +1,593 @@
+#include "level/LevelScene.h"
+
+#include <charconv>
+#include <mutex>
+
+#include "app/AssetsManager.h"
+#include "app/GlobalSystemsManager.h"
+#include "app/SaveDataManager.h"
+#include "level/ChoiceButton.h"
+#include "level/ChoicesData.h"
+#include "level/ChoicesWidget.h"
+#include "level/CommonEventsTrigger.h"
+#include "level/ContinueGameWidget.h"
+#include "level/GameManager.h"
+#include "level/InternalLevelProgressionWidget.h"
+#include "level/LevelBuilderManager.h"
+#include "level/LevelCameraBrain.h"
+#include "level/LevelCompleteManager.h"
+#include "level/LevelEventRunner.h"
+#include "level/LevelInstanceManager.h"
+#include "level/PlaceableObjectAffectSaveDataWidget.h"
+#include "level/PoliceJailShout.h"
+#include "level/WallPaperAffectSaveDataWidget.h"
+#include "level/content/ContentLoader.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/CameraBrain.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/services/Paths.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "presentation/characters/CharacterRigBuilder.h"
+#include "presentation/characters/CharacterWidget.h"
+#include "presentation/characters/MotherWidget.h"
+#include "presentation/meters/MetersFactory.h"
+#include "presentation/meters/StatusBarsWidget.h"
+#include "presentation/meters/StatusImpactParticlesWidget.h"
+#include "presentation/ui_kit/UiKitFactory.h"
+
+namespace sprout {
+namespace {
+
+constexpr glm::vec4 kPlum{0x4a / 255.f, 0x3b / 255.f, 0x52 / 255.f, 1.f};
+constexpr glm::vec4 kPanel{1.f, 1.f, 1.f, 0.95f};
+constexpr glm::vec4 kCream{0xff / 255.f, 0xf4 / 255.f, 0xe6 / 255.f, 1.f};
+constexpr glm::vec4 kMint{0x7c / 255.f, 0xc6 / 255.f, 0xa8 / 255.f, 1.f};
+constexpr glm::vec4 kShadow{0x4a / 255.f, 0x3b / 255.f, 0x52 / 255.f, 0.2f};
+
+constexpr int kLevelCanvasOrder = 0;
+constexpr int kCurtainCanvasOrder = 500;  // over the level's own UI, under the global canvas
+constexpr int kBackdropOrder = -100;
+constexpr int kPropOrder = -10;
+constexpr float kPropSize = 1.5f;         // world units of a 512 x 512 item picture
+constexpr glm::vec2 kStageSize{6.4f, 11.4f};  // a 1080 x 1920 backdrop, a little over the view
+
+struct ContentSlot {
+    std::shared_ptr<const LevelContent> content;
+    bool injected = false;
+};
+
+ContentSlot& Slot() {
+    static ContentSlot slot;
+    return slot;
+}
+
+std::shared_ptr<const AnimatorController> PanelController() {
+    static std::shared_ptr<const AnimatorController> c = [] {
+        auto a = std::make_shared<AnimatorController>();
+        a->name = "question_panel";
+        a->default_state = "closed";
+        a->states = {{"closed", 0.f, false, "", ""},
+                     {"opening", 0.25f, false, "", "open"},
+                     {"open", 0.f, false, "", ""},
+                     {"closing", 0.2f, false, "", "closed"}};
+        a->transitions = {{"*", "open", "opening"}, {"*", "close", "closing"}};
+        return a;
+    }();
+    return c;
+}
+
+std::shared_ptr<const AnimatorController> LayoutController() {
+    static std::shared_ptr<const AnimatorController> c = [] {
+        auto a = std::make_shared<AnimatorController>();
+        a->name = "question_layout";
+        a->default_state = "normal";
+        a->states = {{"normal", 0.f, false, "", ""}, {"larger", 0.f, false, "", ""}};
+        a->transitions = {{"*", "normal_layout", "normal"}, {"*", "larger_layout", "larger"}};
+        return a;
+    }();
+    return c;
+}
+
+std::shared_ptr<const AnimatorController> PulseController() {
+    static std::shared_ptr<const AnimatorController> c = [] {
+        auto a = std::make_shared<AnimatorController>();
+        a->name = "premium_pulse";
+        a->default_state = "pulse";
+        a->states = {{"pulse", 1.2f, true, "", ""}};
+        return a;
+    }();
+    return c;
+}
+
+RectTransform* Rect(Object* o) {
+    if (auto* rt = o->GetComponent<RectTransform>()) return rt;
+    return o->AddComponent<RectTransform>();
+}
+
+Object* UiObject(const char* name, Object* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+    Object* o = Object::Create(name, parent);
+    Rect(o)->Place(anchor, pos, size);
+    return o;
+}
+
+Image* AddImage(Object* o, std::string sprite, glm::vec4 color, bool raycast = false) {
+    auto* img = o->AddComponent<Image>();
+    img->sprite = std::move(sprite);
+    img->color = color;
+    img->raycast_target = raycast;
+    img->preserve_aspect = !img->sprite.empty();
+    return img;
+}
+
+// An object made hidden before anything is added, so its components wake only when shown.
+Object* Dormant(std::string name, Object* parent) {
+    Object* o = Object::Create(std::move(name), parent);
+    o->SetActive(false);
+    return o;
+}
+
+struct Shared {
+    AssetsManager* assets = nullptr;
+    GameManager* game = nullptr;
+    LevelCompleteManager* complete = nullptr;
+};
+
+// ---------------------------------------------------------------- user interface
+
+void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
+    Object* root = Object::Create("QuestionPanel", canvas);
+    Rect(root)->Stretch();
+    auto* animator = root->AddComponent<Animator>();
+    animator->controller = PanelController();
+    Object* layout_holder = Object::Create("Layout", root);
+    auto* layout = layout_holder->AddComponent<Animator>();
+    layout->controller = LayoutController();
+
+    Object* panel = Object::Create("Panel", root);
+    RectTransform* panel_rt = Rect(panel);
+    panel_rt->SetAnchors({0.f, 0.f}, {1.f, 0.f});
+    panel_rt->pivot = {0.5f, 0.f};
+    panel_rt->anchored_position = {0.f, 190.f};
+    panel_rt->size_delta = {-50.f, 900.f};
+    AddImage(panel, "", kPanel, true);
+
+    Label* question = UiKitFactory::MakeLabel(panel, "QuestionText", "", 54.f, kPlum);
+    question->bold = true;
+    question->GetComponent<RectTransform>()->SetOffsets(40.f, 650.f, 40.f, 25.f);
+
+    Object* answers = Object::Create("Answers", panel);
+    Rect(answers)->Stretch();
+    Rect(answers)->SetOffsets(20.f, 20.f, 20.f, 260.f);
+
+    auto* widget = root->AddComponent<ChoicesWidget>();
+    widget->my_animator = animator;
+    widget->layout_animator = layout;
+    widget->panel = panel;
+    widget->choices_holder = answers;
+    widget->question_text = question;
+
+    auto green = ButtonUIDefinition::Load(UiKitFactory::kButtonStyle);
+    auto premium = ButtonUIDefinition::Load(UiKitFactory::kPremiumButtonStyle);
+    widget->watch_video_UI_definition = premium;
+
+    for (int i = 0; i < 4; ++i) {
+        UiKitFactory::ButtonSpec spec;
+        spec.name = "Answer" + std::to_string(i);
+        spec.size = {470.f, 290.f};
+        spec.font_size = 44.f;
+        auto* button = UiKitFactory::MakeButton<ChoiceButton>(answers, spec);
+        button->choices_widget = widget;
+        button->choice_index = i;
+        Object* o = button->gameObject();
+        Object* shine = Object::Create("Shine", o);
+        Rect(shine)->Stretch();
+        AddImage(shine, "", glm::vec4(1.f, 1.f, 1.f, 0.18f));
+        Object* icon = UiObject("VideoIcon", o, {1.f, 1.f}, {-40.f, -40.f}, {80.f, 80.f});
+        AddImage(icon, "ui/video.svg", glm::vec4(1.f));
+        Object* sparkle = UiObject("Sparkle", o, {1.f, 1.f}, {-90.f, -20.f}, {50.f, 50.f});
+        AddImage(sparkle, "ui/sparkle.svg", glm::vec4(1.f));
+        auto* pulse = o->AddComponent<Animator>();
+        pulse->controller = PulseController();
+        button->animator = pulse;
+        button->shine = shine;
+        button->top_right_icon = icon;
+        button->top_right_sparkle = sparkle;
+        button->SetUpMode(ChoiceDataType::normal);
+        widget->new_choice_buttons.push_back(button);
+        widget->choice_buttons.push_back(button);
+        widget->choice_buttons_rects.push_back(o->GetComponent<RectTransform>());
+        widget->default_UI_definitions.push_back(green);
+        o->SetActive(false);
+    }
+
+    // The target layouts, by number of answers; never shown.
+    Object* layouts = Object::Create("Layouts", answers);
+    Rect(layouts)->Stretch();
+    layouts->SetActive(false);
+    auto target = [&](std::vector<Ref<RectTransform>>& list, const std::string& name, glm::vec2 pos, glm::vec2 size) {
+        list.push_back(Rect(UiObject(name.c_str(), layouts, {0.5f, 0.5f}, pos, size)));
+    };
+    const glm::vec2 quad{470.f, 290.f};
+    target(widget->normal_positions, "Four0", {-245.f, 155.f}, quad);
+    target(widget->normal_positions, "Four1", {245.f, 155.f}, quad);
+    target(widget->normal_positions, "Four2", {-245.f, -155.f}, quad);
+    target(widget->normal_positions, "Four3", {245.f, -155.f}, quad);
+    const glm::vec2 row3{960.f, 190.f};
+    target(widget->three_choices_positions, "Three0", {0.f, 205.f}, row3);
+    target(widget->three_choices_positions, "Three1", {0.f, 0.f}, row3);
+    target(widget->three_choices_positions, "Three2", {0.f, -205.f}, row3);
+    const glm::vec2 row2{960.f, 280.f};
+    target(widget->vertical_combined_positions, "Two0", {0.f, 150.f}, row2);
+    target(widget->vertical_combined_positions, "Two1", {0.f, -150.f}, row2);
+    const glm::vec2 half{470.f, 600.f};
+    target(widget->horizontal_combined_positions, "Side0", {-245.f, 0.f}, half);
+    target(widget->horizontal_combined_positions, "Side1", {245.f, 0.f}, half);
+
+    panel->SetActive(false);  // closed until the first question
+    assets.choices_widget = widget;
+}
+
+void BuildProgress(Object* canvas, AssetsManager& assets) {
+    Object* root = UiObject("Progress", canvas, {0.5f, 1.f}, {0.f, -430.f}, {760.f, 100.f});
+    AddImage(root, "", kPanel);
+    auto* progress = root->AddComponent<InternalLevelProgressionWidget>();
+    Label* age = UiKitFactory::MakeLabel(root, "AgeText", "", 48.f, kPlum);
+    age->bold = true;
+    age->GetComponent<RectTransform>()->Place({0.f, 0.5f}, {110.f, 0.f}, {220.f, 90.f});
+    // The line's own scale is small; this holder brings it to a readable size on the canvas.
+    Object* holder = UiObject("Holder", root, {0.5f, 0.5f}, {110.f, 0.f}, {10.f, 10.f});
+    holder->transform.local_scale = {2.f, 2.f, 1.f};
+    Object* line = UiObject("Line", holder, {0.5f, 0.5f}, {0.f, 0.f}, {320.f, 60.f});
+    progress->progress_line = AddImage(line, "", kShadow);
+    Object* fill = Object::Create("Fill", line);
+    Rect(fill)->Stretch();
+    Image* fill_image = AddImage(fill, "", kMint);
+    fill_image->fill_method = FillMethod::Horizontal;
+    fill_image->fill_origin = kFillLeft;
+    fill_image->fill_amount = 0.f;
+    progress->age_text = age;
+    progress->progress_line_rect = Rect(line);
+    progress->actual_progress_line_rect = Rect(line);
+    progress->progress_FILL = fill_image;
+    assets.internalLevelProgressionWidget = progress;
+}
+
+void BuildUi(Shared& s) {
+    AssetsManager& assets = *s.assets;
+    Object* canvas = UiKitFactory::MakeCanvas("Canvas", kLevelCanvasOrder);
+    assets.screen_center = Rect(UiObject("ScreenCenter", canvas, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}));
+    assets.screen_top_left_corner = Rect(UiObject("ScreenTopLeft", canvas, {0.f, 1.f}, {0.f, 0.f}, {0.f, 0.f}));
+    assets.screen_when_banner_is_active = Rect(canvas);
+
+    std::string error;
+    if (StatusBarsWidget* bars = meters::BuildStatusBars(canvas, &error)) {
+        bars->status_source = &s.game->active_character_save_data;
+        assets.status_bars_widget = bars;
+    } else {
+        Log::Errorf("level scene: the meters could not be built: {}", error);
+    }
+
+    Object* coins = UiObject("CoinPanel", canvas, {1.f, 1.f}, {-160.f, -310.f}, {260.f, 90.f});
+    AddImage(coins, "", kPanel);
+    Object* coin_icon = UiObject("CoinIcon", coins, {0.f, 0.5f}, {50.f, 0.f}, {70.f, 70.f});
+    AddImage(coin_icon, "ui/coin.svg", glm::vec4(1.f));
+    Label* coin_text = UiKitFactory::MakeLabel(coins, "CoinText", "", 48.f, kPlum);
+    coin_text->bold = true;
+    coin_text->GetComponent<RectTransform>()->SetOffsets(95.f, 0.f, 15.f, 0.f);
+    coins->SetActive(false);
+    assets.coin_count_panel = coins;
+    assets.coin_count_text = coin_text;
+
+    UiKitFactory::ButtonSpec home;
+    home.name = "HomeButton";
+    home.style = UiKitFactory::kQuietButtonStyle;
+    home.anchor = {0.f, 1.f};
+    home.position = {95.f, -310.f};
+    home.size = {130.f, 110.f};
+    Ref<GameManager> game = s.game;
+    home.action = [game] {
+        if (GameManager* g = game.get()) g->HomeButtonPressed();
+    };
+    GenericButton* home_button = UiKitFactory::MakeButton(canvas, home);
+    home_button->SetUp("", "ui/home.svg", nullptr, home.action, true);
+    assets.home_button = home_button;
+
+    BuildProgress(canvas, assets);
+    BuildQuestionPanel(canvas, assets);
+
+    UiKitFactory::WindowSpec failed;
+    failed.name = "LevelFailedWindow";
+    failed.title = GlobalSystemsManager::Translate("level_failed_title", "Oh no!");
+    failed.body = GlobalSystemsManager::Translate("level_failed_body",
+                                                  "One of the meters has run empty. Your child needs you!");
+    failed.panel_size = {920.f, 700.f};
+    assets.level_failed_window = UiKitFactory::MakeWindow(canvas, failed);
+
+    Object* offer = Object::Create("ContinueOffer", canvas);
+    Rect(offer)->Stretch();
+    assets.continue_game_widget = offer->AddComponent<ContinueGameWidget>();
+
+    Object* curtain_canvas = UiKitFactory::MakeCanvas("CurtainCanvas", kCurtainCanvasOrder);
+    assets.loading_screen = UiKitFactory::MakeCurtain(curtain_canvas, "LoadingScreen");
+}
+
+// ---------------------------------------------------------------- sections
+
+SpriteRenderer* Sprite(Object* o, const std::string& art, glm::vec2 size, glm::vec2 pivot, int order) {
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = art;
+    r->size = size;
+    r->pivot = pivot;
+    r->sorting_order = order;
+    return r;
+}
+
+VirtualCamera* Camera(const std::vector<Ref<VirtualCamera>>& cams, int index) {
+    return index >= 0 && index < static_cast<int>(cams.size()) ? cams[index].get() : nullptr;
+}
+
+LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index, Object* world, Shared& s,
+                                   Gender gender) {
+    Object* root = Object::Create("Section_" + std::to_string(index), world);
+    if (index > 0) root->SetActive(false);  // only the first section is on screen at the start
+    root->transform.local_position = {LevelScene::kSectionSpacing * static_cast<float>(index), 0.f, 0.f};
+    auto* section = root->AddComponent<LevelInstanceManager>();
+    section->level_index = def.level_index;
+    section->question_ids = def.question_ids;
+    section->activate_status_widget = def.activate_status_widget;
+    section->activate_home_button = def.activate_home_button;
+    section->transition_time_between_level_instances = def.transition_time_between_level_instances;
+    section->my_level_complete_manager = s.complete;
+
+    // Backdrop, centred on the section's main view.
+    glm::vec2 view{0.f, 1.5f};
+    if (def.default_virtual_camera >= 0 && def.default_virtual_camera < static_cast<int>(def.cameras.size()))
+        view = glm::vec2(def.cameras[def.default_virtual_camera].position);
+    Object* stage = Object::Create("Stage", root);
+    stage->transform.local_position = {view.x, view.y, 0.f};
+    Sprite(stage, def.stage, kStageSize, {0.5f, 0.5f}, kBackdropOrder);
+
+    // Staging comes first so the props and widgets can register with it.
+    Object* staging = Dormant("Staging", root);
+    auto* timeline = staging->AddComponent<TimelinePlayer>();
+    auto* trigger = staging->AddComponent<CommonEventsTrigger>();
+    auto* runner = staging->AddComponent<LevelEventRunner>();
+    runner->section = section;
+    runner->trigger = trigger;
+
+    Object* brain_object = Object::Create("Camera", root);
+    auto* brain = brain_object->AddComponent<LevelCameraBrain>();
+    section->main_camera = brain;
+    section->main_cinema_machine_brain = brain;
+    std::vector<std::pair<VirtualCamera*, std::string>> look_ats;
+    for (size_t c = 0; c < def.cameras.size(); ++c) {
+        const CameraDefinition& cd = def.cameras[c];
+        Object* cam_object = Dormant(cd.name.empty() ? "Camera" + std::to_string(c) : cd.name, brain_object);
+        cam_object->transform.local_position = cd.position;
+        auto* cam = cam_object->AddComponent<VirtualCamera>();
+        cam->priority = cd.priority;
+        cam->ortho_size = cd.ortho_size;
+        cam->noise_amplitude = cd.noise_amplitude;
+        // Only the first section's main view is live at the start; the rest are brought in.
+        cam->SetEnabled(index == 0 && static_cast<int>(c) == def.default_virtual_camera);
+        cam_object->SetActive(true);
+        runner->cameras.push_back(cam);
+        if (!cd.look_at.empty()) look_ats.emplace_back(cam, cd.look_at);
+    }
+    section->default_virtual_camera = Camera(runner->cameras, def.default_virtual_camera);
+    section->mother_virtual_camera = Camera(runner->cameras, def.mother_virtual_camera);
+    section->police_virtual_camera = Camera(runner->cameras, def.police_virtual_camera);
+    section->police_point_virtual_camera = Camera(runner->cameras, def.police_point_virtual_camera);
+
+    Object* props = Object::Create("Props", root);
+    for (const StagedObject& so : def.objects) {
+        Object* o = Object::Create(so.name, props);
+        o->transform.local_position = so.position;
+        Sprite(o, so.art, glm::vec2(kPropSize * so.scale), {0.5f, 0.f}, kPropOrder);
+        o->SetActive(so.visible);
+        runner->objects[so.name] = o;
+    }
+
+    // The save widgets carry no picture of their own: the level keeps the picture (under
+    // Props, by the same name) when a passed widget moves on to the global services.
+    Object* widgets = Object::Create("SaveWidgets", root);
+    for (const AffectSaveDataWidgetDefinition& wd : def.affect_save_data_widgets) {
+        Object* o = Object::Create(wd.name, widgets);
+        AffectSaveDataWidget* w = nullptr;
+        if (wd.type == AffectSaveDataWidgetDefinition::Type::PlaceableObject) {
+            auto* p = o->AddComponent<PlaceableObjectAffectSaveDataWidget>();
+            p->action = wd.placeable_action;
+            p->placeable_definition.object_category = wd.object_category;
+            p->placeable_definition.object_id = wd.object_id;
+            p->placeable_definition.object_id_string = ToString(wd.object_id);
+            w = p;
+        } else {
+            auto* p = o->AddComponent<WallPaperAffectSaveDataWidget>();
+            p->action = wd.wallpaper_action;
+            p->wallpaper_type = wd.wallpaper_type;
+            w = p;
+        }
+        runner->widgets[wd.name] = w;
+        if (!wd.art.empty() && !runner->objects.count(wd.name)) {
+            Object* picture = Object::Create(wd.name, props);
+            picture->transform.local_position = wd.position;
+            Sprite(picture, wd.art, glm::vec2(kPropSize * wd.scale), {0.5f, 0.f}, kPropOrder);
+            picture->SetActive(wd.visible);
+            runner->objects[wd.name] = picture;
+        }
+    }
+
+    std::string error;
+    CharacterWidget* child = CharacterRigBuilder::CreateChild(gender, def.level_index, root, &error);
+    if (child) {
+        child->gameObject()->SetName("Child");
+        child->gameObject()->transform.local_position = def.main_character.position;
+        child->character_state = def.main_character.character_state;
+        child->starting_animation_state = def.main_character.starting_animation_state;
+        if (!def.main_character.look_at_target.empty())
+            if (auto it = runner->objects.find(def.main_character.look_at_target); it != runner->objects.end())
+                child->look_at_target = it->second.get();
+        section->main_character = child;
+    } else {
+        Log::Errorf("level scene: section {}: no child: {}", index, error);
+    }
+
+    Object* off = Object::Create("MotherOffScreen", root);
+    off->transform.local_position = def.mother_widget.off_screen_position;
+    Object* on = Object::Create("MotherOnScreen", root);
+    on->transform.local_position = def.mother_widget.on_screen_position;
+    error.clear();
+    if (MotherWidget* mother = CharacterRigBuilder::CreateMother(root, &error)) {
+        mother->gameObject()->SetName("Mother");
+        mother->off_screen_position = off;
+        mother->on_screen_position = on;
+        mother->gameObject()->transform.local_position = def.mother_widget.off_screen_position;
+        section->mother_widget = mother;
+    } else {
+        Log::Errorf("level scene: section {}: no mother: {}", index, error);
+    }
+
+    for (auto& [cam, target] : look_ats) {
+        if (target == "main_character" && section->main_character)
+            cam->look_at = section->main_character->gameObject();
+        else if (target == "mother_widget" && section->mother_widget)
+            cam->look_at = section->mother_widget->gameObject();
+        else if (auto it = runner->objects.find(target); it != runner->objects.end())
+            cam->look_at = it->second.get();
+    }
+
+    Object* question_object = Object::Create("Question", root);
+    auto* question = question_object->AddComponent<ChoicesData>();
+    question->Assign(def.choices_data);
+    for (size_t k = 0; k < def.choices_data.data.size(); ++k) {
+        const auto& calls = def.choices_data.data[k].m_MyEvent;
+        if (calls.empty()) {
+            question->answer_events.emplace_back();
+            continue;
+        }
+        Object* events = Dormant("Answer" + std::to_string(k) + "Events", question_object);
+        auto* player = events->AddComponent<TimelinePlayer>();
+        runner->Bind(*player, calls);
+        events->SetActive(true);
+        question->answer_events.emplace_back(player);
+    }
+    section->choices_data = question;
+    section->questions.push_back(question);
+    runner->question = question;
+
+    Object* shout = Dormant("PoliceShout", root);
+    runner->police_shout = shout->AddComponent<PoliceJailShout>();
+
+    runner->Bind(*timeline, def.activate_level_events);
+    staging->SetActive(true);
+    section->activate_level_events = timeline;
+    section->main_timeline = timeline;
+    return section;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- content
+
+std::shared_ptr<const LevelContent> LevelScene::Content(std::string* error) {
+    ContentSlot& slot = Slot();
+    if (!slot.content) {
+        auto loaded = std::make_shared<LevelContent>(ContentLoader::LoadFromDirectory(Paths::ContentDir()));
+        slot.content = std::move(loaded);
+    }
+    if (!slot.content->ok()) {
+        if (error) *error = FormatContentErrors(slot.content->errors);
+        return nullptr;
+    }
+    return slot.content;
+}
+
+void LevelScene::UseContent(std::shared_ptr<const LevelContent> content) {
+    ContentSlot& slot = Slot();
+    slot.content = std::move(content);
+    slot.injected = static_cast<bool>(slot.content);
+}
+
+int32_t LevelScene::LevelIndexOfScene(const std::string& name) {
+    constexpr std::string_view prefix = "level_";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return -1;
+    int32_t n = -1;
+    const char* first = name.data() + prefix.size();
+    const char* last = name.data() + name.size();
+    auto [ptr, ec] = std::from_chars(first, last, n);
+    if (ec != std::errc() || ptr != last || n < 0) return -1;
+    return n;
+}
+
+void LevelScene::Register(Engine& engine) { engine.RegisterScene("level_{N}", &LevelScene::Build); }
+
+bool LevelScene::Build(Scene& scene) {
+    const int32_t level = LevelIndexOfScene(scene.name());
+    if (level < 0) {
+        Log::Errorf("level scene: \"{}\" is not a level scene name", scene.name());
+        return false;
+    }
+    return BuildLevel(level);
+}
+
+bool LevelScene::BuildLevel(int32_t level_index) {
+    std::string error;
+    std::shared_ptr<const LevelContent> content = Content(&error);
+    if (!content) {
+        Log::Error("level scene: the level content has problems:\n" + error);
+        return false;
+    }
+    const LevelDefinition* level = content->Level(level_index);
+    if (!level || level->sections.empty()) {
+        Log::Errorf("level scene: there is no level {} in the content (content/levels/level_{}.json)", level_index,
+                    level_index);
+        return false;
+    }
+
+    Shared s;
+    Object* systems = Object::Create("LevelSystems");
+    s.assets = systems->AddComponent<AssetsManager>();
+    s.game = systems->AddComponent<GameManager>();
+    s.assets->game_manager = s.game;
+    if (!s.game->Booted()) return true;  // the boot scene replaces this one next frame
+    auto* builder = systems->AddComponent<LevelBuilderManager>();
+    builder->level_index = level_index;
+    builder->levelList = content->level_list;
+
+    BuildUi(s);
+
+    Object* world = Object::Create("World");
+    Object* complete_object = Dormant("LevelComplete", world);
+    s.complete = complete_object->AddComponent<LevelCompleteManager>();
+
+    Object* templates = Dormant("Templates", world);
+    if (StatusImpactParticlesWidget* indicators = meters::BuildImpactParticles(templates))
+        s.assets->status_impact_particles_widget = indicators;
+
+    const Gender gender = SaveDataManager::saveDataManager
+                              ? SaveDataManager::saveDataManager->save_data.current_character.gender
+                              : Gender::boy;
+    LevelInstanceManager* previous = nullptr;
+    for (size_t i = 0; i < level->sections.size(); ++i) {
+        LevelInstanceManager* section = BuildSection(level->sections[i], static_cast<int>(i), world, s, gender);
+        if (previous) previous->next_level_section = section;
+        builder->level_instance_manager_list.push_back(section);
+        previous = section;
+    }
+
+    // A new level starts on its first view without a camera move; transitions set their own blends.
+    if (CameraBrain* brain = CameraBrain::Current()) {
+        brain->default_blend = LevelInstanceManager::kSettledBlend;
+        brain->Cut();
+    }
+    return true;
+}
+
+void RegisterLevelScenes(Engine& engine) { LevelScene::Register(engine); }
+
+}  // namespace sprout

@@ -1,0 +1,23 @@
+#include "level/PoliceJailShout.h"
+
+#include "app/AssetsManager.h"
+#include "app/GlobalVariables.h"
+#include "level/GameManager.h"
+#include "level/LevelCameraBrain.h"
+#include "level/LevelInstanceManager.h"
+#include "presentation/characters/MotherWidget.h"
+
+namespace sprout {
+
+void PoliceJailShout::OnEnable() {
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    GameManager* game = assets ? assets->game_manager.get() : nullptr;
+    LevelInstanceManager* section = game ? game->level_instance_manager.get() : nullptr;
+    if (!section) return;
+    if (LevelCameraBrain* cam = section->main_camera.get()) cam->culling_mask = show_important_layer_mask;
+    noise_control = section->police_point_virtual_camera.get();
+    if (VirtualCamera* noise = noise_control.get()) noise->noise_amplitude = 0.5f;
+    if (MotherWidget* mother = section->mother_widget.get()) mother->SetExpression(GlobalVariables::surprized_expression);
+}
+
+}  // namespace sprout

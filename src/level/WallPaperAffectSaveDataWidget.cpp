@@ -1,0 +1,15 @@
+#include "level/WallPaperAffectSaveDataWidget.h"
+
+#include "app/SaveDataManager.h"
+
+namespace sprout {
+
+void WallPaperAffectSaveDataWidget::MarkReadyToSave(bool ready) { AffectSaveDataWidget::MarkReadyToSave(ready); }
+
+void WallPaperAffectSaveDataWidget::AffectSaveData() {
+    AffectSaveDataWidget::AffectSaveData();
+    if (action != AffectSaveDataAction::SAVE_AS_CURRENT) return;
+    if (SaveDataManager* m = SaveDataManager::saveDataManager) m->save_data.current_room.wallpaper_type = wallpaper_type;
+}
+
+}  // namespace sprout
