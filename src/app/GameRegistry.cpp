@@ -2,6 +2,7 @@
 
 #include "app/BootScene.h"
 #include "app/SaveDataManager.h"
+#include "home/HomeScene.h"
 #include "level/LevelScene.h"
 #include "platform/driver/HeadlessDriver.h"
 #include "platform/engine/Engine.h"
@@ -52,6 +53,7 @@ void RegisterGame(Engine& engine, HeadlessDriver* driver) {
     }
     BootScene::Register(engine);
     RegisterLevelScenes(engine);
+    HomeScene::Register(engine);
     if (driver) RegisterSaveCommands(*driver);
     if (driver) RegisterAdsDriverCommands(*driver);
     if (driver) RegisterAnalyticsDriverCommands(*driver);

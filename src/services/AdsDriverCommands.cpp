@@ -1,0 +1,94 @@
+#include "services/AdsDriverCommands.h"
+
+#include "platform/driver/HeadlessDriver.h"
+#include "platform/engine/Time.h"
+#include "platform/services/SimulatedAdNetwork.h"
+#include "services/AdsManager.h"
+
+namespace sprout {
+namespace {
+
+using Json = HeadlessDriver::Json;
+
+SimulatedAdNetwork* Network(std::string& error) {
+    auto* n = dynamic_cast<SimulatedAdNetwork*>(&AdMediation::Current());
+    if (!n) error = "the ad service in use is not the simulated network";
+    return n;
+}
+
+Json StateJson(const SimulatedAdNetwork& n) {
+    Json out;
+    const auto& show = n.Showing();
+    Json showing = {{"kind", AdKindName(show.kind)}};
+    if (show.kind != AdKind::None) {
+        showing["placement"] = show.placement;
+        if (show.kind == AdKind::Rewarded) {
+            showing["remaining"] = show.remaining;
+            showing["reward_granted"] = show.reward_granted;
+        }
+    }
+    out["showing"] = showing;
+    out["banner"] = {{"created", n.Banner().created}, {"visible", n.Banner().visible}};
+    out["fill"] = {{"interstitial", n.Fill(AdKind::Interstitial)}, {"rewarded", n.Fill(AdKind::Rewarded)}};
+    out["initialized"] = n.IsInitialized();
+    out["consent"] = {{"set", n.IsUserConsentSet()}, {"given", n.HasUserConsent()}};
+    out["time_scale"] = Time::timeScale;
+    if (AdsManager* ads = AdsManager::instance.get()) {
+        out["controller"] = {{"system_init", ads->system_init},
+                             {"IS_GDPR_COUNTRY", ads->IS_GDPR_COUNTRY},
+                             {"interstitial_ready", ads->IsInterstitialReady()},
+                             {"rewarded_ready", ads->IsRewardedAdReady()},
+                             {"retryAttempt", ads->retryAttempt},
+                             {"RV_retryAttempt", ads->RV_retryAttempt},
+                             {"last_time_interstitial_was_played", ads->last_time_interstitial_was_played},
+                             {"last_time_rewarded_video_was_played", ads->last_time_rewarded_video_was_played},
+                             {"banner_was_created", ads->banner_was_created}};
+    }
+    return out;
+}
+
+}  // namespace
+
+void RegisterAdsDriverCommands(HeadlessDriver& driver) {
+    driver.RegisterCommand(
+        "ad_next", "ad_next <grant|close_early|fail_to_display>  -- how the next ad shown ends",
+        [](const HeadlessDriver::Args& args, std::string& error) -> Json {
+            AdOutcome outcome;
+            if (args.size() != 1 || !ParseAdOutcome(args[0], outcome)) {
+                error = "expected one of grant, close_early, fail_to_display";
+                return {};
+            }
+            SimulatedAdNetwork* n = Network(error);
+            if (!n) return {};
+            n->ForceNextOutcome(outcome);
+            return {{"next", AdOutcomeName(outcome)}};
+        });
+    driver.RegisterCommand(
+        "ad_fill", "ad_fill <interstitial|rewarded> <rate 0..1>  -- chance that a load of that kind fills",
+        [](const HeadlessDriver::Args& args, std::string& error) -> Json {
+            AdKind kind;
+            if (args.size() != 2 || !ParseAdKind(args[0], kind) ||
+                (kind != AdKind::Interstitial && kind != AdKind::Rewarded)) {
+                error = "expected interstitial or rewarded, then a rate";
+                return {};
+            }
+            double rate;
+            if (!HeadlessDriver::ParseNumber(args[1], rate, error)) return {};
+            if (rate > 1.0) {
+                error = "the rate must be from 0 to 1";
+                return {};
+            }
+            SimulatedAdNetwork* n = Network(error);
+            if (!n) return {};
+            n->SetFill(kind, rate);
+            return {{"kind", AdKindName(kind)}, {"fill", n->Fill(kind)}};
+        });
+    driver.RegisterCommand("ad_state", "ad_state  -- the ad on screen, readiness, banner, consent and pacing",
+                           [](const HeadlessDriver::Args&, std::string& error) -> Json {
+                               SimulatedAdNetwork* n = Network(error);
+                               if (!n) return {};
+                               return StateJson(*n);
+                           });
+}
+
+}  // namespace sprout

@@ -1,0 +1,115 @@
+#include "services/OptionsMenuWidget.h"
+
+#include "app/GlobalSystemsManager.h"
+#include "app/GlobalVariables.h"
+#include "app/SaveDataManager.h"
+#include "platform/engine/Log.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "presentation/ui_kit/UiKitFactory.h"
+#include "services/AdsManager.h"
+#include "services/DeltaDNAManager.h"
+#include "services/GDPRManager.h"
+#include "services/MainDebugManager.h"
+#include "services/ServicesUiFactory.h"
+
+namespace sprout {
+
+void OptionsMenuWidget::SetUp() {
+    if (GenericWindowWidget* w = my_generic_window.get()) w->Setup("", "", nullptr);
+    SaveDataManager* m = SaveDataManager::saveDataManager;
+    if (Toggle* t = haptics_toggle.get(); t && m) t->SetIsOnWithoutNotify(m->save_data.haptics_enabled);
+    GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
+    DeltaDNAManager* dna = g && g->deltaDNAManager ? g->deltaDNAManager.get() : DeltaDNAManager::Active();
+    if (Label* l = deltaDNAText.get()) l->SetText(dna ? dna->GetUserID() : std::string());
+    if (GenericButton* b = GDPRButton.get()) {
+        AdsManager* ads = AdsManager::instance.get();
+        b->gameObject()->SetActive(ads && ads->IS_GDPR_COUNTRY);
+    }
+}
+
+void OptionsMenuWidget::CloseMenu() {
+    if (GenericWindowWidget* w = my_generic_window.get()) w->CloseWindow();
+}
+
+void OptionsMenuWidget::HapticsToggleChanged() {
+    SaveDataManager* m = SaveDataManager::saveDataManager;
+    if (!m || !haptics_toggle) return;
+    m->save_data.haptics_enabled = haptics_toggle->is_on;
+    m->saveGame();
+}
+
+void OptionsMenuWidget::GDPRClicked() {
+    GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
+    if (GDPRManager* gdpr = g ? g->GDPR_manager.get() : nullptr) gdpr->SetUp(nullptr, GDPRManager::kControlsPage);
+    else Log::Error("OptionsMenuWidget: no consent flow to open");
+}
+
+void OptionsMenuWidget::LinkClicked(const std::string& url) { UrlOpener::Instance().Open(url); }
+
+void OptionsMenuWidget::OpenMediationDebugger() {
+    ++click_count;
+    if (click_count < kTapsToDebugPanel) return;
+    click_count = 0;
+    GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
+    if (MainDebugManager* debug = g ? g->mainDebugManager.get() : nullptr) debug->gameObject()->SetActive(true);
+    else Log::Error("OptionsMenuWidget: no debug panel to open");
+}
+
+void OptionsMenuWidget::RemapReferences(const CloneMap& map) {
+    my_generic_window = map.Map(my_generic_window.get());
+    haptics_toggle = map.Map(haptics_toggle.get());
+    deltaDNAText = map.Map(deltaDNAText.get());
+    GDPRButton = map.Map(GDPRButton.get());
+}
+
+OptionsMenuWidget* OptionsMenuWidget::Create(Object* parent) {
+    using namespace ServicesUiFactory;
+    auto T = [](const char* key, const char* text) { return GlobalSystemsManager::Translate(key, text); };
+    UiKitFactory::WindowSpec spec;
+    spec.name = "OptionsMenu";
+    spec.title = T("options_title", "Options");
+    spec.body = " ";
+    spec.panel_size = {940.f, 1400.f};
+    spec.close_caption = T("options_close", "Close");
+    GenericWindowWidget* window = UiKitFactory::MakeWindow(parent, spec);
+    if (!window) return nullptr;
+    Object* o = window->gameObject();
+    auto* menu = o->AddComponent<OptionsMenuWidget>();
+    menu->my_generic_window = window;
+    Object* panel = UiKitFactory::WindowPanel(window);
+    Ref<OptionsMenuWidget> self = menu;
+    auto bind = [self](auto fn) {
+        return [self, fn] {
+            if (OptionsMenuWidget* m = self.get()) fn(*m);
+        };
+    };
+
+    menu->haptics_toggle = MakeToggle(panel, "HapticsToggle", T("options_vibration", "Vibration"), {0.f, 1.f},
+                                      {140.f, -260.f}, [self](bool) {
+                                          if (OptionsMenuWidget* m = self.get()) m->HapticsToggleChanged();
+                                      });
+    menu->GDPRButton = MakeButton(panel, "GDPRButton", T("options_privacy", "Privacy choices"), {0.5f, 1.f},
+                                  {0.f, -430.f}, {640.f, 130.f}, bind([](OptionsMenuWidget& m) { m.GDPRClicked(); }));
+    MakeButton(panel, "PrivacyPolicyButton", T("options_privacy_policy", "Privacy policy"), {0.5f, 1.f},
+               {0.f, -590.f}, {640.f, 130.f},
+               bind([](OptionsMenuWidget& m) { m.LinkClicked(GlobalVariables::privacy_policy_url()); }),
+               UiKitFactory::kQuietButtonStyle);
+    MakeText(panel, "UserIdCaption", T("options_user_id", "Player ID"), {0.5f, 0.f}, {0.f, 470.f}, {820.f, 70.f}, 40.f);
+    menu->deltaDNAText = MakeText(panel, "UserId", "", {0.5f, 0.f}, {0.f, 400.f}, {860.f, 70.f}, 32.f);
+    menu->deltaDNAText->rich_text = false;
+
+    // The way in for testers: an unmarked strip under the title, ten taps.
+    Object* secret = Object::Create("VersionTapArea", panel);
+    secret->AddComponent<RectTransform>()->Place({0.5f, 1.f}, {0.f, -150.f}, {700.f, 110.f});
+    auto* area = secret->AddComponent<Image>();
+    area->color = {1.f, 1.f, 1.f, 0.f};
+    area->raycast_target = true;
+    auto* tap = secret->AddComponent<Button>();
+    tap->AddListener(bind([](OptionsMenuWidget& m) { m.OpenMediationDebugger(); }));
+    return menu;
+}
+
+}  // namespace sprout

@@ -1,0 +1,89 @@
+#include "services/ServicesUiFactory.h"
+
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "presentation/ui_kit/UiKitFactory.h"
+
+namespace sprout::ServicesUiFactory {
+
+Object* MakePanel(Object* parent, std::string name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                  glm::vec4 color) {
+    Object* o = Object::Create(std::move(name), parent);
+    o->AddComponent<RectTransform>()->Place(anchor, position, size);
+    auto* image = o->AddComponent<Image>();
+    image->color = color;
+    image->raycast_target = false;
+    return o;
+}
+
+Label* MakeText(Object* parent, std::string name, std::string text, glm::vec2 anchor, glm::vec2 position,
+                glm::vec2 size, float font_size) {
+    Label* label = UiKitFactory::MakeLabel(parent, std::move(name), std::move(text), font_size, kPlum);
+    label->GetComponent<RectTransform>()->Place(anchor, position, size);
+    return label;
+}
+
+Toggle* MakeToggle(Object* parent, std::string name, std::string caption, glm::vec2 anchor, glm::vec2 position,
+                   std::function<void(bool)> on_change) {
+    constexpr float kBox = 110.f;
+    Object* o = Object::Create(std::move(name), parent);
+    o->AddComponent<RectTransform>()->Place(anchor, position, {kBox, kBox});
+    auto* box = o->AddComponent<Image>();
+    box->color = kCream;
+    box->raycast_target = true;
+    auto* toggle = o->AddComponent<Toggle>();
+
+    Object* check = Object::Create("Check", o);
+    check->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.f, 0.f}, {kBox - 24.f, kBox - 24.f});
+    auto* mark = check->AddComponent<Image>();
+    mark->sprite = "ui/check.svg";
+    mark->color = kMint;
+    mark->preserve_aspect = true;
+    mark->raycast_target = false;
+    toggle->graphic = check;
+    check->SetActive(false);
+
+    Label* text = UiKitFactory::MakeLabel(o, "Caption", std::move(caption), 46.f, kPlum);
+    auto* text_rt = text->GetComponent<RectTransform>();
+    text_rt->SetAnchors({1.f, 0.5f}, {1.f, 0.5f});
+    text_rt->pivot = {0.f, 0.5f};
+    text_rt->anchored_position = {30.f, 0.f};
+    text_rt->size_delta = {560.f, kBox};
+    text->alignment.horizontal = HorizontalAlign::Left;
+    if (on_change) toggle->on_value_changed.AddListener(std::move(on_change));
+    return toggle;
+}
+
+InputField* MakeInput(Object* parent, std::string name, std::string placeholder, glm::vec2 anchor, glm::vec2 position,
+                      glm::vec2 size) {
+    Object* o = Object::Create(std::move(name), parent);
+    o->AddComponent<RectTransform>()->Place(anchor, position, size);
+    auto* background = o->AddComponent<Image>();
+    background->color = kCream;
+    background->raycast_target = true;
+    auto* field = o->AddComponent<InputField>();
+    Label* text = UiKitFactory::MakeLabel(o, "Text", "", 50.f, kPlum);
+    text->rich_text = false;
+    Label* hint = UiKitFactory::MakeLabel(o, "Placeholder", std::move(placeholder), 46.f, kPlum * 0.6f + 0.4f);
+    field->text_label = text;
+    field->placeholder = hint->gameObject();
+    return field;
+}
+
+GenericButton* MakeButton(Object* parent, std::string name, std::string caption, glm::vec2 anchor, glm::vec2 position,
+                          glm::vec2 size, std::function<void()> action, const char* style) {
+    UiKitFactory::ButtonSpec spec;
+    spec.name = std::move(name);
+    spec.caption = std::move(caption);
+    if (style) spec.style = style;
+    spec.anchor = anchor;
+    spec.position = position;
+    spec.size = size;
+    spec.font_size = 48.f;
+    spec.action = std::move(action);
+    GenericButton* button = UiKitFactory::MakeButton(parent, spec);
+    button->re_enable_after_click = true;
+    return button;
+}
+
+}  // namespace sprout::ServicesUiFactory
