@@ -110,7 +110,8 @@ TEST(LevelPlay, AnAnswerRunsTheMotherTheMetersAndTheTransitionOnTime) {
     EXPECT_EQ(h.button(0).gameObject()->GetComponent<RectTransform>()->anchored_position,
               h.panel().three_choices_positions[0]->anchored_position);
     EXPECT_FALSE(h.button(3).gameObject()->activeSelf());
-    EXPECT_EQ(h.button(0).button_text->text, "Kindly");  // no table entry: the authored text
+    // The localised text of the answer's key, or the authored text when the table has none.
+    EXPECT_EQ(h.button(0).button_text->text, GlobalSystemsManager::Translate("A_A510_9", "Kindly"));
 
     MotherWidget* mother = first->mother_widget.get();
     BossLifeBar* brain = h.assets().status_bars_widget->brain_bar;
