@@ -29,65 +29,104 @@ glm::vec2 CameraView::WorldToCanvas(glm::vec2 w) const {
 }
 
 namespace {
-void AddWorldSprites(const Engine& engine, std::vector<DrawItem>& out) {
-    CameraView view = CameraView::Current();
-    float upw = view.UnitsPerWorld();
-    size_t first = out.size();
-    for (Scene* s : engine.Scenes())
-        for (Object* root : s->Roots())
-            for (SpriteRenderer* sr : root->GetComponentsInChildren<SpriteRenderer>()) {
-                if (!sr->isActiveAndEnabled()) continue;
-                glm::mat4 m = sr->gameObject()->LocalToWorld();
-                glm::vec2 pos{m[3].x, m[3].y};
-                glm::vec2 axis_x{m[0].x, m[0].y}, axis_y{m[1].x, m[1].y};
-                glm::vec2 scale{glm::length(axis_x), glm::length(axis_y)};
-                DrawItem d;
-                d.kind = DrawItem::Kind::Sprite;
-                d.component = sr;
-                glm::vec2 size = glm::abs(sr->size) * scale * upw;
-                glm::vec2 at = view.WorldToCanvas(pos);
-                d.rect = {at.x - size.x * sr->pivot.x, at.y - size.y * sr->pivot.y, size.x, size.y};
-                // A mirrored transform (negative determinant) is a flip in x plus a rotation.
-                bool mirrored = axis_x.x * axis_y.y - axis_x.y * axis_y.x < 0.f;
-                glm::vec2 ax = mirrored ? -axis_x : axis_x;
-                d.angle = glm::degrees(std::atan2(ax.y, ax.x));
-                d.pivot = sr->pivot;
-                d.flip_x = sr->flip_x != mirrored;
-                out.push_back(d);
-            }
-    std::stable_sort(out.begin() + first, out.end(), [](const DrawItem& a, const DrawItem& b) {
-        return static_cast<const SpriteRenderer*>(a.component)->sorting_order <
-               static_cast<const SpriteRenderer*>(b.component)->sorting_order;
-    });
+
+bool IsCanvasRoot(const Object* o) {
+    auto* c = o->GetComponent<Canvas>();
+    return c && c->enabled();
+}
+
+// The world layer: sprites and free labels, one walk over the scenes. Canvas subtrees are
+// left to the canvas pass; the canvases met on the way are collected for it.
+void WalkWorld(Object* o, const CameraView& view, float upw, std::vector<DrawItem>& sprites,
+               std::vector<DrawItem>& labels, std::vector<Canvas*>& canvases) {
+    if (!o->activeInHierarchy()) return;
+    if (auto* c = o->GetComponent<Canvas>(); c && c->enabled()) {
+        canvases.push_back(c);
+        return;
+    }
+    if (auto* sr = o->GetComponent<SpriteRenderer>(); sr && sr->isActiveAndEnabled()) {
+        glm::mat4 m = o->LocalToWorld();
+        glm::vec2 pos{m[3].x, m[3].y};
+        glm::vec2 axis_x{m[0].x, m[0].y}, axis_y{m[1].x, m[1].y};
+        glm::vec2 scale{glm::length(axis_x), glm::length(axis_y)};
+        DrawItem d;
+        d.kind = DrawItem::Kind::Sprite;
+        d.component = sr;
+        glm::vec2 size = glm::abs(sr->size) * scale * upw;
+        glm::vec2 at = view.WorldToCanvas(pos);
+        d.rect = {at.x - size.x * sr->pivot.x, at.y - size.y * sr->pivot.y, size.x, size.y};
+        // A mirrored transform (negative determinant) is a flip in x plus a rotation.
+        bool mirrored = axis_x.x * axis_y.y - axis_x.y * axis_y.x < 0.f;
+        glm::vec2 ax = mirrored ? -axis_x : axis_x;
+        d.angle = glm::degrees(std::atan2(ax.y, ax.x));
+        d.pivot = sr->pivot;
+        d.flip_x = sr->flip_x != mirrored;
+        sprites.push_back(d);
+    }
     // Labels in the world (floating texts over characters) sit over the world sprites, centred
     // on their object, at their canvas font size scaled by the object's world scale.
-    for (Scene* s : engine.Scenes())
-        for (Object* root : s->Roots())
-            for (Label* l : root->GetComponentsInChildren<Label>()) {
-                if (!l->isActiveAndEnabled() || l->gameObject()->GetComponentInParent<Canvas>()) continue;
-                glm::mat4 m = l->gameObject()->LocalToWorld();
-                float scale = glm::length(glm::vec2{m[1].x, m[1].y});
-                glm::vec2 at = view.WorldToCanvas({m[3].x, m[3].y});
-                glm::vec2 size{l->font_size * 8.f * scale, l->font_size * 1.6f * scale};
-                out.push_back({DrawItem::Kind::Label, l, {at.x - size.x * 0.5f, at.y - size.y * 0.5f, size.x, size.y}});
-            }
+    if (auto* l = o->GetComponent<Label>(); l && l->isActiveAndEnabled()) {
+        glm::mat4 m = o->LocalToWorld();
+        float scale = glm::length(glm::vec2{m[1].x, m[1].y});
+        glm::vec2 at = view.WorldToCanvas({m[3].x, m[3].y});
+        glm::vec2 size{l->font_size * 8.f * scale, l->font_size * 1.6f * scale};
+        labels.push_back({DrawItem::Kind::Label, l, {at.x - size.x * 0.5f, at.y - size.y * 0.5f, size.x, size.y}});
+    }
+    for (size_t i = 0; i < o->ChildCount(); ++i) WalkWorld(o->Child(i), view, upw, sprites, labels, canvases);
 }
+
+// One canvas, laid out top-down in a single pass; nested canvases are collected instead.
+void WalkCanvas(Object* o, bool is_root, const RectTransform::Frame& parent, std::vector<DrawItem>& out,
+                std::vector<Canvas*>& nested) {
+    if (!o->activeInHierarchy()) return;
+    if (!is_root && IsCanvasRoot(o)) {
+        nested.push_back(o->GetComponent<Canvas>());
+        return;
+    }
+    // A canvas object lays out on the whole reference canvas; an object without a rect passes
+    // its parent's frame through to its children.
+    RectTransform::Frame f = parent;
+    auto* rt = o->GetComponent<RectTransform>();
+    if (is_root) f = RectTransform::CanvasFrame();
+    else if (rt) f = RectTransform::ChildFrame(parent, *rt);
+    if (rt) {
+        Rect r = RectTransform::WorldRectOf(f);
+        if (auto* img = o->GetComponent<Image>(); img && img->isActiveAndEnabled())
+            out.push_back({DrawItem::Kind::Image, img, r});
+        if (auto* l = o->GetComponent<Label>(); l && l->isActiveAndEnabled())
+            out.push_back({DrawItem::Kind::Label, l, r});
+    }
+    for (size_t i = 0; i < o->ChildCount(); ++i) WalkCanvas(o->Child(i), false, f, out, nested);
+}
+
 }  // namespace
 
 void BuildDrawList(const Engine& engine, std::vector<DrawItem>& out) {
     out.clear();
-    AddWorldSprites(engine, out);
-    for (Canvas* canvas : Canvas::InDrawOrder(engine)) {
-        canvas->ForEachObject([&](Object* o) {
-            auto* rt = o->GetComponent<RectTransform>();
-            if (!rt) return;
-            Rect r = rt->WorldRect();
-            if (auto* img = o->GetComponent<Image>(); img && img->isActiveAndEnabled())
-                out.push_back({DrawItem::Kind::Image, img, r});
-            if (auto* l = o->GetComponent<Label>(); l && l->isActiveAndEnabled())
-                out.push_back({DrawItem::Kind::Label, l, r});
-        });
+    CameraView view = CameraView::Current();
+    float upw = view.UnitsPerWorld();
+    std::vector<DrawItem> labels;
+    std::vector<Canvas*> canvases;
+    for (Scene* s : engine.Scenes())
+        for (Object* root : s->Roots()) WalkWorld(root, view, upw, out, labels, canvases);
+    std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
+        return static_cast<const SpriteRenderer*>(a.component)->sorting_order <
+               static_cast<const SpriteRenderer*>(b.component)->sorting_order;
+    });
+    out.insert(out.end(), labels.begin(), labels.end());
+
+    // Canvases (nested ones found while walking) in draw order, each drawn as a whole.
+    std::vector<std::pair<Canvas*, std::vector<DrawItem>>> drawn;
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        std::vector<DrawItem> items;
+        WalkCanvas(canvases[i]->gameObject(), true, RectTransform::CanvasFrame(), items, canvases);
+        drawn.emplace_back(canvases[i], std::move(items));
     }
+    std::stable_sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) {
+        if (a.first->sort_order != b.first->sort_order) return a.first->sort_order < b.first->sort_order;
+        return a.first->creation_index() < b.first->creation_index();
+    });
+    for (auto& [canvas, items] : drawn) out.insert(out.end(), items.begin(), items.end());
 }
 
 }  // namespace sprout

@@ -16,25 +16,32 @@ const Object* LayoutParent(const Object* o) {
 Rect ReferenceRect() { return {0.f, 0.f, Canvas::kReferenceWidth, Canvas::kReferenceHeight}; }
 }  // namespace
 
-RectTransform::Frame RectTransform::FrameOf(const Object* object) {
+RectTransform::Frame RectTransform::CanvasFrame() { return Frame{ReferenceRect(), {0.f, 0.f}, {1.f, 1.f}}; }
+
+RectTransform::Frame RectTransform::ChildFrame(const Frame& parent, const RectTransform& rt) {
     Frame f;
-    if (!object || object->GetComponent<Canvas>()) {
-        f.local = ReferenceRect();
-        return f;
-    }
-    const Object* lp = LayoutParent(object);
-    Frame parent = lp ? FrameOf(lp) : Frame{ReferenceRect(), {0.f, 0.f}, {1.f, 1.f}};
-    auto* rt = object->GetComponent<RectTransform>();
-    if (!rt) {
-        // Pass-through object: children see the parent's rect.
-        return parent;
-    }
-    f.local = rt->LocalRectIn(parent.local);
-    glm::vec2 pivot_pos = f.local.Min() + f.local.Size() * rt->pivot;
-    glm::vec2 s = rt->LocalScale();
+    f.local = rt.LocalRectIn(parent.local);
+    glm::vec2 pivot_pos = f.local.Min() + f.local.Size() * rt.pivot;
+    glm::vec2 s = rt.LocalScale();
     f.scale = parent.scale * s;
     f.offset = parent.offset + parent.scale * (pivot_pos * (glm::vec2(1.f) - s));
     return f;
+}
+
+Rect RectTransform::WorldRectOf(const Frame& f) {
+    glm::vec2 a = f.offset + f.scale * f.local.Min();
+    glm::vec2 b = f.offset + f.scale * f.local.Max();
+    glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+RectTransform::Frame RectTransform::FrameOf(const Object* object) {
+    if (!object || object->GetComponent<Canvas>()) return CanvasFrame();
+    const Object* lp = LayoutParent(object);
+    Frame parent = lp ? FrameOf(lp) : CanvasFrame();
+    auto* rt = object->GetComponent<RectTransform>();
+    // Pass-through object: children see the parent's rect.
+    return rt ? ChildFrame(parent, *rt) : parent;
 }
 
 Rect RectTransform::LocalRectIn(const Rect& p) const {
@@ -48,13 +55,7 @@ Rect RectTransform::LocalRectIn(const Rect& p) const {
 
 Rect RectTransform::LocalRect() const { return FrameOf(gameObject()).local; }
 
-Rect RectTransform::WorldRect() const {
-    Frame f = FrameOf(gameObject());
-    glm::vec2 a = f.offset + f.scale * f.local.Min();
-    glm::vec2 b = f.offset + f.scale * f.local.Max();
-    glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
+Rect RectTransform::WorldRect() const { return WorldRectOf(FrameOf(gameObject())); }
 
 // The offsets follow from anchors, size and pivot; setting one edge moves only that edge.
 glm::vec2 RectTransform::OffsetMin() const { return anchored_position - size_delta * pivot; }

@@ -56,6 +56,11 @@ public:
         glm::vec2 scale{1.f};
     };
     static Frame FrameOf(const Object* object);
+    // The frame of an element inside its layout parent's frame, and a frame's rect on the
+    // canvas: lets a top-down walk lay out a whole tree in one pass.
+    static Frame ChildFrame(const Frame& parent, const RectTransform& rt);
+    static Rect WorldRectOf(const Frame& f);
+    static Frame CanvasFrame();
 
 private:
     Rect LocalRectIn(const Rect& parent) const;
