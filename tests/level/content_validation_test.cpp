@@ -45,8 +45,11 @@ struct Fixture {
     Json& section(int i) { return level["sections"][i]; }
     Json& answers(int i) { return section(i)["choices_data"]["data"]; }
 
+    std::string art_dir;  // set: art paths must name files there
+
     LevelContent Load() const {
         ContentSources s;
+        s.art_dir = art_dir;
         s.questions_text = tsv;
         s.level_list_text = levels.dump();
         s.level_files = {{"levels/level_0.json", level.dump()}};
@@ -177,6 +180,17 @@ TEST(ContentValidation, ReportsAllProblemsNotJustTheFirst) {
     f.texts.erase("Q_A04_1");
     LevelContent c = f.Load();
     EXPECT_EQ(c.errors.size(), 3u) << FormatContentErrors(c.errors);
+}
+
+TEST(ContentValidation, ArtMustExistWhenTheArtFolderIsKnown) {
+    Fixture f;
+    f.section(0)["stage"] = "backgrounds/nursery.svg";
+    f.section(1)["stage"] = "backgrounds/no_such_room.svg";
+    f.art_dir = std::string(SPROUT_SOURCE_DIR) + "/content/art";
+    LevelContent c = f.Load();
+    ASSERT_EQ(c.errors.size(), 1u) << FormatContentErrors(c.errors);
+    EXPECT_EQ(c.errors[0].where, "sections[1].stage");
+    EXPECT_NE(c.errors[0].message.find("does not exist"), std::string::npos);
 }
 
 TEST(ContentValidation, SyntaxErrorNamesLineAndColumn) {

@@ -126,7 +126,7 @@ LevelContent ContentLoader::Load(const ContentSources& src) {
     }
     for (const auto& [name, text] : src.localization_files) ReadTexts(name, text, c);
     for (const auto& [name, text] : src.level_files) {
-        ContentReader r(name, c.errors);
+        ContentReader r(name, c.errors, src.art_dir);
         auto root = r.Parse(text);
         if (!root) continue;
         LevelDefinition level = LevelDefinition::Parse(*root, c.questions, r);
@@ -167,6 +167,7 @@ LevelContent ContentLoader::LoadFromDirectory(const std::string& content_dir) {
     };
     read(src.questions_name, src.questions_text);
     read(src.level_list_name, src.level_list_text);
+    src.art_dir = (fs::path(content_dir) / "art").string();
 
     auto list_dir = [&](const std::string& rel, auto&& keep) {
         std::vector<std::string> names;

@@ -34,6 +34,8 @@ struct ContentSources {
     std::string level_list_text;
     std::vector<std::pair<std::string, std::string>> level_files;         // "levels/level_0.json", text
     std::vector<std::pair<std::string, std::string>> localization_files;  // "localization/en.levels.json", text
+    // When set, every art path the levels name must be a file below this folder.
+    std::string art_dir;
 };
 
 class ContentLoader {

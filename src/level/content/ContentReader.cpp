@@ -1,5 +1,7 @@
 #include "level/content/ContentReader.h"
 
+#include "platform/services/FileIO.h"
+
 #include <cmath>
 #include <limits>
 
@@ -170,6 +172,10 @@ bool ContentReader::ReadArtPath(const Json& obj, std::string_view key, const std
     }
     if (bad) {
         Error(Key(where, key), "art path \"" + path + "\" must be a relative path inside content/art (no \"..\")");
+        return false;
+    }
+    if (!art_dir_.empty() && !FileExists(art_dir_ + "/" + path)) {
+        Error(Key(where, key), "art \"" + path + "\" does not exist in content/art");
         return false;
     }
     out = path;

@@ -17,7 +17,8 @@ namespace sprout {
 // the key path, so a loader can go on and report them all.
 class ContentReader {
 public:
-    ContentReader(std::string file, ContentErrors& errors) : file_(std::move(file)), errors_(errors) {}
+    ContentReader(std::string file, ContentErrors& errors, std::string art_dir = {})
+        : file_(std::move(file)), errors_(errors), art_dir_(std::move(art_dir)) {}
 
     const std::string& file() const { return file_; }
     void Error(const std::string& where, std::string message);
@@ -75,6 +76,7 @@ public:
 
 private:
     std::string file_;
+    std::string art_dir_;  // checked for the files art paths name; empty: not checked
     ContentErrors& errors_;
 };
 
