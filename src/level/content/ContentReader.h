@@ -76,8 +76,8 @@ public:
 
 private:
     std::string file_;
-    std::string art_dir_;  // checked for the files art paths name; empty: not checked
     ContentErrors& errors_;
+    std::string art_dir_;  // checked for the files art paths name; empty: not checked
 };
 
 }  // namespace sprout
