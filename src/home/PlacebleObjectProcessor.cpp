@@ -1,0 +1,14 @@
+#include "home/PlacebleObjectProcessor.h"
+
+#include "app/placeables/PlaceableObject.h"
+#include "platform/engine/VirtualCamera.h"
+
+namespace sprout {
+
+void PlacebleObjectProcessor::RemapReferences(const CloneMap& map) {
+    focus_camera = map.Map(focus_camera);
+    active_object = map.Map(active_object);
+    for (PlaceableObject*& o : placeableObjects) o = map.Map(o);
+}
+
+}  // namespace sprout

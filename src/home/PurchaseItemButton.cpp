@@ -1,0 +1,52 @@
+#include "home/PurchaseItemButton.h"
+
+#include "platform/engine/Animator.h"
+
+namespace sprout {
+
+void PurchaseItemButton::TintPricePanel(const glm::vec4& color) {
+    if (price_panel) price_panel->color = color;
+}
+
+void PurchaseItemButton::ImplementReleaseStyle() {
+    GenericButton::ImplementReleaseStyle();
+    if (my_button_definition) TintPricePanel(my_button_definition->base_color);
+}
+
+void PurchaseItemButton::ImplementPressedStyle() {
+    GenericButton::ImplementPressedStyle();
+    if (my_button_definition) TintPricePanel(my_button_definition->pressed_color);
+}
+
+void PurchaseItemButton::ImplementDisabledStyle() {
+    GenericButton::ImplementDisabledStyle();
+    if (my_button_definition) TintPricePanel(my_button_definition->disabled_color);
+}
+
+// The base button's click event is not used: the owner hears the index instead.
+void PurchaseItemButton::Clicked() {
+    if (!button_enabled) return;
+    if (!re_enable_after_click) enableButton(false);
+    if (clicked_callback) {
+        // A copy, so a callback that re-targets this button cannot pull the call out from under itself.
+        IndexCallback callback = clicked_callback;
+        callback(my_index);
+    }
+}
+
+void PurchaseItemButton::ActivateWatchVideoIndicationStuff(bool activate) {
+    if (button_animator) button_animator->SetEnabled(activate);
+    for (Object* o : watch_video_indication_stuff)
+        if (o) o->SetActive(activate);
+}
+
+void PurchaseItemButton::RemapReferences(const CloneMap& map) {
+    GenericButton::RemapReferences(map);
+    button_animator = map.Map(button_animator);
+    for (Object*& o : watch_video_indication_stuff) o = map.Map(o);
+    item_in_use_indication = map.Map(item_in_use_indication);
+    price_panel = map.Map(price_panel);
+    locked_indicator = map.Map(locked_indicator);
+}
+
+}  // namespace sprout
