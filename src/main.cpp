@@ -152,6 +152,11 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    std::string problems;
+    if (!CheckContent(&problems)) {
+        std::fprintf(stderr, "Sprout cannot start: the content has problems:\n%s", problems.c_str());
+        return 3;
+    }
     Engine engine;
     return o.headless ? RunHeadless(engine, o) : RunWindow(engine, o);
 }

@@ -2,7 +2,10 @@
 
 #include "app/BootScene.h"
 #include "app/SaveDataManager.h"
+#include "app/placeables/PlaceablesDataSetLoader.h"
+#include "level/content/ContentLoader.h"
 #include "home/HomeScene.h"
+#include "home/gifts/GiftSelectionScene.h"
 #include "level/LevelScene.h"
 #include "platform/driver/HeadlessDriver.h"
 #include "platform/engine/Engine.h"
@@ -54,9 +57,21 @@ void RegisterGame(Engine& engine, HeadlessDriver* driver) {
     BootScene::Register(engine);
     RegisterLevelScenes(engine);
     HomeScene::Register(engine);
+    RegisterGiftScenes(engine);
     if (driver) RegisterSaveCommands(*driver);
     if (driver) RegisterAdsDriverCommands(*driver);
     if (driver) RegisterAnalyticsDriverCommands(*driver);
+}
+
+bool CheckContent(std::string* report) {
+    std::string problems, error;
+    if (!LevelScene::Content(&error)) problems += error + "\n";
+    error.clear();
+    if (!PlaceablesDataSetLoader::LoadDecorations(&error)) problems += error + "\n";
+    error.clear();
+    if (!PlaceablesDataSetLoader::LoadSkins(&error)) problems += error + "\n";
+    if (report) *report = problems;
+    return problems.empty();
 }
 
 bool UseStartingSave(const std::string& path, std::string* error) { return BootScene::UseSaveFile(path, error); }

@@ -16,6 +16,10 @@ void RegisterGame(Engine& engine, HeadlessDriver* driver);
 // `--save <file>`: call after the data directory and settings are chosen and before the first
 // frame. Copies that save (encrypted, or its plain JSON) into the data directory as
 // game_data.dat, so the normal boot loads it. False with the reason when it is unusable.
+// Loads and checks every authored content file (levels, questions, texts, catalogues) once;
+// false with every problem in `report` (file, place, reason) when the game cannot start.
+bool CheckContent(std::string* report);
+
 bool UseStartingSave(const std::string& path, std::string* error);
 
 }  // namespace sprout

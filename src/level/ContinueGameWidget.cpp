@@ -1,29 +1,196 @@
 #include "level/ContinueGameWidget.h"
 
+#include <cmath>
+#include <string>
+
 #include "app/AssetsManager.h"
 #include "app/GlobalSystemsManager.h"
+#include "app/SaveDataManager.h"
+#include "level/ChoicesData.h"
+#include "level/ChoicesWidget.h"
 #include "level/GameManager.h"
+#include "level/LevelAds.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "services/AnalyticsManager.h"
+#include "services/MaxABTestingManager.h"
 
 namespace sprout {
+namespace {
 
-void ContinueGameWidget::SetUp() { DeclineToHome(); }
+GameManager* Game() {
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    return assets ? assets->game_manager.get() : nullptr;
+}
 
-void ContinueGameWidget::DeclineToHome() {
-    if (done_) return;  // the failure sequence may run twice; go home once
-    done_ = true;
+}  // namespace
+
+int ContinueGameWidget::ContinuePrice() {
+    GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
+    MaxABTestingManager* ab = g ? g->max_ab_testing_manager.get() : nullptr;
+    return ab ? ab->coin_cost_to_continue : MaxABTestingManager().coin_cost_to_continue;
+}
+
+void ContinueGameWidget::SetUp() {
+    duration = kCountdown;
+    reward_was_granted = false;
+    start_time = static_cast<float>(Time::time);
+    leaving_ = false;
+    SetEnabled(true);
+    gameObject()->SetActive(true);
+    if (GenericWindowWidget* w = my_generic_window_widget.get()) w->Setup("", "", nullptr);
+    if (Object* no = no_thanks_button.get()) no->SetActive(false);
+    const int price = ContinuePrice();
+    const int coins = SaveDataManager::saveDataManager ? SaveDataManager::saveDataManager->save_data.coin_count : 0;
+    if (GenericButton* b = use_coins_to_continue_button.get()) {
+        b->enableButton(coins - price >= 0);
+        if (Label* label = b->button_text.get()) label->SetText("<sprite=0> " + std::to_string(price));
+    }
+    // A second failure in the same scene offers the video again.
+    if (GenericButton* b = watch_video_to_continue_button.get()) b->enableButton(true);
+    if (GenericButton* no = no_thanks_button ? no_thanks_button->GetComponent<GenericButton>() : nullptr)
+        no->enableButton(true);
+    // The first frame's reading, shown at once (the count proper starts with the next frame).
+    if (Label* label = time_display_text.get()) label->SetText(std::to_string(static_cast<int>(duration)));
+    if (Image* ring = circle_fill.get()) ring->SetFillAmount(1.f);
+}
+
+void ContinueGameWidget::Update() {
+    time_passed = static_cast<float>(Time::time) - start_time;
+    progress = time_passed / duration;
+    if (Image* ring = circle_fill.get()) ring->SetFillAmount(1.f - time_passed / duration);
+    if (Label* label = time_display_text.get())
+        label->SetText(std::to_string(static_cast<int>(std::trunc(duration - time_passed)) + 1));
+    if (duration - time_passed <= show_no_thanks_in_time_remaining)
+        if (Object* no = no_thanks_button.get()) no->SetActive(true);
+    if (progress >= 1.f) {
+        if (Label* label = time_display_text.get()) label->SetText("0");
+        if (Image* ring = circle_fill.get()) ring->SetFillAmount(0.f);
+        SetEnabled(false);
+    }
+}
+
+void ContinueGameWidget::WatchVideoClicked() {
+    if (!LevelAds::IsRewardedAdReady()) {
+        if (GenericButton* b = watch_video_to_continue_button.get()) b->enableButton(true);
+        return;
+    }
+    Ref<ContinueGameWidget> self = this;
+    LevelAds::PlayRewardedAd(
+        AnalyticsManager::revive_placement,
+        [self](int32_t response) {
+            if (ContinueGameWidget* w = self.get()) w->WatchVideoCallback(response);
+        },
+        AnalyticsManager::revive_placement, AnalyticsManager::revive_placement, 1, AdRequesterType::level);
+}
+
+void ContinueGameWidget::WatchVideoCallback(int response) {
+    if (response == 1) {
+        reward_was_granted = true;
+        return;
+    }
+    if (response == 2 && reward_was_granted) {
+        if (GenericWindowWidget* w = my_generic_window_widget.get()) w->CloseWindow();
+        OpenLoadingScreen(&ContinueGameWidget::ActuallyContinueGame);
+        return;
+    }
+    if (response == 2 || response == 0)
+        if (GenericButton* b = watch_video_to_continue_button.get()) b->enableButton(true);
+}
+
+void ContinueGameWidget::UseCoinsClicked() {
+    SetEnabled(false);
+    if (SaveDataManager* m = SaveDataManager::saveDataManager) {
+        m->save_data.IncrementCoinCount(-ContinuePrice());
+        m->saveGame();
+    }
+    if (GameManager* game = Game()) game->UpdateCoinCountUI();
+    if (GenericWindowWidget* w = my_generic_window_widget.get()) w->CloseWindow();
+    OpenLoadingScreen(&ContinueGameWidget::ActuallyContinueGame);
+}
+
+void ContinueGameWidget::ActuallyContinueGame(bool) {
+    GameManager* game = Game();
+    GlobalSystemsManager* global = GlobalSystemsManager::globalSystemsManager.get();
+    if (!game || !global) {
+        Log::Error("ContinueGameWidget: no level controller or global services to continue with");
+        return;
+    }
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    ChoicesWidget* choices = assets ? assets->choices_widget.get() : nullptr;
+    ChoicesData* question = choices ? choices->current_choice_data.get() : nullptr;
+    global->continue_from_level = game->GetLevelIndex();
+    global->continue_from_question = question ? question->question_id : -1;
+    // Without an answer in this play there is no snapshot: the meters this play began with
+    // are still the live ones, so they are what the continue restores.
+    global->continue_character_save_data =
+        game->OLD_active_character_save_data ? *game->OLD_active_character_save_data : game->active_character_save_data;
+    global->continue_start_time = game->gameplay_start_time;
+    global->last_Ftue_event_time = game->last_Ftue_event_time;
+    global->last_ftue_step_index = game->last_ftue_step_index;
+    game->ResartLevel(false);
+}
+
+void ContinueGameWidget::NoThanksClicked() { Decline(); }
+
+void ContinueGameWidget::CloseSystem() { Decline(); }
+
+void ContinueGameWidget::Decline() {
+    if (leaving_) return;  // already on the way out
+    SetEnabled(false);
+    if (GenericWindowWidget* w = my_generic_window_widget.get()) w->CloseWindow();
     if (GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get()) {
         g->continue_from_level = -1;
         g->continue_from_question = -1;
     }
-    AssetsManager* assets = AssetsManager::MyAssets.get();
-    GameManager* game = assets ? assets->game_manager.get() : nullptr;
+    GameManager* game = Game();
     if (!game) {
-        Log::Error("ContinueGameWidget: no level controller");
+        Log::Error("ContinueGameWidget: no level controller to go home with");
         return;
     }
-    Log::Infof("level {} failed: no continue offer yet, going home", game->GetLevelIndex());
-    game->GoToHomeScreenCallback(0);
+    leaving_ = true;
+    Ref<GameManager> target = game;
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    LoadingScreenWidget* curtain = assets ? assets->loading_screen.get() : nullptr;
+    if (!curtain) {
+        game->BackToHomeScene(true);
+        return;
+    }
+    curtain->OpenLoadingScreen([target](bool activated) {
+        if (!activated) return;
+        if (GameManager* g = target.get()) g->BackToHomeScene(activated);
+    });
+}
+
+void ContinueGameWidget::ReallyFreeClicked() {
+    if (GenericWindowWidget* w = my_generic_window_widget.get()) w->CloseWindow();
+    OpenLoadingScreen(&ContinueGameWidget::ActuallyContinueGame);
+}
+
+void ContinueGameWidget::OpenLoadingScreen(void (ContinueGameWidget::*then)(bool)) {
+    // One way out of the offer: a second tap while the curtain falls changes nothing.
+    if (leaving_) return;
+    leaving_ = true;
+    Ref<ContinueGameWidget> self = this;
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    LoadingScreenWidget* curtain = assets ? assets->loading_screen.get() : nullptr;
+    if (!curtain) {
+        (this->*then)(true);
+        return;
+    }
+    curtain->OpenLoadingScreen([self, then](bool activated) {
+        if (!activated) return;
+        if (ContinueGameWidget* w = self.get()) (w->*then)(activated);
+    });
+}
+
+void ContinueGameWidget::RemapReferences(const CloneMap& map) {
+    my_generic_window_widget = map.Map(my_generic_window_widget.get());
+    watch_video_to_continue_button = map.Map(watch_video_to_continue_button.get());
+    use_coins_to_continue_button = map.Map(use_coins_to_continue_button.get());
+    time_display_text = map.Map(time_display_text.get());
+    no_thanks_button = map.Map(no_thanks_button.get());
+    circle_fill = map.Map(circle_fill.get());
 }
 
 }  // namespace sprout

@@ -1,22 +1,53 @@
 #pragma once
 #include "platform/engine/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "presentation/ui_kit/GenericButton.h"
+#include "presentation/ui_kit/GenericWindowWidget.h"
 
 namespace sprout {
 
-// The offer to continue a failed level. The level controller's failure sequence calls SetUp.
-//
-// Seam: the offer itself (coins, video, countdown) is not in the game yet. SetUp runs
-// DeclineToHome: the player is sent home as after "no thanks", and plays the level again from
-// its start next time.
+// The offer to continue a failed level at the failed question, for coins or a rewarded video,
+// with a five-second countdown in game time. Declining goes home. The level controller's
+// failure sequence opens it with SetUp; the component is enabled only while it counts down.
 class ContinueGameWidget : public Behaviour<ContinueGameWidget> {
 public:
-    void SetUp();
+    Ref<GenericWindowWidget> my_generic_window_widget;
+    Ref<GenericButton> watch_video_to_continue_button;
+    Ref<GenericButton> use_coins_to_continue_button;
+    Ref<Label> time_display_text;
+    Ref<Object> no_thanks_button;
+    Ref<Image> circle_fill;
+    float start_time = 0.f;
+    float duration = 1.f;
+    float show_no_thanks_in_time_remaining = 2.f;
+    float progress = 0.f;
+    float time_passed = 0.f;
+    bool reward_was_granted = false;
 
-    // The stand-in for the offer: clear the continue markers and go home behind the curtain.
-    void DeclineToHome();
+    static constexpr float kCountdown = 5.f;
+
+    ContinueGameWidget() { SetEnabled(false); }
+
+    void SetUp();
+    void Update() override;
+    void WatchVideoClicked();
+    void WatchVideoCallback(int response);
+    void UseCoinsClicked();
+    void ActuallyContinueGame(bool activated);
+    void NoThanksClicked();
+    void CloseSystem();
+    void ReallyFreeClicked();
+
+    // The continue price: the remote variables' coin_cost_to_continue (200 by default).
+    static int ContinuePrice();
+
+    void RemapReferences(const CloneMap& map) override;
 
 private:
-    bool done_ = false;
+    void OpenLoadingScreen(void (ContinueGameWidget::*then)(bool));
+    void Decline();
+    bool leaving_ = false;
 };
 
 }  // namespace sprout

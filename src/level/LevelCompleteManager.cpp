@@ -1,40 +1,364 @@
 #include "level/LevelCompleteManager.h"
 
+#include <cmath>
+#include <string>
+
 #include "app/AssetsManager.h"
+#include "app/GlobalSystemsManager.h"
+#include "app/GlobalVariables.h"
+#include "app/SaveDataManager.h"
+#include "home/gifts/GiftManager.h"
+#include "home/prompts/RateUsWidget.h"
 #include "level/GameManager.h"
+#include "level/InternalLevelProgressionWidget.h"
+#include "level/LevelAds.h"
+#include "level/complete/LevelEndAds.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "presentation/coins/CoinParticleSystem.h"
+#include "presentation/meters/StatusBarsWidget.h"
+#include "services/AnalyticsManager.h"
+#include "services/DeltaDNAManager.h"
 
 namespace sprout {
+namespace {
+
+GameManager* Game() {
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    return assets ? assets->game_manager.get() : nullptr;
+}
+
+SaveDataManager* Saves() { return SaveDataManager::saveDataManager; }
+
+AnalyticsManager* Analytics() {
+    if (!AnalyticsManager::analytics_manager_activated) return nullptr;
+    GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
+    return g ? g->analytics_manager.get() : nullptr;
+}
+
+DeltaDNAManager* ProductAnalytics() {
+    GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
+    if (g && g->deltaDNAManager) return g->deltaDNAManager.get();
+    return DeltaDNAManager::Active();
+}
+
+int SectionsPassed() {
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    InternalLevelProgressionWidget* p = assets ? assets->internalLevelProgressionWidget.get() : nullptr;
+    return p ? p->sections_passed : 0;
+}
+
+void Show(const Ref<Object>& o, bool shown) {
+    if (Object* p = o.get()) p->SetActive(shown);
+}
+
+template <typename T>
+void ShowComponent(const Ref<T>& c, bool shown) {
+    if (T* p = c.get()) p->gameObject()->SetActive(shown);
+}
+
+std::string Coins(int amount) { return "<sprite=0> " + std::to_string(amount); }
+
+}  // namespace
+
+void LevelCompleteManager::Start() {
+    if (GameManager* game = Game()) current_age = game->GetLevelIndex();
+    if (Label* l = age_text.get()) l->SetText(std::to_string(current_age));
+}
 
 void LevelCompleteManager::SetUp(bool all_stats) {
     all_stats_100 = all_stats;
     SetUp();
 }
 
-void LevelCompleteManager::SetUp() { CompleteWithoutCelebration(); }
+int LevelCompleteManager::GetExtraRewardAmount() {
+    GameManager* game = Game();
+    if (!game) return temp_reward = 0;
+    const CharacterSaveData& c = game->active_character_save_data;
+    const float sum = (c.heart_health - starting_guage_value) + (c.brain_health - starting_guage_value) +
+                      (c.moral_health - starting_guage_value);
+    const int bonus = static_cast<int>(std::trunc(sum));
+    temp_reward = bonus < 0 ? 0 : bonus;
+    return temp_reward;
+}
 
-void LevelCompleteManager::CompleteWithoutCelebration() {
-    if (done_) return;  // one completion per play
-    AssetsManager* assets = AssetsManager::MyAssets.get();
-    GameManager* game = assets ? assets->game_manager.get() : nullptr;
-    if (!game) {
-        Log::Error("LevelCompleteManager: no level controller");
+void LevelCompleteManager::SetUp() {
+    // The last section, full meters and the test button may all ask; one completion pays once.
+    if (committed_) {
+        Log::Info("LevelCompleteManager: the level is already complete");
         return;
     }
+    GameManager* game = Game();
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    actual_reward = normal_reward_amount + GetExtraRewardAmount();
+    if (assets) {
+        if (StatusBarsWidget* bars = assets->status_bars_widget.get()) bars->Close();
+        Show(assets->coin_count_panel, true);
+    }
+    current_age = game ? game->GetLevelIndex() : current_age;
+    if (Label* l = age_text.get()) l->SetText(std::to_string(current_age));
+    Show(normal_reward_panel, false);
+    ShowComponent(next_level_button, false);
+    ShowComponent(replay_level_button, false);
+    resulting_multiplied_reward = coin_multiplier_offer * actual_reward;
+    if (Label* l = normal_reward_text.get()) l->SetText(Coins(actual_reward));
+    if (Label* l = value_multipler_indication_text.get())
+        l->SetText("<size=70%>x</size>" + std::to_string(coin_multiplier_offer));
+    if (GenericButton* b = claim_multipler_button.get()) {
+        // The button keeps its one action: the set-up drops listeners, so it is given again.
+        Ref<LevelCompleteManager> self = this;
+        b->SetUp(Coins(resulting_multiplied_reward), "", nullptr,
+                 [self] {
+                     if (LevelCompleteManager* m = self.get()) m->MultiplyRewardClicked();
+                 },
+                 true);
+    }
+    ActuallyDoSetUp(0);
+}
+
+void LevelCompleteManager::ActuallyDoSetUp(int) {
+    GameManager* game = Game();
+    SaveDataManager* saves = Saves();
+    if (!game || !saves) {
+        Log::Error("LevelCompleteManager: no level controller or save record; nothing is saved");
+        return;
+    }
+    game->gameplay_end_time = static_cast<float>(Time::time);
     if (game->DidAnyStatusReachZero()) {
+        gameObject()->SetActive(false);  // the continue offer takes the screen instead
         game->TriggerActivateFailedScenario();
         return;
     }
-    done_ = true;
-    game->gameplay_end_time = static_cast<float>(Time::time);
+    committed_ = true;
+    SaveData& save = saves->save_data;
+    UnlockLevelGift();
+    reward_was_granted = false;
+    if (AssetsManager* assets = AssetsManager::MyAssets.get())
+        if (InternalLevelProgressionWidget* p = assets->internalLevelProgressionWidget.get())
+            p->gameObject()->SetActive(false);
     game->TransferTempAffectWidgetsToGlobal();
+    save.current_level_index = game->GetLevelIndex() + 1;
     game->SaveGameProgress();
-    Log::Infof("level {} complete{}: progress saved, going home", game->GetLevelIndex(),
-               all_stats_100 ? " with every meter full" : "");
-    // Home as the home button goes, minus its interstitial: the save was just written, so the
-    // reload that goes with it keeps this level's progress.
-    game->GoToHomeScreenCallback(1);
+    // The stored child and the live one are one record in spirit: both start the next level at 50.
+    for (CharacterSaveData* c : {&save.current_character, &game->active_character_save_data}) {
+        c->brain_health = starting_guage_value;
+        c->heart_health = starting_guage_value;
+        c->moral_health = starting_guage_value;
+    }
+    save.IncrementCoinCount(actual_reward);
+    saves->saveGame();
+    game->UpdateCoinCountUI();
+    if (Animator* a = window_animator.get()) {
+        a->SetEnabled(true);
+        a->SetTrigger(GlobalVariables::open_animation);
+    }
+    StartSequence(ProcessEvents());
+
+    if (AnalyticsManager* analytics = Analytics()) {
+        analytics->LogLevelComplete(AnalyticsManager::LevelComplete, game->GetLevelNumber(), all_stats_100);
+        if (DeltaDNAManager* dna = ProductAnalytics())
+            dna->LevelComplete(game->GetLevelNumber(),
+                               static_cast<int>(std::trunc(game->gameplay_end_time - game->gameplay_start_time)));
+    }
+    if (!save.ftue_flow_handled) {
+        const int step = game->last_ftue_step_index + 1;
+        if (DeltaDNAManager* dna = ProductAnalytics())
+            dna->FTUEFlowEvent(AnalyticsManager::main_ftue_event, 1, step, "question_" + std::to_string(step), true,
+                               static_cast<int>(std::trunc(static_cast<float>(Time::time) - game->last_Ftue_event_time)));
+        save.ftue_flow_handled = true;
+        saves->saveGame();
+    }
+}
+
+void LevelCompleteManager::UnlockLevelGift() {
+    GameManager* game = Game();
+    SaveDataManager* saves = Saves();
+    GiftManager* gifts = GiftManager::Ensure();
+    temp_gift_group = gifts && game ? gifts->GetGiftGroup(Gender::boy, game->GetLevelIndex()) : std::nullopt;
+    if (!temp_gift_group || !saves) return;
+    auto& queue = saves->save_data.gifts_to_grant;
+    for (const GiftGroup& g : queue)
+        if (g.special == temp_gift_group->special) return;  // no duplicates, even for a replay
+    queue.push_back(*temp_gift_group);
+    saves->saveGame();
+}
+
+Sequence LevelCompleteManager::ProcessEvents() {
+    co_await Wait(0.25);
+    if (BossLifeBar* bar = age_progress_bar.get()) bar->UpdateInterface(1.f, true);
+    co_await Wait(1.0);
+    Show(confetti_explosion, true);
+    ShowComponent(age_progress_bar, false);
+    Show(normal_reward_panel, true);
+    ShowComponent(claim_multipler_button, LevelAds::IsRewardedAdReady());
+    if (Label* l = age_text.get()) l->SetText(std::to_string(current_age + 1));
+    co_await Wait(2.0);
+    if (GenericButton* b = next_level_button.get()) {
+        b->gameObject()->SetActive(true);
+        b->enableButton(true);
+    }
+    if (GenericButton* b = replay_level_button.get()) {
+        b->gameObject()->SetActive(true);
+        b->enableButton(true);
+    }
+}
+
+void LevelCompleteManager::MultiplyRewardClicked() {
+    if (!LevelAds::IsRewardedAdReady()) {
+        if (GenericButton* b = claim_multipler_button.get()) b->enableButton(true);
+        return;
+    }
+    Ref<LevelCompleteManager> self = this;
+    LevelAds::PlayRewardedAd(
+        AnalyticsManager::level_reward_boost_placement,
+        [self](int32_t response) {
+            if (LevelCompleteManager* m = self.get()) m->MultiplyRewardResponse(response);
+        },
+        AnalyticsManager::level_reward_boost_placement, AnalyticsManager::level_reward_boost_placement,
+        resulting_multiplied_reward, AdRequesterType::level);
+}
+
+void LevelCompleteManager::MultiplyRewardResponse(int response) {
+    GenericButton* claim = claim_multipler_button.get();
+    switch (response) {
+        case 1:
+            if (CoinParticleSystem* coins = CoinParticleSystem::coinParticleSystem.get()) coins->SetUp(kCoinsInFlight);
+            if (claim) claim->gameObject()->SetActive(false);
+            if (SaveDataManager* saves = Saves()) {
+                saves->save_data.IncrementCoinCount(actual_reward * coin_multiplier_offer);
+                saves->saveGame();
+            }
+            if (GameManager* game = Game()) game->UpdateCoinCountUI();
+            reward_was_granted = true;
+            break;
+        case 0:
+        case 2:
+            if (response == 2 && reward_was_granted) break;  // paid: the offer is over
+            // Failed or closed early: the offer stands and can be taken again.
+            if (claim) {
+                claim->gameObject()->SetActive(true);
+                claim->enableButton(true);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void LevelCompleteManager::OpenLoadingScreen(std::function<void(bool)> then) {
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    LoadingScreenWidget* curtain = assets ? assets->loading_screen.get() : nullptr;
+    if (!curtain) {
+        then(true);
+        return;
+    }
+    curtain->OpenLoadingScreen([then](bool activated) {
+        if (activated) then(activated);
+    });
+}
+
+void LevelCompleteManager::NextLevelPressed() {
+    if (leaving_) return;
+    leaving_ = true;
+    Ref<LevelCompleteManager> self = this;
+    OpenLoadingScreen([self](bool activated) {
+        if (LevelCompleteManager* m = self.get()) m->LoadNextLevel(activated);
+    });
+}
+
+void LevelCompleteManager::LoadNextLevel(bool) {
+    GameManager* game = Game();
+    const int level_number = game ? game->GetLevelNumber() : current_age + 1;
+    Ref<LevelCompleteManager> self = this;
+    if (level_number == 1) {
+        AssetsManager* assets = AssetsManager::MyAssets.get();
+        if (RateUsWidget* rate = assets ? assets->rateUsWidget.get() : nullptr) {
+            rate->SetUp([self](int32_t result) {
+                if (LevelCompleteManager* m = self.get()) m->RateUsComplete(result);
+            });
+            return;
+        }
+        Log::Error("LevelCompleteManager: no rating prompt in this level");
+        RateUsComplete(0);
+        return;
+    }
+    if (LevelAds::CanPlayInterstitial(level_number, SectionsPassed())) {
+        LevelAds::PlayInterstitialAd(
+            AnalyticsManager::level_end_placement,
+            [self](int32_t response) {
+                if (LevelCompleteManager* m = self.get()) m->ActuallyGoToNextLevel(response);
+            },
+            AdRequesterType::level);
+        return;
+    }
+    ActuallyGoToNextLevel(0);
+}
+
+void LevelCompleteManager::RateUsComplete(int) {
+    if (LevelEndInterstitialReady()) {
+        Ref<LevelCompleteManager> self = this;
+        LevelAds::PlayInterstitialAd(
+            AnalyticsManager::level_end_placement,
+            [self](int32_t response) {
+                if (LevelCompleteManager* m = self.get()) m->ActuallyGoToNextLevel(response);
+            },
+            AdRequesterType::level);
+        return;
+    }
+    ActuallyGoToNextLevel(0);
+}
+
+void LevelCompleteManager::ActuallyGoToNextLevel(int) {
+    GameManager* game = Game();
+    SaveDataManager* saves = Saves();
+    const int level_index = game ? game->GetLevelIndex() : current_age;
+    Engine& engine = Engine::Current();
+    if (level_index < GlobalSystemsManager::max_level_index) {
+        const bool gifts_waiting = saves && !saves->save_data.gifts_to_grant.empty();
+        engine.LoadScene(gifts_waiting ? GlobalVariables::gift_selection_scene : GlobalVariables::home_scene);
+        return;
+    }
+    // The child is grown up: the story starts over, keeping only the player's settings.
+    if (saves) {
+        const SaveData& old = saves->save_data;
+        SaveData fresh;
+        fresh.privacy_policy_accepted = true;
+        fresh.haptics_enabled = old.haptics_enabled;
+        fresh.rate_us_yes = old.rate_us_yes;
+        fresh.background_music = old.background_music;
+        fresh.all_music = old.all_music;
+        saves->save_data = std::move(fresh);
+        saves->saveGame();
+    }
+    engine.LoadScene(GlobalVariables::LevelSceneName(0));
+}
+
+void LevelCompleteManager::ReplayLevelClicked() {
+    if (leaving_) return;
+    leaving_ = true;
+    GameManager* game = Game();
+    if (!game) return;
+    if (Analytics())
+        if (DeltaDNAManager* dna = ProductAnalytics()) dna->LevelEvent(deltaDNAEventName::level_replay, game->GetLevelNumber());
+    Ref<GameManager> target = game;
+    OpenLoadingScreen([target](bool activated) {
+        if (GameManager* g = target.get()) g->ResartLevel(activated);
+    });
+}
+
+void LevelCompleteManager::RemapReferences(const CloneMap& map) {
+    age_text = map.Map(age_text.get());
+    value_multipler_indication_text = map.Map(value_multipler_indication_text.get());
+    age_progress_bar = map.Map(age_progress_bar.get());
+    next_level_button = map.Map(next_level_button.get());
+    replay_level_button = map.Map(replay_level_button.get());
+    claim_multipler_button = map.Map(claim_multipler_button.get());
+    confetti_explosion = map.Map(confetti_explosion.get());
+    confetti_rain = map.Map(confetti_rain.get());
+    window_animator = map.Map(window_animator.get());
+    normal_reward_panel = map.Map(normal_reward_panel.get());
+    normal_reward_text = map.Map(normal_reward_text.get());
 }
 
 }  // namespace sprout

@@ -21,6 +21,7 @@
 #include "level/PlaceableObjectAffectSaveDataWidget.h"
 #include "level/PoliceJailShout.h"
 #include "level/WallPaperAffectSaveDataWidget.h"
+#include "level/complete/LevelEndUi.h"
 #include "level/content/ContentLoader.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/CameraBrain.h"
@@ -308,9 +309,7 @@ void BuildUi(Shared& s) {
     failed.panel_size = {920.f, 700.f};
     assets.level_failed_window = UiKitFactory::MakeWindow(canvas, failed);
 
-    Object* offer = Object::Create("ContinueOffer", canvas);
-    Rect(offer)->Stretch();
-    assets.continue_game_widget = offer->AddComponent<ContinueGameWidget>();
+    s.complete = LevelEndUi::Build(canvas, assets).complete;
 
     Object* curtain_canvas = UiKitFactory::MakeCanvas("CurtainCanvas", kCurtainCanvasOrder);
     assets.loading_screen = UiKitFactory::MakeCurtain(curtain_canvas, "LoadingScreen");
@@ -562,8 +561,6 @@ bool LevelScene::BuildLevel(int32_t level_index) {
     BuildUi(s);
 
     Object* world = Object::Create("World");
-    Object* complete_object = Dormant("LevelComplete", world);
-    s.complete = complete_object->AddComponent<LevelCompleteManager>();
 
     Object* templates = Dormant("Templates", world);
     if (StatusImpactParticlesWidget* indicators = meters::BuildImpactParticles(templates))

@@ -1,0 +1,241 @@
+#include "home/gifts/GiftSelectionWidget.h"
+
+#include "app/GlobalSystemsManager.h"
+#include "app/GlobalVariables.h"
+#include "app/SaveDataManager.h"
+#include "home/gifts/GiftManager.h"
+#include "level/LevelAds.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "services/AnalyticsManager.h"
+
+namespace sprout {
+namespace {
+
+SaveData* LiveSave() {
+    return SaveDataManager::saveDataManager ? &SaveDataManager::saveDataManager->save_data : nullptr;
+}
+
+void SetName(Ref<Label>& label, GiftID gift) {
+    if (Label* l = label.get()) l->SetText(gift == GiftID::NONE ? "" : GiftManager::DisplayName(gift));
+}
+
+}  // namespace
+
+std::string GiftSelectionWidget::PlacementFor(GiftID special) {
+    return AnalyticsManager::birthday_gift_placement + "_" + ToString(special);
+}
+
+void GiftSelectionWidget::Awake() {
+    if (LoadingScreenWidget* curtain = loadingScreenWidget.get()) curtain->gameObject()->SetActive(true);
+}
+
+void GiftSelectionWidget::ShowLayout(bool multiple) {
+    if (Object* o = multiple_options_panel.get()) o->SetActive(multiple);
+    if (Object* o = multiple_options_world.get()) o->SetActive(multiple);
+    if (Object* o = single_option_panel.get()) o->SetActive(!multiple);
+    if (Object* o = single_option_world.get()) o->SetActive(!multiple);
+}
+
+void GiftSelectionWidget::Start() {
+    if (GenericButton* b = no_thanks_button.get()) b->gameObject()->SetActive(false);
+    SaveData* save = LiveSave();
+    if (!save) {
+        // Started outside the boot: the global services bring the player back properly.
+        GlobalSystemsManager::EnsureBooted();
+        return;
+    }
+    if (save->gifts_to_grant.empty()) {
+        Engine::Current().LoadScene(GlobalVariables::home_scene);
+        return;
+    }
+    gift_group = save->gifts_to_grant.front();
+    const bool has_normal = gift_group.normal != GiftID::NONE;
+    const bool has_special = gift_group.special != GiftID::NONE;
+    if (has_normal && has_special) {
+        ShowLayout(true);
+        if (GiftPlaceableObject* p = normal_gift_placeable_object.get()) p->SetUp(gift_group.normal, false);
+        if (GiftPlaceableObject* p = special_gift_placeable_object.get()) p->SetUp(gift_group.special, false);
+        SetName(normal_name_text, gift_group.normal);
+        SetName(special_name_text, gift_group.special);
+        return;
+    }
+    if (!has_normal && !has_special) {
+        DropEmptyGroupAndGoOn();
+        return;
+    }
+    // A lone gift: a special one costs a video; a lone free gift is simply taken.
+    lone_free_ = has_normal;
+    const GiftID lone = has_normal ? gift_group.normal : gift_group.special;
+    ShowLayout(false);
+    if (GiftPlaceableObject* p = SINGLE_special_gift_placeable_object.get()) p->SetUp(lone, false);
+    SetName(single_name_text, lone);
+    if (GenericButton* b = collect_single_button.get()) {
+        if (Label* caption = b->button_text.get())
+            caption->SetText(lone_free_ ? GlobalSystemsManager::Translate("gift_take", "Take it!")
+                                        : GlobalSystemsManager::Translate("gift_watch_video", "Watch video"));
+        if (Image* icon = b->button_additional_image.get()) icon->gameObject()->SetActive(false);
+    }
+    StartSequence(WaitAndDo(kNoThanksDelay));
+}
+
+void GiftSelectionWidget::DropEmptyGroupAndGoOn() {
+    // A group without any gift can never be offered; left queued it would hold back every
+    // group behind it, so it goes (and is saved gone) at once.
+    SaveData* save = LiveSave();
+    Log::Info("GiftSelection: a queued gift group holds no gift; dropping it");
+    if (save && !save->gifts_to_grant.empty()) {
+        save->gifts_to_grant.erase(save->gifts_to_grant.begin());
+        SaveDataManager::saveDataManager->saveGame();
+    }
+    const bool more = save && !save->gifts_to_grant.empty();
+    Engine::Current().LoadScene(more ? GlobalVariables::gift_selection_scene : GlobalVariables::home_scene);
+}
+
+Sequence GiftSelectionWidget::WaitAndDo(float waitTime) {
+    co_await Wait(waitTime);
+    if (GenericButton* b = no_thanks_button.get()) {
+        b->gameObject()->SetActive(true);
+        b->enableButton(true);
+    }
+}
+
+void GiftSelectionWidget::Update() {
+    const float t = static_cast<float>(Time::time);
+    const glm::vec3 angles = rotation_axis * rotation_limit * animation_curve.Evaluate(speed * t);
+    if (Object* o = choice_1_content_holder.get()) o->transform.local_euler = angles;
+    if (Object* o = SINGLE_choice_content_holder.get()) o->transform.local_euler = angles;
+    if (Object* o = choice_2_content_holder.get()) o->transform.local_euler = -angles;
+}
+
+void GiftSelectionWidget::GiftSelected(int index) {
+    if (index == 0) {
+        reward_was_granted = true;
+        special_was_chosen = false;
+        GotoHomeScreen();
+        return;
+    }
+    if (index != 1) return;
+    if (!LevelAds::IsRewardedAdReady()) {
+        if (GenericButton* b = choice_2.get()) b->enableButton(true);
+        return;
+    }
+    RequestSpecialVideo(&GiftSelectionWidget::GetGiftViaVideo);
+}
+
+void GiftSelectionWidget::CollectSingleSpecialGiftClicked() {
+    if (lone_free_) {
+        GiftSelected(0);
+        return;
+    }
+    if (!LevelAds::IsRewardedAdReady()) {
+        if (GenericButton* b = collect_single_button.get()) b->enableButton(true);
+        return;
+    }
+    RequestSpecialVideo(&GiftSelectionWidget::GetSingleSpecialGiftViaVideo);
+}
+
+void GiftSelectionWidget::RequestSpecialVideo(void (GiftSelectionWidget::*response)(int)) {
+    const std::string special = ToString(gift_group.special);
+    Ref<GiftSelectionWidget> self = this;
+    LevelAds::PlayRewardedAd(
+        PlacementFor(gift_group.special),
+        [self, response](int32_t r) {
+            if (GiftSelectionWidget* w = self.get()) (w->*response)(r);
+        },
+        AnalyticsManager::birthday_gift_placement, special, 1, AdRequesterType::gift);
+}
+
+void GiftSelectionWidget::GetGiftViaVideo(int response) { VideoResponse(response, choice_2.get()); }
+
+void GiftSelectionWidget::GetSingleSpecialGiftViaVideo(int response) {
+    VideoResponse(response, collect_single_button.get());
+}
+
+void GiftSelectionWidget::VideoResponse(int response, GenericButton* button) {
+    switch (response) {
+        case 1:
+            if (Label* d = debug_text.get()) d->SetText(d->text + "Recieve reward<br>");
+            reward_was_granted = true;
+            special_was_chosen = true;
+            break;
+        case 2:
+            if (Label* d = debug_text.get()) d->SetText(d->text + "Dismissed<br>");
+            if (reward_was_granted)
+                GotoHomeScreen();
+            else if (button)
+                button->enableButton(true);
+            break;
+        case 0:
+            if (GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get())
+                g->DisplayError(GlobalSystemsManager::Translate("error", "ERROR!"),
+                                GlobalSystemsManager::Translate("something_wrong",
+                                                                "Sorry! Something went wrong! Please Try Again!"));
+            if (button) button->enableButton(true);
+            break;
+        default:
+            break;
+    }
+}
+
+void GiftSelectionWidget::NoThanksClicked() { GotoHomeScreen(); }
+
+void GiftSelectionWidget::GotoHomeScreen() {
+    // One way out per scene load, whatever else is tapped while the curtain comes down.
+    if (leaving_) return;
+    leaving_ = true;
+    SaveData* save = LiveSave();
+    if (!save) return;
+    if (!save->gifts_to_grant.empty()) {
+        const GiftGroup head = save->gifts_to_grant.front();
+        if (reward_was_granted) save->gifts_to_indicate.push_back(special_was_chosen ? head.special : head.normal);
+        save->gifts_to_grant.erase(save->gifts_to_grant.begin());
+    }
+    SaveDataManager::saveDataManager->saveGame();
+    Ref<GiftSelectionWidget> self = this;
+    LoadingScreenWidget* curtain = loadingScreenWidget.get();
+    if (!curtain) {
+        ActuallyGotoHomeScreen(true);
+        return;
+    }
+    curtain->OpenLoadingScreen([self](bool activated) {
+        if (!activated) return;
+        if (GiftSelectionWidget* w = self.get()) w->ActuallyGotoHomeScreen(activated);
+    });
+}
+
+void GiftSelectionWidget::ActuallyGotoHomeScreen(bool activated) {
+    SaveData* save = LiveSave();
+    if (save && !save->gifts_to_grant.empty()) {
+        ReloadGiftSelection(activated);
+        return;
+    }
+    Engine::Current().LoadScene(GlobalVariables::home_scene);
+}
+
+void GiftSelectionWidget::ReloadGiftSelection(bool) { Engine::Current().LoadScene(GlobalVariables::gift_selection_scene); }
+
+void GiftSelectionWidget::RemapReferences(const CloneMap& map) {
+    choice_1 = map.Map(choice_1.get());
+    choice_2 = map.Map(choice_2.get());
+    collect_single_button = map.Map(collect_single_button.get());
+    no_thanks_button = map.Map(no_thanks_button.get());
+    choice_1_content_holder = map.Map(choice_1_content_holder.get());
+    choice_2_content_holder = map.Map(choice_2_content_holder.get());
+    SINGLE_choice_content_holder = map.Map(SINGLE_choice_content_holder.get());
+    normal_gift_placeable_object = map.Map(normal_gift_placeable_object.get());
+    special_gift_placeable_object = map.Map(special_gift_placeable_object.get());
+    SINGLE_special_gift_placeable_object = map.Map(SINGLE_special_gift_placeable_object.get());
+    debug_text = map.Map(debug_text.get());
+    loadingScreenWidget = map.Map(loadingScreenWidget.get());
+    multiple_options_panel = map.Map(multiple_options_panel.get());
+    single_option_panel = map.Map(single_option_panel.get());
+    multiple_options_world = map.Map(multiple_options_world.get());
+    single_option_world = map.Map(single_option_world.get());
+    normal_name_text = map.Map(normal_name_text.get());
+    special_name_text = map.Map(special_name_text.get());
+    single_name_text = map.Map(single_name_text.get());
+}
+
+}  // namespace sprout

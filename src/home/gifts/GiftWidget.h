@@ -1,0 +1,21 @@
+#pragma once
+#include "app/Identifiers.h"
+#include "platform/engine/Component.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace sprout {
+
+// On each gift model: what it is, its picture and the point that must touch the floor.
+class GiftWidget : public Behaviour<GiftWidget> {
+public:
+    GiftID gift_id = GiftID::NONE;
+    Ref<SpriteRenderer> display_unit;
+    Ref<Object> floor_axis;
+
+    void RemapReferences(const CloneMap& map) override {
+        display_unit = map.Map(display_unit.get());
+        floor_axis = map.Map(floor_axis.get());
+    }
+};
+
+}  // namespace sprout

@@ -1,0 +1,15 @@
+#include "level/complete/LevelEndAds.h"
+
+#include "level/LevelAds.h"
+#include "services/AdsManager.h"
+
+namespace sprout {
+
+bool LevelEndInterstitialReady() {
+    if (auto* readiness = dynamic_cast<InterstitialReadiness*>(&LevelAds::Current()))
+        return readiness->IsInterstitialReady();
+    AdsManager* ads = AdsManager::instance.get();
+    return ads && ads->IsInterstitialReady();
+}
+
+}  // namespace sprout

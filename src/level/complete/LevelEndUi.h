@@ -1,0 +1,28 @@
+#pragma once
+
+namespace sprout {
+
+class AssetsManager;
+class ContinueGameWidget;
+class LevelCompleteManager;
+class Object;
+
+// Builds a level's way out into its canvas and registers it with the level's registry:
+//
+//   <canvas>
+//     ContinueOffer [ContinueGameWidget] / Window (ring, seconds, coins, video, no thanks)
+//     LevelComplete [GenericWindowWidget, LevelCompleteManager]   hidden until the end
+//       Panel / Title, Age, AgeBar, Confetti, Reward, ClaimButton, Multiplier, Next, Replay
+//     (the coin counter is moved over the windows)
+//     CoinFlight [CoinParticleSystem]
+//   RateUsCanvas (above the curtain) / RateUs [RateUsWidget]
+//
+// Call it after the coin counter exists and before the curtain is made.
+struct LevelEndUi {
+    ContinueGameWidget* continue_offer = nullptr;
+    LevelCompleteManager* complete = nullptr;
+
+    static LevelEndUi Build(Object* canvas, AssetsManager& assets);
+};
+
+}  // namespace sprout

@@ -1,0 +1,152 @@
+// The whole way out of the authored first level through the headless driver, as a player:
+// finish, get paid, rate, pick a birthday gift, land at home; and fail, continue, decline.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/GameRegistry.h"
+#include "app/SaveDataManager.h"
+#include "level/LevelAds.h"
+#include "level/LevelScene.h"
+#include "platform/driver/HeadlessDriver.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/services/Paths.h"
+#include "platform/ui/EventSystem.h"
+
+namespace sprout {
+namespace {
+
+using Json = HeadlessDriver::Json;
+constexpr const char* kAnswers = "level_0:Canvas/QuestionPanel/Panel/Answers/Answer";
+
+class LevelEndByDriver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::Reset();
+        data_dir_ = (std::filesystem::path(::testing::TempDir()) / ("sprout_end_e2e_" + std::to_string(::getpid()))).string();
+        std::filesystem::remove_all(data_dir_);
+        std::filesystem::create_directories(data_dir_);
+        Paths::SetDataDir(data_dir_);
+        LevelScene::UseContent(nullptr);
+        LevelAds::SetBackend(nullptr);
+        renderer_.Install(engine_);
+        events_ = std::make_unique<EventSystem>(engine_);
+        driver_ = std::make_unique<HeadlessDriver>(engine_);
+        RegisterGame(engine_, driver_.get());
+        engine_.LoadScene(kFirstScene);
+    }
+    void TearDown() override {
+        driver_.reset();
+        events_.reset();
+        engine_.Clear();
+        Paths::SetDataDir("");
+        std::filesystem::remove_all(data_dir_);
+    }
+    Json Run(const std::string& line) { return driver_->RunLine(line); }
+    std::string Scene() { return Run("scene")["active"].get<std::string>(); }
+
+    // The listed UI element whose path ends with `suffix`, if it is on screen.
+    std::optional<Json> Element(const std::string& suffix) {
+        const Json ui = Run("ui");
+        for (const Json& e : ui["ui"])
+            if (e.value("path", "").ends_with(suffix)) return e;
+        return std::nullopt;
+    }
+    // Steps until `pred` holds, closing any ad that covers the screen on the way.
+    bool Until(const std::function<bool()>& pred, int steps = 200) {
+        for (int i = 0; i < steps; ++i) {
+            if (pred()) return true;
+            // Interstitials wait for their close control; rewarded videos end by themselves.
+            const Json ad = Run("ad_state");
+            if (ad.value("showing", Json::object()).value("kind", "") == "interstitial")
+                if (auto close = Element("AdOverlay/Screen/CloseButton"); close && close->value("interactable", false))
+                    Run("tap " + close->value("path", ""));
+            Run("step 0.25");
+        }
+        return pred();
+    }
+    // Taps the element ending with `suffix` once it can be tapped.
+    void TapWhenReady(const std::string& suffix) {
+        std::string path;
+        ASSERT_TRUE(Until([&] {
+            auto e = Element(suffix);
+            if (!e || !e->value("interactable", false)) return false;
+            path = e->value("path", "");
+            return true;
+        })) << suffix << " never came up";
+        Json tap = Run("tap " + path);
+        ASSERT_TRUE(tap["ok"].get<bool>()) << tap.dump();
+    }
+    void Answer(int index) {
+        // Each new question: the panel's text changes and answer 0 becomes tappable.
+        std::string question;
+        ASSERT_TRUE(Until([&] {
+            auto text = Element("QuestionPanel/Panel/QuestionText");
+            auto first = Element(std::string(kAnswers) + "0");
+            if (!text || !first || !first->value("interactable", false)) return false;
+            question = text->value("text", "");
+            return !question.empty() && question != last_question_;
+        }));
+        last_question_ = question;
+        Run("tap " + std::string(kAnswers) + std::to_string(index));
+    }
+    Json SaveFile() { return Run("save_file")["record"]; }
+
+    Engine engine_;
+    NullRenderer renderer_;
+    std::unique_ptr<EventSystem> events_;
+    std::unique_ptr<HeadlessDriver> driver_;
+    std::string data_dir_;
+    std::string last_question_;
+};
+
+TEST_F(LevelEndByDriver, ANewPlayerFinishesIsPaidPicksABirthdayGiftAndLandsHome) {
+    ASSERT_TRUE(Until([&] { return Scene() == "level_0"; }));
+    for (int answer : {0, 0, 0, 0, 2, 0}) Answer(answer);
+    TapWhenReady("LevelComplete/Panel/NextButton");
+    TapWhenReady("RateUs/Window/Panel/NoButton");
+    ASSERT_TRUE(Until([&] { return Scene() == "GiftSelection"; }));
+    TapWhenReady("Multiple/Choice1Button");
+    ASSERT_TRUE(Until([&] { return Scene() == "baby_room"; }));
+    const Json record = SaveFile();
+    EXPECT_EQ(record["current_level_index"], 1);
+    EXPECT_GT(record["coin_count"].get<int>(), 100 + 10 + 50) << "the reward is paid";
+    EXPECT_TRUE(record["gifts_to_grant"].empty());
+    bool gift = false;
+    for (const char* list : {"gifts_to_indicate", "unlocked_gifts"})
+        for (const Json& g : record[list]) gift |= g == static_cast<int>(GiftID::DINO_stegosaurus);
+    EXPECT_TRUE(gift) << record.dump();
+}
+
+TEST_F(LevelEndByDriver, AFailedLevelContinuesForAVideoAndForCoinsThenDeclinesHome) {
+    ASSERT_TRUE(Until([&] { return Scene() == "level_0"; }));
+    // A careless parent empties a meter on the fourth question.
+    for (int answer : {2, 1, 1, 2}) Answer(answer);
+    ASSERT_TRUE(Until([&] { return Element("ContinueOffer/Window/Panel/VideoButton").has_value(); }));
+    EXPECT_FALSE(Element("ContinueOffer/Window/Panel/CoinsButton")->value("interactable", true))
+        << "a new player's 100 coins do not pay for a continue";
+    Run("ad_next grant");
+    TapWhenReady("ContinueOffer/Window/Panel/VideoButton");
+    const std::string failed = last_question_;
+    last_question_.clear();
+    Answer(2);  // back at the failed question: the same fatal answer
+    EXPECT_EQ(last_question_, failed) << "the level resumed at the failed question";
+
+    SaveDataManager::saveDataManager->save_data.coin_count = 250;
+    TapWhenReady("ContinueOffer/Window/Panel/CoinsButton");
+    ASSERT_TRUE(Until([&] { return SaveFile()["coin_count"] == 50; })) << "paid and saved";
+    last_question_.clear();
+    Answer(2);
+    TapWhenReady("ContinueOffer/Window/Panel/NoThanksButton");
+    ASSERT_TRUE(Until([&] { return Scene() == "baby_room"; }));
+    EXPECT_EQ(SaveFile()["current_level_index"], 0);
+}
+
+}  // namespace
+}  // namespace sprout
