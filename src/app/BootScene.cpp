@@ -1,5 +1,7 @@
 #include "app/BootScene.h"
 
+#include "home/gifts/GiftManager.h"
+
 #include "app/GlobalSystemsManager.h"
 #include "app/SaveDataManager.h"
 #include "app/Settings.h"
@@ -51,6 +53,7 @@ bool BootScene::Build(Scene&) {
     global->AddComponent<AdjustManager>()->adjust_app_token = Settings::Current().attribution_app_token;
     manager->max_ab_testing_manager = global->AddComponent<MaxABTestingManager>();
     manager->characterManager = global->AddComponent<CharacterManager>();
+    manager->giftManager = global->AddComponent<GiftManager>();
 
     Object* global_canvas = UiKitFactory::MakeCanvas("GlobalCanvas", kGlobalCanvasOrder, global);
     UiKitFactory::WindowSpec error_spec;

@@ -5,6 +5,8 @@
 #include "app/placeables/PlaceablesDataSetLoader.h"
 #include "level/content/ContentLoader.h"
 #include "home/HomeScene.h"
+#include "home/gifts/GiftManager.h"
+#include "platform/services/Paths.h"
 #include "home/gifts/GiftSelectionScene.h"
 #include "level/LevelScene.h"
 #include "platform/driver/HeadlessDriver.h"
@@ -70,6 +72,10 @@ bool CheckContent(std::string* report) {
     if (!PlaceablesDataSetLoader::LoadDecorations(&error)) problems += error + "\n";
     error.clear();
     if (!PlaceablesDataSetLoader::LoadSkins(&error)) problems += error + "\n";
+    std::vector<std::string> gift_problems;
+    GiftManager gifts;
+    if (!gifts.LoadFromFile(Paths::ContentDir() + "/" + GiftManager::kContentFile, &gift_problems))
+        for (const std::string& p : gift_problems) problems += p + "\n";
     if (report) *report = problems;
     return problems.empty();
 }

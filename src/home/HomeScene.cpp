@@ -1,5 +1,7 @@
 #include "home/HomeScene.h"
 
+#include "presentation/coins/CoinParticleSystem.h"
+
 #include <array>
 #include <mutex>
 
@@ -579,6 +581,8 @@ void BuildMenu(HomeScreenManager& home, Object* canvas) {
     home.coin_count_text = UiKitFactory::MakeLabel(coins, "CoinCount", "", 60.f, kPlum);
     RectOf(home.coin_count_text->gameObject())->Place({0.f, 0.5f}, {215.f, 0.f}, {220.f, 110.f});
     home.coin_count_text->bold = true;
+    // Coins paid here (the coins-for-video prompt) fly to the counter as in the levels.
+    CoinParticleSystem::Create(canvas, coins);
     Object* age = UiObject("Age", top, {0.5f, 0.5f}, {0.f, 0.f}, {280.f, 120.f});
     AddImage(age, "", kPanel);
     home.current_age_text = UiKitFactory::MakeLabel(age, "AgeText", "", 56.f, kPlum);

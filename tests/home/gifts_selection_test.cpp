@@ -25,7 +25,7 @@ TEST(GiftCatalogue, ShippedTableCoversEveryAgeAndEveryGiftOnce) {
     for (int age = 0; age <= 18; ++age) {
         auto g = m.GetGiftGroup(Gender::boy, age);
         ASSERT_TRUE(g) << age;
-        if (age < 18) EXPECT_NE(g->special, GiftID::NONE) << "age " << age << " offers a gift";
+        if (age < 18) { EXPECT_NE(g->special, GiftID::NONE) << "age " << age << " offers a gift"; }
         for (GiftID id : {g->normal, g->special})
             if (id != GiftID::NONE) seen.insert(id);
     }

@@ -76,7 +76,7 @@ TEST_F(Prompts, CoinVideoPaysWhenGrantedAndTellsTheOpener) {
             EXPECT_EQ((*SaveDataManager::ReadFileJson(nullptr))["coin_count"], before + c.paid);
         }
         EXPECT_EQ(offer->generic_window->gameObject()->activeSelf(), c.open_after);
-        if (c.open_after) EXPECT_FALSE(offer->claim_button->button_enabled) << "after a failure only dismissing is left";
+        if (c.open_after) { EXPECT_FALSE(offer->claim_button->button_enabled) << "after a failure only dismissing is left"; }
     }
 }
 
@@ -117,7 +117,7 @@ TEST_F(Prompts, RatingPromptPaths) {
         }
         Frames();
         EXPECT_EQ(urls_->Opened().size(), urls_before + (c.store_opened ? 1 : 0));
-        if (c.store_opened) EXPECT_EQ(urls_->Opened().back(), "https://store.example/app/sprout");
+        if (c.store_opened) { EXPECT_EQ(urls_->Opened().back(), "https://store.example/app/sprout"); }
         EXPECT_FALSE(save().rate_us_yes) << "closing sets it back";
         EXPECT_EQ(heard, std::vector<int>{c.heard});
     }

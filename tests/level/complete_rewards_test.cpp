@@ -136,7 +136,7 @@ TEST(LevelComplete, MultiplierGrantedThenClosedPaysFourTimesAndHidesTheOffer) {
         ASSERT_EQ(h.ads->rewarded_played.back(), "Level Reward Boost");
         EXPECT_EQ(h.save().coin_count, before + c.extra);
         EXPECT_EQ(s.Shown(s.m().claim_multipler_button), c.claim_shown);
-        if (c.claim_shown) EXPECT_TRUE(s.m().claim_multipler_button->button_enabled) << "the offer can be taken again";
+        if (c.claim_shown) { EXPECT_TRUE(s.m().claim_multipler_button->button_enabled) << "the offer can be taken again"; }
         if (c.extra) {
             EXPECT_EQ((*SaveDataManager::ReadFileJson(nullptr))["coin_count"], before + c.extra);
             EXPECT_GT(h.assets().coin_prticle_system->CoinsFlying(), 0) << "the coins fly";

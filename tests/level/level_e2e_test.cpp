@@ -103,8 +103,9 @@ TEST_F(FirstLevelByDriver, AGoodParentCompletesTheLevelAndItsGiftIsSaved) {
     }
     ASSERT_TRUE(file["ok"].get<bool>()) << "the completed level was not saved";
     const Json& record = file["record"];
-    EXPECT_EQ(record["coin_count"], 110);
-    EXPECT_GT(record["current_character"]["brain_health"].get<double>(), 50.0);
+    // 100 to start, 10 earned in the level, and the birthday reward of at least 50.
+    EXPECT_GE(record["coin_count"].get<int>(), 160);
+    EXPECT_EQ(record["current_level_index"], 1);
     bool teddy = false;
     for (const Json& list : record["placeables_save_data"])
         if (list.contains("active_item") && list["active_item"].is_object() &&

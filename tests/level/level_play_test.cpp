@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "level/ContinueGameWidget.h"
+
 #include <cmath>
 
 #include "level/AffectSaveDataWidget.h"
@@ -205,7 +207,7 @@ TEST(LevelPlay, PremiumAnswerCommitsOnlyAfterRewardThenClose) {
     }
 }
 
-TEST(LevelPlay, AFatalAnswerFailsRightAfterTheImpactsAndTheSeamGoesHome) {
+TEST(LevelPlay, AFatalAnswerFailsRightAfterTheImpactsAndOffersTheContinue) {
     LevelHarness h;
     h.StartLevel();
     ASSERT_GE(h.RunUntil([&] { return h.QuestionShown(); }), 0.0);
@@ -216,9 +218,12 @@ TEST(LevelPlay, AFatalAnswerFailsRightAfterTheImpactsAndTheSeamGoesHome) {
     EXPECT_NEAR(opened, 2.9, 2 * kFrame + 1e-6) << "no 2 s wait before the failure";
     EXPECT_TRUE(h.game().DidAnyStatusReachZero());
     EXPECT_FLOAT_EQ(h.game().OLD_active_character_save_data->heart_health, 50.f);
-    // A second later the continue offer's stand-in sends the player home behind the curtain.
-    const double home = h.RunUntil([&] { return h.engine.ActiveSceneName() == "baby_room"; }, 5.0);
-    EXPECT_GT(home, 1.0 - kFrame);
+    // A second later the continue offer opens; nothing has been saved.
+    ContinueGameWidget* offer = h.assets().continue_game_widget.get();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_FALSE(offer->isActiveAndEnabled());
+    const double shown = h.RunUntil([&] { return offer->isActiveAndEnabled(); }, 3.0);
+    EXPECT_NEAR(shown, 1.0, 2 * kFrame + 1e-6);
     EXPECT_EQ(h.global().continue_from_question, -1);
     EXPECT_FALSE(std::filesystem::exists(SaveDataManager::SaveFilePath())) << "a failed level saves nothing";
 }
@@ -290,7 +295,8 @@ TEST(LevelPlay, ThreeFullMetersEndTheLevelEarlyAndSaveWithTheWidgets) {
     ASSERT_TRUE(std::filesystem::exists(SaveDataManager::SaveFilePath()));
     SaveDataManager reader;
     reader.loadGame();
-    EXPECT_FLOAT_EQ(reader.save_data.current_character.moral_health, 100.f);
+    // The completion stores the record, then resets the stored meters for the next level.
+    EXPECT_FLOAT_EQ(reader.save_data.current_character.moral_health, 50.f);
     EXPECT_EQ(reader.save_data.current_character.hat, PlaceableObjectID::HAT_FEZ);
     EXPECT_TRUE(reader.save_data.GetPlaceableSaveState(PlaceableObjectCategory::HAT, PlaceableObjectID::HAT_FEZ).purchased);
 }
