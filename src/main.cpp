@@ -124,6 +124,11 @@ int RunWindow(Engine& engine, const Options& o) {
         if (dt > 0.1) dt = 0.1;  // a stall (window drag, breakpoint) must not jump the game ahead
         engine.Tick(dt);
         DesktopUrlOpener::ReapChildren();
+        if (input.TakeScreenshotRequest()) {
+            static int shot = 0;
+            std::string path = Paths::DataDir() + "/screenshot-" + std::to_string(++shot) + ".png";
+            if (renderer.SavePng(path)) Log::Info("screenshot saved to " + path);
+        }
         if (!o.screenshot.empty() && ++frame >= o.frames) {
             bool ok = renderer.SavePng(o.screenshot);
             return ok ? 0 : 1;

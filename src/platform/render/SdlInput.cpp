@@ -67,6 +67,8 @@ void SdlInput::Handle(const SDL_Event& e) {
         if (InputField* f = events_.Focused()) f->Type(e.text.text);
         break;
     case SDL_KEYDOWN:
+        // F12: a screenshot for testers (the window loop saves it).
+        if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) screenshot_requested_ = true;
         if (InputField* f = events_.Focused()) {
             if (e.key.keysym.sym == SDLK_BACKSPACE) f->Backspace();
             else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) f->Submit();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <utility>
 
 union SDL_Event;
 
@@ -18,6 +19,8 @@ public:
     void Poll();
     void Handle(const SDL_Event& event);
     bool QuitRequested() const { return quit_; }
+    // True once after F12 was pressed.
+    bool TakeScreenshotRequest() { return std::exchange(screenshot_requested_, false); }
 
 private:
     int FingerId(int64_t sdl_finger, bool allocate);
@@ -25,6 +28,7 @@ private:
     EventSystem& events_;
     std::map<int64_t, int> fingers_;
     bool quit_ = false;
+    bool screenshot_requested_ = false;
 };
 
 }  // namespace sprout
