@@ -9,6 +9,7 @@
 #include "home/HomeScene.h"
 #include "home/HomeScreenManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/NullRenderer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/services/Paths.h"
@@ -25,8 +26,10 @@ namespace {
 struct HomeBench {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "sprout_home_bench";
     Engine engine;
+    NullRenderer renderer;  // headless frames build the draw list, as the driver's do
 
     HomeBench() {
+        renderer.Install(engine);
         Log::SetEcho(false);
         Time::Reset();
         std::filesystem::remove_all(dir);

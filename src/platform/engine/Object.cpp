@@ -200,9 +200,10 @@ std::string Object::Path() const {
 
 glm::mat4 Object::LocalMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.f), transform.local_position);
-    m = glm::rotate(m, glm::radians(transform.local_euler.z), {0, 0, 1});
-    m = glm::rotate(m, glm::radians(transform.local_euler.y), {0, 1, 0});
-    m = glm::rotate(m, glm::radians(transform.local_euler.x), {1, 0, 0});
+    // Most objects never turn: skip the rotations then (this runs for every sprite every frame).
+    if (transform.local_euler.z != 0.f) m = glm::rotate(m, glm::radians(transform.local_euler.z), {0, 0, 1});
+    if (transform.local_euler.y != 0.f) m = glm::rotate(m, glm::radians(transform.local_euler.y), {0, 1, 0});
+    if (transform.local_euler.x != 0.f) m = glm::rotate(m, glm::radians(transform.local_euler.x), {1, 0, 0});
     return glm::scale(m, transform.local_scale);
 }
 

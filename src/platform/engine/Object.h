@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -68,9 +70,17 @@ public:
     }
     template <typename T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) return t;
-        return nullptr;
+        if constexpr (std::is_final_v<T>) {
+            // No subclass can exist: an exact type test is enough, and far cheaper than a cast
+            // (the draw list asks every object for its sprite, label, image and rect each frame).
+            for (auto& c : components_)
+                if (typeid(*c) == typeid(T) && !c->destroy_pending_) return static_cast<T*>(c.get());
+            return nullptr;
+        } else {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) return t;
+            return nullptr;
+        }
     }
     template <typename T>
     std::vector<T*> GetComponents() const {

@@ -37,15 +37,16 @@ bool IsCanvasRoot(const Object* o) {
 
 // The world layer: sprites and free labels, one walk over the scenes. Canvas subtrees are
 // left to the canvas pass; the canvases met on the way are collected for it.
-void WalkWorld(Object* o, const CameraView& view, float upw, std::vector<DrawItem>& sprites,
+void WalkWorld(Object* o, const glm::mat4& parent, const CameraView& view, float upw, std::vector<DrawItem>& sprites,
                std::vector<DrawItem>& labels, std::vector<Canvas*>& canvases) {
     if (!o->activeInHierarchy()) return;
+    // The world matrix accumulates down the walk instead of being rebuilt up each chain.
+    const glm::mat4 m = parent * o->LocalMatrix();
     if (auto* c = o->GetComponent<Canvas>(); c && c->enabled()) {
         canvases.push_back(c);
         return;
     }
     if (auto* sr = o->GetComponent<SpriteRenderer>(); sr && sr->isActiveAndEnabled()) {
-        glm::mat4 m = o->LocalToWorld();
         glm::vec2 pos{m[3].x, m[3].y};
         glm::vec2 axis_x{m[0].x, m[0].y}, axis_y{m[1].x, m[1].y};
         glm::vec2 scale{glm::length(axis_x), glm::length(axis_y)};
@@ -66,13 +67,12 @@ void WalkWorld(Object* o, const CameraView& view, float upw, std::vector<DrawIte
     // Labels in the world (floating texts over characters) sit over the world sprites, centred
     // on their object, at their canvas font size scaled by the object's world scale.
     if (auto* l = o->GetComponent<Label>(); l && l->isActiveAndEnabled()) {
-        glm::mat4 m = o->LocalToWorld();
         float scale = glm::length(glm::vec2{m[1].x, m[1].y});
         glm::vec2 at = view.WorldToCanvas({m[3].x, m[3].y});
         glm::vec2 size{l->font_size * 8.f * scale, l->font_size * 1.6f * scale};
         labels.push_back({DrawItem::Kind::Label, l, {at.x - size.x * 0.5f, at.y - size.y * 0.5f, size.x, size.y}});
     }
-    for (size_t i = 0; i < o->ChildCount(); ++i) WalkWorld(o->Child(i), view, upw, sprites, labels, canvases);
+    for (size_t i = 0; i < o->ChildCount(); ++i) WalkWorld(o->Child(i), m, view, upw, sprites, labels, canvases);
 }
 
 // One canvas, laid out top-down in a single pass; nested canvases are collected instead.
@@ -108,7 +108,7 @@ void BuildDrawList(const Engine& engine, std::vector<DrawItem>& out) {
     std::vector<DrawItem> labels;
     std::vector<Canvas*> canvases;
     for (Scene* s : engine.Scenes())
-        for (Object* root : s->Roots()) WalkWorld(root, view, upw, out, labels, canvases);
+        for (Object* root : s->Roots()) WalkWorld(root, glm::mat4(1.f), view, upw, out, labels, canvases);
     std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
         return static_cast<const SpriteRenderer*>(a.component)->sorting_order <
                static_cast<const SpriteRenderer*>(b.component)->sorting_order;

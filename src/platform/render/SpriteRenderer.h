@@ -7,7 +7,7 @@
 namespace sprout {
 
 // A picture in the world layer, placed by its object's transform and seen through the camera.
-class SpriteRenderer : public Behaviour<SpriteRenderer> {
+class SpriteRenderer final : public Behaviour<SpriteRenderer> {
 public:
     std::string sprite;            // art path below content/art
     glm::vec4 color{1.f};          // tint, rgba 0..1

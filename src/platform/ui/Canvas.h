@@ -12,7 +12,7 @@ class Engine;
 // Root of a UI tree laid out on the portrait reference canvas (1080 x 1920 units, origin at
 // the bottom-left, y up). Canvases draw after the world layer, by sort_order, then by the
 // order they were made; a canvas inside another one is drawn as a canvas of its own.
-class Canvas : public Behaviour<Canvas> {
+class Canvas final : public Behaviour<Canvas> {
 public:
     static constexpr float kReferenceWidth = 1080.f;
     static constexpr float kReferenceHeight = 1920.f;

@@ -14,7 +14,7 @@ enum FillOrigin : int { kFillLeft = 0, kFillRight = 1 };
 enum FillOrigin360 : int { kFillBottom = 0, kFillRight360 = 1, kFillTop = 2, kFillLeft360 = 3 };
 
 // A picture (or a plain rect when sprite is empty) filling its RectTransform.
-class Image : public Behaviour<Image>, public Graphic {
+class Image final : public Behaviour<Image>, public Graphic {
 public:
     std::string sprite;  // art path below content/art, e.g. "ui/coin.svg"; empty = plain rect
     FillMethod fill_method = FillMethod::None;

@@ -19,7 +19,7 @@ struct TextAlignment {
 
 // A text label drawn inside its RectTransform, word-wrapped, with the rich-text tags of
 // ParseRichText when rich_text is on.
-class Label : public Behaviour<Label>, public Graphic {
+class Label final : public Behaviour<Label>, public Graphic {
 public:
     std::string text;
     float font_size = 48.f;  // reference canvas units

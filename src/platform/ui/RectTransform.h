@@ -19,7 +19,7 @@ struct Rect {
 // Layout rectangle of a UI element, placed inside the rect of the nearest ancestor that has
 // one (objects without a RectTransform are passed through). The canvas object's rect is the
 // whole reference canvas. Scale is the object's transform.local_scale (x, y), about the pivot.
-class RectTransform : public Behaviour<RectTransform> {
+class RectTransform final : public Behaviour<RectTransform> {
 public:
     glm::vec2 anchor_min{0.5f, 0.5f};  // fractions of the parent rect
     glm::vec2 anchor_max{0.5f, 0.5f};
