@@ -12,6 +12,8 @@
 #include "platform/services/Haptics.h"
 #include "platform/services/LocalizationTable.h"
 #include "platform/services/UrlOpener.h"
+#include "services/AnalyticsManager.h"
+#include "services/DeltaDNAManager.h"
 
 namespace sprout {
 
@@ -108,6 +110,18 @@ bool GlobalSystemsManager::EnsureBooted() {
     if (globalSystemsManager) return true;
     Engine::Current().LoadScene(GlobalVariables::boot_scene);
     return false;
+}
+
+AnalyticsManager* GlobalSystemsManager::ActiveAnalytics() {
+    if (!AnalyticsManager::analytics_manager_activated) return nullptr;
+    GlobalSystemsManager* g = globalSystemsManager.get();
+    return g ? g->analytics_manager.get() : nullptr;
+}
+
+DeltaDNAManager* GlobalSystemsManager::ProductAnalytics() {
+    GlobalSystemsManager* g = globalSystemsManager.get();
+    if (g && g->deltaDNAManager) return g->deltaDNAManager.get();
+    return DeltaDNAManager::Active();
 }
 
 std::string GlobalSystemsManager::FormatStartTime(std::chrono::system_clock::time_point time) {

@@ -78,6 +78,11 @@ public:
     // otherwise asks for the boot scene "_index" (the caller then does nothing else).
     static bool EnsureBooted();
 
+    // The analytics manager while analytics is switched on; null when it is off or before the boot.
+    static AnalyticsManager* ActiveAnalytics();
+    // The boot's product-analytics manager, else whichever one is active on its own (null when none).
+    static DeltaDNAManager* ProductAnalytics();
+
     // "HH:mm:ss dd MMMM, yyyy" in universal time.
     static std::string FormatStartTime(std::chrono::system_clock::time_point time);
 

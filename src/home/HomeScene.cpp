@@ -103,40 +103,11 @@ CatalogueSlot& Injected() {
     return slot;
 }
 
-RectTransform* RectOf(Object* o) {
-    if (auto* rt = o->GetComponent<RectTransform>()) return rt;
-    return o->AddComponent<RectTransform>();
-}
-
-Object* UiObject(std::string name, Object* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
-    Object* o = Object::Create(std::move(name), parent);
-    RectOf(o)->Place(anchor, pos, size);
-    return o;
-}
-
-Image* AddImage(Object* o, std::string sprite, glm::vec4 color, bool raycast = false) {
-    auto* img = o->AddComponent<Image>();
-    img->sprite = std::move(sprite);
-    img->color = color;
-    img->raycast_target = raycast;
-    img->preserve_aspect = !img->sprite.empty();
-    return img;
-}
-
-Object* Dormant(std::string name, Object* parent) {
-    Object* o = Object::Create(std::move(name), parent);
-    o->SetActive(false);
-    return o;
-}
-
-SpriteRenderer* Sprite(Object* o, const std::string& art, glm::vec2 size, glm::vec2 pivot, int order) {
-    auto* r = o->AddComponent<SpriteRenderer>();
-    r->sprite = art;
-    r->size = size;
-    r->pivot = pivot;
-    r->sorting_order = order;
-    return r;
-}
+using UiKitFactory::AddImage;
+using UiKitFactory::AddSprite;
+using UiKitFactory::Dormant;
+using UiKitFactory::RectOf;
+using UiKitFactory::UiObject;
 
 VirtualCamera* MakeCamera(std::string name, Object* parent, glm::vec3 position, float ortho, bool active) {
     Object* o = Dormant(std::move(name), parent);
@@ -200,7 +171,7 @@ ParticleEffect* MakeSparkles(Object* parent, std::string name, int order, float 
     for (int i = 0; i < 6; ++i) {
         Object* p = Object::Create("Sparkle" + std::to_string(i), o);
         p->transform.local_position = {spread * (static_cast<float>(i % 3) - 1.f), 0.25f * static_cast<float>(i / 3), 0.f};
-        Sprite(p, "ui/sparkle.svg", {0.35f, 0.35f}, {0.5f, 0.5f}, order);
+        AddSprite(p, "ui/sparkle.svg", {0.35f, 0.35f}, {0.5f, 0.5f}, order);
     }
     return fx;
 }
@@ -212,7 +183,7 @@ PlaceableObject* MakeItem(Object* slot, const PlaceableDefinition& def, const Sl
     auto* placeable = o->AddComponent<PlaceableObject>();
     placeable->object_id = def.object_id;
     Object* visual = Object::Create("Visual", o);
-    Sprite(visual, def.sprite, {layout.size, layout.size}, {0.5f, 0.f}, layout.order);
+    AddSprite(visual, def.sprite, {layout.size, layout.size}, {0.5f, 0.f}, layout.order);
     auto* reveal = o->AddComponent<ObjectRevealWidget>();
     reveal->thing_to_scale = visual;
     reveal->start_scale = glm::vec3(0.f);
@@ -257,8 +228,8 @@ void BuildWall(BabyRoomManager& room, Object* view) {
         for (int c = 0; c < kWallColumns; ++c) {
             Object* tile = Object::Create("Tile" + std::to_string(r * kWallColumns + c), wall);
             tile->transform.local_position = RoomPoint(tile_w * static_cast<float>(c), tile_h * static_cast<float>(r));
-            surface->tiles.push_back(Sprite(tile, room.normal_wallpaper, {tile_w * kWorldPerCanvas, tile_h * kWorldPerCanvas},
-                                            {0.f, 1.f}, -90));
+            surface->tiles.push_back(AddSprite(tile, room.normal_wallpaper, {tile_w * kWorldPerCanvas, tile_h * kWorldPerCanvas},
+                                               {0.f, 1.f}, -90));
         }
 }
 
@@ -312,7 +283,7 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender) {
     room->bed_animations_controller = CarBedController();
 
     Object* view = Object::Create("View", root);
-    Sprite(Object::Create("Background", view), "backgrounds/baby_room.svg", kRoomSize, {0.5f, 0.5f}, -100);
+    AddSprite(Object::Create("Background", view), "backgrounds/baby_room.svg", kRoomSize, {0.5f, 0.5f}, -100);
     BuildWall(*room, view);
     BuildSlots(*room, view, decorations);
     BuildGiftPlaces(*room, view);
@@ -368,7 +339,7 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender) {
     Object* display_object = Dormant("CharacterDisplay", root);
     display_object->transform.local_position = {40.f, 0.f, 0.f};
     auto* display = display_object->AddComponent<CharacterDisplayWidget>();
-    Sprite(Object::Create("Backdrop", display_object), "backgrounds/baby_room.svg", kRoomSize, {0.5f, 0.5f}, -100)
+    AddSprite(Object::Create("Backdrop", display_object), "backgrounds/baby_room.svg", kRoomSize, {0.5f, 0.5f}, -100)
         ->gameObject()
         ->transform.local_position = {0.f, -1.2f, 0.f};
     Object* holder = Object::Create("Holder", display_object);

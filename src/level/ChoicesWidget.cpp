@@ -206,12 +206,9 @@ void ChoicesWidget::ActuallyMakeChoice() {
         data->InvokeAnswerEvents(selected_choice_id);
 
     GameManager* game = Game();
-    if (AnalyticsManager::analytics_manager_activated) {
-        GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
-        if (AnalyticsManager* analytics = g ? g->analytics_manager.get() : nullptr)
-            analytics->LogChoiceSelectedEvent(data->main_topic, selected_choice_id, choice->choice_text,
-                                              game ? game->GetLevelNumber() : -1, data->question_id);
-    }
+    if (AnalyticsManager* analytics = GlobalSystemsManager::ActiveAnalytics())
+        analytics->LogChoiceSelectedEvent(data->main_topic, selected_choice_id, choice->choice_text,
+                                          game ? game->GetLevelNumber() : -1, data->question_id);
     if (game && game->CanSendFtueEvents()) game->DoFtueStuff(data->question_id);
 }
 

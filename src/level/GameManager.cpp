@@ -26,18 +26,6 @@ namespace {
 
 float Clamp100(float v) { return std::clamp(v, 0.f, 100.f); }
 
-AnalyticsManager* Analytics() {
-    if (!AnalyticsManager::analytics_manager_activated) return nullptr;
-    GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
-    return g ? g->analytics_manager.get() : nullptr;
-}
-
-DeltaDNAManager* ProductAnalytics() {
-    GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
-    if (g && g->deltaDNAManager) return g->deltaDNAManager.get();
-    return DeltaDNAManager::Active();
-}
-
 SaveData* Save() { return SaveDataManager::saveDataManager ? &SaveDataManager::saveDataManager->save_data : nullptr; }
 
 }  // namespace
@@ -100,9 +88,9 @@ void GameManager::AttachLevelInstanceManager(LevelInstanceManager* section) {
     if (!first_level_instance_attached) {
         first_level_instance_attached = true;
         if (progress) progress->SetUp(GetLevelIndex(), level_sections_count);
-        if (AnalyticsManager* analytics = Analytics()) {
+        if (AnalyticsManager* analytics = GlobalSystemsManager::ActiveAnalytics()) {
             analytics->LogLevelEvent(AnalyticsManager::LevelStarted, GetLevelNumber());
-            if (DeltaDNAManager* dna = ProductAnalytics()) {
+            if (DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics()) {
                 dna->LevelEvent(deltaDNAEventName::level_start, GetLevelNumber());
                 GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
                 MaxABTestingManager* ab = g ? g->max_ab_testing_manager.get() : nullptr;
@@ -227,9 +215,10 @@ void GameManager::BackToHomeScene(bool) {
 void GameManager::TriggerActivateFailedScenario() { StartSequence(ActivateFailedScenario()); }
 
 Sequence GameManager::ActivateFailedScenario() {
-    if (AnalyticsManager* analytics = Analytics()) {
+    if (AnalyticsManager* analytics = GlobalSystemsManager::ActiveAnalytics()) {
         analytics->LogLevelEvent(AnalyticsManager::LevelFailed, GetLevelNumber());
-        if (DeltaDNAManager* dna = ProductAnalytics()) dna->LevelEvent(deltaDNAEventName::level_fail, GetLevelNumber());
+        if (DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics())
+            dna->LevelEvent(deltaDNAEventName::level_fail, GetLevelNumber());
     }
     AssetsManager* assets = AssetsManager::MyAssets.get();
     if (assets)
@@ -264,7 +253,7 @@ bool GameManager::CanSendFtueEvents() const {
 void GameManager::DoFtueStuff(int step_id) {
     last_ftue_step_index = step_id;
     const float now = static_cast<float>(Time::time);
-    if (DeltaDNAManager* dna = ProductAnalytics())
+    if (DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics())
         dna->FTUEFlowEvent(AnalyticsManager::main_ftue_event, 1, step_id, "question_" + std::to_string(step_id), false,
                            static_cast<int>(std::trunc(now - last_Ftue_event_time)));
     last_Ftue_event_time = now;

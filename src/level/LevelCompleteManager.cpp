@@ -31,18 +31,6 @@ GameManager* Game() {
 
 SaveDataManager* Saves() { return SaveDataManager::saveDataManager; }
 
-AnalyticsManager* Analytics() {
-    if (!AnalyticsManager::analytics_manager_activated) return nullptr;
-    GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
-    return g ? g->analytics_manager.get() : nullptr;
-}
-
-DeltaDNAManager* ProductAnalytics() {
-    GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
-    if (g && g->deltaDNAManager) return g->deltaDNAManager.get();
-    return DeltaDNAManager::Active();
-}
-
 int SectionsPassed() {
     AssetsManager* assets = AssetsManager::MyAssets.get();
     InternalLevelProgressionWidget* p = assets ? assets->internalLevelProgressionWidget.get() : nullptr;
@@ -155,15 +143,15 @@ void LevelCompleteManager::ActuallyDoSetUp(int) {
     }
     StartSequence(ProcessEvents());
 
-    if (AnalyticsManager* analytics = Analytics()) {
+    if (AnalyticsManager* analytics = GlobalSystemsManager::ActiveAnalytics()) {
         analytics->LogLevelComplete(AnalyticsManager::LevelComplete, game->GetLevelNumber(), all_stats_100);
-        if (DeltaDNAManager* dna = ProductAnalytics())
+        if (DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics())
             dna->LevelComplete(game->GetLevelNumber(),
                                static_cast<int>(std::trunc(game->gameplay_end_time - game->gameplay_start_time)));
     }
     if (!save.ftue_flow_handled) {
         const int step = game->last_ftue_step_index + 1;
-        if (DeltaDNAManager* dna = ProductAnalytics())
+        if (DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics())
             dna->FTUEFlowEvent(AnalyticsManager::main_ftue_event, 1, step, "question_" + std::to_string(step), true,
                                static_cast<int>(std::trunc(static_cast<float>(Time::time) - game->last_Ftue_event_time)));
         save.ftue_flow_handled = true;
@@ -339,8 +327,9 @@ void LevelCompleteManager::ReplayLevelClicked() {
     leaving_ = true;
     GameManager* game = Game();
     if (!game) return;
-    if (Analytics())
-        if (DeltaDNAManager* dna = ProductAnalytics()) dna->LevelEvent(deltaDNAEventName::level_replay, game->GetLevelNumber());
+    if (GlobalSystemsManager::ActiveAnalytics())
+        if (DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics())
+            dna->LevelEvent(deltaDNAEventName::level_replay, game->GetLevelNumber());
     Ref<GameManager> target = game;
     OpenLoadingScreen([target](bool activated) {
         if (GameManager* g = target.get()) g->ResartLevel(activated);

@@ -105,32 +105,11 @@ std::shared_ptr<const AnimatorController> PulseController() {
     return c;
 }
 
-RectTransform* Rect(Object* o) {
-    if (auto* rt = o->GetComponent<RectTransform>()) return rt;
-    return o->AddComponent<RectTransform>();
-}
-
-Object* UiObject(const char* name, Object* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
-    Object* o = Object::Create(name, parent);
-    Rect(o)->Place(anchor, pos, size);
-    return o;
-}
-
-Image* AddImage(Object* o, std::string sprite, glm::vec4 color, bool raycast = false) {
-    auto* img = o->AddComponent<Image>();
-    img->sprite = std::move(sprite);
-    img->color = color;
-    img->raycast_target = raycast;
-    img->preserve_aspect = !img->sprite.empty();
-    return img;
-}
-
-// An object made hidden before anything is added, so its components wake only when shown.
-Object* Dormant(std::string name, Object* parent) {
-    Object* o = Object::Create(std::move(name), parent);
-    o->SetActive(false);
-    return o;
-}
+using UiKitFactory::AddImage;
+using UiKitFactory::AddSprite;
+using UiKitFactory::Dormant;
+using UiKitFactory::RectOf;
+using UiKitFactory::UiObject;
 
 struct Shared {
     AssetsManager* assets = nullptr;
@@ -142,7 +121,7 @@ struct Shared {
 
 void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
     Object* root = Object::Create("QuestionPanel", canvas);
-    Rect(root)->Stretch();
+    RectOf(root)->Stretch();
     auto* animator = root->AddComponent<Animator>();
     animator->controller = PanelController();
     Object* layout_holder = Object::Create("Layout", root);
@@ -150,7 +129,7 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
     layout->controller = LayoutController();
 
     Object* panel = Object::Create("Panel", root);
-    RectTransform* panel_rt = Rect(panel);
+    RectTransform* panel_rt = RectOf(panel);
     panel_rt->SetAnchors({0.f, 0.f}, {1.f, 0.f});
     panel_rt->pivot = {0.5f, 0.f};
     panel_rt->anchored_position = {0.f, 190.f};
@@ -162,8 +141,8 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
     question->GetComponent<RectTransform>()->SetOffsets(40.f, 650.f, 40.f, 25.f);
 
     Object* answers = Object::Create("Answers", panel);
-    Rect(answers)->Stretch();
-    Rect(answers)->SetOffsets(20.f, 20.f, 20.f, 260.f);
+    RectOf(answers)->Stretch();
+    RectOf(answers)->SetOffsets(20.f, 20.f, 20.f, 260.f);
 
     auto* widget = root->AddComponent<ChoicesWidget>();
     widget->my_animator = animator;
@@ -186,7 +165,7 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
         button->choice_index = i;
         Object* o = button->gameObject();
         Object* shine = Object::Create("Shine", o);
-        Rect(shine)->Stretch();
+        RectOf(shine)->Stretch();
         AddImage(shine, "", glm::vec4(1.f, 1.f, 1.f, 0.18f));
         Object* icon = UiObject("VideoIcon", o, {1.f, 1.f}, {-40.f, -40.f}, {80.f, 80.f});
         AddImage(icon, "ui/video.svg", glm::vec4(1.f));
@@ -208,10 +187,10 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
 
     // The target layouts, by number of answers; never shown.
     Object* layouts = Object::Create("Layouts", answers);
-    Rect(layouts)->Stretch();
+    RectOf(layouts)->Stretch();
     layouts->SetActive(false);
     auto target = [&](std::vector<Ref<RectTransform>>& list, const std::string& name, glm::vec2 pos, glm::vec2 size) {
-        list.push_back(Rect(UiObject(name.c_str(), layouts, {0.5f, 0.5f}, pos, size)));
+        list.push_back(RectOf(UiObject(name, layouts, {0.5f, 0.5f}, pos, size)));
     };
     const glm::vec2 quad{470.f, 290.f};
     target(widget->normal_positions, "Four0", {-245.f, 155.f}, quad);
@@ -246,14 +225,14 @@ void BuildProgress(Object* canvas, AssetsManager& assets) {
     Object* line = UiObject("Line", holder, {0.5f, 0.5f}, {0.f, 0.f}, {320.f, 60.f});
     progress->progress_line = AddImage(line, "", kShadow);
     Object* fill = Object::Create("Fill", line);
-    Rect(fill)->Stretch();
+    RectOf(fill)->Stretch();
     Image* fill_image = AddImage(fill, "", kMint);
     fill_image->fill_method = FillMethod::Horizontal;
     fill_image->fill_origin = kFillLeft;
     fill_image->fill_amount = 0.f;
     progress->age_text = age;
-    progress->progress_line_rect = Rect(line);
-    progress->actual_progress_line_rect = Rect(line);
+    progress->progress_line_rect = RectOf(line);
+    progress->actual_progress_line_rect = RectOf(line);
     progress->progress_FILL = fill_image;
     assets.internalLevelProgressionWidget = progress;
 }
@@ -261,9 +240,9 @@ void BuildProgress(Object* canvas, AssetsManager& assets) {
 void BuildUi(Shared& s) {
     AssetsManager& assets = *s.assets;
     Object* canvas = UiKitFactory::MakeCanvas("Canvas", kLevelCanvasOrder);
-    assets.screen_center = Rect(UiObject("ScreenCenter", canvas, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}));
-    assets.screen_top_left_corner = Rect(UiObject("ScreenTopLeft", canvas, {0.f, 1.f}, {0.f, 0.f}, {0.f, 0.f}));
-    assets.screen_when_banner_is_active = Rect(canvas);
+    assets.screen_center = RectOf(UiObject("ScreenCenter", canvas, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}));
+    assets.screen_top_left_corner = RectOf(UiObject("ScreenTopLeft", canvas, {0.f, 1.f}, {0.f, 0.f}, {0.f, 0.f}));
+    assets.screen_when_banner_is_active = RectOf(canvas);
 
     std::string error;
     if (StatusBarsWidget* bars = meters::BuildStatusBars(canvas, &error)) {
@@ -317,15 +296,6 @@ void BuildUi(Shared& s) {
 
 // ---------------------------------------------------------------- sections
 
-SpriteRenderer* Sprite(Object* o, const std::string& art, glm::vec2 size, glm::vec2 pivot, int order) {
-    auto* r = o->AddComponent<SpriteRenderer>();
-    r->sprite = art;
-    r->size = size;
-    r->pivot = pivot;
-    r->sorting_order = order;
-    return r;
-}
-
 VirtualCamera* Camera(const std::vector<Ref<VirtualCamera>>& cams, int index) {
     return index >= 0 && index < static_cast<int>(cams.size()) ? cams[index].get() : nullptr;
 }
@@ -349,7 +319,7 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
         view = glm::vec2(def.cameras[def.default_virtual_camera].position);
     Object* stage = Object::Create("Stage", root);
     stage->transform.local_position = {view.x, view.y, 0.f};
-    Sprite(stage, def.stage, kStageSize, {0.5f, 0.5f}, kBackdropOrder);
+    AddSprite(stage, def.stage, kStageSize, {0.5f, 0.5f}, kBackdropOrder);
 
     // Staging comes first so the props and widgets can register with it.
     Object* staging = Dormant("Staging", root);
@@ -387,7 +357,7 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
     for (const StagedObject& so : def.objects) {
         Object* o = Object::Create(so.name, props);
         o->transform.local_position = so.position;
-        Sprite(o, so.art, glm::vec2(kPropSize * so.scale), {0.5f, 0.f}, kPropOrder);
+        AddSprite(o, so.art, glm::vec2(kPropSize * so.scale), {0.5f, 0.f}, kPropOrder);
         o->SetActive(so.visible);
         runner->objects[so.name] = o;
     }
@@ -415,7 +385,7 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
         if (!wd.art.empty() && !runner->objects.count(wd.name)) {
             Object* picture = Object::Create(wd.name, props);
             picture->transform.local_position = wd.position;
-            Sprite(picture, wd.art, glm::vec2(kPropSize * wd.scale), {0.5f, 0.f}, kPropOrder);
+            AddSprite(picture, wd.art, glm::vec2(kPropSize * wd.scale), {0.5f, 0.f}, kPropOrder);
             picture->SetActive(wd.visible);
             runner->objects[wd.name] = picture;
         }

@@ -35,10 +35,7 @@ void AdjustManager::InitAdjust(const std::string& adjustAppToken) {
 }
 
 void AdjustManager::AttributionChangedCallback(const AttributionRecord& attribution) {
-    DeltaDNAManager* analytics = nullptr;
-    if (GlobalSystemsManager* global = GlobalSystemsManager::globalSystemsManager.get())
-        analytics = global->deltaDNAManager.get();
-    if (!analytics) analytics = DeltaDNAManager::Active();
+    DeltaDNAManager* analytics = GlobalSystemsManager::ProductAnalytics();
     if (!analytics) {
         Log::Error("Attribution received, but product analytics is not there to record it");
         return;

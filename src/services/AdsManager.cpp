@@ -32,12 +32,6 @@ AnalyticsManager* AppEventsSender() {
     return g ? g->analytics_manager.get() : nullptr;
 }
 
-DeltaDNAManager* ProductAnalyticsSender() {
-    GlobalSystemsManager* g = Global();
-    if (g && g->deltaDNAManager) return g->deltaDNAManager.get();
-    return DeltaDNAManager::Active();
-}
-
 float Now() { return static_cast<float>(Time::time); }
 
 }  // namespace
@@ -256,7 +250,7 @@ void AdsManager::InterstitialFailedToDisplayEvent(const std::string&, const AdEr
     FreezeTime(false);
     last_time_interstitial_was_played = Now();
     if (PlayInterstitialCallback) PlayInterstitialCallback(0);
-    if (DeltaDNAManager* dna = ProductAnalyticsSender())
+    if (DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics())
         dna->InterstitialVideoEvent(GetProperLevelIndex(), true, active_placement_name);
     LoadInterstitial();
 }
@@ -265,7 +259,7 @@ void AdsManager::OnInterstitialDismissedEvent(const std::string&) {
     FreezeTime(false);
     last_time_interstitial_was_played = Now();
     if (PlayInterstitialCallback) PlayInterstitialCallback(1);
-    if (DeltaDNAManager* dna = ProductAnalyticsSender()) {
+    if (DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics()) {
         int level = GetProperLevelIndex();
         dna->InterstitialVideoEvent(level, false, active_placement_name);
         dna->InterstitialVideoCompleteEvent(level, active_placement_name);
@@ -291,7 +285,7 @@ void AdsManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const AdEr
     FreezeTime(false);
     last_time_rewarded_video_was_played = Now();
     if (PlayRewardedAdCallback) PlayRewardedAdCallback(0);
-    if (DeltaDNAManager* dna = ProductAnalyticsSender())
+    if (DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics())
         dna->RewardedVideoEvent(GetProperLevelIndex(), true, active_video_reason, active_resource_name,
                                 active_resource_quantity);
     LoadRewardedAd();
@@ -309,7 +303,7 @@ void AdsManager::OnRewardedAdReceivedRewardEvent(const std::string&, const AdRew
     reward_received = true;
     if (PlayRewardedAdCallback) PlayRewardedAdCallback(1);
     SendRewardedAnalyticsData(AnalyticsManager::rv_complete_event, active_placement_name);
-    if (DeltaDNAManager* dna = ProductAnalyticsSender()) {
+    if (DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics()) {
         int level = GetProperLevelIndex();
         dna->RewardedVideoEvent(level, false, active_video_reason, active_resource_name, active_resource_quantity);
         dna->RewardedVideoCompleteEvent(level, active_video_reason);
@@ -323,7 +317,7 @@ void AdsManager::OnRewardedAdDismissedEvent(const std::string&) {
     if (PlayRewardedAdCallback) PlayRewardedAdCallback(2);
     // One "rewarded_video" per video: at the reward when there was one, else here.
     if (!reward_received)
-        if (DeltaDNAManager* dna = ProductAnalyticsSender())
+        if (DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics())
             dna->RewardedVideoEvent(GetProperLevelIndex(), false, active_video_reason, active_resource_name,
                                     active_resource_quantity);
 }

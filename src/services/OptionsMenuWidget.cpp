@@ -21,8 +21,7 @@ void OptionsMenuWidget::SetUp() {
     if (GenericWindowWidget* w = my_generic_window.get()) w->Setup("", "", nullptr);
     SaveDataManager* m = SaveDataManager::saveDataManager;
     if (Toggle* t = haptics_toggle.get(); t && m) t->SetIsOnWithoutNotify(m->save_data.haptics_enabled);
-    GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
-    DeltaDNAManager* dna = g && g->deltaDNAManager ? g->deltaDNAManager.get() : DeltaDNAManager::Active();
+    DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics();
     if (Label* l = deltaDNAText.get()) l->SetText(dna ? dna->GetUserID() : std::string());
     if (GenericButton* b = GDPRButton.get()) {
         AdsManager* ads = AdsManager::instance.get();

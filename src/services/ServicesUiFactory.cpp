@@ -8,11 +8,8 @@ namespace sprout::ServicesUiFactory {
 
 Object* MakePanel(Object* parent, std::string name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                   glm::vec4 color) {
-    Object* o = Object::Create(std::move(name), parent);
-    o->AddComponent<RectTransform>()->Place(anchor, position, size);
-    auto* image = o->AddComponent<Image>();
-    image->color = color;
-    image->raycast_target = false;
+    Object* o = UiKitFactory::UiObject(std::move(name), parent, anchor, position, size);
+    UiKitFactory::AddImage(o, "", color);
     return o;
 }
 
@@ -26,20 +23,12 @@ Label* MakeText(Object* parent, std::string name, std::string text, glm::vec2 an
 Toggle* MakeToggle(Object* parent, std::string name, std::string caption, glm::vec2 anchor, glm::vec2 position,
                    std::function<void(bool)> on_change) {
     constexpr float kBox = 110.f;
-    Object* o = Object::Create(std::move(name), parent);
-    o->AddComponent<RectTransform>()->Place(anchor, position, {kBox, kBox});
-    auto* box = o->AddComponent<Image>();
-    box->color = kCream;
-    box->raycast_target = true;
+    Object* o = UiKitFactory::UiObject(std::move(name), parent, anchor, position, {kBox, kBox});
+    UiKitFactory::AddImage(o, "", kCream, true);
     auto* toggle = o->AddComponent<Toggle>();
 
-    Object* check = Object::Create("Check", o);
-    check->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.f, 0.f}, {kBox - 24.f, kBox - 24.f});
-    auto* mark = check->AddComponent<Image>();
-    mark->sprite = "ui/check.svg";
-    mark->color = kMint;
-    mark->preserve_aspect = true;
-    mark->raycast_target = false;
+    Object* check = UiKitFactory::UiObject("Check", o, {0.5f, 0.5f}, {0.f, 0.f}, {kBox - 24.f, kBox - 24.f});
+    UiKitFactory::AddImage(check, "ui/check.svg", kMint);
     toggle->graphic = check;
     check->SetActive(false);
 
@@ -56,11 +45,8 @@ Toggle* MakeToggle(Object* parent, std::string name, std::string caption, glm::v
 
 InputField* MakeInput(Object* parent, std::string name, std::string placeholder, glm::vec2 anchor, glm::vec2 position,
                       glm::vec2 size) {
-    Object* o = Object::Create(std::move(name), parent);
-    o->AddComponent<RectTransform>()->Place(anchor, position, size);
-    auto* background = o->AddComponent<Image>();
-    background->color = kCream;
-    background->raycast_target = true;
+    Object* o = UiKitFactory::UiObject(std::move(name), parent, anchor, position, size);
+    UiKitFactory::AddImage(o, "", kCream, true);
     auto* field = o->AddComponent<InputField>();
     Label* text = UiKitFactory::MakeLabel(o, "Text", "", 50.f, kPlum);
     text->rich_text = false;

@@ -2,53 +2,19 @@
 // finish, get paid, rate, pick a birthday gift, land at home; and fail, continue, decline.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
-#include "app/GameRegistry.h"
+#include "GameDriverHarness.h"
 #include "app/SaveDataManager.h"
-#include "level/LevelAds.h"
-#include "level/LevelScene.h"
-#include "platform/driver/HeadlessDriver.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Time.h"
-#include "platform/render/NullRenderer.h"
-#include "platform/services/Paths.h"
-#include "platform/ui/EventSystem.h"
 
 namespace sprout {
 namespace {
 
-using Json = HeadlessDriver::Json;
-constexpr const char* kAnswers = "level_0:Canvas/QuestionPanel/Panel/Answers/Answer";
-
-class LevelEndByDriver : public ::testing::Test {
+class LevelEndByDriver : public GameDriverHarness {
 protected:
-    void SetUp() override {
-        Time::Reset();
-        data_dir_ = (std::filesystem::path(::testing::TempDir()) / ("sprout_end_e2e_" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(data_dir_);
-        std::filesystem::create_directories(data_dir_);
-        Paths::SetDataDir(data_dir_);
-        LevelScene::UseContent(nullptr);
-        LevelAds::SetBackend(nullptr);
-        renderer_.Install(engine_);
-        events_ = std::make_unique<EventSystem>(engine_);
-        driver_ = std::make_unique<HeadlessDriver>(engine_);
-        RegisterGame(engine_, driver_.get());
-        engine_.LoadScene(kFirstScene);
-    }
-    void TearDown() override {
-        driver_.reset();
-        events_.reset();
-        engine_.Clear();
-        Paths::SetDataDir("");
-        std::filesystem::remove_all(data_dir_);
-    }
-    Json Run(const std::string& line) { return driver_->RunLine(line); }
+    LevelEndByDriver() : GameDriverHarness("sprout_end_e2e_") {}
     std::string Scene() { return Run("scene")["active"].get<std::string>(); }
 
     // The listed UI element whose path ends with `suffix`, if it is on screen.
@@ -97,13 +63,6 @@ protected:
         Run("tap " + std::string(kAnswers) + std::to_string(index));
     }
     Json SaveFile() { return Run("save_file")["record"]; }
-
-    Engine engine_;
-    NullRenderer renderer_;
-    std::unique_ptr<EventSystem> events_;
-    std::unique_ptr<HeadlessDriver> driver_;
-    std::string data_dir_;
-    std::string last_question_;
 };
 
 TEST_F(LevelEndByDriver, ANewPlayerFinishesIsPaidPicksABirthdayGiftAndLandsHome) {

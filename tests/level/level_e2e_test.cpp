@@ -2,52 +2,19 @@
 // tap each answer by its object path once it is up.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/GameRegistry.h"
+#include "GameDriverHarness.h"
 #include "app/placeables/PlaceablesDataSet.h"
-#include "level/LevelAds.h"
-#include "level/LevelScene.h"
-#include "platform/driver/HeadlessDriver.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Time.h"
-#include "platform/render/NullRenderer.h"
-#include "platform/services/Paths.h"
-#include "platform/ui/EventSystem.h"
 
 namespace sprout {
 namespace {
 
-using Json = HeadlessDriver::Json;
-constexpr const char* kAnswers = "level_0:Canvas/QuestionPanel/Panel/Answers/Answer";
-
-class FirstLevelByDriver : public ::testing::Test {
+class FirstLevelByDriver : public GameDriverHarness {
 protected:
-    void SetUp() override {
-        Time::Reset();
-        data_dir_ = (std::filesystem::path(::testing::TempDir()) / ("sprout_e2e_" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(data_dir_);
-        std::filesystem::create_directories(data_dir_);
-        Paths::SetDataDir(data_dir_);
-        LevelScene::UseContent(nullptr);  // the authored content
-        LevelAds::SetBackend(nullptr);
-        renderer_.Install(engine_);
-        events_ = std::make_unique<EventSystem>(engine_);
-        driver_ = std::make_unique<HeadlessDriver>(engine_);
-        RegisterGame(engine_, driver_.get());
-        engine_.LoadScene(kFirstScene);
-    }
-    void TearDown() override {
-        driver_.reset();
-        events_.reset();
-        engine_.Clear();
-        Paths::SetDataDir("");
-        std::filesystem::remove_all(data_dir_);
-    }
-
-    Json Run(const std::string& line) { return driver_->RunLine(line); }
+    FirstLevelByDriver() : GameDriverHarness("sprout_e2e_") {}
 
     // The visible text of the question, and whether answer 0 can be tapped.
     std::pair<std::string, bool> Panel() {
@@ -82,13 +49,6 @@ protected:
         for (int i = 0; i < 120 && Run("scene")["active"] != "level_0"; ++i) Run("step 0.25");
         ASSERT_EQ(Run("scene")["active"], "level_0");
     }
-
-    Engine engine_;
-    NullRenderer renderer_;
-    std::unique_ptr<EventSystem> events_;
-    std::unique_ptr<HeadlessDriver> driver_;
-    std::string data_dir_;
-    std::string last_question_;
 };
 
 TEST_F(FirstLevelByDriver, AGoodParentCompletesTheLevelAndItsGiftIsSaved) {

@@ -29,16 +29,8 @@ constexpr float kCanvasPerWorld = 1920.f * 0.5f / kOrtho;
 
 std::string T(const char* key, const char* text) { return GlobalSystemsManager::Translate(key, text); }
 
-Object* Dormant(std::string name, Object* parent) {
-    Object* o = Object::Create(std::move(name), parent);
-    o->SetActive(false);
-    return o;
-}
-
-RectTransform* RectOf(Object* o) {
-    if (auto* rt = o->GetComponent<RectTransform>()) return rt;
-    return o->AddComponent<RectTransform>();
-}
+using UiKitFactory::Dormant;
+using UiKitFactory::RectOf;
 
 // A wobbling holder with one gift place in it, at a world point.
 GiftPlaceableObject* MakePlace(Object* parent, const std::string& name, glm::vec2 at, float scale, Ref<Object>& holder) {
@@ -88,10 +80,7 @@ bool GiftSelectionScene::Build(Scene&) {
     // The world: the backdrop and the gifts, under the canvas.
     Object* world = Object::Create("World");
     Object* backdrop = Object::Create("Backdrop", world);
-    auto* bg = backdrop->AddComponent<SpriteRenderer>();
-    bg->sprite = "backgrounds/gift_selection.svg";
-    bg->size = {6.4f, 11.4f};
-    bg->sorting_order = -100;
+    UiKitFactory::AddSprite(backdrop, "backgrounds/gift_selection.svg", {6.4f, 11.4f}, {0.5f, 0.5f}, -100);
     Object* camera = Object::Create("Camera", world);
     camera->transform.local_position = {0.f, 0.f, -10.f};
     camera->AddComponent<VirtualCamera>()->ortho_size = kOrtho;
@@ -110,9 +99,8 @@ bool GiftSelectionScene::Build(Scene&) {
 
     // The canvas: title, the two layouts' buttons and names.
     Object* canvas = UiKitFactory::MakeCanvas("Canvas", kCanvasOrder);
-    Object* header = Object::Create("Header", canvas);
-    RectOf(header)->Place({0.5f, 1.f}, {0.f, -330.f}, {960.f, 260.f});
-    header->AddComponent<Image>()->color = kPanel;
+    Object* header = UiKitFactory::UiObject("Header", canvas, {0.5f, 1.f}, {0.f, -330.f}, {960.f, 260.f});
+    UiKitFactory::AddImage(header, "", kPanel, true);
     Label* title = UiKitFactory::MakeLabel(header, "Title", T("gift_title", "Happy birthday!"), 72.f, kPlum);
     title->bold = true;
     RectOf(title->gameObject())->SetOffsets(30.f, 110.f, 30.f, 20.f);

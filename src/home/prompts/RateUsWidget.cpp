@@ -81,9 +81,8 @@ void RateUsWidget::RemapReferences(const CloneMap& map) {
 }
 
 RateUsWidget* RateUsWidget::Create(Object* canvas_parent) {
-    Object* root = Object::Create("RateUs", canvas_parent);
-    root->AddComponent<RectTransform>()->Stretch();
-    root->SetActive(false);
+    Object* root = UiKitFactory::Dormant("RateUs", canvas_parent);
+    UiKitFactory::RectOf(root)->Stretch();
     auto* widget = root->AddComponent<RateUsWidget>();
     Ref<RateUsWidget> self = widget;
 
@@ -99,8 +98,7 @@ RateUsWidget* RateUsWidget::Create(Object* canvas_parent) {
     if (!window || !panel) return widget;
     if (Label* body = window->body_text.get()) body->GetComponent<RectTransform>()->SetOffsets(60.f, 480.f, 60.f, 200.f);
 
-    Object* stars = Object::Create("Stars", panel);
-    stars->AddComponent<RectTransform>()->Place({0.5f, 0.f}, {0.f, 380.f}, {900.f, 160.f});
+    Object* stars = UiKitFactory::UiObject("Stars", panel, {0.5f, 0.f}, {0.f, 380.f}, {900.f, 160.f});
     for (int i = 1; i <= kStars; ++i) {
         UiKitFactory::ButtonSpec star;
         star.name = "Star" + std::to_string(i);
@@ -129,9 +127,8 @@ RateUsWidget* RateUsWidget::Create(Object* canvas_parent) {
 
     // The thank-you panel covers the stars once a rating is given.
     Object* thanks = Object::Create("ThanksPanel", panel);
-    thanks->AddComponent<RectTransform>()->Stretch();
-    thanks->AddComponent<Image>()->color = kPanel;
-    thanks->GetComponent<Image>()->raycast_target = true;
+    UiKitFactory::RectOf(thanks)->Stretch();
+    UiKitFactory::AddImage(thanks, "", kPanel, true);
     Label* thanks_text = UiKitFactory::MakeLabel(
         thanks, "Text", GlobalSystemsManager::Translate("rate_us_thanks", "Thank you for your rating!"), 60.f, kPlum);
     thanks_text->bold = true;

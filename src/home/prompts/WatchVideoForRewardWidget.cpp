@@ -95,9 +95,8 @@ void WatchVideoForRewardWidget::RemapReferences(const CloneMap& map) {
 }
 
 WatchVideoForRewardWidget* WatchVideoForRewardWidget::Create(Object* canvas_parent) {
-    Object* root = Object::Create("CoinOffer", canvas_parent);
-    root->AddComponent<RectTransform>()->Stretch();
-    root->SetActive(false);
+    Object* root = UiKitFactory::Dormant("CoinOffer", canvas_parent);
+    UiKitFactory::RectOf(root)->Stretch();
     auto* widget = root->AddComponent<WatchVideoForRewardWidget>();
 
     UiKitFactory::WindowSpec spec;
@@ -113,11 +112,8 @@ WatchVideoForRewardWidget* WatchVideoForRewardWidget::Create(Object* canvas_pare
     // The body sits above the reward line.
     if (Label* body = window->body_text.get()) body->GetComponent<RectTransform>()->SetOffsets(60.f, 560.f, 60.f, 200.f);
 
-    Object* icon = Object::Create("RewardImage", panel);
-    icon->AddComponent<RectTransform>()->Place({0.5f, 0.f}, {-150.f, 480.f}, {130.f, 130.f});
-    auto* image = icon->AddComponent<Image>();
-    image->sprite = "ui/coin.svg";
-    image->preserve_aspect = true;
+    Object* icon = UiKitFactory::UiObject("RewardImage", panel, {0.5f, 0.f}, {-150.f, 480.f}, {130.f, 130.f});
+    Image* image = UiKitFactory::AddImage(icon, "ui/coin.svg", glm::vec4(1.f), true);
     widget->reward_image = image;
     Label* amount = UiKitFactory::MakeLabel(panel, "RewardText", std::to_string(RewardAmount()), 72.f, kPlum);
     amount->bold = true;

@@ -27,24 +27,9 @@ constexpr int kPromptCanvasOrder = 600;  // the rating prompt opens while the cu
 
 std::string T(const char* key, const char* text) { return GlobalSystemsManager::Translate(key, text); }
 
-RectTransform* RectOf(Object* o) {
-    if (auto* rt = o->GetComponent<RectTransform>()) return rt;
-    return o->AddComponent<RectTransform>();
-}
-
-Object* UiObject(const char* name, Object* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
-    Object* o = Object::Create(name, parent);
-    RectOf(o)->Place(anchor, pos, size);
-    return o;
-}
-
-Image* AddImage(Object* o, std::string sprite, glm::vec4 color) {
-    auto* img = o->AddComponent<Image>();
-    img->sprite = std::move(sprite);
-    img->color = color;
-    img->preserve_aspect = !img->sprite.empty();
-    return img;
-}
+using UiKitFactory::AddImage;
+using UiKitFactory::RectOf;
+using UiKitFactory::UiObject;
 
 ContinueGameWidget* BuildContinueOffer(Object* canvas) {
     Object* root = Object::Create("ContinueOffer", canvas);
@@ -64,10 +49,10 @@ ContinueGameWidget* BuildContinueOffer(Object* canvas) {
     if (Label* body = window->body_text.get()) RectOf(body->gameObject())->SetOffsets(60.f, 860.f, 60.f, 190.f);
 
     Object* ring = UiObject("Countdown", panel, {0.5f, 1.f}, {0.f, -560.f}, {300.f, 300.f});
-    AddImage(ring, "", kShadow);
+    AddImage(ring, "", kShadow, true);
     Object* fill = Object::Create("Fill", ring);
     RectOf(fill)->Stretch();
-    Image* fill_image = AddImage(fill, "", kSun);
+    Image* fill_image = AddImage(fill, "", kSun, true);
     fill_image->fill_method = FillMethod::Radial360;
     offer->circle_fill = fill_image;
     Label* seconds = UiKitFactory::MakeLabel(ring, "Seconds", "5", 140.f, kPlum);
@@ -96,7 +81,7 @@ ContinueGameWidget* BuildContinueOffer(Object* canvas) {
     };
     GenericButton* video_button = UiKitFactory::MakeButton(panel, video);
     Object* icon = UiObject("VideoIcon", video_button->gameObject(), {0.f, 0.5f}, {60.f, 0.f}, {80.f, 80.f});
-    AddImage(icon, "ui/video.svg", glm::vec4(1.f));
+    AddImage(icon, "ui/video.svg", glm::vec4(1.f), true);
     offer->watch_video_to_continue_button = video_button;
 
     UiKitFactory::ButtonSpec no;
@@ -142,10 +127,10 @@ LevelCompleteManager* BuildLevelComplete(Object* canvas) {
 
     // The birthday bar: a sun fill that grows to full before the age goes up.
     Object* bar_object = UiObject("AgeBar", panel, {0.5f, 1.f}, {0.f, -650.f}, {600.f, 50.f});
-    AddImage(bar_object, "", kShadow);
+    AddImage(bar_object, "", kShadow, true);
     Object* bar_fill = Object::Create("Fill", bar_object);
     RectOf(bar_fill)->Stretch();
-    Image* bar_image = AddImage(bar_fill, "", kSun);
+    Image* bar_image = AddImage(bar_fill, "", kSun, true);
     auto* bar = bar_object->AddComponent<BossLifeBar>();
     bar->life_bar_fill_rect = RectOf(bar_fill);
     bar->life_bar_fill_image = bar_image;
@@ -160,7 +145,7 @@ LevelCompleteManager* BuildLevelComplete(Object* canvas) {
     const glm::vec4 colours[] = {kSun, kCoral, kMint};
     for (int i = 0; i < 7; ++i) {
         Object* bit = UiObject(("Bit" + std::to_string(i)).c_str(), confetti, {0.5f, 0.5f}, bits[i], {70.f, 70.f});
-        AddImage(bit, i % 2 ? "ui/star.svg" : "ui/sparkle.svg", colours[i % 3]);
+        AddImage(bit, i % 2 ? "ui/star.svg" : "ui/sparkle.svg", colours[i % 3], true);
     }
     confetti->SetActive(false);
     complete->confetti_explosion = confetti;
@@ -186,7 +171,7 @@ LevelCompleteManager* BuildLevelComplete(Object* canvas) {
     };
     GenericButton* claim_button = UiKitFactory::MakeButton(panel, claim);
     Object* video_icon = UiObject("VideoIcon", claim_button->gameObject(), {0.f, 0.5f}, {60.f, 0.f}, {80.f, 80.f});
-    AddImage(video_icon, "ui/video.svg", glm::vec4(1.f));
+    AddImage(video_icon, "ui/video.svg", glm::vec4(1.f), true);
     claim_button->gameObject()->SetActive(false);  // shown only when a video can play
     complete->claim_multipler_button = claim_button;
     Label* multiplier = UiKitFactory::MakeLabel(claim_button->gameObject(), "Multiplier", "", 64.f, kCoral);

@@ -16,6 +16,7 @@
 #include "presentation/meters/StatusBarsWidget.h"
 #include "presentation/meters/StatusImpactParticle.h"
 #include "presentation/meters/StatusImpactParticlesWidget.h"
+#include "presentation/ui_kit/UiKitFactory.h"
 
 namespace sprout::meters {
 namespace {
@@ -36,32 +37,24 @@ std::shared_ptr<const AnimatorController> Controller(const std::string& name, st
     return c;
 }
 
-RectTransform* Rect(Object* o, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
-    auto* rt = o->AddComponent<RectTransform>();
-    rt->Place(anchor, pos, size);
-    return rt;
-}
-
 // Bars 300 units wide, as the fill offset's empty position assumes.
 constexpr float kTrackWidth = 300.f, kTrackHeight = 40.f, kIcon = 48.f, kColumn = 356.f, kSpacing = 350.f;
 
 BossLifeBar* BuildBar(Object* panel, const char* name, const char* icon_art, float x, std::string* error) {
-    Object* root = Object::Create(name, panel);
-    Rect(root, {0.5f, 0.5f}, {x, 0.f}, {kColumn, 90.f});
+    Object* root = UiKitFactory::UiObject(name, panel, {0.5f, 0.5f}, {x, 0.f}, {kColumn, 90.f});
     auto* bar = root->AddComponent<BossLifeBar>();
     auto* anim = root->AddComponent<Animator>();
     anim->controller = Controller("boss_life_bar", error);
     if (anim->controller) anim->Play(anim->controller->default_state);
     bar->my_animator = anim;
 
-    Object* icon = Object::Create("icon", root);
-    Rect(icon, {0.f, 0.5f}, {kIcon * 0.5f + 2.f, 0.f}, {kIcon, kIcon});
+    Object* icon = UiKitFactory::UiObject("icon", root, {0.f, 0.5f}, {kIcon * 0.5f + 2.f, 0.f}, {kIcon, kIcon});
     bar->icon = icon->AddComponent<Image>();
     bar->icon->sprite = icon_art;
     bar->icon->preserve_aspect = true;
 
-    Object* track = Object::Create("track", root);
-    Rect(track, {0.f, 0.5f}, {kIcon + 6.f + kTrackWidth * 0.5f, 0.f}, {kTrackWidth, kTrackHeight});
+    Object* track = UiKitFactory::UiObject("track", root, {0.f, 0.5f}, {kIcon + 6.f + kTrackWidth * 0.5f, 0.f},
+                                           {kTrackWidth, kTrackHeight});
     auto* back = track->AddComponent<Image>();
     back->color = {0.29f, 0.231f, 0.322f, 0.25f};
 
@@ -119,8 +112,8 @@ StatusImpactParticle* BuildIndicator(Object* group, const char* name, const char
 }  // namespace
 
 StatusBarsWidget* BuildStatusBars(Object* canvas_parent, std::string* error) {
-    Object* panel = Object::Create("StatusBars", canvas_parent);
-    auto* rt = Rect(panel, {0.5f, 1.f}, {0.f, -170.f}, {1080.f, 110.f});
+    Object* panel = UiKitFactory::UiObject("StatusBars", canvas_parent, {0.5f, 1.f}, {0.f, -170.f}, {1080.f, 110.f});
+    auto* rt = UiKitFactory::RectOf(panel);
     auto* widget = panel->AddComponent<StatusBarsWidget>();
     auto* anim = panel->AddComponent<Animator>();
     anim->controller = Controller("status_bars", error);

@@ -4,6 +4,7 @@
 
 #include "app/GlobalSystemsManager.h"
 #include "platform/engine/Log.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/services/FileIO.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/Canvas.h"
@@ -25,12 +26,42 @@ std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& C
     return c;
 }
 
-RectTransform* AddRect(Object* o) {
+}  // namespace
+
+RectTransform* RectOf(Object* o) {
     if (auto* rt = o->GetComponent<RectTransform>()) return rt;
     return o->AddComponent<RectTransform>();
 }
 
-}  // namespace
+Object* UiObject(std::string name, Object* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+    Object* o = Object::Create(std::move(name), parent);
+    RectOf(o)->Place(anchor, pos, size);
+    return o;
+}
+
+Image* AddImage(Object* o, std::string sprite, glm::vec4 color, bool raycast) {
+    auto* img = o->AddComponent<Image>();
+    img->sprite = std::move(sprite);
+    img->color = color;
+    img->raycast_target = raycast;
+    img->preserve_aspect = !img->sprite.empty();
+    return img;
+}
+
+Object* Dormant(std::string name, Object* parent) {
+    Object* o = Object::Create(std::move(name), parent);
+    o->SetActive(false);
+    return o;
+}
+
+SpriteRenderer* AddSprite(Object* o, const std::string& art, glm::vec2 size, glm::vec2 pivot, int order) {
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = art;
+    r->size = size;
+    r->pivot = pivot;
+    r->sorting_order = order;
+    return r;
+}
 
 std::shared_ptr<const AnimatorController> LoadController(std::string_view name) {
     auto& cache = Controllers();
@@ -65,7 +96,7 @@ Object* MakeCanvas(std::string name, int sort_order, Object* parent) {
 
 Label* MakeLabel(Object* parent, std::string name, std::string text, float font_size, glm::vec4 color) {
     Object* o = Object::Create(std::move(name), parent);
-    AddRect(o)->Stretch();
+    RectOf(o)->Stretch();
     auto* label = o->AddComponent<Label>();
     label->text = std::move(text);
     label->font_size = font_size;
@@ -76,18 +107,18 @@ Label* MakeLabel(Object* parent, std::string name, std::string text, float font_
 
 void BuildButtonTree(GenericButton* button, const ButtonSpec& spec) {
     Object* o = button->gameObject();
-    AddRect(o)->Place(spec.anchor, spec.position, spec.size);
+    RectOf(o)->Place(spec.anchor, spec.position, spec.size);
     auto* background = o->AddComponent<Image>();
     background->raycast_target = true;
 
     Object* holder = Object::Create("Holder", o);
-    auto* holder_rt = AddRect(holder);
+    auto* holder_rt = RectOf(holder);
     holder_rt->Stretch();
 
     Label* text = MakeLabel(holder, "Text", spec.caption, spec.font_size, glm::vec4(1.f));
     text->bold = true;
     Object* icon_object = Object::Create("Icon", holder);
-    AddRect(icon_object)->Stretch();
+    RectOf(icon_object)->Stretch();
     auto* icon = icon_object->AddComponent<Image>();
     icon->raycast_target = false;
     icon->preserve_aspect = true;
@@ -113,7 +144,7 @@ GenericWindowWidget* MakeWindow(Object* parent, const WindowSpec& spec) {
     if (!controller) return nullptr;
     Object* o = Object::Create(spec.name, parent);
     o->SetActive(false);  // wired before anything wakes up
-    AddRect(o)->Stretch();
+    RectOf(o)->Stretch();
     auto* backdrop = o->AddComponent<Image>();
     backdrop->color = kPlum;
     backdrop->color.a = 0.f;
@@ -125,7 +156,7 @@ GenericWindowWidget* MakeWindow(Object* parent, const WindowSpec& spec) {
     window->disable_on_close = spec.disable_on_close;
 
     Object* panel = Object::Create("Panel", o);
-    auto* panel_rt = AddRect(panel);
+    auto* panel_rt = RectOf(panel);
     panel_rt->Place({0.5f, 0.5f}, {0.f, 0.f}, spec.panel_size);
     auto* panel_image = panel->AddComponent<Image>();
     panel_image->color = kPanel;
@@ -176,7 +207,7 @@ LoadingScreenWidget* MakeCurtain(Object* parent, std::string name) {
     Object* o = Object::Create(std::move(name), parent);
     // Wired while hidden, so the animator wakes up with its controller and plays the entry clip.
     o->SetActive(false);
-    auto* rt = AddRect(o);
+    auto* rt = RectOf(o);
     rt->Stretch();
     auto* image = o->AddComponent<Image>();
     image->color = kPeach;

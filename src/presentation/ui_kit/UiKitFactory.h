@@ -14,6 +14,9 @@
 namespace sprout {
 
 class Canvas;
+class Image;
+class RectTransform;
+class SpriteRenderer;
 
 // Builds the standard object trees of the UI kit, so every scene makes its buttons, windows
 // and curtain the same way. Styles and animator controllers are content (content/ui/).
@@ -39,6 +42,17 @@ inline constexpr const char* kQuietButtonStyle = "quiet";
 // naming the file when it is missing or broken.
 std::shared_ptr<const AnimatorController> LoadController(std::string_view name);
 void ClearCaches();
+
+// The object's RectTransform, added when it has none yet.
+RectTransform* RectOf(Object* o);
+// A new UI object under `parent`, placed by anchor, position and size.
+Object* UiObject(std::string name, Object* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size);
+// An Image on `o`; a picture keeps its aspect, a plain colour fills the rect.
+Image* AddImage(Object* o, std::string sprite, glm::vec4 color, bool raycast = false);
+// An object made hidden before anything is added, so its components wake only when shown.
+Object* Dormant(std::string name, Object* parent);
+// A world sprite on `o`.
+SpriteRenderer* AddSprite(Object* o, const std::string& art, glm::vec2 size, glm::vec2 pivot, int order);
 
 // A canvas root object at the top of the scene being built.
 Object* MakeCanvas(std::string name, int sort_order, Object* parent = nullptr);

@@ -1,0 +1,69 @@
+#pragma once
+// The whole game booted from its first scene and driven the way a player or tool would, through
+// the headless driver's command lines; a fresh data directory per test.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/GameRegistry.h"
+#include "level/LevelAds.h"
+#include "level/LevelScene.h"
+#include "platform/driver/HeadlessDriver.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/services/Paths.h"
+#include "platform/ui/EventSystem.h"
+
+namespace sprout {
+
+class GameDriverHarness : public ::testing::Test {
+protected:
+    using Json = HeadlessDriver::Json;
+    // The first level's answer buttons; append the answer's index.
+    static constexpr const char* kAnswers = "level_0:Canvas/QuestionPanel/Panel/Answers/Answer";
+
+    // `data_dir_prefix` keeps each suite's saves apart.
+    explicit GameDriverHarness(std::string data_dir_prefix) : data_dir_prefix_(std::move(data_dir_prefix)) {}
+
+    void SetUp() override {
+        Time::Reset();
+        data_dir_ = (std::filesystem::path(::testing::TempDir()) / (data_dir_prefix_ + std::to_string(::getpid())))
+                        .string();
+        std::filesystem::remove_all(data_dir_);
+        std::filesystem::create_directories(data_dir_);
+        Paths::SetDataDir(data_dir_);
+        LevelScene::UseContent(nullptr);  // the authored content
+        LevelAds::SetBackend(nullptr);
+        renderer_.Install(engine_);
+        events_ = std::make_unique<EventSystem>(engine_);
+        driver_ = std::make_unique<HeadlessDriver>(engine_);
+        RegisterGame(engine_, driver_.get());
+        engine_.LoadScene(kFirstScene);
+    }
+    void TearDown() override {
+        driver_.reset();
+        events_.reset();
+        engine_.Clear();
+        Paths::SetDataDir("");
+        std::filesystem::remove_all(data_dir_);
+    }
+
+    Json Run(const std::string& line) { return driver_->RunLine(line); }
+
+    Engine engine_;
+    NullRenderer renderer_;
+    std::unique_ptr<EventSystem> events_;
+    std::unique_ptr<HeadlessDriver> driver_;
+    std::string data_dir_;
+    std::string last_question_;
+
+private:
+    std::string data_dir_prefix_;
+};
+
+}  // namespace sprout
