@@ -14,6 +14,8 @@ namespace sprout {
 class SaveDataManager {
 public:
     static inline SaveDataManager* saveDataManager = nullptr;
+    // The live record, or null before the boot has made the manager.
+    static SaveData* Live() { return saveDataManager ? &saveDataManager->save_data : nullptr; }
 
     SaveData save_data;
 

@@ -20,12 +20,8 @@
 namespace sprout {
 namespace {
 
-SaveData* LiveSave() {
-    return SaveDataManager::saveDataManager ? &SaveDataManager::saveDataManager->save_data : nullptr;
-}
-
 int Age() {
-    SaveData* save = LiveSave();
+    SaveData* save = SaveDataManager::Live();
     return save ? save->current_level_index : 0;
 }
 
@@ -64,7 +60,7 @@ void BabyRoomManager::Start() {
 }
 
 void BabyRoomManager::SetUpRoom() {
-    SaveData* save = LiveSave();
+    SaveData* save = SaveDataManager::Live();
     if (!save) return;
     // Copies: showing an item never changes the record, but be safe against a list that grows.
     std::vector<std::pair<PlaceableObjectCategory, PlaceableObjectID>> active;
@@ -144,7 +140,7 @@ void BabyRoomManager::ShowMainMenu(bool show) {
 }
 
 void BabyRoomManager::GrantGifts() {
-    SaveData* save = LiveSave();
+    SaveData* save = SaveDataManager::Live();
     granting_ = false;
     // The oldest queued gift that can arrive on this visit; the others wait for the next one.
     while (save) {
@@ -231,7 +227,7 @@ Sequence BabyRoomManager::IndicateGiftGrant(GiftPlaceableObject* place) {
     co_await Wait(1.0);
 
     if (grant_gift_indication_camera) grant_gift_indication_camera->object().SetActive(false);
-    if (SaveData* save = LiveSave()) {
+    if (SaveData* save = SaveDataManager::Live()) {
         const GiftID arrived = temp_gift_to_indicate;
         save->UnlockGift(arrived);
         auto it = std::find(save->gifts_to_indicate.begin(), save->gifts_to_indicate.end(), arrived);

@@ -21,14 +21,6 @@
 #include "services/OptionsMenuWidget.h"
 
 namespace sprout {
-namespace {
-
-SaveData* LiveSave() {
-    return SaveDataManager::saveDataManager ? &SaveDataManager::saveDataManager->save_data : nullptr;
-}
-
-}  // namespace
-
 void HomeScreenManager::Awake() {
     booted_ = GlobalSystemsManager::EnsureBooted();
     if (!booted_) return;
@@ -52,7 +44,7 @@ void HomeScreenManager::Start() {
         HOME_SCREEN_RECT->anchored_position = SCREEN_WHEN_BANNER_IS_ACTIVE->anchored_position;
     }
     UpdateCoinCount();
-    SaveData* save = LiveSave();
+    SaveData* save = SaveDataManager::Live();
     if (current_age_text && save)
         current_age_text->SetText(GlobalSystemsManager::Translate("age", "AGE") + " " +
                                   std::to_string(save->current_level_index));
@@ -67,13 +59,13 @@ void HomeScreenManager::Start() {
 }
 
 void HomeScreenManager::OnDestroy() {
-    if (subscribed_ && subscribed_record_ && LiveSave() == subscribed_record_)
+    if (subscribed_ && subscribed_record_ && SaveDataManager::Live() == subscribed_record_)
         subscribed_record_->COIN_COUNT_CHANGED.Remove(coin_subscription_);
     subscribed_ = false;
 }
 
 void HomeScreenManager::UpdateCoinCount() {
-    if (SaveData* save = LiveSave(); save && coin_count_text) coin_count_text->SetText(std::to_string(save->coin_count));
+    if (SaveData* save = SaveDataManager::Live(); save && coin_count_text) coin_count_text->SetText(std::to_string(save->coin_count));
 }
 
 void HomeScreenManager::PlayClicked() {
@@ -88,7 +80,7 @@ void HomeScreenManager::PlayClicked() {
 }
 
 void HomeScreenManager::PlayCurrentLevel(bool) {
-    SaveData* save = LiveSave();
+    SaveData* save = SaveDataManager::Live();
     Engine::Current().LoadScene("level_" + std::to_string(save ? save->current_level_index : 0));
 }
 

@@ -14,12 +14,8 @@
 namespace sprout {
 namespace {
 
-SaveData* LiveSave() {
-    return SaveDataManager::saveDataManager ? &SaveDataManager::saveDataManager->save_data : nullptr;
-}
-
 int Age() {
-    SaveData* save = LiveSave();
+    SaveData* save = SaveDataManager::Live();
     return save ? save->current_level_index : 0;
 }
 
@@ -90,7 +86,7 @@ void ItemsSelectionWidget::RefreshShelfData(int tab_index) {
     if (!placeablesDataSet || tab_index < 0 || tab_index >= static_cast<int>(placeablesDataSet->placeables_list.size()))
         return;
     auto& shelf = placeablesDataSet->placeables_list[tab_index];
-    SaveData* save = LiveSave();
+    SaveData* save = SaveDataManager::Live();
     const int position = save ? save->GetIndexForCategory(shelf.category) : -1;
     for (auto& definition : shelf.placeables) {
         if (!definition) continue;
@@ -154,7 +150,7 @@ void ItemsSelectionWidget::SetUpShelf(int shlef_index) {
     auto& shelf = placeablesDataSet->placeables_list[shlef_index];
     for (Image* background : shelf_background_images)
         if (background) background->color = shelf.category_color;
-    SaveData* save = LiveSave();
+    SaveData* save = SaveDataManager::Live();
     const int position = save ? save->GetIndexForCategory(shelf.category) : -1;
     const ItemStateData* active = (save && position >= 0) ? save->GetActivePlaceable(position) : nullptr;
     for (size_t i = 0; i < shelf.placeables.size(); ++i) {
@@ -197,7 +193,7 @@ void ItemsSelectionWidget::ItemClicked(int index) {
     ACTIVE_ITEM_CLICKED_INDEX = index;
     Log::Infof("ItemClicked :{}", ToString(definition->object_id));
     if (definition->itemStateData.purchased) {
-        if (SaveData* save = LiveSave()) {
+        if (SaveData* save = SaveDataManager::Live()) {
             save->SetActivePlaceable(shelf->category, definition->object_id);
             WriteSave();
         }
@@ -252,7 +248,7 @@ void ItemsSelectionWidget::PurchaseItemViaVideo(int response) {
     if (response == 2) {
         const PlaceableDefinitionListScriptableObject* shelf = ActiveShelf();
         if (shelf && ACTIVE_ITEM_CLICKED_INDEX >= 0 && ACTIVE_ITEM_CLICKED_INDEX < static_cast<int>(shelf->placeables.size()))
-            if (SaveData* save = LiveSave()) {
+            if (SaveData* save = SaveDataManager::Live()) {
                 save->PurchasePlaceable(shelf->category, shelf->placeables[ACTIVE_ITEM_CLICKED_INDEX]->object_id, true);
                 WriteSave();
             }

@@ -13,10 +13,6 @@
 namespace sprout {
 namespace {
 
-SaveData* LiveSave() {
-    return SaveDataManager::saveDataManager ? &SaveDataManager::saveDataManager->save_data : nullptr;
-}
-
 void SetName(Ref<Label>& label, GiftID gift) {
     if (Label* l = label.get()) l->SetText(gift == GiftID::NONE ? "" : GiftManager::DisplayName(gift));
 }
@@ -40,7 +36,7 @@ void GiftSelectionWidget::ShowLayout(bool multiple) {
 
 void GiftSelectionWidget::Start() {
     if (GenericButton* b = no_thanks_button.get()) b->gameObject()->SetActive(false);
-    SaveData* save = LiveSave();
+    SaveData* save = SaveDataManager::Live();
     if (!save) {
         // Started outside the boot: the global services bring the player back properly.
         GlobalSystemsManager::EnsureBooted();
@@ -83,7 +79,7 @@ void GiftSelectionWidget::Start() {
 void GiftSelectionWidget::DropEmptyGroupAndGoOn() {
     // A group without any gift can never be offered; left queued it would hold back every
     // group behind it, so it goes (and is saved gone) at once.
-    SaveData* save = LiveSave();
+    SaveData* save = SaveDataManager::Live();
     Log::Info("GiftSelection: a queued gift group holds no gift; dropping it");
     if (save && !save->gifts_to_grant.empty()) {
         save->gifts_to_grant.erase(save->gifts_to_grant.begin());
@@ -185,7 +181,7 @@ void GiftSelectionWidget::GotoHomeScreen() {
     // One way out per scene load, whatever else is tapped while the curtain comes down.
     if (leaving_) return;
     leaving_ = true;
-    SaveData* save = LiveSave();
+    SaveData* save = SaveDataManager::Live();
     if (!save) return;
     if (!save->gifts_to_grant.empty()) {
         const GiftGroup head = save->gifts_to_grant.front();
@@ -206,7 +202,7 @@ void GiftSelectionWidget::GotoHomeScreen() {
 }
 
 void GiftSelectionWidget::ActuallyGotoHomeScreen(bool activated) {
-    SaveData* save = LiveSave();
+    SaveData* save = SaveDataManager::Live();
     if (save && !save->gifts_to_grant.empty()) {
         ReloadGiftSelection(activated);
         return;
