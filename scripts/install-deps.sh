@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-  libssl-dev nlohmann-json3-dev libglm-dev libfmt-dev
+  libssl-dev openssl nlohmann-json3-dev libglm-dev libfmt-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-dejavu-core
   xvfb xdotool)
 missing=()
