@@ -272,26 +272,26 @@ void LevelCompleteManager::LoadNextLevel(bool) {
         return;
     }
     if (LevelAds::CanPlayInterstitial(level_number, SectionsPassed())) {
-        LevelAds::PlayInterstitialAd(
-            AnalyticsManager::level_end_placement,
-            [self](int32_t response) {
-                if (LevelCompleteManager* m = self.get()) m->ActuallyGoToNextLevel(response);
-            },
-            AdRequesterType::level);
+        PlayLevelEndInterstitial();
         return;
     }
     ActuallyGoToNextLevel(0);
 }
 
+// The interstitial before leaving; whatever it answers, the player moves on.
+void LevelCompleteManager::PlayLevelEndInterstitial() {
+    Ref<LevelCompleteManager> self = this;
+    LevelAds::PlayInterstitialAd(
+        AnalyticsManager::level_end_placement,
+        [self](int32_t response) {
+            if (LevelCompleteManager* m = self.get()) m->ActuallyGoToNextLevel(response);
+        },
+        AdRequesterType::level);
+}
+
 void LevelCompleteManager::RateUsComplete(int) {
     if (LevelEndInterstitialReady()) {
-        Ref<LevelCompleteManager> self = this;
-        LevelAds::PlayInterstitialAd(
-            AnalyticsManager::level_end_placement,
-            [self](int32_t response) {
-                if (LevelCompleteManager* m = self.get()) m->ActuallyGoToNextLevel(response);
-            },
-            AdRequesterType::level);
+        PlayLevelEndInterstitial();
         return;
     }
     ActuallyGoToNextLevel(0);

@@ -62,6 +62,7 @@ public:
     void RemapReferences(const CloneMap& map) override;
 
 private:
+    void PlayLevelEndInterstitial();
     void OpenLoadingScreen(std::function<void(bool)> then);
     bool committed_ = false;
     bool leaving_ = false;
