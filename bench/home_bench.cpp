@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "app/GlobalSystemsManager.h"
-#include "app/SaveDataManager.h"
-#include "app/Settings.h"
-#include "app/placeables/PlaceablesDataSet.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "foundation/SaveDataManager.h"
+#include "foundation/Settings.h"
+#include "foundation/catalogue/PlaceablesDataSet.h"
 #include "home/HomeScene.h"
 #include "home/HomeScreenManager.h"
 #include "platform/engine/Engine.h"

@@ -6,12 +6,12 @@
 
 #include <filesystem>
 
-#include "app/AssetsManager.h"
+#include "presentation/global/AssetsManager.h"
 #include "app/GameRegistry.h"
-#include "app/SaveDataManager.h"
-#include "home/prompts/RateUsWidget.h"
+#include "foundation/SaveDataManager.h"
+#include "level/complete/RateUsWidget.h"
 #include "level/GameManager.h"
-#include "level/LevelAds.h"
+#include "services/LevelAds.h"
 #include "level/LevelCompleteManager.h"
 #include "level/LevelInstanceManager.h"
 #include "level/LevelScene.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/SaveDataManager.h"
+#include "foundation/SaveDataManager.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Paths.h"
 

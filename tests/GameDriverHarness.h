@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/GameRegistry.h"
-#include "level/LevelAds.h"
+#include "services/LevelAds.h"
 #include "level/LevelScene.h"
 #include "platform/driver/HeadlessDriver.h"
 #include "platform/engine/Engine.h"

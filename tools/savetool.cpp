@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Rijndael.h"
-#include "app/Settings.h"
+#include "foundation/Rijndael.h"
+#include "foundation/Settings.h"
 #include "platform/engine/Log.h"
 #include "platform/services/FileIO.h"
 #include "platform/services/Json.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/SaveDataManager.h"
-#include "app/placeables/PlaceableObject.h"
+#include "foundation/SaveDataManager.h"
+#include "presentation/placeables/PlaceableObject.h"
 #include "home/Material.h"
 #include "home/PlacebleObjectProcessor.h"
 #include "home/gifts/GiftObjectProcessor.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/GlobalSystemsManager.h"
-#include "app/SaveDataManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "foundation/SaveDataManager.h"
 #include "home/ItemsSelectionWidget.h"
 #include "home/PurchaseItemButton.h"
 #include "home/prompts/WatchVideoForRewardWidget.h"

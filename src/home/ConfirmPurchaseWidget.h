@@ -4,8 +4,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/Identifiers.h"
-#include "app/placeables/PlaceableDefinition.h"
+#include "foundation/Identifiers.h"
+#include "foundation/catalogue/PlaceableDefinition.h"
 #include "platform/engine/Component.h"
 
 namespace sprout {

@@ -5,10 +5,10 @@
 #include <array>
 #include <mutex>
 
-#include "app/GlobalSystemsManager.h"
-#include "app/SaveDataManager.h"
-#include "app/placeables/PlaceableObject.h"
-#include "app/placeables/PlaceablesDataSetLoader.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "foundation/SaveDataManager.h"
+#include "presentation/placeables/PlaceableObject.h"
+#include "foundation/catalogue/PlaceablesDataSetLoader.h"
 #include "home/BabyRoomManager.h"
 #include "home/ConfirmPurchaseWidget.h"
 #include "home/HomeScreenManager.h"
@@ -34,9 +34,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "presentation/ads/AdjustScreenWhenBannerIsActiveWidget.h"
-#include "presentation/ads/LoadingAdIndicationWidget.h"
-#include "presentation/ads/ScreenWhenBannerIsActiveWidget.h"
+#include "services/ads/AdjustScreenWhenBannerIsActiveWidget.h"
+#include "services/ads/LoadingAdIndicationWidget.h"
+#include "services/ads/ScreenWhenBannerIsActiveWidget.h"
 #include "presentation/characters/CharacterDisplayWidget.h"
 #include "presentation/characters/CharacterManager.h"
 #include "presentation/characters/CharacterRigBuilder.h"

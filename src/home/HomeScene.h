@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/Identifiers.h"
+#include "foundation/Identifiers.h"
 
 namespace sprout {
 

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "app/GlobalSystemsManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "home/BabyRoomManager.h"
 #include "home/ItemsSelectionWidget.h"
-#include "home/gifts/GiftManager.h"
+#include "presentation/global/GiftManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Label.h"

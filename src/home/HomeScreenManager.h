@@ -2,9 +2,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/SaveData.h"
-#include "app/SaveDataManager.h"
-#include "app/placeables/PlaceableDefinition.h"
+#include "foundation/SaveData.h"
+#include "foundation/SaveDataManager.h"
+#include "foundation/catalogue/PlaceableDefinition.h"
 #include "platform/engine/Component.h"
 
 namespace sprout {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/placeables/PlaceablesDataSet.h"
+#include "foundation/catalogue/PlaceablesDataSet.h"
 #include "platform/engine/Component.h"
 #include "presentation/ui_kit/ButtonUIDefinition.h"
 #include "presentation/ui_kit/UiCallbacks.h"

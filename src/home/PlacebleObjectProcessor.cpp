@@ -1,6 +1,6 @@
 #include "home/PlacebleObjectProcessor.h"
 
-#include "app/placeables/PlaceableObject.h"
+#include "presentation/placeables/PlaceableObject.h"
 #include "platform/engine/VirtualCamera.h"
 
 namespace sprout {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Identifiers.h"
+#include "foundation/Identifiers.h"
 #include "platform/engine/Component.h"
 
 namespace sprout {

@@ -1,6 +1,6 @@
 #include "level/AffectSaveDataWidget.h"
 
-#include "app/AssetsManager.h"
+#include "presentation/global/AssetsManager.h"
 #include "level/GameManager.h"
 #include "platform/engine/Log.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Identifiers.h"
+#include "foundation/Identifiers.h"
 #include "platform/engine/Component.h"
 
 namespace sprout {

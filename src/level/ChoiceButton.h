@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/Identifiers.h"
+#include "foundation/Identifiers.h"
 #include "platform/engine/Animator.h"
 #include "platform/ui/Image.h"
 #include "presentation/ui_kit/GenericButton.h"

@@ -1,6 +1,6 @@
 #include "level/ChoicesData.h"
 
-#include "app/AssetsManager.h"
+#include "presentation/global/AssetsManager.h"
 #include "level/ChoicesWidget.h"
 #include "level/content/QuestionTable.h"
 #include "platform/engine/Log.h"

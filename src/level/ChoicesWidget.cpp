@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <glm/glm.hpp>
 
-#include "app/AssetsManager.h"
-#include "app/GlobalSystemsManager.h"
+#include "presentation/global/AssetsManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "level/ChoiceButton.h"
 #include "level/ChoicesData.h"
 #include "level/GameManager.h"
-#include "level/LevelAds.h"
+#include "services/LevelAds.h"
 #include "level/LevelBuilderManager.h"
 #include "level/LevelInstanceManager.h"
 #include "level/content/LocalizationKeys.h"
@@ -206,7 +206,7 @@ void ChoicesWidget::ActuallyMakeChoice() {
         data->InvokeAnswerEvents(selected_choice_id);
 
     GameManager* game = Game();
-    if (AnalyticsManager* analytics = GlobalSystemsManager::ActiveAnalytics())
+    if (AnalyticsManager* analytics = AnalyticsManager::ActiveAnalytics())
         analytics->LogChoiceSelectedEvent(data->main_topic, selected_choice_id, choice->choice_text,
                                           game ? game->GetLevelNumber() : -1, data->question_id);
     if (game && game->CanSendFtueEvents()) game->DoFtueStuff(data->question_id);

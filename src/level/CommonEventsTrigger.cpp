@@ -1,6 +1,6 @@
 #include "level/CommonEventsTrigger.h"
 
-#include "app/AssetsManager.h"
+#include "presentation/global/AssetsManager.h"
 #include "level/ChoicesWidget.h"
 #include "level/GameManager.h"
 #include "level/LevelInstanceManager.h"

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "app/AssetsManager.h"
-#include "app/GlobalSystemsManager.h"
-#include "app/SaveDataManager.h"
+#include "presentation/global/AssetsManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "foundation/SaveDataManager.h"
 #include "level/ChoicesData.h"
 #include "level/ChoicesWidget.h"
 #include "level/GameManager.h"
-#include "level/LevelAds.h"
+#include "services/LevelAds.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "services/AnalyticsManager.h"

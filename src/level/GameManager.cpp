@@ -4,14 +4,14 @@
 #include <cmath>
 #include <string>
 
-#include "app/AssetsManager.h"
-#include "app/GlobalSystemsManager.h"
-#include "app/GlobalVariables.h"
-#include "app/SaveDataManager.h"
+#include "presentation/global/AssetsManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "foundation/GlobalVariables.h"
+#include "foundation/SaveDataManager.h"
 #include "level/AffectSaveDataWidget.h"
 #include "level/ContinueGameWidget.h"
 #include "level/InternalLevelProgressionWidget.h"
-#include "level/LevelAds.h"
+#include "services/LevelAds.h"
 #include "level/LevelCompleteManager.h"
 #include "level/LevelInstanceManager.h"
 #include "platform/engine/Engine.h"
@@ -88,9 +88,9 @@ void GameManager::AttachLevelInstanceManager(LevelInstanceManager* section) {
     if (!first_level_instance_attached) {
         first_level_instance_attached = true;
         if (progress) progress->SetUp(GetLevelIndex(), level_sections_count);
-        if (AnalyticsManager* analytics = GlobalSystemsManager::ActiveAnalytics()) {
+        if (AnalyticsManager* analytics = AnalyticsManager::ActiveAnalytics()) {
             analytics->LogLevelEvent(AnalyticsManager::LevelStarted, GetLevelNumber());
-            if (DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics()) {
+            if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics()) {
                 dna->LevelEvent(deltaDNAEventName::level_start, GetLevelNumber());
                 GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
                 MaxABTestingManager* ab = g ? g->max_ab_testing_manager.get() : nullptr;
@@ -215,9 +215,9 @@ void GameManager::BackToHomeScene(bool) {
 void GameManager::TriggerActivateFailedScenario() { StartSequence(ActivateFailedScenario()); }
 
 Sequence GameManager::ActivateFailedScenario() {
-    if (AnalyticsManager* analytics = GlobalSystemsManager::ActiveAnalytics()) {
+    if (AnalyticsManager* analytics = AnalyticsManager::ActiveAnalytics()) {
         analytics->LogLevelEvent(AnalyticsManager::LevelFailed, GetLevelNumber());
-        if (DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics())
+        if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())
             dna->LevelEvent(deltaDNAEventName::level_fail, GetLevelNumber());
     }
     AssetsManager* assets = AssetsManager::MyAssets.get();
@@ -253,7 +253,7 @@ bool GameManager::CanSendFtueEvents() const {
 void GameManager::DoFtueStuff(int step_id) {
     last_ftue_step_index = step_id;
     const float now = static_cast<float>(Time::time);
-    if (DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics())
+    if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())
         dna->FTUEFlowEvent(AnalyticsManager::main_ftue_event, 1, step_id, "question_" + std::to_string(step_id), false,
                            static_cast<int>(std::trunc(now - last_Ftue_event_time)));
     last_Ftue_event_time = now;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/SaveData.h"
+#include "foundation/SaveData.h"
 #include "level/content/QuestionData.h"
 #include "platform/engine/Component.h"
 

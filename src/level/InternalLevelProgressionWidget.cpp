@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/GlobalSystemsManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
 
 namespace sprout {
 

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <string>
 
-#include "app/AssetsManager.h"
-#include "app/GlobalSystemsManager.h"
-#include "app/GlobalVariables.h"
-#include "app/SaveDataManager.h"
-#include "home/gifts/GiftManager.h"
-#include "home/prompts/RateUsWidget.h"
+#include "presentation/global/AssetsManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "foundation/GlobalVariables.h"
+#include "foundation/SaveDataManager.h"
+#include "presentation/global/GiftManager.h"
+#include "level/complete/RateUsWidget.h"
 #include "level/GameManager.h"
 #include "level/InternalLevelProgressionWidget.h"
-#include "level/LevelAds.h"
+#include "services/LevelAds.h"
 #include "level/complete/LevelEndAds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -143,15 +143,15 @@ void LevelCompleteManager::ActuallyDoSetUp(int) {
     }
     StartSequence(ProcessEvents());
 
-    if (AnalyticsManager* analytics = GlobalSystemsManager::ActiveAnalytics()) {
+    if (AnalyticsManager* analytics = AnalyticsManager::ActiveAnalytics()) {
         analytics->LogLevelComplete(AnalyticsManager::LevelComplete, game->GetLevelNumber(), all_stats_100);
-        if (DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics())
+        if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())
             dna->LevelComplete(game->GetLevelNumber(),
                                static_cast<int>(std::trunc(game->gameplay_end_time - game->gameplay_start_time)));
     }
     if (!save.ftue_flow_handled) {
         const int step = game->last_ftue_step_index + 1;
-        if (DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics())
+        if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())
             dna->FTUEFlowEvent(AnalyticsManager::main_ftue_event, 1, step, "question_" + std::to_string(step), true,
                                static_cast<int>(std::trunc(static_cast<float>(Time::time) - game->last_Ftue_event_time)));
         save.ftue_flow_handled = true;
@@ -327,8 +327,8 @@ void LevelCompleteManager::ReplayLevelClicked() {
     leaving_ = true;
     GameManager* game = Game();
     if (!game) return;
-    if (GlobalSystemsManager::ActiveAnalytics())
-        if (DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics())
+    if (AnalyticsManager::ActiveAnalytics())
+        if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())
             dna->LevelEvent(deltaDNAEventName::level_replay, game->GetLevelNumber());
     Ref<GameManager> target = game;
     OpenLoadingScreen([target](bool activated) {

@@ -2,7 +2,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/SaveData.h"
+#include "foundation/SaveData.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Component.h"
 #include "platform/ui/Label.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/AssetsManager.h"
+#include "presentation/global/AssetsManager.h"
 #include "level/AffectSaveDataWidget.h"
 #include "level/ChoicesData.h"
 #include "level/ChoicesWidget.h"

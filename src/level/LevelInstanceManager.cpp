@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/AssetsManager.h"
-#include "app/GlobalSystemsManager.h"
+#include "presentation/global/AssetsManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "level/ChoicesData.h"
 #include "level/ChoicesWidget.h"
 #include "level/GameManager.h"
 #include "level/InternalLevelProgressionWidget.h"
-#include "level/LevelAds.h"
+#include "services/LevelAds.h"
 #include "level/LevelCameraBrain.h"
 #include "level/LevelCompleteManager.h"
 #include "platform/engine/Engine.h"

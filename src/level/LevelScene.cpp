@@ -3,9 +3,9 @@
 #include <charconv>
 #include <mutex>
 
-#include "app/AssetsManager.h"
-#include "app/GlobalSystemsManager.h"
-#include "app/SaveDataManager.h"
+#include "presentation/global/AssetsManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "foundation/SaveDataManager.h"
 #include "level/ChoiceButton.h"
 #include "level/ChoicesData.h"
 #include "level/ChoicesWidget.h"
@@ -21,7 +21,7 @@
 #include "level/PlaceableObjectAffectSaveDataWidget.h"
 #include "level/PoliceJailShout.h"
 #include "level/WallPaperAffectSaveDataWidget.h"
-#include "level/complete/LevelEndUi.h"
+#include "level/LevelEndUi.h"
 #include "level/content/ContentLoader.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/CameraBrain.h"
@@ -40,6 +40,7 @@
 #include "presentation/meters/StatusBarsWidget.h"
 #include "presentation/meters/StatusImpactParticlesWidget.h"
 #include "presentation/ui_kit/UiKitFactory.h"
+#include "services/AdsManager.h"
 
 namespace sprout {
 namespace {
@@ -493,7 +494,15 @@ int32_t LevelScene::LevelIndexOfScene(const std::string& name) {
     return n;
 }
 
-void LevelScene::Register(Engine& engine) { engine.RegisterScene("level_{N}", &LevelScene::Build); }
+void LevelScene::Register(Engine& engine) {
+    engine.RegisterScene("level_{N}", &LevelScene::Build);
+    // The ads controller sits below the level and asks for the level number through this.
+    AdsManager::level_number_source = [] {
+        AssetsManager* assets = AssetsManager::MyAssets.get();
+        GameManager* game = assets ? assets->game_manager.get() : nullptr;
+        return game ? game->GetLevelNumber() : -1;
+    };
+}
 
 bool LevelScene::Build(Scene& scene) {
     const int32_t level = LevelIndexOfScene(scene.name());

@@ -1,6 +1,6 @@
 #include "level/PlaceableObjectAffectSaveDataWidget.h"
 
-#include "app/SaveDataManager.h"
+#include "foundation/SaveDataManager.h"
 #include "platform/engine/Log.h"
 
 namespace sprout {

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/placeables/PlaceableDefinition.h"
+#include "foundation/catalogue/PlaceableDefinition.h"
 #include "level/AffectSaveDataWidget.h"
 
 namespace sprout {

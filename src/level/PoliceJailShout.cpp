@@ -1,7 +1,7 @@
 #include "level/PoliceJailShout.h"
 
-#include "app/AssetsManager.h"
-#include "app/GlobalVariables.h"
+#include "presentation/global/AssetsManager.h"
+#include "foundation/GlobalVariables.h"
 #include "level/GameManager.h"
 #include "level/LevelCameraBrain.h"
 #include "level/LevelInstanceManager.h"

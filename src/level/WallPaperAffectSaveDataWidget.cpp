@@ -1,6 +1,6 @@
 #include "level/WallPaperAffectSaveDataWidget.h"
 
-#include "app/SaveDataManager.h"
+#include "foundation/SaveDataManager.h"
 
 namespace sprout {
 

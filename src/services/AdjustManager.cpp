@@ -1,7 +1,8 @@
 #include "services/AdjustManager.h"
 
-#include "app/GlobalSystemsManager.h"
-#include "app/GlobalVariables.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "foundation/GlobalVariables.h"
+#include "services/AnalyticsManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/services/PreferenceStore.h"
@@ -35,7 +36,7 @@ void AdjustManager::InitAdjust(const std::string& adjustAppToken) {
 }
 
 void AdjustManager::AttributionChangedCallback(const AttributionRecord& attribution) {
-    DeltaDNAManager* analytics = GlobalSystemsManager::ProductAnalytics();
+    DeltaDNAManager* analytics = AnalyticsManager::ProductAnalytics();
     if (!analytics) {
         Log::Error("Attribution received, but product analytics is not there to record it");
         return;

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/AssetsManager.h"
-#include "app/GlobalSystemsManager.h"
-#include "app/SaveDataManager.h"
-#include "app/Settings.h"
-#include "level/GameManager.h"
+#include "presentation/global/AssetsManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "foundation/SaveDataManager.h"
+#include "foundation/Settings.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/services/Paths.h"
@@ -250,7 +249,7 @@ void AdsManager::InterstitialFailedToDisplayEvent(const std::string&, const AdEr
     FreezeTime(false);
     last_time_interstitial_was_played = Now();
     if (PlayInterstitialCallback) PlayInterstitialCallback(0);
-    if (DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics())
+    if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())
         dna->InterstitialVideoEvent(GetProperLevelIndex(), true, active_placement_name);
     LoadInterstitial();
 }
@@ -259,7 +258,7 @@ void AdsManager::OnInterstitialDismissedEvent(const std::string&) {
     FreezeTime(false);
     last_time_interstitial_was_played = Now();
     if (PlayInterstitialCallback) PlayInterstitialCallback(1);
-    if (DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics()) {
+    if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics()) {
         int level = GetProperLevelIndex();
         dna->InterstitialVideoEvent(level, false, active_placement_name);
         dna->InterstitialVideoCompleteEvent(level, active_placement_name);
@@ -285,7 +284,7 @@ void AdsManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const AdEr
     FreezeTime(false);
     last_time_rewarded_video_was_played = Now();
     if (PlayRewardedAdCallback) PlayRewardedAdCallback(0);
-    if (DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics())
+    if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())
         dna->RewardedVideoEvent(GetProperLevelIndex(), true, active_video_reason, active_resource_name,
                                 active_resource_quantity);
     LoadRewardedAd();
@@ -303,7 +302,7 @@ void AdsManager::OnRewardedAdReceivedRewardEvent(const std::string&, const AdRew
     reward_received = true;
     if (PlayRewardedAdCallback) PlayRewardedAdCallback(1);
     SendRewardedAnalyticsData(AnalyticsManager::rv_complete_event, active_placement_name);
-    if (DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics()) {
+    if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics()) {
         int level = GetProperLevelIndex();
         dna->RewardedVideoEvent(level, false, active_video_reason, active_resource_name, active_resource_quantity);
         dna->RewardedVideoCompleteEvent(level, active_video_reason);
@@ -317,7 +316,7 @@ void AdsManager::OnRewardedAdDismissedEvent(const std::string&) {
     if (PlayRewardedAdCallback) PlayRewardedAdCallback(2);
     // One "rewarded_video" per video: at the reward when there was one, else here.
     if (!reward_received)
-        if (DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics())
+        if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())
             dna->RewardedVideoEvent(GetProperLevelIndex(), false, active_video_reason, active_resource_name,
                                     active_resource_quantity);
 }
@@ -332,9 +331,7 @@ void AdsManager::SendRewardedAnalyticsData(const std::string& event_name, const 
 
 int AdsManager::GetProperLevelIndex() {
     if (active_ad_requester_type == AdRequesterType::level) {
-        AssetsManager* assets = AssetsManager::MyAssets.get();
-        GameManager* game = assets ? assets->game_manager.get() : nullptr;
-        return game ? game->GetLevelNumber() : -1;
+        return level_number_source ? level_number_source() : -1;
     }
     SaveDataManager* m = SaveDataManager::saveDataManager;
     return m ? m->save_data.current_level_index + 1 : 1;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Identifiers.h"
+#include "foundation/Identifiers.h"
 #include "platform/engine/Component.h"
 #include "platform/services/AdMediation.h"
 #include "presentation/ui_kit/GenericButton.h"
@@ -20,6 +20,8 @@ namespace sprout {
 class AdsManager : public Behaviour<AdsManager> {
 public:
     static Ref<AdsManager> instance;
+    // The number of the level being played; the level scenes install it when they are registered.
+    static inline std::function<int()> level_number_source;
 
     Ref<GenericButton> intistitial_ad_button;     // authored test control; not read
     Ref<GenericButton> rewarded_video_ad_button;  // authored test control; not read

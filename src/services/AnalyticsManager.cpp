@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "platform/services/AppEvents.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "services/DeltaDNAManager.h"
 
 namespace sprout {
 
@@ -47,6 +49,18 @@ void AnalyticsManager::LogPlaceablePurchased(PlaceablesDataSetCategory data_set_
                                              const std::string& placeable_name, const std::string& purchase_method) {
     AppEvents::Current().LogAppEvent(ToString(data_set_category) + "_purchased", kValueToSum,
                                      {{"purchase_method", purchase_method}, {"item", placeable_name}});
+}
+
+AnalyticsManager* AnalyticsManager::ActiveAnalytics() {
+    if (!analytics_manager_activated) return nullptr;
+    GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
+    return g ? g->analytics_manager.get() : nullptr;
+}
+
+DeltaDNAManager* AnalyticsManager::ProductAnalytics() {
+    GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
+    if (g && g->deltaDNAManager) return g->deltaDNAManager.get();
+    return DeltaDNAManager::Active();
 }
 
 }  // namespace sprout

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/Identifiers.h"
+#include "foundation/Identifiers.h"
 #include "platform/engine/Component.h"
 
 namespace sprout {
@@ -9,9 +9,15 @@ namespace sprout {
 // The social network's app events: level progress, answers, the rewarded-video funnel and
 // item purchases. Also the game's analytics vocabulary, whose texts dashboards read as they
 // stand. Every event carries a value to sum of 1.
+class DeltaDNAManager;
+
 class AnalyticsManager : public Behaviour<AnalyticsManager> {
 public:
     static inline bool analytics_manager_activated = false;
+    // The boot's analytics manager while analytics is switched on; null when it is off or before the boot.
+    static AnalyticsManager* ActiveAnalytics();
+    // The boot's product-analytics manager, else whichever one is active on its own (null when none).
+    static DeltaDNAManager* ProductAnalytics();
     static inline const std::string LevelStarted = "Level Started";
     static inline const std::string LevelFailed = "Level Failed";
     static inline const std::string LevelComplete = "Level Complete";

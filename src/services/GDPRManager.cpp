@@ -1,7 +1,7 @@
 #include "services/GDPRManager.h"
 
-#include "app/GlobalSystemsManager.h"
-#include "app/SaveDataManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "foundation/SaveDataManager.h"
 #include "platform/engine/Log.h"
 #include "platform/services/AdMediation.h"
 #include "platform/services/LocalizationTable.h"

@@ -3,10 +3,10 @@
 #include <cctype>
 #include <fmt/format.h>
 
-#include "app/GlobalSystemsManager.h"
-#include "app/GlobalVariables.h"
-#include "app/SaveDataManager.h"
-#include "app/Settings.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "foundation/GlobalVariables.h"
+#include "foundation/SaveDataManager.h"
+#include "foundation/Settings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/services/PreferenceStore.h"

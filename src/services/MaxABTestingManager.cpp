@@ -4,7 +4,7 @@
 #include <ctime>
 #include <fmt/format.h>
 
-#include "app/Settings.h"
+#include "foundation/Settings.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/services/RemoteVariables.h"
 

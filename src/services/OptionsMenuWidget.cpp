@@ -1,8 +1,9 @@
 #include "services/OptionsMenuWidget.h"
 
-#include "app/GlobalSystemsManager.h"
-#include "app/GlobalVariables.h"
-#include "app/SaveDataManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "foundation/GlobalVariables.h"
+#include "foundation/SaveDataManager.h"
+#include "services/AnalyticsManager.h"
 #include "platform/engine/Log.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/Button.h"
@@ -21,7 +22,7 @@ void OptionsMenuWidget::SetUp() {
     if (GenericWindowWidget* w = my_generic_window.get()) w->Setup("", "", nullptr);
     SaveDataManager* m = SaveDataManager::saveDataManager;
     if (Toggle* t = haptics_toggle.get(); t && m) t->SetIsOnWithoutNotify(m->save_data.haptics_enabled);
-    DeltaDNAManager* dna = GlobalSystemsManager::ProductAnalytics();
+    DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics();
     if (Label* l = deltaDNAText.get()) l->SetText(dna ? dna->GetUserID() : std::string());
     if (GenericButton* b = GDPRButton.get()) {
         AdsManager* ads = AdsManager::instance.get();

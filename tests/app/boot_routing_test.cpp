@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "app/GameRegistry.h"
-#include "app/GlobalSystemsManager.h"
-#include "app/SaveDataManager.h"
-#include "app/Settings.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "foundation/SaveDataManager.h"
+#include "foundation/Settings.h"
 #include "platform/driver/HeadlessDriver.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"

@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
-#include "app/GlobalSystemsManager.h"
-#include "app/LocalizeText.h"
-#include "app/SaveDataManager.h"
-#include "app/Settings.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "presentation/global/LocalizeText.h"
+#include "foundation/SaveDataManager.h"
+#include "foundation/Settings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "app/SaveDataManager.h"
-#include "app/placeables/PlaceableObject.h"
-#include "app/placeables/PlaceablesDataSet.h"
-#include "app/placeables/PlaceablesDataSetLoader.h"
+#include "foundation/SaveDataManager.h"
+#include "presentation/placeables/PlaceableObject.h"
+#include "foundation/catalogue/PlaceablesDataSet.h"
+#include "foundation/catalogue/PlaceablesDataSetLoader.h"
 #include "home/BabyRoomManager.h"
 #include "home/ConfirmPurchaseWidget.h"
 #include "home/HomeScene.h"

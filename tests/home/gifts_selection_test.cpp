@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "home/gifts/GiftManager.h"
+#include "presentation/global/GiftManager.h"
 #include "home/gifts/GiftPlaceableObject.h"
 #include "home/gifts/GiftSelectionScene.h"
 #include "home/gifts/GiftSelectionWidget.h"

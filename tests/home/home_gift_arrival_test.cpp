@@ -1,5 +1,5 @@
 #include "home/HomeTestSupport.h"
-#include "home/gifts/GiftManager.h"
+#include "presentation/global/GiftManager.h"
 #include "home/gifts/GiftObjectProcessor.h"
 #include "home/gifts/GiftPlaceableObject.h"
 #include "platform/services/AssetLoader.h"

@@ -4,7 +4,7 @@
 #include "presentation/effects/ObjectRevealWidget.h"
 #include "presentation/characters/CharacterDisplayWidget.h"
 #include "presentation/characters/CharacterWidget.h"
-#include "app/placeables/ClothesPlaceableObject.h"
+#include "presentation/placeables/ClothesPlaceableObject.h"
 #include "presentation/effects/ParticleEffect.h"
 
 namespace sprout::testing {

@@ -1,8 +1,8 @@
 // The coins-for-video prompt and the rating prompt, with every path.
 #include <gtest/gtest.h>
 
-#include "app/Settings.h"
-#include "home/prompts/RateUsWidget.h"
+#include "foundation/Settings.h"
+#include "level/complete/RateUsWidget.h"
 #include "home/prompts/WatchVideoForRewardWidget.h"
 #include "level/LevelTestSupport.h"
 #include "platform/services/UrlOpener.h"

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "app/AssetsManager.h"
-#include "app/GlobalSystemsManager.h"
-#include "app/SaveDataManager.h"
+#include "presentation/global/AssetsManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "foundation/SaveDataManager.h"
 #include "level/ChoiceButton.h"
 #include "level/ChoicesData.h"
 #include "level/ChoicesWidget.h"
 #include "level/GameManager.h"
 #include "level/InternalLevelProgressionWidget.h"
-#include "level/LevelAds.h"
+#include "services/LevelAds.h"
 #include "level/LevelInstanceManager.h"
 #include "level/LevelScene.h"
 #include "level/content/ContentLoader.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "GameDriverHarness.h"
-#include "app/SaveDataManager.h"
+#include "foundation/SaveDataManager.h"
 
 namespace sprout {
 namespace {

@@ -2,7 +2,7 @@
 // sequence, the multiplier, the way out and the fresh start after the last level.
 #include <gtest/gtest.h>
 
-#include "home/prompts/RateUsWidget.h"
+#include "level/complete/RateUsWidget.h"
 #include "level/LevelCompleteManager.h"
 #include "level/LevelTestSupport.h"
 #include "level/complete/LevelEndAds.h"

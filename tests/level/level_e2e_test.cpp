@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "GameDriverHarness.h"
-#include "app/placeables/PlaceablesDataSet.h"
+#include "foundation/catalogue/PlaceablesDataSet.h"
 
 namespace sprout {
 namespace {

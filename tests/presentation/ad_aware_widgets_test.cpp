@@ -1,7 +1,7 @@
 #include "platform/ui/RectTransform.h"
-#include "presentation/ads/AdjustScreenWhenBannerIsActiveWidget.h"
-#include "presentation/ads/LoadingAdIndicationWidget.h"
-#include "presentation/ads/ScreenWhenBannerIsActiveWidget.h"
+#include "services/ads/AdjustScreenWhenBannerIsActiveWidget.h"
+#include "services/ads/LoadingAdIndicationWidget.h"
+#include "services/ads/ScreenWhenBannerIsActiveWidget.h"
 #include "services/ads_test_support.h"
 
 namespace sprout::testing {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/SaveDataManager.h"
-#include "app/placeables/ClothesPlaceableObject.h"
+#include "foundation/SaveDataManager.h"
+#include "presentation/placeables/ClothesPlaceableObject.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"

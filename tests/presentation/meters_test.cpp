@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/SaveData.h"
+#include "foundation/SaveData.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"

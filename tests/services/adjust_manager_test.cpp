@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Object.h"
-#include "app/GlobalVariables.h"
+#include "foundation/GlobalVariables.h"
 #include "services/AdjustManager.h"
 #include "services/DeltaDNAManager.h"
 #include "services/ServiceTestSupport.h"

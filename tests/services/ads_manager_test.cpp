@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/Time.h"
-#include "presentation/ads/AdOverlayWidget.h"
+#include "services/ads/AdOverlayWidget.h"
 #include "services/ads_test_support.h"
 
 namespace sprout::testing {

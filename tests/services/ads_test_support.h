@@ -7,9 +7,9 @@
 #include <variant>
 #include <vector>
 
-#include "app/GlobalSystemsManager.h"
-#include "app/SaveDataManager.h"
-#include "app/Settings.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "foundation/SaveDataManager.h"
+#include "foundation/Settings.h"
 #include "platform/services/SimulatedAdNetwork.h"
 #include "platform/ui/Canvas.h"
 #include "presentation/ui_kit/UiKitFactory.h"

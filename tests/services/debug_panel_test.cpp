@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/GlobalVariables.h"
+#include "foundation/GlobalVariables.h"
 #include "platform/services/PreferenceStore.h"
 #include "services/AdjustManager.h"
 #include "services/ads_test_support.h"

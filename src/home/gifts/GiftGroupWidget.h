@@ -1,5 +1,5 @@
 #pragma once
-#include "app/SaveData.h"
+#include "foundation/SaveData.h"
 #include "platform/engine/Component.h"
 
 namespace sprout {

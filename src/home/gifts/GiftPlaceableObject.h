@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Identifiers.h"
+#include "foundation/Identifiers.h"
 #include "platform/engine/Component.h"
 #include "presentation/effects/ObjectRevealWidget.h"
 

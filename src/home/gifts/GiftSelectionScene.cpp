@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/GlobalSystemsManager.h"
-#include "app/GlobalVariables.h"
-#include "home/gifts/GiftManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "foundation/GlobalVariables.h"
+#include "presentation/global/GiftManager.h"
 #include "home/gifts/GiftPlaceableObject.h"
 #include "home/gifts/GiftSelectionWidget.h"
 #include "platform/engine/CameraBrain.h"

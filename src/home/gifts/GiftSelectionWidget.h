@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "app/SaveData.h"
+#include "foundation/SaveData.h"
 #include "home/gifts/GiftPlaceableObject.h"
 #include "platform/engine/Component.h"
 #include "platform/ui/Label.h"

@@ -1,8 +1,8 @@
 #include "home/prompts/WatchVideoForRewardWidget.h"
 
-#include "app/GlobalSystemsManager.h"
-#include "app/SaveDataManager.h"
-#include "level/LevelAds.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "foundation/SaveDataManager.h"
+#include "services/LevelAds.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/coins/CoinParticleSystem.h"

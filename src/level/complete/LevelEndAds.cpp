@@ -1,6 +1,6 @@
 #include "level/complete/LevelEndAds.h"
 
-#include "level/LevelAds.h"
+#include "services/LevelAds.h"
 #include "services/AdsManager.h"
 
 namespace sprout {

@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "app/Identifiers.h"
+#include "foundation/Identifiers.h"
 #include "level/content/ContentError.h"
 #include "platform/services/Json.h"
 

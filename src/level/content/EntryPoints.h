@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Identifiers.h"
+#include "foundation/Identifiers.h"
 #include "platform/engine/TimelinePlayer.h"
 
 namespace sprout {

@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "app/Identifiers.h"
+#include "foundation/Identifiers.h"
 #include "level/content/ContentReader.h"
 #include "level/content/EntryPoints.h"
 #include "level/content/QuestionData.h"

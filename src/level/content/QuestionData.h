@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Identifiers.h"
+#include "foundation/Identifiers.h"
 #include "level/content/EntryPoints.h"
 
 namespace sprout {

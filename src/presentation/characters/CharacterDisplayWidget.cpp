@@ -1,6 +1,6 @@
 #include "presentation/characters/CharacterDisplayWidget.h"
 
-#include "app/SaveDataManager.h"
+#include "foundation/SaveDataManager.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/effects/ParticleEffect.h"
 

@@ -1,6 +1,6 @@
 #include "presentation/characters/CharacterManager.h"
 
-#include "app/GlobalSystemsManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "platform/engine/Log.h"
 #include "presentation/characters/CharacterRigBuilder.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/Identifiers.h"
+#include "foundation/Identifiers.h"
 #include "platform/engine/Component.h"
 #include "presentation/characters/CharacterTemplateData.h"
 

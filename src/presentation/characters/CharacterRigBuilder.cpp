@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "app/placeables/ClothesPlaceableObject.h"
+#include "presentation/placeables/ClothesPlaceableObject.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Log.h"
 #include "platform/render/SpriteRenderer.h"

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Identifiers.h"
+#include "foundation/Identifiers.h"
 #include "platform/services/Json.h"
 
 namespace sprout {

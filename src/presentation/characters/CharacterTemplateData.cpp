@@ -1,6 +1,6 @@
 #include "presentation/characters/CharacterTemplateData.h"
 
-#include "app/placeables/ClothesPlaceableObject.h"
+#include "presentation/placeables/ClothesPlaceableObject.h"
 
 namespace sprout {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "app/Identifiers.h"
+#include "foundation/Identifiers.h"
 
 namespace sprout {
 

@@ -1,6 +1,6 @@
 #include "presentation/characters/MotherWidget.h"
 
-#include "app/GlobalVariables.h"
+#include "foundation/GlobalVariables.h"
 #include "platform/engine/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Identifiers.h"
+#include "foundation/Identifiers.h"
 #include "platform/engine/Component.h"
 
 namespace sprout {

@@ -1,6 +1,6 @@
 #include "presentation/meters/BossLifeBar.h"
 
-#include "app/GlobalVariables.h"
+#include "foundation/GlobalVariables.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Image.h"

@@ -1,7 +1,7 @@
 #include "presentation/meters/StatusBarsWidget.h"
 
-#include "app/GlobalVariables.h"
-#include "app/SaveDataManager.h"
+#include "foundation/GlobalVariables.h"
+#include "foundation/SaveDataManager.h"
 #include "platform/engine/Animator.h"
 #include "presentation/meters/BossLifeBar.h"
 

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "app/AssetsManager.h"
-#include "app/GlobalSystemsManager.h"
+#include "presentation/global/AssetsManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "platform/engine/Time.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Label.h"

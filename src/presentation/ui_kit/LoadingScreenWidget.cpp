@@ -1,6 +1,6 @@
 #include "presentation/ui_kit/LoadingScreenWidget.h"
 
-#include "app/GlobalVariables.h"
+#include "foundation/GlobalVariables.h"
 
 namespace sprout {
 

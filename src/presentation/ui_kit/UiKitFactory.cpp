@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "app/GlobalSystemsManager.h"
+#include "foundation/Translate.h"
 #include "platform/engine/Log.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/FileIO.h"
@@ -178,7 +178,7 @@ GenericWindowWidget* MakeWindow(Object* parent, const WindowSpec& spec) {
     if (spec.with_close_button) {
         ButtonSpec close;
         close.name = "CloseButton";
-        close.caption = spec.close_caption.empty() ? GlobalSystemsManager::Translate("ok", "OK") : spec.close_caption;
+        close.caption = spec.close_caption.empty() ? Translate("ok", "OK") : spec.close_caption;
         close.anchor = {0.5f, 0.f};
         close.position = {0.f, 120.f};
         close.size = {420.f, 140.f};
@@ -212,7 +212,7 @@ LoadingScreenWidget* MakeCurtain(Object* parent, std::string name) {
     auto* image = o->AddComponent<Image>();
     image->color = kPeach;
     image->raycast_target = true;  // nothing behind it can be tapped while it covers
-    Label* text = MakeLabel(o, "Text", GlobalSystemsManager::Translate("loading", "Loading..."), 72.f, kPlum);
+    Label* text = MakeLabel(o, "Text", Translate("loading", "Loading..."), 72.f, kPlum);
     text->bold = true;
     auto* animator = o->AddComponent<Animator>();
     animator->controller = controller;

@@ -1,9 +1,0 @@
-#include "app/AssetsManager.h"
-
-namespace sprout {
-
-Ref<AssetsManager> AssetsManager::MyAssets;
-
-void AssetsManager::Awake() { MyAssets = this; }
-
-}  // namespace sprout

@@ -1,0 +1,202 @@
+#include "foundation/SaveDataManager.h"
+
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/Rijndael.h"
+#include "foundation/Settings.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/UtcClock.h"
+#include "platform/services/Crypto.h"
+#include "platform/services/FileIO.h"
+#include "platform/services/Paths.h"
+
+namespace sprout {
+namespace {
+
+std::function<void()>& WriteFailureHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+std::string_view WithoutBom(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    return text;
+}
+
+std::string UtcStamp() {
+    const std::time_t t = std::chrono::system_clock::to_time_t(UtcClock::Now());
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+// Decrypted, BOM-free text to a JSON value; nullopt with the reason in `error`.
+std::optional<Json> ParseSaveText(std::string_view text, std::string_view source, std::string* error) {
+    text = WithoutBom(text);
+    if (text.empty()) {
+        if (error) *error = "the decrypted text is empty";
+        return std::nullopt;
+    }
+    auto json = ParseJson(text, source);
+    if (!json) {
+        if (error) *error = "the decrypted text is not valid JSON";
+        return std::nullopt;
+    }
+    return json;
+}
+
+}  // namespace
+
+const std::string& SaveDataManager::ENCRYPTION_KEY() { return Settings::Current().save_key; }
+
+SaveDataManager::SaveDataManager() { saveDataManager = this; }
+
+SaveDataManager::~SaveDataManager() {
+    if (saveDataManager == this) saveDataManager = nullptr;
+}
+
+std::string SaveDataManager::SaveFilePath() { return Paths::InData(SAVE_GAME_DATA_FILE_NAME); }
+
+std::string SaveDataManager::generateHash(std::string_view save_state_string) {
+    return crypto::Sha256Hex(save_state_string);
+}
+
+void SaveDataManager::SetWriteFailureHandler(std::function<void()> handler) {
+    WriteFailureHandler() = std::move(handler);
+}
+
+std::optional<std::string> SaveDataManager::BuildFileBytes() {
+    save_data.save_id = fmt::format("{}-{}", Random::Value(), Random::Value());
+    save_data.hash_of_contents.clear();
+    const std::string text = save_data.ToJsonText();
+    // The file carries "" (serialised above); only the live record keeps the digest.
+    save_data.hash_of_contents = generateHash(text);
+    return Rijndael::Encrypt(text, ENCRYPTION_KEY());
+}
+
+bool SaveDataManager::saveGame() {
+    Log::Info("<<SaveGame called>>");
+    auto bytes = BuildFileBytes();
+    if (!bytes) return false;  // Rijndael has logged; the previous file stays as it was
+    const std::string path = SaveFilePath();
+    if (!path.empty() && WriteWholeFile(path, *bytes)) {
+        write_failure_reported_ = false;
+        return true;
+    }
+    Log::Errorf("the save file {} could not be written; the previous one is unchanged", path);
+    if (!write_failure_reported_) {
+        write_failure_reported_ = true;
+        if (auto& handler = WriteFailureHandler()) handler();
+    }
+    return false;
+}
+
+bool SaveDataManager::LoadFromBytes(std::string_view bytes, std::string_view source) {
+    save_data = SaveData();
+    const std::string text = Rijndael::Decrypt(bytes, ENCRYPTION_KEY());
+    std::string error;
+    auto json = ParseSaveText(text, source, &error);
+    std::optional<SaveData> record;
+    if (json) record = SaveData::FromJson(*json, &error);
+    if (!record) {
+        Log::Errorf("save data {}: {}; starting from a new record", source, error);
+        return false;
+    }
+    save_data = std::move(*record);
+    return true;
+}
+
+void SaveDataManager::loadGame() {
+    save_data = SaveData();
+    const std::string path = SaveFilePath();
+    if (path.empty() || !FileExists(path)) {
+        Log::Info("<<NO .DAT SAVE DATA>>");
+        return;
+    }
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) {
+        // Unreadable now (permissions, I/O) is not damage: leave the file where it is.
+        Log::Errorf("the save file {} could not be read; starting from a new record", path);
+        return;
+    }
+    if (LoadFromBytes(*bytes, path)) {
+        Log::Infof("save data loaded from {}", path);
+        return;
+    }
+    KeepAside(path);
+}
+
+void SaveDataManager::KeepAside(const std::string& path) {
+    const std::string base = path + ".damaged-" + UtcStamp();
+    std::string target = base;
+    for (int n = 1; std::filesystem::exists(target); ++n) target = fmt::format("{}-{}", base, n);
+    std::error_code ec;
+    std::filesystem::rename(path, target, ec);
+    if (ec) {
+        Log::Errorf("the unreadable save file {} could not be kept aside: {}", path, ec.message());
+        return;
+    }
+    kept_aside_path_ = target;
+    Log::Errorf("the unreadable save file was kept as {}", target);
+}
+
+Json SaveDataManager::LiveRecordJson() const { return save_data.ToJson(); }
+
+std::optional<Json> SaveDataManager::ReadFileJson(std::string* error) {
+    const std::string path = SaveFilePath();
+    if (path.empty() || !FileExists(path)) {
+        if (error) *error = "there is no save file";
+        return std::nullopt;
+    }
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) {
+        if (error) *error = "the save file could not be read";
+        return std::nullopt;
+    }
+    std::string why;
+    auto text = Rijndael::DecryptStringFromBytes(*bytes, ENCRYPTION_KEY(), Settings::Current().save_iv, &why);
+    if (!text) {
+        if (error) *error = "the save file does not decrypt: " + why;
+        return std::nullopt;
+    }
+    return ParseSaveText(*text, path, error);
+}
+
+bool SaveDataManager::StartFromSaveFile(const std::string& path, std::string* error) {
+    auto fail = [&](std::string why) {
+        Log::Errorf("cannot start from {}: {}", path, why);
+        if (error) *error = std::move(why);
+        return false;
+    };
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) return fail("the file cannot be read");
+    const std::string& key = ENCRYPTION_KEY();
+    const std::string& iv = Settings::Current().save_iv;
+    std::string cipher;
+    std::string why;
+    if (auto text = Rijndael::DecryptStringFromBytes(*bytes, key, iv, &why)) {
+        auto json = ParseSaveText(*text, path, &why);
+        if (!json || !json->is_object()) return fail("it decrypts, but not to a save record");
+        cipher = std::move(*bytes);
+    } else {
+        // Not a save under this key: perhaps the decrypted JSON of one, as the save tool writes.
+        auto plain = WithoutBom(*bytes);
+        auto json = plain.empty() || plain.front() != '{' ? std::nullopt : ParseJson(plain, path);
+        if (!json || !json->is_object())
+            return fail("it is neither a save file under the configured key nor the JSON of one");
+        auto encrypted = Rijndael::EncryptStringToBytes(plain, key, iv, &why);
+        if (!encrypted) return fail(why);
+        cipher = std::move(*encrypted);
+    }
+    const std::string target = SaveFilePath();
+    if (target.empty() || !WriteWholeFile(target, cipher)) return fail("the save file could not be written");
+    loadGame();
+    return true;
+}
+
+}  // namespace sprout

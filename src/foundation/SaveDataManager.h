@@ -1,0 +1,76 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "foundation/SaveData.h"
+#include "platform/services/Json.h"
+
+namespace sprout {
+
+// Holds the one live save record and moves it to and from "game_data.dat" in the data
+// directory. The file is nothing but AES-256-CBC cipher text of the record's JSON.
+class SaveDataManager {
+public:
+    static inline SaveDataManager* saveDataManager = nullptr;
+    // The live record, or null before the boot has made the manager.
+    static SaveData* Live() { return saveDataManager ? &saveDataManager->save_data : nullptr; }
+
+    SaveData save_data;
+
+    static constexpr const char* SAVE_GAME_DATA_FILE_NAME = "game_data.dat";
+    static constexpr const char* SAVE_GAME_DATA_DEBUG_FILE_NAME = "game_data.json";
+    static constexpr const char* SAVE_COMPETITION_GAME_DATA_FILE_NAME = "competition_game_data.dat";
+    // The configured 32-character cipher key.
+    static const std::string& ENCRYPTION_KEY();
+
+    // Registers itself as `saveDataManager`; the newest manager is the one in use.
+    SaveDataManager();
+    ~SaveDataManager();
+    SaveDataManager(const SaveDataManager&) = delete;
+    SaveDataManager& operator=(const SaveDataManager&) = delete;
+
+    // Replaces `save_data` with the record in the file, or a new record when there is none or
+    // it cannot be read. A file that exists but does not decrypt or parse is renamed aside
+    // (game_data.dat.damaged-<UTC time>) so the next save cannot destroy it.
+    void loadGame();
+    // Writes `save_data` to the file, replacing it atomically; synchronous. False when nothing
+    // was written (logged; the previous file stays whole).
+    bool saveGame();
+    // SHA-256 of the text's bytes as 64 lower-case hex digits.
+    static std::string generateHash(std::string_view save_state_string);
+
+    // saveGame without the disk write: renews save_id and hash_of_contents and gives the
+    // bytes that would be written (nullopt when encryption fails).
+    std::optional<std::string> BuildFileBytes();
+    // loadGame from bytes already read; false when they do not hold a record (the default
+    // record is then in place). `source` names them in log lines.
+    bool LoadFromBytes(std::string_view bytes, std::string_view source);
+
+    // The save file's full path.
+    static std::string SaveFilePath();
+    // The live record as the JSON the file would hold (with the live hash_of_contents).
+    Json LiveRecordJson() const;
+    // The file's decrypted content; nullopt with a reason in `error` when there is no file or
+    // it cannot be decrypted or parsed.
+    static std::optional<Json> ReadFileJson(std::string* error);
+    // Makes the file at `path` the player's save and loads it: an encrypted save, or the plain
+    // JSON of one (which is encrypted on the way). A file that holds neither changes nothing.
+    bool StartFromSaveFile(const std::string& path, std::string* error = nullptr);
+
+    // Where the last unreadable file was kept aside, or "".
+    const std::string& KeptAsidePath() const { return kept_aside_path_; }
+
+    // Called once when a write fails, so the player can be told; again only after a write has
+    // succeeded in between.
+    static void SetWriteFailureHandler(std::function<void()> handler);
+
+private:
+    void KeepAside(const std::string& path);
+
+    std::string kept_aside_path_;
+    bool write_failure_reported_ = false;
+};
+
+}  // namespace sprout

@@ -1,0 +1,9 @@
+#include "presentation/global/AssetsManager.h"
+
+namespace sprout {
+
+Ref<AssetsManager> AssetsManager::MyAssets;
+
+void AssetsManager::Awake() { MyAssets = this; }
+
+}  // namespace sprout

@@ -1,0 +1,91 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/SaveData.h"
+#include "platform/engine/Component.h"
+#include "presentation/ui_kit/GenericWindowWidget.h"
+#include "presentation/ui_kit/LoadingScreenWidget.h"
+
+namespace sprout {
+
+class SaveDataManager;
+class AnalyticsManager;
+class MaxABTestingManager;
+class DeltaDNAManager;
+// Owned by the subsystems above; the boot scene wires them when they exist.
+class AffectSaveDataWidget;
+class CharacterManager;
+class MainDebugManager;
+class GiftManager;
+class GDPRManager;
+
+// The one holder of everything that outlives a scene load. Lives on the boot scene's global
+// object, which survives every load: it loads the save record at start-up, routes the player
+// to the first scene, and keeps the continue state of a failed level and the first-play
+// analytics counters across the level scene's reload.
+class GlobalSystemsManager : public Behaviour<GlobalSystemsManager> {
+public:
+    static constexpr int32_t max_level_index = 18;
+    // The live manager; reads as null when there is none (a scene started outside the boot).
+    static Ref<GlobalSystemsManager> globalSystemsManager;
+
+    Ref<GenericWindowWidget> privacy_policy_window;
+    Ref<LoadingScreenWidget> loading_screen_widget;
+    Ref<AnalyticsManager> analytics_manager;
+    Ref<MaxABTestingManager> max_ab_testing_manager;
+    int32_t continue_from_level = -1;
+    int32_t continue_from_question = -1;
+    std::optional<CharacterSaveData> continue_character_save_data;
+    float continue_start_time = -1.f;
+    float last_Ftue_event_time = -1.f;
+    int32_t last_ftue_step_index = -1;
+    std::vector<Ref<AffectSaveDataWidget>> AFFECT_SAVE_DATA_WIDGETS;
+    Ref<GenericWindowWidget> global_error_message_window;
+    Ref<CharacterManager> characterManager;
+    Ref<MainDebugManager> mainDebugManager;
+    Ref<GiftManager> giftManager;
+    Ref<GDPRManager> GDPR_manager;
+    Ref<DeltaDNAManager> deltaDNAManager;
+    std::string system_start_time;
+
+    GlobalSystemsManager();
+    ~GlobalSystemsManager() override;
+
+    // Draws the boot curtain; the routing runs once it covers the screen.
+    void ContinueToGamePlay();
+    void ActuallyContinueToGamePlay(bool activated);
+    // The privacy-policy window's two buttons.
+    void ReadPrivacyPolicy();
+    void AcceptPrivacyPolicy();
+    // One short vibration, only while the player has vibration on.
+    void Vibrate();
+    // The one shared way to tell the player that something failed; pass translated texts.
+    void DisplayError(const std::string& title, const std::string& description);
+
+    // The foundation's Translate, kept here where the game's widgets look for it.
+    static std::string Translate(const std::string& id, const std::string& default_text);
+
+    // The scene routing reads: "baby_room" for a saved age of 1 to 18, else "level_0".
+    static std::string FirstSceneFor(int32_t current_level_index);
+
+    // For level and home scenes when they are created: true when the global services exist;
+    // otherwise asks for the boot scene "_index" (the caller then does nothing else).
+    static bool EnsureBooted();
+
+    // "HH:mm:ss dd MMMM, yyyy" in universal time.
+    static std::string FormatStartTime(std::chrono::system_clock::time_point time);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    std::unique_ptr<SaveDataManager> save_data_manager_;
+};
+
+}  // namespace sprout

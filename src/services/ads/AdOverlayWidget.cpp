@@ -1,0 +1,171 @@
+#include "services/ads/AdOverlayWidget.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+#include "presentation/global/GlobalSystemsManager.h"
+#include "platform/services/SimulatedAdNetwork.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "presentation/ui_kit/UiKitFactory.h"
+
+namespace sprout {
+namespace {
+
+constexpr glm::vec4 kPlum{0x4a / 255.f, 0x3b / 255.f, 0x52 / 255.f, 1.f};
+constexpr glm::vec4 kSky{0x6f / 255.f, 0xa8 / 255.f, 0xdc / 255.f, 1.f};
+constexpr glm::vec4 kCream{0xff / 255.f, 0xf4 / 255.f, 0xe6 / 255.f, 1.f};
+
+void SetVisible(const Ref<Object>& o, bool visible) {
+    if (Object* p = o.get(); p && p->activeSelf() != visible) p->SetActive(visible);
+}
+
+void SetText(const Ref<Label>& l, const std::string& text) {
+    if (Label* p = l.get(); p && p->text != text) p->SetText(text);
+}
+
+std::string T(const char* key, const char* text) { return GlobalSystemsManager::Translate(key, text); }
+
+GenericButton* Button(Object* parent, const char* name, std::string caption, glm::vec2 anchor, glm::vec2 position,
+                      glm::vec2 size, std::function<void()> action, const char* style = UiKitFactory::kButtonStyle) {
+    UiKitFactory::ButtonSpec spec;
+    spec.name = name;
+    spec.caption = std::move(caption);
+    spec.anchor = anchor;
+    spec.position = position;
+    spec.size = size;
+    spec.style = style;
+    spec.action = std::move(action);
+    GenericButton* b = UiKitFactory::MakeButton(parent, spec);
+    b->re_enable_after_click = true;  // the overlay is reused for every ad
+    return b;
+}
+
+}  // namespace
+
+SimulatedAdNetwork* AdOverlayWidget::Network() { return dynamic_cast<SimulatedAdNetwork*>(&AdMediation::Current()); }
+
+void AdOverlayWidget::Update() {
+    SimulatedAdNetwork* network = Network();
+    const bool showing = network && network->IsShowing();
+    SetVisible(ad_screen, showing);
+    if (showing) {
+        const auto& show = network->Showing();
+        if (show.kind == AdKind::Rewarded) {
+            SetText(ad_title, T("ad_rewarded_title", "Rewarded video"));
+            if (show.reward_granted)
+                SetText(ad_countdown, T("ad_reward_earned", "Reward earned!"));
+            else
+                SetText(ad_countdown, fmt::format("{} {}", T("ad_reward_in", "Reward in"),
+                                                  static_cast<int>(std::ceil(std::max(0.0, show.remaining)))));
+            if (GenericButton* b = close_button.get(); b && b->button_text)
+                b->button_text->SetText(show.reward_granted ? T("ad_close", "Close") : T("ad_skip", "Skip"));
+        } else {
+            SetText(ad_title, T("ad_interstitial_title", "Advertisement"));
+            SetText(ad_countdown, "");
+            if (GenericButton* b = close_button.get(); b && b->button_text) b->button_text->SetText(T("ad_close", "Close"));
+        }
+        SetVisible(Ref<Object>(ad_button ? ad_button->gameObject() : nullptr), show.kind == AdKind::Rewarded);
+    }
+
+    const bool banner_visible = network && network->Banner().created && network->Banner().visible;
+    SetVisible(banner, banner_visible);
+    if (banner_visible)
+        if (Image* img = banner->GetComponent<Image>()) {
+            AdColor c = network->Banner().color;
+            img->color = {c.r, c.g, c.b, c.a};
+        }
+
+    const bool debugger = network && network->IsDebuggerOpen();
+    SetVisible(debugger_screen, debugger);
+    if (debugger) {
+        std::string text;
+        for (auto& line : network->DebuggerLines()) text += line + "\n";
+        SetText(debugger_text, text);
+    }
+}
+
+void AdOverlayWidget::CloseClicked() {
+    if (SimulatedAdNetwork* n = Network()) n->Close();
+}
+
+void AdOverlayWidget::AdClicked() {
+    if (SimulatedAdNetwork* n = Network()) n->Click();
+}
+
+void AdOverlayWidget::CloseDebuggerClicked() {
+    if (SimulatedAdNetwork* n = Network()) n->CloseDebugger();
+}
+
+void AdOverlayWidget::RemapReferences(const CloneMap& map) {
+    ad_screen = map.Map(ad_screen.get());
+    ad_title = map.Map(ad_title.get());
+    ad_countdown = map.Map(ad_countdown.get());
+    ad_button = map.Map(ad_button.get());
+    close_button = map.Map(close_button.get());
+    banner = map.Map(banner.get());
+    debugger_screen = map.Map(debugger_screen.get());
+    debugger_text = map.Map(debugger_text.get());
+}
+
+AdOverlayWidget* AdOverlayWidget::Create(Object* parent) {
+    Object* root = UiKitFactory::MakeCanvas("AdOverlay", kSortOrder, parent);
+    auto* overlay = root->AddComponent<AdOverlayWidget>();
+    Ref<AdOverlayWidget> self = overlay;
+    auto bind = [self](void (AdOverlayWidget::*fn)()) {
+        return [self, fn] {
+            if (AdOverlayWidget* o = self.get()) (o->*fn)();
+        };
+    };
+
+    // The banner strip, below the full-screen ad.
+    Object* strip = Object::Create("Banner", root);
+    auto* strip_rt = strip->AddComponent<RectTransform>();
+    strip_rt->SetAnchors({0.f, 0.f}, {1.f, 0.f});
+    strip_rt->pivot = {0.5f, 0.f};
+    strip_rt->size_delta = {0.f, kBannerHeight};
+    auto* strip_image = strip->AddComponent<Image>();
+    strip_image->raycast_target = true;
+    UiKitFactory::MakeLabel(strip, "Text", T("ad_banner_text", "Advertisement"), 44.f, kPlum);
+    strip->SetActive(false);
+    overlay->banner = strip;
+
+    // The full-screen ad.
+    Object* screen = Object::Create("Screen", root);
+    screen->AddComponent<RectTransform>()->Stretch();
+    auto* backdrop = screen->AddComponent<Image>();
+    backdrop->color = kSky;
+    backdrop->raycast_target = true;  // nothing under an ad can be tapped
+    Label* title = UiKitFactory::MakeLabel(screen, "Title", "", 80.f, kCream);
+    title->bold = true;
+    title->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.f, 400.f}, {1000.f, 200.f});
+    Label* countdown = UiKitFactory::MakeLabel(screen, "Countdown", "", 64.f, kCream);
+    countdown->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.f, 200.f}, {1000.f, 150.f});
+    overlay->ad_title = title;
+    overlay->ad_countdown = countdown;
+    overlay->ad_button = Button(screen, "AdButton", T("ad_learn_more", "Learn more"), {0.5f, 0.5f}, {0.f, -150.f},
+                                {560.f, 150.f}, bind(&AdOverlayWidget::AdClicked), UiKitFactory::kPremiumButtonStyle);
+    overlay->close_button = Button(screen, "CloseButton", T("ad_close", "Close"), {1.f, 1.f}, {-170.f, -110.f},
+                                   {280.f, 130.f}, bind(&AdOverlayWidget::CloseClicked), UiKitFactory::kQuietButtonStyle);
+    screen->SetActive(false);
+    overlay->ad_screen = screen;
+
+    // The mediation debugger.
+    Object* dbg = Object::Create("Debugger", root);
+    dbg->AddComponent<RectTransform>()->Stretch();
+    auto* dbg_backdrop = dbg->AddComponent<Image>();
+    dbg_backdrop->color = kCream;
+    dbg_backdrop->raycast_target = true;
+    Label* lines = UiKitFactory::MakeLabel(dbg, "Lines", "", 40.f, kPlum);
+    lines->rich_text = false;
+    lines->alignment = {HorizontalAlign::Left, VerticalAlign::Top};
+    lines->GetComponent<RectTransform>()->SetOffsets(60.f, 300.f, 60.f, 200.f);
+    overlay->debugger_text = lines;
+    Button(dbg, "CloseButton", T("ad_close", "Close"), {0.5f, 0.f}, {0.f, 150.f}, {420.f, 140.f},
+           bind(&AdOverlayWidget::CloseDebuggerClicked));
+    dbg->SetActive(false);
+    overlay->debugger_screen = dbg;
+    return overlay;
+}
+
+}  // namespace sprout
