@@ -2,19 +2,19 @@
 
 #include <filesystem>
 
-#include "presentation/global/GlobalSystemsManager.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/Settings.h"
 #include "foundation/catalogue/PlaceablesDataSet.h"
 #include "home/HomeScene.h"
 #include "home/HomeScreenManager.h"
 #include "platform/engine/Engine.h"
-#include "platform/render/NullRenderer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/render/NullRenderer.h"
 #include "platform/services/Paths.h"
 #include "presentation/characters/CharacterManager.h"
 #include "presentation/effects/TouchInteractionWidget.h"
+#include "presentation/global/GlobalSystemsManager.h"
 
 using namespace sprout;
 
@@ -50,10 +50,14 @@ struct HomeBench {
         save.current_level_index = 7;
         using C = PlaceableObjectCategory;
         using I = PlaceableObjectID;
-        for (auto [c, i] : {std::pair{C::BED, I::BED_CAR_RED}, {C::CARPET, I::CARPET_PUZZLE},
-                            {C::WALLPAPER, I::WALLPAPER_DOGS}, {C::DESK, I::DESK_OLD_PC},
-                            {C::DESK_CHAIR, I::DESK_CHAIR_OLD_PC}, {C::CLOCK, I::CLOCK_BEAR},
-                            {C::BIG_BEAR, I::BIG_BEAR_PANDA}, {C::HAT, I::HAT_FEZ}})
+        for (auto [c, i] : {std::pair{C::BED, I::BED_CAR_RED},
+                            {C::CARPET, I::CARPET_PUZZLE},
+                            {C::WALLPAPER, I::WALLPAPER_DOGS},
+                            {C::DESK, I::DESK_OLD_PC},
+                            {C::DESK_CHAIR, I::DESK_CHAIR_OLD_PC},
+                            {C::CLOCK, I::CLOCK_BEAR},
+                            {C::BIG_BEAR, I::BIG_BEAR_PANDA},
+                            {C::HAT, I::HAT_FEZ}})
             save.PurchasePlaceable(c, i, true);
         for (const auto& g : Members<GiftID>())
             if (g.value != GiftID::NONE) save.unlocked_gifts.push_back(g.value);

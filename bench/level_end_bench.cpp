@@ -1,20 +1,17 @@
 // The level's way out: one frame of a 25-coin burst, and the whole flow from the finished
 // level (the completion) to the home scene on the authored content, headless.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "presentation/global/AssetsManager.h"
 #include "app/GameRegistry.h"
 #include "foundation/SaveDataManager.h"
-#include "level/complete/RateUsWidget.h"
 #include "level/GameManager.h"
-#include "services/LevelAds.h"
 #include "level/LevelCompleteManager.h"
 #include "level/LevelInstanceManager.h"
 #include "level/LevelScene.h"
+#include "level/complete/RateUsWidget.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -22,7 +19,9 @@
 #include "platform/services/Paths.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/coins/CoinParticleSystem.h"
+#include "presentation/global/AssetsManager.h"
 #include "presentation/ui_kit/UiKitFactory.h"
+#include "services/LevelAds.h"
 
 namespace sprout {
 namespace {

@@ -2,7 +2,6 @@
 // The whole game booted from its first scene and driven the way a player or tool would, through
 // the headless driver's command lines; a fresh data directory per test.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,7 +9,6 @@
 #include <string>
 
 #include "app/GameRegistry.h"
-#include "services/LevelAds.h"
 #include "level/LevelScene.h"
 #include "platform/driver/HeadlessDriver.h"
 #include "platform/engine/Engine.h"
@@ -18,11 +16,12 @@
 #include "platform/render/NullRenderer.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/EventSystem.h"
+#include "services/LevelAds.h"
 
 namespace sprout {
 
 class GameDriverHarness : public ::testing::Test {
-protected:
+  protected:
     using Json = HeadlessDriver::Json;
     // The first level's answer buttons; append the answer's index.
     static constexpr const char* kAnswers = "level_0:Canvas/QuestionPanel/Panel/Answers/Answer";
@@ -32,8 +31,8 @@ protected:
 
     void SetUp() override {
         Time::Reset();
-        data_dir_ = (std::filesystem::path(::testing::TempDir()) / (data_dir_prefix_ + std::to_string(::getpid())))
-                        .string();
+        data_dir_ =
+            (std::filesystem::path(::testing::TempDir()) / (data_dir_prefix_ + std::to_string(::getpid()))).string();
         std::filesystem::remove_all(data_dir_);
         std::filesystem::create_directories(data_dir_);
         Paths::SetDataDir(data_dir_);
@@ -62,7 +61,7 @@ protected:
     std::string data_dir_;
     std::string last_question_;
 
-private:
+  private:
     std::string data_dir_prefix_;
 };
 

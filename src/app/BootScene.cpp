@@ -1,16 +1,14 @@
 #include "app/BootScene.h"
 
-#include "presentation/global/GiftManager.h"
-
-#include "presentation/global/GlobalSystemsManager.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/Settings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "services/ads/AdOverlayWidget.h"
 #include "presentation/characters/CharacterManager.h"
+#include "presentation/global/GiftManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/ui_kit/UiKitFactory.h"
 #include "services/AdjustManager.h"
 #include "services/AdsManager.h"
@@ -20,6 +18,7 @@
 #include "services/GDPRManager.h"
 #include "services/MainDebugManager.h"
 #include "services/MaxABTestingManager.h"
+#include "services/ads/AdOverlayWidget.h"
 
 namespace sprout {
 namespace {
@@ -59,12 +58,14 @@ bool BootScene::Build(Scene&) {
     UiKitFactory::WindowSpec error_spec;
     error_spec.name = "ErrorWindow";
     error_spec.title = GlobalSystemsManager::Translate("something_wrong_title", "Oops!");
-    error_spec.body = GlobalSystemsManager::Translate("something_wrong", "Sorry! Something went wrong! Please Try Again!");
+    error_spec.body =
+        GlobalSystemsManager::Translate("something_wrong", "Sorry! Something went wrong! Please Try Again!");
     manager->global_error_message_window = UiKitFactory::MakeWindow(global_canvas, error_spec);
 
     global->AddComponent<AdsManager>();
     manager->GDPR_manager = GDPRManager::Create(UiKitFactory::MakeCanvas("ConsentCanvas", kConsentCanvasOrder, global));
-    manager->mainDebugManager = MainDebugManager::Create(UiKitFactory::MakeCanvas("DebugCanvas", kDebugCanvasOrder, global));
+    manager->mainDebugManager =
+        MainDebugManager::Create(UiKitFactory::MakeCanvas("DebugCanvas", kDebugCanvasOrder, global));
     AdOverlayWidget::Create(global);
 
     // The boot screen itself, left behind at the first scene change.
@@ -72,8 +73,8 @@ bool BootScene::Build(Scene&) {
     Object* background = Object::Create("Background", canvas);
     background->AddComponent<RectTransform>()->Stretch();
     background->AddComponent<Image>()->color = kCream;
-    Label* title = UiKitFactory::MakeLabel(canvas, "Title", GlobalSystemsManager::Translate("app_title", "Sprout"),
-                                           120.f, kPlum);
+    Label* title =
+        UiKitFactory::MakeLabel(canvas, "Title", GlobalSystemsManager::Translate("app_title", "Sprout"), 120.f, kPlum);
     title->bold = true;
 
     UiKitFactory::WindowSpec privacy_spec;

@@ -20,7 +20,7 @@ class Scene;
 //   BootCanvas      [Canvas]
 //     Background, Title, PrivacyPolicyWindow (Read / Accept), LoadingScreen (the boot curtain)
 class BootScene {
-public:
+  public:
     static constexpr const char* kName = "_index";
 
     static void Register(Engine& engine);
@@ -39,7 +39,7 @@ public:
 
 // Runs the boot's wait for the ad service once, before the boot scene's first frame.
 class BootSequence : public Behaviour<BootSequence> {
-public:
+  public:
     void Start() override;
 };
 

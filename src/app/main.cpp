@@ -53,18 +53,28 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             return true;
         };
         std::string v;
-        if (a[i] == "--headless") o.headless = true;
-        else if (a[i] == "--quiet") o.quiet = true;
-        else if (a[i] == "--commands" && value(o.commands)) continue;
-        else if (a[i] == "--screenshot" && value(o.screenshot)) continue;
-        else if (a[i] == "--save" && value(o.save)) continue;
-        else if (a[i] == "--frames" && value(v)) o.frames = std::atoi(v.c_str());
-        else if (a[i] == "--data-dir" && value(v)) Paths::SetDataDir(v);
-        else if (a[i] == "--content-dir" && value(v)) Paths::SetContentDir(v);
+        if (a[i] == "--headless")
+            o.headless = true;
+        else if (a[i] == "--quiet")
+            o.quiet = true;
+        else if (a[i] == "--commands" && value(o.commands))
+            continue;
+        else if (a[i] == "--screenshot" && value(o.screenshot))
+            continue;
+        else if (a[i] == "--save" && value(o.save))
+            continue;
+        else if (a[i] == "--frames" && value(v))
+            o.frames = std::atoi(v.c_str());
+        else if (a[i] == "--data-dir" && value(v))
+            Paths::SetDataDir(v);
+        else if (a[i] == "--content-dir" && value(v))
+            Paths::SetContentDir(v);
         else if (a[i] == "--settings" && value(v)) {
             if (!Settings::LoadFrom(v)) return false;
-        } else if (a[i] == "--lang" && value(v)) LocalizationTable::SetLanguage(v);
-        else if (a[i] == "--seed" && value(v)) Random::Seed(std::strtoull(v.c_str(), nullptr, 10));
+        } else if (a[i] == "--lang" && value(v))
+            LocalizationTable::SetLanguage(v);
+        else if (a[i] == "--seed" && value(v))
+            Random::Seed(std::strtoull(v.c_str(), nullptr, 10));
         else if (a[i] == "--size" && value(v)) {
             if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2) return false;
         } else if (a[i] == "--help" || a[i] == "-h") {

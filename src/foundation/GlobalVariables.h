@@ -7,7 +7,7 @@ namespace sprout {
 // Names shared across the game: animation triggers (kept as the animator's hash, computed
 // once), expression names and scene names. Filled on first use.
 class GlobalVariables {
-public:
+  public:
     static const int32_t open_animation;   // "open"
     static const int32_t close_animation;  // "close"
     static const int32_t idle_animation;   // "idle"

@@ -15,6 +15,7 @@
 // Each list below is written once and expands into both the enumeration and its name table,
 // so the two cannot drift apart.
 
+// clang-format off
 #define SPROUT_PLACEABLE_OBJECT_ID(X)                                                       \
     X(NONE, 0) X(COIN, 6) X(BED_CRIB, 1) X(BED_BOX, 2) X(BED_CAR_RED, 3) X(CARPET_ROUND, 4) \
     X(CARPET_NEWSPAPERS, 5) X(CARPET_PUZZLE, 11) X(WALLPAPER_NORMAL, 7) X(WALLPAPER_DOGS, 8) \
@@ -47,6 +48,7 @@
     X(CHARACTER_rick_star_SPECIAL, 405) X(CHARACTER_turtle, 406)                              \
     X(CHARACTER_turtle_SPECIAL, 407) X(TOY_rubix_cube, 500) X(TOY_dragon_lunchkit, 501)       \
     X(TOY_cat_coin_bank, 502) X(TOY_piggy_bank, 503) X(FISH_shark, 600)
+// clang-format on
 
 #define SPROUT_GENDER(X) X(boy, 0) X(girl, 1)
 #define SPROUT_CHARACTER(X) X(orange_boy, 0)
@@ -56,37 +58,35 @@
 #define SPROUT_HAT(X) X(none, 0) X(watermellon, 1) X(cowboi, 2) X(fez, 3)
 #define SPROUT_AFFECT_SAVE_DATA_ACTION(X) X(UNLOCK, 0) X(SAVE_AS_CURRENT, 1)
 #define SPROUT_AFFECT_SAVE_DATA_PLACEABLE_ACTION(X) X(MAKE_VISIBLE, 0) X(SAVE_AS_CURRENT, 1)
-#define SPROUT_MOTHERS_REACTION(X) \
-    X(idle, 0) X(small_clap, 1) X(large_clap, 2) X(no_no, 3) X(dance, 4)
+#define SPROUT_MOTHERS_REACTION(X) X(idle, 0) X(small_clap, 1) X(large_clap, 2) X(no_no, 3) X(dance, 4)
 #define SPROUT_CHARACTER_STATE(X) \
     X(idle, 0) X(look_for_target, 1) X(look_side_to_side, 2) X(look_around, 3) X(no_blinking, 4)
 #define SPROUT_ANIMATION_STATE(X) X(none, 0) X(crying, 1) X(clapping, 2) X(drinking, 3)
 #define SPROUT_CHOICE_DATA_TYPE(X) X(normal, 0) X(rewarded_video, 1)
 #define SPROUT_AD_REQUESTER_TYPE(X) X(level, 0) X(nursery, 1) X(gift, 2)
-#define SPROUT_DELTA_DNA_EVENT_NAME(X) \
-    X(level_start, 0) X(level_fail, 1) X(level_replay, 2) X(level_complete, 3)
+#define SPROUT_DELTA_DNA_EVENT_NAME(X) X(level_start, 0) X(level_fail, 1) X(level_replay, 2) X(level_complete, 3)
 
 // Every enumeration: its type name and its member list.
-#define SPROUT_ALL_ENUMS(E)                                                 \
-    E(PlaceableObjectID, SPROUT_PLACEABLE_OBJECT_ID)                        \
-    E(PlaceableObjectCategory, SPROUT_PLACEABLE_OBJECT_CATEGORY)            \
-    E(PlaceablesDataSetCategory, SPROUT_PLACEABLES_DATA_SET_CATEGORY)       \
-    E(PurchaseMethod, SPROUT_PURCHASE_METHOD)                               \
-    E(PlaceableObjectTarget, SPROUT_PLACEABLE_OBJECT_TARGET)                \
-    E(GiftID, SPROUT_GIFT_ID)                                               \
-    E(Gender, SPROUT_GENDER)                                                \
-    E(Character, SPROUT_CHARACTER)                                          \
-    E(Hair, SPROUT_HAIR)                                                    \
-    E(WallPaper, SPROUT_WALL_PAPER)                                         \
-    E(Outfit, SPROUT_OUTFIT)                                                \
-    E(Hat, SPROUT_HAT)                                                      \
-    E(AffectSaveDataAction, SPROUT_AFFECT_SAVE_DATA_ACTION)                 \
+#define SPROUT_ALL_ENUMS(E)                                                    \
+    E(PlaceableObjectID, SPROUT_PLACEABLE_OBJECT_ID)                           \
+    E(PlaceableObjectCategory, SPROUT_PLACEABLE_OBJECT_CATEGORY)               \
+    E(PlaceablesDataSetCategory, SPROUT_PLACEABLES_DATA_SET_CATEGORY)          \
+    E(PurchaseMethod, SPROUT_PURCHASE_METHOD)                                  \
+    E(PlaceableObjectTarget, SPROUT_PLACEABLE_OBJECT_TARGET)                   \
+    E(GiftID, SPROUT_GIFT_ID)                                                  \
+    E(Gender, SPROUT_GENDER)                                                   \
+    E(Character, SPROUT_CHARACTER)                                             \
+    E(Hair, SPROUT_HAIR)                                                       \
+    E(WallPaper, SPROUT_WALL_PAPER)                                            \
+    E(Outfit, SPROUT_OUTFIT)                                                   \
+    E(Hat, SPROUT_HAT)                                                         \
+    E(AffectSaveDataAction, SPROUT_AFFECT_SAVE_DATA_ACTION)                    \
     E(AffectSaveDataPlaceableAction, SPROUT_AFFECT_SAVE_DATA_PLACEABLE_ACTION) \
-    E(MothersReaction, SPROUT_MOTHERS_REACTION)                             \
-    E(CharacterState, SPROUT_CHARACTER_STATE)                               \
-    E(AnimationState, SPROUT_ANIMATION_STATE)                               \
-    E(ChoiceDataType, SPROUT_CHOICE_DATA_TYPE)                              \
-    E(AdRequesterType, SPROUT_AD_REQUESTER_TYPE)                            \
+    E(MothersReaction, SPROUT_MOTHERS_REACTION)                                \
+    E(CharacterState, SPROUT_CHARACTER_STATE)                                  \
+    E(AnimationState, SPROUT_ANIMATION_STATE)                                  \
+    E(ChoiceDataType, SPROUT_CHOICE_DATA_TYPE)                                 \
+    E(AdRequesterType, SPROUT_AD_REQUESTER_TYPE)                               \
     E(deltaDNAEventName, SPROUT_DELTA_DNA_EVENT_NAME)
 
 namespace sprout {
@@ -109,11 +109,11 @@ template <typename E>
 struct EnumTable;
 
 #define SPROUT_ENUM_ENTRY(name, number) EnumMember<Type>{Type::name, #name},
-#define SPROUT_DECLARE_TABLE(T, LIST)                                  \
-    template <>                                                        \
-    struct EnumTable<T> {                                              \
-        using Type = T;                                                \
-        static constexpr std::string_view type_name = #T;              \
+#define SPROUT_DECLARE_TABLE(T, LIST)                                 \
+    template <>                                                       \
+    struct EnumTable<T> {                                             \
+        using Type = T;                                               \
+        static constexpr std::string_view type_name = #T;             \
         static constexpr std::array members{LIST(SPROUT_ENUM_ENTRY)}; \
     };
 SPROUT_ALL_ENUMS(SPROUT_DECLARE_TABLE)
@@ -121,7 +121,9 @@ SPROUT_ALL_ENUMS(SPROUT_DECLARE_TABLE)
 #undef SPROUT_ENUM_ENTRY
 
 template <typename E>
-concept GameEnum = requires { EnumTable<E>::members; };
+concept GameEnum = requires {
+    EnumTable<E>::members;
+};
 
 template <GameEnum E>
 constexpr const auto& Members() {

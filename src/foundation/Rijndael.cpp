@@ -16,8 +16,7 @@ bool CheckKeyAndIv(std::string_view key, std::string_view iv, std::string* error
     if (key.empty()) return Fail(error, "argument Key is missing or empty");
     if (iv.empty()) return Fail(error, "argument IV is missing or empty");
     if (key.size() != 32) return Fail(error, fmt::format("Key must be 32 bytes (has {})", key.size()));
-    if (iv.size() != 16)
-        return Fail(error, fmt::format("IV must be 16 bytes (has {})", iv.size()));
+    if (iv.size() != 16) return Fail(error, fmt::format("IV must be 16 bytes (has {})", iv.size()));
     return true;
 }
 
@@ -37,7 +36,9 @@ std::optional<std::string> Rijndael::DecryptStringFromBytes(std::string_view cip
     if (cipherText.empty()) return Fail(error, "argument cipherText is missing or empty"), std::nullopt;
     if (!CheckKeyAndIv(Key, IV, error)) return std::nullopt;
     if (cipherText.size() % 16 != 0)
-        return Fail(error, fmt::format("cipher text of {} bytes is not a whole number of 16-byte blocks", cipherText.size())), std::nullopt;
+        return Fail(error,
+                    fmt::format("cipher text of {} bytes is not a whole number of 16-byte blocks", cipherText.size())),
+               std::nullopt;
     auto out = crypto::Aes256CbcDecrypt(cipherText, Key, IV);
     if (!out) Fail(error, "the cipher text does not decrypt under this key and IV (bad padding)");
     return out;

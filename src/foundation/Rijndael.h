@@ -10,7 +10,7 @@ namespace sprout {
 // ASCII with no derivation, so any standard AES tool given the same two values can read a
 // save. Stateless; every call builds a fresh cipher.
 class Rijndael {
-public:
+  public:
     // Cipher text of `original` under `key` and the configured IV; logs "Error: {0}" and gives
     // nullopt on failure.
     static std::optional<std::string> Encrypt(std::string_view original, std::string_view key);

@@ -85,8 +85,8 @@ void SaveData::PurchasePlaceable(PlaceableObjectCategory type, PlaceableObjectID
             placeables_save_data[static_cast<size_t>(category_index)].itemStateDataList.emplace_back(id, true, false);
         }
     } else {
-        auto& state =
-            placeables_save_data[static_cast<size_t>(category_index)].itemStateDataList[static_cast<size_t>(item_index)];
+        auto& state = placeables_save_data[static_cast<size_t>(category_index)]
+                          .itemStateDataList[static_cast<size_t>(item_index)];
         state.purchased = true;
         state.hidden = false;
     }
@@ -121,8 +121,8 @@ void SaveData::SetCoinCount(int count) {
 void SaveData::IncrementCoinCount(int amount) {
     // Wrap-free: a sum beyond 32 bits stops at the bound rather than turning negative.
     const int64_t sum = static_cast<int64_t>(coin_count) + amount;
-    coin_count = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                          std::numeric_limits<int32_t>::max()));
+    coin_count = static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     COIN_COUNT_CHANGED.Invoke();
 }
 
@@ -203,7 +203,7 @@ Json ArrayJson(const Seq& seq) {
 // Reads one object's keys into a record. A key of the wrong type (or out of range for its
 // field) keeps the field's default and says so in the log, naming the key's path.
 class Reader {
-public:
+  public:
     Reader(const Json& object, std::string path) : object_(object), path_(std::move(path)) {}
 
     void Bool(const char* key, bool& out) const {
@@ -330,7 +330,7 @@ public:
         return fmt::format("{} {}", v.type_name(), text);
     }
 
-private:
+  private:
     const Json* Find(const char* key) const {
         auto it = object_.find(key);
         return it == object_.end() ? nullptr : &*it;
@@ -429,7 +429,7 @@ Json SaveData::ToJson() const {
 namespace {
 
 class TextWriter {
-public:
+  public:
     explicit TextWriter(std::string& out) : out_(out) {}
 
     void BeginObject() { Open('{'); }
@@ -448,11 +448,13 @@ public:
     void Bool(bool v) { out_ += v ? "true" : "false"; }
     void Int(int64_t v) { fmt::format_to(std::back_inserter(out_), "{}", v); }
     template <GameEnum E>
-    void Enum(E v) { Int(ToNumber(v)); }
+    void Enum(E v) {
+        Int(ToNumber(v));
+    }
     void Float(float v) { out_ += FloatJson(v).dump(); }
     void String(const std::string& v) { out_ += Json(v).dump(); }
 
-private:
+  private:
     void Open(char c) {
         out_ += c;
         first_.push_back(true);

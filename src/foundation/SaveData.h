@@ -17,7 +17,7 @@ using SimpleCallback = std::function<void()>;
 // Subscribers of one notification, called in the order they subscribed. Subscribing gives an
 // id to unsubscribe with; a subscriber may unsubscribe itself (or others) while being called.
 class SimpleCallbackList {
-public:
+  public:
     using Id = uint64_t;
     Id Add(SimpleCallback callback);
     bool Remove(Id id);
@@ -25,7 +25,7 @@ public:
     size_t Count() const { return entries_.size(); }
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     struct Entry {
         Id id;
         SimpleCallback callback;
@@ -95,7 +95,7 @@ struct RoomSaveData {
 // All progress and settings of the player. Fields are in the order of the saved JSON; the
 // callback list and the two scratch fields are not stored.
 class SaveData {
-public:
+  public:
     float version = 1.0f;
     SimpleCallbackList COIN_COUNT_CHANGED;
     std::string save_id;

@@ -12,7 +12,7 @@ namespace sprout {
 // Holds the one live save record and moves it to and from "game_data.dat" in the data
 // directory. The file is nothing but AES-256-CBC cipher text of the record's JSON.
 class SaveDataManager {
-public:
+  public:
     static inline SaveDataManager* saveDataManager = nullptr;
     // The live record, or null before the boot has made the manager.
     static SaveData* Live() { return saveDataManager ? &saveDataManager->save_data : nullptr; }
@@ -66,7 +66,7 @@ public:
     // succeeded in between.
     static void SetWriteFailureHandler(std::function<void()> handler);
 
-private:
+  private:
     void KeepAside(const std::string& path);
 
     std::string kept_aside_path_;

@@ -15,7 +15,7 @@ namespace sprout {
 // the environment variable SPROUT_<KEY IN UPPER CASE>. Values are never logged or shown: log
 // lines name the key and the problem only.
 class Settings {
-public:
+  public:
     std::string save_key;  // exactly 32 ASCII characters, used as the AES-256 key bytes
     std::string save_iv;   // exactly 16 ASCII decimal digits, used as the IV bytes
     std::string ad_sdk_key;

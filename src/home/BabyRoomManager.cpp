@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "foundation/SaveDataManager.h"
-#include "presentation/placeables/PlaceableObject.h"
 #include "home/Material.h"
 #include "home/PlacebleObjectProcessor.h"
 #include "home/gifts/GiftObjectProcessor.h"
@@ -16,6 +15,7 @@
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/effects/ObjectRevealWidget.h"
 #include "presentation/effects/ParticleEffect.h"
+#include "presentation/placeables/PlaceableObject.h"
 
 namespace sprout {
 namespace {
@@ -78,8 +78,9 @@ void BabyRoomManager::SetProperty(PlaceableObjectCategory category, PlaceableObj
         SetWallpaper(id, false);
         return;
     }
-    auto it = std::find_if(placebleObjectProcessors.begin(), placebleObjectProcessors.end(),
-                           [category](PlacebleObjectProcessor* p) { return p && p->PlaceableObjectCategory == category; });
+    auto it =
+        std::find_if(placebleObjectProcessors.begin(), placebleObjectProcessors.end(),
+                     [category](PlacebleObjectProcessor* p) { return p && p->PlaceableObjectCategory == category; });
     if (it == placebleObjectProcessors.end()) return;
     SetUpPlaceableObject(id, animate, *it, show_purchase_animation);
     if (category != PlaceableObjectCategory::BED || !main_character || !main_character->my_animator) return;
@@ -290,10 +291,18 @@ void BabyRoomManager::SetWallpaper(PlaceableObjectID paper, bool) {
 
 void BabyRoomManager::SetWallpaper(WallPaper paper) {
     switch (paper) {
-        case WallPaper::normal: SetWallTexture(normal_wallpaper); break;
-        case WallPaper::dogs: SetWallTexture(dogs_wallpaper); break;
-        case WallPaper::cats: SetWallTexture(cats_wallpaper); break;
-        case WallPaper::clowns: SetWallTexture(clowns_wallpaper); break;
+        case WallPaper::normal:
+            SetWallTexture(normal_wallpaper);
+            break;
+        case WallPaper::dogs:
+            SetWallTexture(dogs_wallpaper);
+            break;
+        case WallPaper::cats:
+            SetWallTexture(cats_wallpaper);
+            break;
+        case WallPaper::clowns:
+            SetWallTexture(clowns_wallpaper);
+            break;
     }
 }
 

@@ -27,7 +27,7 @@ class VirtualCamera;
 // the home screen, with the camera's overview and close-ups, and the arrival of each newly
 // chosen birthday gift before the menu shows.
 class BabyRoomManager : public Behaviour<BabyRoomManager> {
-public:
+  public:
     static constexpr const char* kWallTextureProperty = "Texture2D_7D89B8C0";
 
     std::shared_ptr<Material> walls_material;
@@ -71,7 +71,8 @@ public:
     Sequence IndicateGiftGrant(GiftPlaceableObject* giftPlaceableObject);
     void EditRoomTabClickedCallback(PlaceableObjectCategory category);
     void FocusOn(VirtualCamera* cam);
-    void SetProperty(PlaceableObjectCategory category, PlaceableObjectID id, bool animate, bool show_purchase_animation);
+    void SetProperty(PlaceableObjectCategory category, PlaceableObjectID id, bool animate,
+                     bool show_purchase_animation);
     void SetUpPlaceableObject(PlaceableObjectID object_id, bool animation, PlacebleObjectProcessor* processor,
                               bool show_purchase_animation);
     void SetUpGiftObject(GiftID gift);
@@ -88,7 +89,7 @@ public:
 
     void RemapReferences(const CloneMap& map) override;
 
-private:
+  private:
     void FinishFlight();
     void SetWallTexture(const std::string& texture);
     // Gifts that cannot arrive on this visit (no place, or the model failed to load).

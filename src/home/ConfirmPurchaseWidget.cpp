@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "presentation/global/GlobalSystemsManager.h"
 #include "foundation/SaveDataManager.h"
 #include "home/ItemsSelectionWidget.h"
 #include "home/PurchaseItemButton.h"
@@ -10,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/MaxABTestingManager.h"
@@ -36,9 +36,9 @@ void ConfirmPurchaseWidget::SetUp(int tab_index, PlaceableObjectCategory categor
                                                                 it != item_names.end() ? it->second : ToString(id)));
     }
     if (itemsSelectionWidget && buy_button)
-        itemsSelectionWidget->SetUpPurchaseButton(buy_button, placeable_definition, 0,
-                                                  [this](int32_t response) { BuyPressed(response); },
-                                                  buy_button->my_button_definition);
+        itemsSelectionWidget->SetUpPurchaseButton(
+            buy_button, placeable_definition, 0, [this](int32_t response) { BuyPressed(response); },
+            buy_button->my_button_definition);
     if (loading_ad_indicator_section)
         loading_ad_indicator_section->SetActive(placeable_definition->purchase_method == PurchaseMethod::video);
     RefreshInterface();
@@ -89,8 +89,10 @@ void ConfirmPurchaseWidget::BuyPressed(int) {
     if (save.coin_count - def.price < 0) {
         Log::Info("Item Can't afford it?");
         GlobalSystemsManager* global = GlobalSystemsManager::globalSystemsManager.get();
-        const int reward = (global && global->max_ab_testing_manager) ? global->max_ab_testing_manager->reward_amount : 100;
-        WatchVideoForRewardWidget* offer = itemsSelectionWidget ? itemsSelectionWidget->watchVideoForRewardWidget : nullptr;
+        const int reward =
+            (global && global->max_ab_testing_manager) ? global->max_ab_testing_manager->reward_amount : 100;
+        WatchVideoForRewardWidget* offer =
+            itemsSelectionWidget ? itemsSelectionWidget->watchVideoForRewardWidget : nullptr;
         const std::string coin_picture = (itemsSelectionWidget && itemsSelectionWidget->COIN_DEFINITION)
                                              ? itemsSelectionWidget->COIN_DEFINITION->sprite
                                              : std::string("ui/coin.svg");
@@ -111,7 +113,8 @@ void ConfirmPurchaseWidget::BuyPressed(int) {
     manager->saveGame();
     if (GlobalSystemsManager* global = GlobalSystemsManager::globalSystemsManager.get())
         if (AnalyticsManager* analytics = global->analytics_manager.get())
-            analytics->LogPlaceablePurchased(data_set_category, ToString(def.object_id), ToString(PurchaseMethod::coin));
+            analytics->LogPlaceablePurchased(data_set_category, ToString(def.object_id),
+                                             ToString(PurchaseMethod::coin));
     if (itemsSelectionWidget) itemsSelectionWidget->ConfirmPurchaseCallback(1);
     CloseSystem();
 }

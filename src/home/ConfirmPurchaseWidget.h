@@ -19,7 +19,7 @@ class PurchaseItemButton;
 // The shop's purchase dialog for one item not yet owned: buy it with coins, or unlock it with
 // one rewarded video. Short of coins it opens the coins-for-video offer instead.
 class ConfirmPurchaseWidget : public Behaviour<ConfirmPurchaseWidget> {
-public:
+  public:
     Image* display_image = nullptr;
     PurchaseItemButton* buy_button = nullptr;
     GenericButton* close_button = nullptr;

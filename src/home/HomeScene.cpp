@@ -1,13 +1,9 @@
 #include "home/HomeScene.h"
 
-#include "presentation/coins/CoinParticleSystem.h"
-
 #include <array>
 #include <mutex>
 
-#include "presentation/global/GlobalSystemsManager.h"
 #include "foundation/SaveDataManager.h"
-#include "presentation/placeables/PlaceableObject.h"
 #include "foundation/catalogue/PlaceablesDataSetLoader.h"
 #include "home/BabyRoomManager.h"
 #include "home/ConfirmPurchaseWidget.h"
@@ -34,18 +30,21 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "services/ads/AdjustScreenWhenBannerIsActiveWidget.h"
-#include "services/ads/LoadingAdIndicationWidget.h"
-#include "services/ads/ScreenWhenBannerIsActiveWidget.h"
 #include "presentation/characters/CharacterDisplayWidget.h"
 #include "presentation/characters/CharacterManager.h"
 #include "presentation/characters/CharacterRigBuilder.h"
 #include "presentation/characters/CharacterWidget.h"
+#include "presentation/coins/CoinParticleSystem.h"
 #include "presentation/effects/ObjectRevealWidget.h"
 #include "presentation/effects/ParticleEffect.h"
 #include "presentation/effects/TouchInteractionWidget.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "presentation/placeables/PlaceableObject.h"
 #include "presentation/ui_kit/UiKitFactory.h"
 #include "services/OptionsMenuWidget.h"
+#include "services/ads/AdjustScreenWhenBannerIsActiveWidget.h"
+#include "services/ads/LoadingAdIndicationWidget.h"
+#include "services/ads/ScreenWhenBannerIsActiveWidget.h"
 
 namespace sprout {
 namespace {
@@ -150,7 +149,8 @@ std::shared_ptr<const AnimatorController> CarBedController() {
     std::shared_ptr<AnimatorController> base =
         text ? AnimatorController::FromJsonText(*text, "characters/child_body.animator.json", &error) : nullptr;
     if (!base) {
-        Log::Errorf("baby room: no car-bed animation set ({})", error.empty() ? "the child's body animations are missing" : error);
+        Log::Errorf("baby room: no car-bed animation set ({})",
+                    error.empty() ? "the child's body animations are missing" : error);
         return nullptr;
     }
     auto car = std::make_shared<AnimatorController>(*base);
@@ -170,7 +170,8 @@ ParticleEffect* MakeSparkles(Object* parent, std::string name, int order, float 
     fx->play_on_awake = true;
     for (int i = 0; i < 6; ++i) {
         Object* p = Object::Create("Sparkle" + std::to_string(i), o);
-        p->transform.local_position = {spread * (static_cast<float>(i % 3) - 1.f), 0.25f * static_cast<float>(i / 3), 0.f};
+        p->transform.local_position = {spread * (static_cast<float>(i % 3) - 1.f), 0.25f * static_cast<float>(i / 3),
+                                       0.f};
         AddSprite(p, "ui/sparkle.svg", {0.35f, 0.35f}, {0.5f, 0.5f}, order);
     }
     return fx;
@@ -228,8 +229,8 @@ void BuildWall(BabyRoomManager& room, Object* view) {
         for (int c = 0; c < kWallColumns; ++c) {
             Object* tile = Object::Create("Tile" + std::to_string(r * kWallColumns + c), wall);
             tile->transform.local_position = RoomPoint(tile_w * static_cast<float>(c), tile_h * static_cast<float>(r));
-            surface->tiles.push_back(AddSprite(tile, room.normal_wallpaper, {tile_w * kWorldPerCanvas, tile_h * kWorldPerCanvas},
-                                               {0.f, 1.f}, -90));
+            surface->tiles.push_back(AddSprite(tile, room.normal_wallpaper,
+                                               {tile_w * kWorldPerCanvas, tile_h * kWorldPerCanvas}, {0.f, 1.f}, -90));
         }
 }
 
@@ -301,7 +302,8 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender) {
     out.turn = touch;
 
     room->default_camera = MakeCamera("DefaultCamera", root, {0.f, 0.f, -10.f}, kOverviewOrtho, true);
-    room->focus_camera = MakeCamera("FocusCamera", root, RoomPoint(540.f, 1350.f) + glm::vec3(0.f, -1.2f, -10.f), 3.6f, false);
+    room->focus_camera =
+        MakeCamera("FocusCamera", root, RoomPoint(540.f, 1350.f) + glm::vec3(0.f, -1.2f, -10.f), 3.6f, false);
     room->grant_gift_indication_camera = MakeCamera("GiftCamera", root, {0.f, 0.f, -10.f}, 2.6f, false);
     {
         // The flying gift starts in front of the gift camera.
@@ -330,7 +332,8 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender) {
             const std::string g = ToString(gender);
             room->baby_character = CharacterRigBuilder::BuildChildModel(*rig, g, "baby", templates, &error);
             room->pre_teen_character = CharacterRigBuilder::BuildChildModel(*rig, g, "pre_teen", templates, &error);
-            room->young_adult_character = CharacterRigBuilder::BuildChildModel(*rig, g, "young_adult", templates, &error);
+            room->young_adult_character =
+                CharacterRigBuilder::BuildChildModel(*rig, g, "young_adult", templates, &error);
         }
         if (!error.empty()) Log::Errorf("baby room: {}", error);
     }
@@ -591,15 +594,18 @@ std::unordered_map<PlaceableObjectID, std::string> HomeScene::ReadDisplayNames(c
             if (!item.is_object() || !item.contains("display_name") || !item["display_name"].is_string()) continue;
             std::optional<PlaceableObjectID> id;
             const Json& raw = item.value("object_id", Json());
-            if (raw.is_string()) id = TryParse<PlaceableObjectID>(raw.get<std::string>());
-            else if (raw.is_number_integer()) id = FromNumber<PlaceableObjectID>(raw.get<int64_t>());
+            if (raw.is_string())
+                id = TryParse<PlaceableObjectID>(raw.get<std::string>());
+            else if (raw.is_number_integer())
+                id = FromNumber<PlaceableObjectID>(raw.get<int64_t>());
             if (id) names[*id] = item["display_name"].get<std::string>();
         }
     }
     return names;
 }
 
-void HomeScene::UseCatalogues(std::shared_ptr<PlaceablesDataSet> decorations, std::shared_ptr<PlaceablesDataSet> skins) {
+void HomeScene::UseCatalogues(std::shared_ptr<PlaceablesDataSet> decorations,
+                              std::shared_ptr<PlaceablesDataSet> skins) {
     CatalogueSlot& slot = Injected();
     std::lock_guard lock(slot.mutex);
     slot.decorations = std::move(decorations);

@@ -25,7 +25,7 @@ class Scene;
 //   HomeCanvas    HomeScreen (the menu), BannerLayout, RoomShop, ClothesShop, OptionsMenu, CoinOffer
 //   CurtainCanvas LoadingScreen
 class HomeScene {
-public:
+  public:
     static constexpr const char* kName = "baby_room";
 
     static void Register(Engine& engine);

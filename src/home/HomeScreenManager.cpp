@@ -4,10 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "presentation/global/GlobalSystemsManager.h"
 #include "home/BabyRoomManager.h"
 #include "home/ItemsSelectionWidget.h"
-#include "presentation/global/GiftManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Label.h"
@@ -16,6 +14,8 @@
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/effects/ParticleEffect.h"
 #include "presentation/effects/TouchInteractionWidget.h"
+#include "presentation/global/GiftManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/ui_kit/LoadingScreenWidget.h"
 #include "services/AdsManager.h"
 #include "services/OptionsMenuWidget.h"
@@ -65,7 +65,8 @@ void HomeScreenManager::OnDestroy() {
 }
 
 void HomeScreenManager::UpdateCoinCount() {
-    if (SaveData* save = SaveDataManager::Live(); save && coin_count_text) coin_count_text->SetText(std::to_string(save->coin_count));
+    if (SaveData* save = SaveDataManager::Live(); save && coin_count_text)
+        coin_count_text->SetText(std::to_string(save->coin_count));
 }
 
 void HomeScreenManager::PlayClicked() {
@@ -158,7 +159,8 @@ void HomeScreenManager::ClothesItemSelectionCallback(const PlaceableDefinition& 
     }
     if (CharacterWidget* child = babyRoomManager->main_character)
         child->SetProperty(placeable.object_category, placeable.object_id);
-    if (display && display->my_character) display->my_character->SetProperty(placeable.object_category, placeable.object_id);
+    if (display && display->my_character)
+        display->my_character->SetProperty(placeable.object_category, placeable.object_id);
 }
 
 void HomeScreenManager::OpenBirthdayGiftsOptions() {

@@ -21,7 +21,7 @@ class TouchInteractionWidget;
 // layout, and the menu: play, options, decorate the room, dress the child and the birthday
 // shortcut. It wires the two shops to the room and the child through their callbacks.
 class HomeScreenManager : public Behaviour<HomeScreenManager> {
-public:
+  public:
     LoadingScreenWidget* loading_screen_widget = nullptr;
     Label* coin_count_text = nullptr;
     Label* current_age_text = nullptr;
@@ -55,7 +55,7 @@ public:
 
     void RemapReferences(const CloneMap& map) override;
 
-private:
+  private:
     void RoomRotation(bool on);
     bool booted_ = false;
     bool subscribed_ = false;

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "presentation/global/GlobalSystemsManager.h"
 #include "foundation/SaveDataManager.h"
 #include "home/ConfirmPurchaseWidget.h"
 #include "home/PurchaseItemButton.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Image.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/ui_kit/GenericButton.h"
 #include "presentation/ui_kit/GenericWindowWidget.h"
 
@@ -98,8 +98,7 @@ void ItemsSelectionWidget::RefreshShelfData(int tab_index) {
 }
 
 void ItemsSelectionWidget::TabClicked(int index) {
-    if (!placeablesDataSet || index < 0 || index >= static_cast<int>(placeablesDataSet->placeables_list.size()))
-        return;
+    if (!placeablesDataSet || index < 0 || index >= static_cast<int>(placeablesDataSet->placeables_list.size())) return;
     if (TAB_SELECTION_CALLBACK) TAB_SELECTION_CALLBACK(placeablesDataSet->placeables_list[index].category);
     SetUpShelf(index);
 }
@@ -128,20 +127,24 @@ void ItemsSelectionWidget::SetUpPurchaseButton(PurchaseItemButton* item_button,
         if (picture) picture->color = locked_image_color;
         if (item_button->locked_indicator) item_button->locked_indicator->gameObject()->SetActive(true);
         if (Label* text = item_button->button_text.get())
-            text->SetText(GlobalSystemsManager::Translate("age", "AGE") + " " + std::to_string(def.unlockable_after_level));
+            text->SetText(GlobalSystemsManager::Translate("age", "AGE") + " " +
+                          std::to_string(def.unlockable_after_level));
     } else if (def.purchase_method == PurchaseMethod::video) {
-        if (Label* text = item_button->button_text.get()) text->SetText(GlobalSystemsManager::Translate("free", "FREE"));
+        if (Label* text = item_button->button_text.get())
+            text->SetText(GlobalSystemsManager::Translate("free", "FREE"));
         item_button->ActivateWatchVideoIndicationStuff(true);
     }
 }
 
 void ItemsSelectionWidget::SetUpShelf(int shlef_index) {
-    if (!placeablesDataSet || shlef_index < 0 || shlef_index >= static_cast<int>(placeablesDataSet->placeables_list.size()))
+    if (!placeablesDataSet || shlef_index < 0 ||
+        shlef_index >= static_cast<int>(placeablesDataSet->placeables_list.size()))
         return;
     button_to_select_ = -1;
     for (PurchaseItemButton* b : item_buttons)
         if (b) b->object().SetActive(false);
-    if (ACTIVE_TAB_INDEX >= 0 && ACTIVE_TAB_INDEX < static_cast<int>(tab_buttons.size()) && tab_buttons[ACTIVE_TAB_INDEX])
+    if (ACTIVE_TAB_INDEX >= 0 && ACTIVE_TAB_INDEX < static_cast<int>(tab_buttons.size()) &&
+        tab_buttons[ACTIVE_TAB_INDEX])
         tab_buttons[ACTIVE_TAB_INDEX]->enableButton(true);
     if (shlef_index < static_cast<int>(tab_buttons.size()) && tab_buttons[shlef_index])
         tab_buttons[shlef_index]->enableButton(false);
@@ -156,7 +159,8 @@ void ItemsSelectionWidget::SetUpShelf(int shlef_index) {
     for (size_t i = 0; i < shelf.placeables.size(); ++i) {
         const auto& definition = shelf.placeables[i];
         if (!definition) continue;
-        PurchaseItemButton* button = MakeButton(item_button_template, ITEMS_content, item_buttons, i, place_item_button);
+        PurchaseItemButton* button =
+            MakeButton(item_button_template, ITEMS_content, item_buttons, i, place_item_button);
         if (!button) {
             Log::Error("ItemsSelectionWidget: no item button template");
             break;
@@ -164,9 +168,9 @@ void ItemsSelectionWidget::SetUpShelf(int shlef_index) {
         if (active && active->id == definition->object_id) button_to_select_ = static_cast<int>(i);
         const bool owned = definition->itemStateData.purchased;
         auto style = (!owned && definition->purchase_method == PurchaseMethod::video) ? video_button_definition
-                                                                                        : default_button_definition;
-        SetUpPurchaseButton(button, definition, static_cast<int>(i), [this](int32_t index) { ItemClicked(index); },
-                            style);
+                                                                                      : default_button_definition;
+        SetUpPurchaseButton(
+            button, definition, static_cast<int>(i), [this](int32_t index) { ItemClicked(index); }, style);
     }
     ACTIVE_ITEM_CLICKED_INDEX = -1;
     // Every shelf set-up re-selects the category's active item (made active again and saved).
@@ -247,7 +251,8 @@ void ItemsSelectionWidget::PurchaseItemViaVideo(int response) {
     Log::Infof("PurchaseItemViaVideo :{}", response);
     if (response == 2) {
         const PlaceableDefinitionListScriptableObject* shelf = ActiveShelf();
-        if (shelf && ACTIVE_ITEM_CLICKED_INDEX >= 0 && ACTIVE_ITEM_CLICKED_INDEX < static_cast<int>(shelf->placeables.size()))
+        if (shelf && ACTIVE_ITEM_CLICKED_INDEX >= 0 &&
+            ACTIVE_ITEM_CLICKED_INDEX < static_cast<int>(shelf->placeables.size()))
             if (SaveData* save = SaveDataManager::Live()) {
                 save->PurchasePlaceable(shelf->category, shelf->placeables[ACTIVE_ITEM_CLICKED_INDEX]->object_id, true);
                 WriteSave();

@@ -27,7 +27,7 @@ using TabSelectionCallback = std::function<void(PlaceableObjectCategory category
 // makes it active; tapping one not yet owned previews it and opens the purchase dialog. The
 // shop knows neither the room nor the child: it reports through the three callbacks of SetUp.
 class ItemsSelectionWidget : public Behaviour<ItemsSelectionWidget> {
-public:
+  public:
     GenericWindowWidget* my_generic_window = nullptr;
     std::vector<Image*> shelf_background_images;
     Object* ITEMS_content = nullptr;
@@ -84,7 +84,7 @@ public:
 
     void RemapReferences(const CloneMap& map) override;
 
-private:
+  private:
     PurchaseItemButton* MakeButton(PurchaseItemButton* templ, Object* parent, std::vector<PurchaseItemButton*>& pool,
                                    size_t index, const std::function<void(Object*, int)>& place);
     int button_to_select_ = -1;

@@ -9,7 +9,7 @@ namespace sprout {
 // A material with named texture properties, shared by every surface drawn with it: setting a
 // texture changes all of them. A texture is an art path below content/art.
 class Material {
-public:
+  public:
     static int32_t PropertyToID(std::string_view name);
 
     void SetTexture(int32_t property_id, std::string texture);
@@ -18,7 +18,7 @@ public:
     // Changes with every SetTexture, so surfaces redraw only when something changed.
     uint64_t version() const { return version_; }
 
-private:
+  private:
     std::unordered_map<int32_t, std::string> textures_;
     uint64_t version_ = 0;
 };

@@ -1,7 +1,7 @@
 #include "home/PlacebleObjectProcessor.h"
 
-#include "presentation/placeables/PlaceableObject.h"
 #include "platform/engine/VirtualCamera.h"
+#include "presentation/placeables/PlaceableObject.h"
 
 namespace sprout {
 

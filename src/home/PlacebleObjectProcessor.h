@@ -12,7 +12,7 @@ class VirtualCamera;
 // One slot of the room: every object of one category, already placed, of which only the
 // active one is shown.
 class PlacebleObjectProcessor : public Behaviour<PlacebleObjectProcessor> {
-public:
+  public:
     sprout::PlaceableObjectCategory PlaceableObjectCategory = sprout::PlaceableObjectCategory::NONE;
     VirtualCamera* focus_camera = nullptr;  // none: the room's general close-up
     PlaceableObject* active_object = nullptr;

@@ -14,8 +14,8 @@ class Animator;
 // that reports its own index, with a price panel tinted like the button and the item's
 // lock and video marks.
 class PurchaseItemButton : public GenericButton {
-public:
-    Animator* button_animator = nullptr;              // runs only while the video mark is on
+  public:
+    Animator* button_animator = nullptr;  // runs only while the video mark is on
     std::vector<Object*> watch_video_indication_stuff;
     Image* item_in_use_indication = nullptr;
     Image* price_panel = nullptr;
@@ -33,7 +33,7 @@ public:
     std::unique_ptr<Component> Clone() const override { return std::make_unique<PurchaseItemButton>(*this); }
     void RemapReferences(const CloneMap& map) override;
 
-private:
+  private:
     void TintPricePanel(const glm::vec4& color);
 };
 

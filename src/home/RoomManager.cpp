@@ -12,10 +12,14 @@ void RoomManager::Start() { SetWallpaper(std::string("normal")); }
 void RoomManager::SetWallpaper(const std::string& paper) {
     if (!walls_material) return;
     const std::string* texture = nullptr;
-    if (paper == "normal") texture = &normal_wallpaper;
-    else if (paper == "dogs") texture = &dogs_wallpaper;
-    else if (paper == "cats") texture = &cats_wallpaper;
-    else if (paper == "clowns") texture = &clowns_wallpaper;
+    if (paper == "normal")
+        texture = &normal_wallpaper;
+    else if (paper == "dogs")
+        texture = &dogs_wallpaper;
+    else if (paper == "cats")
+        texture = &cats_wallpaper;
+    else if (paper == "clowns")
+        texture = &clowns_wallpaper;
     if (texture) walls_material->SetTexture(wall_texture_id, *texture);
 }
 

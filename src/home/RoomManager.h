@@ -12,7 +12,7 @@ class Material;
 
 // A plain room's walls: the normal wallpaper at start, changed by name.
 class RoomManager : public Behaviour<RoomManager> {
-public:
+  public:
     std::shared_ptr<Material> walls_material;
     std::shared_ptr<Material> floors_material;
     std::string normal_wallpaper;

@@ -10,7 +10,7 @@ class TouchInteractionWidget;
 // room's content by the pivot's yaw, so the room follows the finger with the same lag. The
 // turn is held within +-max_turn_degrees, where the room's edge meets the edge of the view.
 class RoomTurnView : public Behaviour<RoomTurnView> {
-public:
+  public:
     TouchInteractionWidget* touch = nullptr;
     Object* pivot = nullptr;  // what the touch widget turns
     Object* view = nullptr;   // the room content that slides
@@ -24,7 +24,7 @@ public:
     void Update() override;
     void RemapReferences(const CloneMap& map) override;
 
-private:
+  private:
     float base_x_ = 0.f;
 };
 

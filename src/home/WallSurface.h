@@ -13,7 +13,7 @@ class SpriteRenderer;
 // A wall drawn with a shared material: its tiles show the material's texture property and
 // follow it whenever the texture changes.
 class WallSurface : public Behaviour<WallSurface> {
-public:
+  public:
     std::shared_ptr<Material> material;
     int32_t texture_property = 0;
     std::vector<SpriteRenderer*> tiles;
@@ -21,7 +21,7 @@ public:
     void Update() override;
     void RemapReferences(const CloneMap& map) override;
 
-private:
+  private:
     uint64_t shown_version_ = ~uint64_t{0};
 };
 

@@ -1,8 +1,8 @@
 #include "level/AffectSaveDataWidget.h"
 
-#include "presentation/global/AssetsManager.h"
 #include "level/GameManager.h"
 #include "platform/engine/Log.h"
+#include "presentation/global/AssetsManager.h"
 
 namespace sprout {
 

@@ -7,7 +7,7 @@ namespace sprout {
 // A lasting gift of a level's story (an item, a wallpaper). Authored events mark it ready; the
 // level controller stages it and applies it only when the level completes.
 class AffectSaveDataWidget : public Behaviour<AffectSaveDataWidget> {
-public:
+  public:
     bool save_me = false;
 
     virtual void MarkReadyToSave(bool ready);

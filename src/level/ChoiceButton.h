@@ -14,7 +14,7 @@ class ChoicesWidget;
 // Its tap goes to ChoicesWidget::ChoiceMade(choice_index): that binding is part of the panel,
 // so SetUp (which drops the listeners added at run time) leaves it alone.
 class ChoiceButton : public GenericButton {
-public:
+  public:
     Ref<Animator> animator;
     Ref<Object> shine;
     Ref<Object> top_right_icon;

@@ -1,9 +1,9 @@
 #include "level/ChoicesData.h"
 
-#include "presentation/global/AssetsManager.h"
 #include "level/ChoicesWidget.h"
 #include "level/content/QuestionTable.h"
 #include "platform/engine/Log.h"
+#include "presentation/global/AssetsManager.h"
 
 namespace sprout {
 namespace {
@@ -28,8 +28,8 @@ void ChoicesData::InvokeMothersReaction() {
 }
 
 bool ChoicesData::InvokeAnswerEvents(int index) {
-    TimelinePlayer* player = index >= 0 && index < static_cast<int>(answer_events.size()) ? answer_events[index].get()
-                                                                                          : nullptr;
+    TimelinePlayer* player =
+        index >= 0 && index < static_cast<int>(answer_events.size()) ? answer_events[index].get() : nullptr;
     if (!player) {
         Log::Errorf("ChoicesData {}: answer {} has no events of its own; the level cannot go on from it", UID, index);
         return false;

@@ -12,7 +12,7 @@ namespace sprout {
 
 // One question of a section with its answers in display order (at most four).
 class ChoicesData : public Behaviour<ChoicesData> {
-public:
+  public:
     std::string UID;
     int32_t question_id = -1;
     std::string main_topic;

@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <glm/glm.hpp>
 
-#include "presentation/global/AssetsManager.h"
-#include "presentation/global/GlobalSystemsManager.h"
 #include "level/ChoiceButton.h"
 #include "level/ChoicesData.h"
 #include "level/GameManager.h"
-#include "services/LevelAds.h"
 #include "level/LevelBuilderManager.h"
 #include "level/LevelInstanceManager.h"
 #include "level/content/LocalizationKeys.h"
@@ -17,11 +14,14 @@
 #include "platform/engine/VirtualCamera.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
+#include "presentation/global/AssetsManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/meters/BossLifeBar.h"
 #include "presentation/meters/StatusBarsWidget.h"
 #include "presentation/meters/StatusImpactParticle.h"
 #include "presentation/meters/StatusImpactParticlesWidget.h"
 #include "services/AnalyticsManager.h"
+#include "services/LevelAds.h"
 
 namespace sprout {
 namespace {
@@ -90,8 +90,10 @@ void ChoicesWidget::SetUp(ChoicesData* data) {
     current_choice_data = data;
     const int level = game ? game->GetLevelIndex() : -1;
 
-    if (Label* q = question_text.get()) q->SetText(GlobalSystemsManager::Translate(GetLocalisationID(level, data->question_id), data->main_topic));
-    SetLayoutTrigger(data->main_topic.size() >= kLargerLayoutLength ? larger_layout_animation : normal_layout_animation);
+    if (Label* q = question_text.get())
+        q->SetText(GlobalSystemsManager::Translate(GetLocalisationID(level, data->question_id), data->main_topic));
+    SetLayoutTrigger(data->main_topic.size() >= kLargerLayoutLength ? larger_layout_animation
+                                                                    : normal_layout_animation);
 
     for (auto& b : new_choice_buttons)
         if (ChoiceButton* button = b.get()) button->gameObject()->SetActive(false);
@@ -117,10 +119,17 @@ void ChoicesWidget::SetUp(ChoicesData* data) {
 
     const std::vector<Ref<RectTransform>>* layout = nullptr;
     switch (data->data.size()) {
-        case 4: layout = &normal_positions; break;
-        case 3: layout = &three_choices_positions; break;
-        case 2: layout = &vertical_combined_positions; break;
-        default: break;  // one answer keeps the rectangles as they are
+        case 4:
+            layout = &normal_positions;
+            break;
+        case 3:
+            layout = &three_choices_positions;
+            break;
+        case 2:
+            layout = &vertical_combined_positions;
+            break;
+        default:
+            break;  // one answer keeps the rectangles as they are
     }
     if (layout)
         for (size_t i = 0; i < data->data.size() && i < layout->size() && i < choice_buttons_rects.size(); ++i)
@@ -173,15 +182,20 @@ void ChoicesWidget::ChoiceMade(int choice_id) {
 
 void ChoicesWidget::ChoiceVideoResponse(int response) {
     switch (response) {
-        case 1: reward_was_granted = true; break;
+        case 1:
+            reward_was_granted = true;
+            break;
         case 2:
             if (reward_was_granted)
                 ActuallyMakeChoice();
             else
                 ResetChoices();
             break;
-        case 0: ResetChoices(); break;
-        default: break;
+        case 0:
+            ResetChoices();
+            break;
+        default:
+            break;
     }
 }
 
@@ -307,13 +321,15 @@ Sequence ChoicesWidget::AffectStatus() {
 
     bars = assets->status_bars_widget.get();
     indicators = impact_particles_widget.get();
-    if (bars && bars->heart_bar) bars->heart_bar->UpdateInterface(game->active_character_save_data.heart_health / 100.f, true);
+    if (bars && bars->heart_bar)
+        bars->heart_bar->UpdateInterface(game->active_character_save_data.heart_health / 100.f, true);
     if (indicators && indicators->heart) indicators->heart->SetUp(choice.heart_impact);
     co_await Wait(kBetweenMetersSeconds);
 
     bars = assets->status_bars_widget.get();
     indicators = impact_particles_widget.get();
-    if (bars && bars->moral_bar) bars->moral_bar->UpdateInterface(game->active_character_save_data.moral_health / 100.f, true);
+    if (bars && bars->moral_bar)
+        bars->moral_bar->UpdateInterface(game->active_character_save_data.moral_health / 100.f, true);
     if (indicators && indicators->moral) indicators->moral->SetUp(choice.moral_impact);
 }
 

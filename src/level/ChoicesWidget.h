@@ -22,7 +22,7 @@ class StatusImpactParticlesWidget;
 // premium one only after a rewarded video), then runs the child's and the mother's reactions
 // and the impacts, and hands over to the next section or to the failure.
 class ChoicesWidget : public Behaviour<ChoicesWidget> {
-public:
+  public:
     static constexpr size_t kLargerLayoutLength = 40;  // characters of the authoring text
 
     Ref<Animator> my_animator;  // "open", "close"
@@ -77,7 +77,7 @@ public:
     void Update() override;
     void RemapReferences(const CloneMap& map) override;
 
-private:
+  private:
     void SetLayoutTrigger(int32_t hash);
 };
 

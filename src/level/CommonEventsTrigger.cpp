@@ -1,10 +1,10 @@
 #include "level/CommonEventsTrigger.h"
 
-#include "presentation/global/AssetsManager.h"
 #include "level/ChoicesWidget.h"
 #include "level/GameManager.h"
 #include "level/LevelInstanceManager.h"
 #include "platform/engine/Log.h"
+#include "presentation/global/AssetsManager.h"
 #include "presentation/meters/StatusBarsWidget.h"
 
 namespace sprout {

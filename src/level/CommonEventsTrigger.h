@@ -7,7 +7,7 @@ namespace sprout {
 // The fixed entry points a section's staging calls. They act on the level's shared widgets
 // and on the active section, wherever this component sits.
 class CommonEventsTrigger : public Behaviour<CommonEventsTrigger> {
-public:
+  public:
     Ref<VirtualCamera> camera;  // what ActivateCamera brings in
 
     void TriggerQuestionSystem();

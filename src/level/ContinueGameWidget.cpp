@@ -3,16 +3,16 @@
 #include <cmath>
 #include <string>
 
-#include "presentation/global/AssetsManager.h"
-#include "presentation/global/GlobalSystemsManager.h"
 #include "foundation/SaveDataManager.h"
 #include "level/ChoicesData.h"
 #include "level/ChoicesWidget.h"
 #include "level/GameManager.h"
-#include "services/LevelAds.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "presentation/global/AssetsManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "services/AnalyticsManager.h"
+#include "services/LevelAds.h"
 #include "services/MaxABTestingManager.h"
 
 namespace sprout {

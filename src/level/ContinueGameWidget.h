@@ -11,7 +11,7 @@ namespace sprout {
 // with a five-second countdown in game time. Declining goes home. The level controller's
 // failure sequence opens it with SetUp; the component is enabled only while it counts down.
 class ContinueGameWidget : public Behaviour<ContinueGameWidget> {
-public:
+  public:
     Ref<GenericWindowWidget> my_generic_window_widget;
     Ref<GenericButton> watch_video_to_continue_button;
     Ref<GenericButton> use_coins_to_continue_button;
@@ -44,7 +44,7 @@ public:
 
     void RemapReferences(const CloneMap& map) override;
 
-private:
+  private:
     void OpenLoadingScreen(void (ContinueGameWidget::*then)(bool));
     void Decline();
     bool leaving_ = false;

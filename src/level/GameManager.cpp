@@ -4,21 +4,21 @@
 #include <cmath>
 #include <string>
 
-#include "presentation/global/AssetsManager.h"
-#include "presentation/global/GlobalSystemsManager.h"
 #include "foundation/GlobalVariables.h"
 #include "foundation/SaveDataManager.h"
 #include "level/AffectSaveDataWidget.h"
 #include "level/ContinueGameWidget.h"
 #include "level/InternalLevelProgressionWidget.h"
-#include "services/LevelAds.h"
 #include "level/LevelCompleteManager.h"
 #include "level/LevelInstanceManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "presentation/global/AssetsManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/DeltaDNAManager.h"
+#include "services/LevelAds.h"
 #include "services/MaxABTestingManager.h"
 
 namespace sprout {

@@ -16,7 +16,7 @@ class AffectSaveDataWidget;
 // the active section, first-play analytics and the level's staged save-affecting widgets.
 // Nothing here reaches the save file before the level completes (SaveGameProgress).
 class GameManager : public Behaviour<GameManager> {
-public:
+  public:
     Ref<LevelInstanceManager> level_instance_manager;
     CharacterSaveData active_character_save_data;
     std::optional<CharacterSaveData> OLD_active_character_save_data;
@@ -56,7 +56,7 @@ public:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     void OpenLoadingScreen(void (GameManager::*then)(bool));
     bool booted_ = false;
 };

@@ -11,7 +11,7 @@ namespace sprout {
 
 // The level's age label and progress line. Its sections_passed also paces the interstitials.
 class InternalLevelProgressionWidget : public Behaviour<InternalLevelProgressionWidget> {
-public:
+  public:
     int32_t TEST_LEVEL_PROGRESS = 0;
     Ref<Label> age_text;
     Ref<Image> progress_line;

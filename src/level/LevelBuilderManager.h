@@ -13,7 +13,7 @@ class LevelInstanceManager;
 // The level scene's holder of the level table. At run time only levelList is read (for the
 // question text keys); the rest are the inputs the level was authored from.
 class LevelBuilderManager : public Behaviour<LevelBuilderManager> {
-public:
+  public:
     static Ref<LevelBuilderManager> levelBuilderManager;
 
     int32_t level_index = -1;

@@ -10,7 +10,7 @@ namespace sprout {
 // section's brain object stands for it while the section is on screen, so its default blend
 // goes to the engine's brain. Hiding the object takes the section's view off screen.
 class LevelCameraBrain : public Behaviour<LevelCameraBrain> {
-public:
+  public:
     // Render layers the camera shows; empty shows every layer.
     std::vector<std::string> culling_mask;
 

@@ -3,23 +3,23 @@
 #include <cmath>
 #include <string>
 
-#include "presentation/global/AssetsManager.h"
-#include "presentation/global/GlobalSystemsManager.h"
 #include "foundation/GlobalVariables.h"
 #include "foundation/SaveDataManager.h"
-#include "presentation/global/GiftManager.h"
-#include "level/complete/RateUsWidget.h"
 #include "level/GameManager.h"
 #include "level/InternalLevelProgressionWidget.h"
-#include "services/LevelAds.h"
 #include "level/complete/LevelEndAds.h"
+#include "level/complete/RateUsWidget.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "presentation/coins/CoinParticleSystem.h"
+#include "presentation/global/AssetsManager.h"
+#include "presentation/global/GiftManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/meters/StatusBarsWidget.h"
 #include "services/AnalyticsManager.h"
 #include "services/DeltaDNAManager.h"
+#include "services/LevelAds.h"
 
 namespace sprout {
 namespace {
@@ -96,11 +96,12 @@ void LevelCompleteManager::SetUp() {
     if (GenericButton* b = claim_multipler_button.get()) {
         // The button keeps its one action: the set-up drops listeners, so it is given again.
         Ref<LevelCompleteManager> self = this;
-        b->SetUp(Coins(resulting_multiplied_reward), "", nullptr,
-                 [self] {
-                     if (LevelCompleteManager* m = self.get()) m->MultiplyRewardClicked();
-                 },
-                 true);
+        b->SetUp(
+            Coins(resulting_multiplied_reward), "", nullptr,
+            [self] {
+                if (LevelCompleteManager* m = self.get()) m->MultiplyRewardClicked();
+            },
+            true);
     }
     ActuallyDoSetUp(0);
 }
@@ -152,8 +153,9 @@ void LevelCompleteManager::ActuallyDoSetUp(int) {
     if (!save.ftue_flow_handled) {
         const int step = game->last_ftue_step_index + 1;
         if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())
-            dna->FTUEFlowEvent(AnalyticsManager::main_ftue_event, 1, step, "question_" + std::to_string(step), true,
-                               static_cast<int>(std::trunc(static_cast<float>(Time::time) - game->last_Ftue_event_time)));
+            dna->FTUEFlowEvent(
+                AnalyticsManager::main_ftue_event, 1, step, "question_" + std::to_string(step), true,
+                static_cast<int>(std::trunc(static_cast<float>(Time::time) - game->last_Ftue_event_time)));
         save.ftue_flow_handled = true;
         saves->saveGame();
     }

@@ -16,7 +16,7 @@ namespace sprout {
 // first level, an interstitial when allowed, then home, the gift selection, or a fresh start
 // after the last level). Callers show its object, set all_stats_100 and call SetUp.
 class LevelCompleteManager : public Behaviour<LevelCompleteManager> {
-public:
+  public:
     static constexpr int kCoinsInFlight = 25;
 
     int current_age = 0;
@@ -61,7 +61,7 @@ public:
     void Start() override;
     void RemapReferences(const CloneMap& map) override;
 
-private:
+  private:
     void PlayLevelEndInterstitial();
     void OpenLoadingScreen(std::function<void(bool)> then);
     bool committed_ = false;

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "presentation/global/AssetsManager.h"
-#include "presentation/global/GlobalSystemsManager.h"
-#include "presentation/global/GiftManager.h"
-#include "level/complete/RateUsWidget.h"
 #include "level/ContinueGameWidget.h"
 #include "level/LevelCompleteManager.h"
+#include "level/complete/RateUsWidget.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/coins/CoinParticleSystem.h"
+#include "presentation/global/AssetsManager.h"
+#include "presentation/global/GiftManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/meters/BossLifeBar.h"
 #include "presentation/ui_kit/UiKitFactory.h"
 

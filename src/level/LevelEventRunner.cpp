@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "presentation/global/AssetsManager.h"
 #include "level/AffectSaveDataWidget.h"
 #include "level/ChoicesData.h"
 #include "level/ChoicesWidget.h"
@@ -14,6 +13,7 @@
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
 #include "presentation/characters/Reaction_SO.h"
+#include "presentation/global/AssetsManager.h"
 
 namespace sprout {
 namespace {

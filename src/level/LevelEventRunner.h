@@ -20,7 +20,7 @@ class ChoicesData;
 // the timelines fire signals by entry-point name, and this turns each into the game's call.
 // Names and camera numbers are those of the section the events were written for.
 class LevelEventRunner : public Behaviour<LevelEventRunner> {
-public:
+  public:
     Ref<LevelInstanceManager> section;
     Ref<CommonEventsTrigger> trigger;
     Ref<ChoicesData> question;

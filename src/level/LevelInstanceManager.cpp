@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include "presentation/global/AssetsManager.h"
-#include "presentation/global/GlobalSystemsManager.h"
 #include "level/ChoicesData.h"
 #include "level/ChoicesWidget.h"
 #include "level/GameManager.h"
 #include "level/InternalLevelProgressionWidget.h"
-#include "services/LevelAds.h"
 #include "level/LevelCameraBrain.h"
 #include "level/LevelCompleteManager.h"
 #include "platform/engine/Engine.h"
@@ -16,8 +13,11 @@
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
 #include "presentation/characters/Reaction_SO.h"
+#include "presentation/global/AssetsManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/meters/StatusBarsWidget.h"
 #include "services/AnalyticsManager.h"
+#include "services/LevelAds.h"
 
 namespace sprout {
 namespace {

@@ -26,7 +26,7 @@ struct GenericRoomWidget {
 // staging that asks it. Exactly one section is active; each hands over to the next with a
 // camera transition, or ends the level.
 class LevelInstanceManager : public Behaviour<LevelInstanceManager> {
-public:
+  public:
     static constexpr float kSettledBlend = 0.5f;
     static constexpr double kTransitionLead = 0.1;
 
@@ -72,7 +72,7 @@ public:
     void Start() override;
     void RemapReferences(const CloneMap& map) override;
 
-private:
+  private:
     void OpenLevelComplete(bool all_stats_100);
 };
 

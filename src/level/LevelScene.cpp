@@ -3,8 +3,6 @@
 #include <charconv>
 #include <mutex>
 
-#include "presentation/global/AssetsManager.h"
-#include "presentation/global/GlobalSystemsManager.h"
 #include "foundation/SaveDataManager.h"
 #include "level/ChoiceButton.h"
 #include "level/ChoicesData.h"
@@ -16,12 +14,12 @@
 #include "level/LevelBuilderManager.h"
 #include "level/LevelCameraBrain.h"
 #include "level/LevelCompleteManager.h"
+#include "level/LevelEndUi.h"
 #include "level/LevelEventRunner.h"
 #include "level/LevelInstanceManager.h"
 #include "level/PlaceableObjectAffectSaveDataWidget.h"
 #include "level/PoliceJailShout.h"
 #include "level/WallPaperAffectSaveDataWidget.h"
-#include "level/LevelEndUi.h"
 #include "level/content/ContentLoader.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/CameraBrain.h"
@@ -36,6 +34,8 @@
 #include "presentation/characters/CharacterRigBuilder.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
+#include "presentation/global/AssetsManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/meters/MetersFactory.h"
 #include "presentation/meters/StatusBarsWidget.h"
 #include "presentation/meters/StatusImpactParticlesWidget.h"
@@ -55,7 +55,7 @@ constexpr int kLevelCanvasOrder = 0;
 constexpr int kCurtainCanvasOrder = 500;  // over the level's own UI, under the global canvas
 constexpr int kBackdropOrder = -100;
 constexpr int kPropOrder = -10;
-constexpr float kPropSize = 1.5f;         // world units of a 512 x 512 item picture
+constexpr float kPropSize = 1.5f;             // world units of a 512 x 512 item picture
 constexpr glm::vec2 kStageSize{6.4f, 11.4f};  // a 1080 x 1920 backdrop, a little over the view
 
 struct ContentSlot {
@@ -284,8 +284,8 @@ void BuildUi(Shared& s) {
     UiKitFactory::WindowSpec failed;
     failed.name = "LevelFailedWindow";
     failed.title = GlobalSystemsManager::Translate("level_failed_title", "Oh no!");
-    failed.body = GlobalSystemsManager::Translate("level_failed_body",
-                                                  "One of the meters has run empty. Your child needs you!");
+    failed.body =
+        GlobalSystemsManager::Translate("level_failed_body", "One of the meters has run empty. Your child needs you!");
     failed.panel_size = {920.f, 700.f};
     assets.level_failed_window = UiKitFactory::MakeWindow(canvas, failed);
 

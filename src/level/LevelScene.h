@@ -26,7 +26,7 @@ struct LevelContent;
 //     LevelFailedWindow, ContinueOffer
 //   CurtainCanvas / LoadingScreen
 class LevelScene {
-public:
+  public:
     static constexpr float kSectionSpacing = 40.f;  // world units between the sections' stages
 
     // Registers the builder for every "level_N".

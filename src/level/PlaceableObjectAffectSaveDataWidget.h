@@ -6,7 +6,7 @@ namespace sprout {
 
 // Gives the child an item: SAVE_AS_CURRENT owns it and makes it active.
 class PlaceableObjectAffectSaveDataWidget : public AffectSaveDataWidget {
-public:
+  public:
     AffectSaveDataPlaceableAction action = AffectSaveDataPlaceableAction::MAKE_VISIBLE;
     PlaceableDefinition placeable_definition;
 

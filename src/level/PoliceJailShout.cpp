@@ -1,11 +1,11 @@
 #include "level/PoliceJailShout.h"
 
-#include "presentation/global/AssetsManager.h"
 #include "foundation/GlobalVariables.h"
 #include "level/GameManager.h"
 #include "level/LevelCameraBrain.h"
 #include "level/LevelInstanceManager.h"
 #include "presentation/characters/MotherWidget.h"
+#include "presentation/global/AssetsManager.h"
 
 namespace sprout {
 
@@ -17,7 +17,8 @@ void PoliceJailShout::OnEnable() {
     if (LevelCameraBrain* cam = section->main_camera.get()) cam->culling_mask = show_important_layer_mask;
     noise_control = section->police_point_virtual_camera.get();
     if (VirtualCamera* noise = noise_control.get()) noise->noise_amplitude = 0.5f;
-    if (MotherWidget* mother = section->mother_widget.get()) mother->SetExpression(GlobalVariables::surprized_expression);
+    if (MotherWidget* mother = section->mother_widget.get())
+        mother->SetExpression(GlobalVariables::surprized_expression);
 }
 
 }  // namespace sprout

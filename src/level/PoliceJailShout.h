@@ -11,7 +11,7 @@ namespace sprout {
 // important layers, the police camera shakes and the mother looks surprised. Nothing of it
 // is undone.
 class PoliceJailShout : public Behaviour<PoliceJailShout> {
-public:
+  public:
     std::vector<std::string> show_important_layer_mask;
     Ref<VirtualCamera> noise_control;
 

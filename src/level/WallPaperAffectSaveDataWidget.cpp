@@ -9,7 +9,8 @@ void WallPaperAffectSaveDataWidget::MarkReadyToSave(bool ready) { AffectSaveData
 void WallPaperAffectSaveDataWidget::AffectSaveData() {
     AffectSaveDataWidget::AffectSaveData();
     if (action != AffectSaveDataAction::SAVE_AS_CURRENT) return;
-    if (SaveDataManager* m = SaveDataManager::saveDataManager) m->save_data.current_room.wallpaper_type = wallpaper_type;
+    if (SaveDataManager* m = SaveDataManager::saveDataManager)
+        m->save_data.current_room.wallpaper_type = wallpaper_type;
 }
 
 }  // namespace sprout

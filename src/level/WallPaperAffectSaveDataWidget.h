@@ -5,7 +5,7 @@ namespace sprout {
 
 // Gives the room a wallpaper: SAVE_AS_CURRENT stores it in the room record.
 class WallPaperAffectSaveDataWidget : public AffectSaveDataWidget {
-public:
+  public:
     AffectSaveDataAction action = AffectSaveDataAction::UNLOCK;
     WallPaper wallpaper_type = WallPaper::normal;
 

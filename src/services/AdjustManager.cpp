@@ -1,11 +1,11 @@
 #include "services/AdjustManager.h"
 
-#include "presentation/global/GlobalSystemsManager.h"
 #include "foundation/GlobalVariables.h"
-#include "services/AnalyticsManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/services/PreferenceStore.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "services/AnalyticsManager.h"
 #include "services/DeltaDNAManager.h"
 
 namespace sprout {

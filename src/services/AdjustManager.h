@@ -10,7 +10,7 @@ namespace sprout {
 // panel chose (stored; takes effect at the next start), and forwards each attribution it
 // reports to product analytics.
 class AdjustManager : public Behaviour<AdjustManager> {
-public:
+  public:
     static inline bool is_in_production_mode = true;
     // The configured app token; filled from the settings when the boot scene is built.
     std::string adjust_app_token;

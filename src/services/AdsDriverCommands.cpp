@@ -50,39 +50,38 @@ Json StateJson(const SimulatedAdNetwork& n) {
 }  // namespace
 
 void RegisterAdsDriverCommands(HeadlessDriver& driver) {
-    driver.RegisterCommand(
-        "ad_next", "ad_next <grant|close_early|fail_to_display>  -- how the next ad shown ends",
-        [](const HeadlessDriver::Args& args, std::string& error) -> Json {
-            AdOutcome outcome;
-            if (args.size() != 1 || !ParseAdOutcome(args[0], outcome)) {
-                error = "expected one of grant, close_early, fail_to_display";
-                return {};
-            }
-            SimulatedAdNetwork* n = Network(error);
-            if (!n) return {};
-            n->ForceNextOutcome(outcome);
-            return {{"next", AdOutcomeName(outcome)}};
-        });
-    driver.RegisterCommand(
-        "ad_fill", "ad_fill <interstitial|rewarded> <rate 0..1>  -- chance that a load of that kind fills",
-        [](const HeadlessDriver::Args& args, std::string& error) -> Json {
-            AdKind kind;
-            if (args.size() != 2 || !ParseAdKind(args[0], kind) ||
-                (kind != AdKind::Interstitial && kind != AdKind::Rewarded)) {
-                error = "expected interstitial or rewarded, then a rate";
-                return {};
-            }
-            double rate;
-            if (!HeadlessDriver::ParseNumber(args[1], rate, error)) return {};
-            if (rate > 1.0) {
-                error = "the rate must be from 0 to 1";
-                return {};
-            }
-            SimulatedAdNetwork* n = Network(error);
-            if (!n) return {};
-            n->SetFill(kind, rate);
-            return {{"kind", AdKindName(kind)}, {"fill", n->Fill(kind)}};
-        });
+    driver.RegisterCommand("ad_next", "ad_next <grant|close_early|fail_to_display>  -- how the next ad shown ends",
+                           [](const HeadlessDriver::Args& args, std::string& error) -> Json {
+                               AdOutcome outcome;
+                               if (args.size() != 1 || !ParseAdOutcome(args[0], outcome)) {
+                                   error = "expected one of grant, close_early, fail_to_display";
+                                   return {};
+                               }
+                               SimulatedAdNetwork* n = Network(error);
+                               if (!n) return {};
+                               n->ForceNextOutcome(outcome);
+                               return {{"next", AdOutcomeName(outcome)}};
+                           });
+    driver.RegisterCommand("ad_fill",
+                           "ad_fill <interstitial|rewarded> <rate 0..1>  -- chance that a load of that kind fills",
+                           [](const HeadlessDriver::Args& args, std::string& error) -> Json {
+                               AdKind kind;
+                               if (args.size() != 2 || !ParseAdKind(args[0], kind) ||
+                                   (kind != AdKind::Interstitial && kind != AdKind::Rewarded)) {
+                                   error = "expected interstitial or rewarded, then a rate";
+                                   return {};
+                               }
+                               double rate;
+                               if (!HeadlessDriver::ParseNumber(args[1], rate, error)) return {};
+                               if (rate > 1.0) {
+                                   error = "the rate must be from 0 to 1";
+                                   return {};
+                               }
+                               SimulatedAdNetwork* n = Network(error);
+                               if (!n) return {};
+                               n->SetFill(kind, rate);
+                               return {{"kind", AdKindName(kind)}, {"fill", n->Fill(kind)}};
+                           });
     driver.RegisterCommand("ad_state", "ad_state  -- the ad on screen, readiness, banner, consent and pacing",
                            [](const HeadlessDriver::Args&, std::string& error) -> Json {
                                SimulatedAdNetwork* n = Network(error);

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "presentation/global/AssetsManager.h"
-#include "presentation/global/GlobalSystemsManager.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/Settings.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/services/Paths.h"
 #include "platform/services/SimulatedAdNetwork.h"
+#include "presentation/global/AssetsManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/DeltaDNAManager.h"
 #include "services/GDPRManager.h"
@@ -167,8 +167,10 @@ void AdsManager::ActuallySetUpSystem() {
         ServerValuesRefreshed();
     }
 
-    if (GlobalSystemsManager* g = Global()) g->ContinueToGamePlay();
-    else Log::Error("AdsManager: no GlobalSystemsManager to continue the boot");
+    if (GlobalSystemsManager* g = Global())
+        g->ContinueToGamePlay();
+    else
+        Log::Error("AdsManager: no GlobalSystemsManager to continue the boot");
 }
 
 // --- pacing and readiness
@@ -351,13 +353,17 @@ bool AdsManager::ShouldShowBannerAd() {
 void AdsManager::ShowBannerAd(bool show) {
     if (!banner_was_created) return;
     banner_was_shown = show;
-    if (show) AdMediation::Current().ShowBanner(bannerAdUnitId);
-    else AdMediation::Current().HideBanner(bannerAdUnitId);
+    if (show)
+        AdMediation::Current().ShowBanner(bannerAdUnitId);
+    else
+        AdMediation::Current().HideBanner(bannerAdUnitId);
 }
 
 void AdsManager::ForceBannerAd(bool show) {
-    if (show) AdMediation::Current().ShowBanner(bannerAdUnitId);
-    else AdMediation::Current().HideBanner(bannerAdUnitId);
+    if (show)
+        AdMediation::Current().ShowBanner(bannerAdUnitId);
+    else
+        AdMediation::Current().HideBanner(bannerAdUnitId);
 }
 
 void AdsManager::InitializeBannerAds() {

@@ -18,7 +18,7 @@ namespace sprout {
 // kind loaded, retrying failed loads with a growing delay; freezes game time while an ad covers
 // the screen; reports every video to analytics.
 class AdsManager : public Behaviour<AdsManager> {
-public:
+  public:
     static Ref<AdsManager> instance;
     // The number of the level being played; the level scenes install it when they are registered.
     static inline std::function<int()> level_number_source;
@@ -67,9 +67,9 @@ public:
     void SetAndroidSettings();
     void SetiOSSettings();
 
-    void PlayRewardedAd(const std::string& placement_name, IndexCallback callback, const std::string& active_video_reason,
-                        const std::string& active_resource_name, int active_resource_quantity,
-                        AdRequesterType requested_type);
+    void PlayRewardedAd(const std::string& placement_name, IndexCallback callback,
+                        const std::string& active_video_reason, const std::string& active_resource_name,
+                        int active_resource_quantity, AdRequesterType requested_type);
     void PlayInterstitialAd(const std::string& placement_name, IndexCallback callback, AdRequesterType requested_type);
     bool CanPlayInterstitial(int level, int questions_passed);
     bool CanPlayRewardedAd();
@@ -92,7 +92,7 @@ public:
     // Seconds before the next load after `failures` failed loads in a row: 2, 4, ... 64, 64.
     static double RetryDelay(int failures);
 
-private:
+  private:
     void OnSdkInitialized(const AdSdkConfiguration& configuration);
     void ActuallySetUpSystem();
     void LoadInterstitial();

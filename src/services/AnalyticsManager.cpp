@@ -14,8 +14,10 @@ constexpr double kValueToSum = 1.0;
 
 void AnalyticsManager::Awake() {
     auto& service = AppEvents::Current();
-    if (service.IsInitialized()) ActivateFacebook();
-    else service.Init([] { AppEvents::Current().ActivateApp(); });
+    if (service.IsInitialized())
+        ActivateFacebook();
+    else
+        service.Init([] { AppEvents::Current().ActivateApp(); });
     analytics_manager_activated = true;
 }
 

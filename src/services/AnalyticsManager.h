@@ -12,7 +12,7 @@ namespace sprout {
 class DeltaDNAManager;
 
 class AnalyticsManager : public Behaviour<AnalyticsManager> {
-public:
+  public:
     static inline bool analytics_manager_activated = false;
     // The boot's analytics manager while analytics is switched on; null when it is off or before the boot.
     static AnalyticsManager* ActiveAnalytics();

@@ -10,7 +10,7 @@ namespace sprout {
 // attribution and the A/B cohort. Event and parameter names are the wire content dashboards
 // read; parameters go in the order they are listed here.
 class DeltaDNAManager : public Behaviour<DeltaDNAManager> {
-public:
+  public:
     // Authored settings of the service's start.
     std::string analytics_environment = "dev";
     std::string collect_url;

@@ -6,13 +6,13 @@ namespace sprout {
 
 // Starts the general analytics service at boot and sends it its one test event.
 class FirebaseManager : public Behaviour<FirebaseManager> {
-public:
+  public:
     const GeneralAnalytics::App* app = nullptr;
     bool firebase_is_ready = false;
 
     void Start() override;
 
-private:
+  private:
     void OnDependenciesChecked(DependencyStatus status);
 };
 

@@ -1,11 +1,11 @@
 #include "services/GDPRManager.h"
 
-#include "presentation/global/GlobalSystemsManager.h"
 #include "foundation/SaveDataManager.h"
 #include "platform/engine/Log.h"
 #include "platform/services/AdMediation.h"
 #include "platform/services/LocalizationTable.h"
 #include "platform/ui/RectTransform.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/ui_kit/UiKitFactory.h"
 #include "services/ServicesUiFactory.h"
 
@@ -78,8 +78,10 @@ void GDPRManager::GDPRAcceptedCompletelyClicked() {
 void GDPRManager::AcceptControlsClicked() {
     CloseActivePage();
     bool both_on = advertising_toggle && analytics_toggle && advertising_toggle->is_on && analytics_toggle->is_on;
-    if (both_on) MoveForward();
-    else PageSelected(kConfirmPage);
+    if (both_on)
+        MoveForward();
+    else
+        PageSelected(kConfirmPage);
 }
 
 void GDPRManager::MoveForward() {
@@ -154,8 +156,10 @@ void GDPRManager::CopySwitchesToSave(bool analytics_first) {
     auto advertising = [&] {
         if (advertising_toggle) r->_MAX_ADVERTISING_CONSENT = advertising_toggle->is_on;
     };
-    if (analytics_first) analytics(), advertising();
-    else advertising(), analytics();
+    if (analytics_first)
+        analytics(), advertising();
+    else
+        advertising(), analytics();
 }
 
 void GDPRManager::SetReopenVisible(bool visible) {
@@ -256,11 +260,10 @@ GDPRManager* GDPRManager::Create(Object* parent) {
         if (Label* body = controls->body_text.get())
             body->GetComponent<RectTransform>()->SetOffsets(60.f, 860.f, 60.f, 200.f);
         Object* panel = UiKitFactory::WindowPanel(controls);
-        gdpr->advertising_toggle =
-            MakeToggle(panel, "AdvertisingToggle", T("gdpr_advertising", "Personalised ads"), {0.f, 0.5f},
-                       {120.f, 150.f}, [self](bool) {
-                           if (GDPRManager* g = self.get()) g->AdvertisingToggled();
-                       });
+        gdpr->advertising_toggle = MakeToggle(panel, "AdvertisingToggle", T("gdpr_advertising", "Personalised ads"),
+                                              {0.f, 0.5f}, {120.f, 150.f}, [self](bool) {
+                                                  if (GDPRManager* g = self.get()) g->AdvertisingToggled();
+                                              });
         gdpr->analytics_toggle = MakeToggle(panel, "AnalyticsToggle", T("gdpr_analytics", "Analytics"), {0.f, 0.5f},
                                             {120.f, 0.f}, [self](bool) {
                                                 if (GDPRManager* g = self.get()) g->AnalyticsToggled();
@@ -287,9 +290,9 @@ GDPRManager* GDPRManager::Create(Object* parent) {
     }
 
     // The reopen control, at the top left, clear of the banner.
-    GenericButton* reopen = MakeButton(root, "ReopenButton", T("gdpr_reopen", "Privacy"), {0.f, 1.f},
-                                       {150.f, -70.f}, {260.f, 100.f}, bind(&GDPRManager::OpenToControlScreen),
-                                       UiKitFactory::kQuietButtonStyle);
+    GenericButton* reopen =
+        MakeButton(root, "ReopenButton", T("gdpr_reopen", "Privacy"), {0.f, 1.f}, {150.f, -70.f}, {260.f, 100.f},
+                   bind(&GDPRManager::OpenToControlScreen), UiKitFactory::kQuietButtonStyle);
     gdpr->tap_to_open_gdpr_manager_button = reopen->gameObject();
     reopen->gameObject()->SetActive(false);
     return gdpr;

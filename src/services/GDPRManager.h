@@ -14,7 +14,7 @@ namespace sprout {
 // switch. Both answers go to the save record; the ad service hears only whether both are on,
 // and so does whoever opened the flow.
 class GDPRManager : public Behaviour<GDPRManager> {
-public:
+  public:
     // Page indexes with a fixed meaning.
     static constexpr int kFirstPage = 0;
     static constexpr int kPartnersPage = 1;
@@ -54,7 +54,7 @@ public:
     // the reopen control, wired to this component. Made inactive, as the flow starts hidden.
     static GDPRManager* Create(Object* parent);
 
-private:
+  private:
     void CloseActivePage();
     void FillSwitchesFromSave();
     void CopySwitchesToSave(bool analytics_first);

@@ -10,7 +10,7 @@ namespace {
 // No ads controller in this run: never an interstitial, and a video that is always watched to
 // its end, so a premium answer can still be chosen.
 class NoAdsYet final : public LevelAds::Backend {
-public:
+  public:
     bool CanPlayInterstitial(int, int) override { return false; }
     void PlayInterstitialAd(const std::string& placement, IndexCallback callback, AdRequesterType) override {
         Log::Infof("LevelAds: no interstitial for \"{}\"", placement);
@@ -31,7 +31,7 @@ public:
 // The game's ads controller; without one (a level started outside the boot) the level
 // behaves as if no ad network were there.
 class ControllerAds final : public LevelAds::Backend {
-public:
+  public:
     bool CanPlayInterstitial(int level, int passed) override {
         AdsManager* ads = AdsManager::instance.get();
         return ads ? ads->CanPlayInterstitial(level, passed) : fallback_.CanPlayInterstitial(level, passed);
@@ -54,7 +54,7 @@ public:
             fallback_.PlayRewardedAd(placement, std::move(callback), reason, resource_name, quantity, requester);
     }
 
-private:
+  private:
     NoAdsYet fallback_;
 };
 
@@ -67,7 +67,9 @@ std::unique_ptr<LevelAds::Backend>& Slot() {
 
 std::unique_ptr<LevelAds::Backend> LevelAds::DefaultBackend() { return std::make_unique<ControllerAds>(); }
 
-void LevelAds::SetBackend(std::unique_ptr<Backend> backend) { Slot() = backend ? std::move(backend) : DefaultBackend(); }
+void LevelAds::SetBackend(std::unique_ptr<Backend> backend) {
+    Slot() = backend ? std::move(backend) : DefaultBackend();
+}
 
 LevelAds::Backend& LevelAds::Current() { return *Slot(); }
 

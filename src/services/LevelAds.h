@@ -14,9 +14,9 @@ namespace sprout {
 // one it reports "no interstitial" and grants a premium answer's video at once (reward, then
 // close, in later frames). Tests put their own backend here.
 class LevelAds {
-public:
+  public:
     class Backend {
-    public:
+      public:
         virtual ~Backend() = default;
         virtual bool CanPlayInterstitial(int level, int sections_passed) = 0;
         // Calls back once, in a later frame: 1 closed, 0 failed to show.

@@ -1,9 +1,9 @@
 #include "services/MainDebugManager.h"
 
-#include <cctype>
 #include <fmt/format.h>
 
-#include "presentation/global/GlobalSystemsManager.h"
+#include <cctype>
+
 #include "foundation/GlobalVariables.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/Settings.h"
@@ -14,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/ui_kit/UiKitFactory.h"
 #include "services/AdjustManager.h"
 #include "services/AdsManager.h"
@@ -26,8 +27,10 @@ namespace {
 GlobalSystemsManager* Global() { return GlobalSystemsManager::globalSystemsManager.get(); }
 
 void Message(const std::string& title, const std::string& body) {
-    if (GlobalSystemsManager* g = Global()) g->DisplayError(title, body);
-    else Log::Errorf("debug panel: {}: {}", title, body);
+    if (GlobalSystemsManager* g = Global())
+        g->DisplayError(title, body);
+    else
+        Log::Errorf("debug panel: {}: {}", title, body);
 }
 
 const char* Bool(bool b) { return b ? "True" : "False"; }
@@ -222,14 +225,12 @@ MainDebugManager* MainDebugManager::Create(Object* parent) {
                bind(&MainDebugManager::ForceShowBanner));
     MakeButton(main, "HideBannerButton", "Hide banner", centre, {230.f, -240.f}, wide,
                bind(&MainDebugManager::ForceHideBanner));
-    debug->adjust_production_mode = MakeToggle(main, "AdjustProductionMode", "Attribution: production", {0.f, 0.5f},
-                                               {120.f, -400.f}, [self](bool) {
-                                                   if (MainDebugManager* d = self.get())
-                                                       d->AdjustProductionModeToggled();
-                                               });
+    debug->adjust_production_mode =
+        MakeToggle(main, "AdjustProductionMode", "Attribution: production", {0.f, 0.5f}, {120.f, -400.f}, [self](bool) {
+            if (MainDebugManager* d = self.get()) d->AdjustProductionModeToggled();
+        });
 
-    auto editor = [&](const char* name, const char* title, Ref<InputField>& field,
-                      void (MainDebugManager::*save)()) {
+    auto editor = [&](const char* name, const char* title, Ref<InputField>& field, void (MainDebugManager::*save)()) {
         Object* p = MakePanel(main, name, bottom, {0.f, 200.f}, {900.f, 330.f}, kCream);
         MakeText(p, "Title", title, top, {0.f, -50.f}, {800.f, 80.f}, 48.f);
         field = MakeInput(p, "Input", "", {0.5f, 0.5f}, {-160.f, -40.f}, {480.f, 120.f});
@@ -237,8 +238,8 @@ MainDebugManager* MainDebugManager::Create(Object* parent) {
         p->SetActive(false);
         return p;
     };
-    debug->child_age_panel = editor("ChildAgePanel", "Child's age", debug->child_age_input,
-                                    &MainDebugManager::SaveChildsAge);
+    debug->child_age_panel =
+        editor("ChildAgePanel", "Child's age", debug->child_age_input, &MainDebugManager::SaveChildsAge);
     debug->money_panel = editor("MoneyPanel", "Coins", debug->money_input, &MainDebugManager::SaveMoney);
     return debug;
 }

@@ -13,7 +13,7 @@ namespace sprout {
 // the ad service's diagnostic screen, the child's age and the coin count, the banner forced on
 // or off, and the attribution environment for the next start.
 class MainDebugManager : public Behaviour<MainDebugManager> {
-public:
+  public:
     Ref<Label> remote_settings_display;
     std::string remote_settings_values;
     Ref<GenericButton> refresh_server_values_button;

@@ -1,8 +1,9 @@
 #include "services/MaxABTestingManager.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <ctime>
-#include <fmt/format.h>
 
 #include "foundation/Settings.h"
 #include "platform/services/PreferenceStore.h"
@@ -64,8 +65,10 @@ void MaxABTestingManager::GetInt(int& source, const std::string& sourceString) {
 void MaxABTestingManager::Get_ab_experiment_name(const std::string& sourceString) {
     std::string key = kCachePrefix + sourceString;
     ab_experiment_name = RemoteVariables::Current().GetVariable(sourceString, "");
-    if (ab_experiment_name.empty()) ab_experiment_name = PreferenceStore::GetString(key, ab_experiment_name);
-    else PreferenceStore::SetString(key, ab_experiment_name);
+    if (ab_experiment_name.empty())
+        ab_experiment_name = PreferenceStore::GetString(key, ab_experiment_name);
+    else
+        PreferenceStore::SetString(key, ab_experiment_name);
 }
 
 bool MaxABTestingManager::ParseInt32(std::string_view text, int& out) {

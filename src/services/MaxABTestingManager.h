@@ -12,7 +12,7 @@ namespace sprout {
 // experiment. Readers take the fields directly. The last value the server sent for each is
 // kept in the preference store under "max" + its remote name and used when the server has none.
 class MaxABTestingManager : public Behaviour<MaxABTestingManager> {
-public:
+  public:
     int coin_cost_to_continue = 200;  // not remote
     int interstitial_timer = 30;
     int min_level_interstitial = 1;
@@ -44,7 +44,7 @@ public:
 
     void OnDestroy() override;
 
-private:
+  private:
     // The service subscription belongs to this instance; a copy makes its own.
     struct Subscription {
         ServiceEvent<>::Token token = 0;

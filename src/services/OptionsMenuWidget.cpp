@@ -1,16 +1,16 @@
 #include "services/OptionsMenuWidget.h"
 
-#include "presentation/global/GlobalSystemsManager.h"
 #include "foundation/GlobalVariables.h"
 #include "foundation/SaveDataManager.h"
-#include "services/AnalyticsManager.h"
 #include "platform/engine/Log.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/ui_kit/UiKitFactory.h"
 #include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
 #include "services/DeltaDNAManager.h"
 #include "services/GDPRManager.h"
 #include "services/MainDebugManager.h"
@@ -43,8 +43,10 @@ void OptionsMenuWidget::HapticsToggleChanged() {
 
 void OptionsMenuWidget::GDPRClicked() {
     GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
-    if (GDPRManager* gdpr = g ? g->GDPR_manager.get() : nullptr) gdpr->SetUp(nullptr, GDPRManager::kControlsPage);
-    else Log::Error("OptionsMenuWidget: no consent flow to open");
+    if (GDPRManager* gdpr = g ? g->GDPR_manager.get() : nullptr)
+        gdpr->SetUp(nullptr, GDPRManager::kControlsPage);
+    else
+        Log::Error("OptionsMenuWidget: no consent flow to open");
 }
 
 void OptionsMenuWidget::LinkClicked(const std::string& url) { UrlOpener::Instance().Open(url); }
@@ -54,8 +56,10 @@ void OptionsMenuWidget::OpenMediationDebugger() {
     if (click_count < kTapsToDebugPanel) return;
     click_count = 0;
     GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
-    if (MainDebugManager* debug = g ? g->mainDebugManager.get() : nullptr) debug->gameObject()->SetActive(true);
-    else Log::Error("OptionsMenuWidget: no debug panel to open");
+    if (MainDebugManager* debug = g ? g->mainDebugManager.get() : nullptr)
+        debug->gameObject()->SetActive(true);
+    else
+        Log::Error("OptionsMenuWidget: no debug panel to open");
 }
 
 void OptionsMenuWidget::RemapReferences(const CloneMap& map) {
@@ -93,9 +97,8 @@ OptionsMenuWidget* OptionsMenuWidget::Create(Object* parent) {
                                       });
     menu->GDPRButton = MakeButton(panel, "GDPRButton", T("options_privacy", "Privacy choices"), {0.5f, 1.f},
                                   {0.f, -430.f}, {640.f, 130.f}, bind([](OptionsMenuWidget& m) { m.GDPRClicked(); }));
-    MakeButton(panel, "PrivacyPolicyButton", T("options_privacy_policy", "Privacy policy"), {0.5f, 1.f},
-               {0.f, -590.f}, {640.f, 130.f},
-               bind([](OptionsMenuWidget& m) { m.LinkClicked(GlobalVariables::privacy_policy_url()); }),
+    MakeButton(panel, "PrivacyPolicyButton", T("options_privacy_policy", "Privacy policy"), {0.5f, 1.f}, {0.f, -590.f},
+               {640.f, 130.f}, bind([](OptionsMenuWidget& m) { m.LinkClicked(GlobalVariables::privacy_policy_url()); }),
                UiKitFactory::kQuietButtonStyle);
     MakeText(panel, "UserIdCaption", T("options_user_id", "Player ID"), {0.5f, 0.f}, {0.f, 470.f}, {820.f, 70.f}, 40.f);
     menu->deltaDNAText = MakeText(panel, "UserId", "", {0.5f, 0.f}, {0.f, 400.f}, {860.f, 70.f}, 32.f);

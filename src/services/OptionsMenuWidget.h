@@ -14,7 +14,7 @@ namespace sprout {
 // rules), links, the product-analytics user id, and a hidden control that opens the debug
 // panel after ten taps.
 class OptionsMenuWidget : public Behaviour<OptionsMenuWidget> {
-public:
+  public:
     static constexpr int32_t kTapsToDebugPanel = 10;
 
     Ref<GenericWindowWidget> my_generic_window;

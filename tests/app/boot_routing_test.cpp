@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "app/GameRegistry.h"
-#include "presentation/global/GlobalSystemsManager.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/Settings.h"
 #include "platform/driver/HeadlessDriver.h"
@@ -17,6 +16,7 @@
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiDescription.h"
+#include "presentation/global/GlobalSystemsManager.h"
 
 namespace sprout {
 namespace {
@@ -38,13 +38,14 @@ bool BuildFakeScene(Scene&) {
 }
 
 class BootTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::Reset();
         Log::SetEcho(false);
         Log::Clear();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("sprout_h8_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        dir_ =
+            fs::temp_directory_path() / ("sprout_h8_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         Paths::SetDataDir(dir_.string());
@@ -109,8 +110,8 @@ TEST_F(BootTest, SavedAgeDecidesTheFirstScene) {
         int age;
         const char* scene;
     };
-    for (Case c : {Case{0, "level_0"}, Case{1, "baby_room"}, Case{18, "baby_room"}, Case{19, "level_0"},
-                   Case{-1, "level_0"}}) {
+    for (Case c :
+         {Case{0, "level_0"}, Case{1, "baby_room"}, Case{18, "baby_room"}, Case{19, "level_0"}, Case{-1, "level_0"}}) {
         SCOPED_TRACE(c.age);
         EXPECT_EQ(GlobalSystemsManager::FirstSceneFor(c.age), c.scene);
     }

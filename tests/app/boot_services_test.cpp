@@ -3,8 +3,6 @@
 
 #include <filesystem>
 
-#include "presentation/global/GlobalSystemsManager.h"
-#include "presentation/global/LocalizeText.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/Settings.h"
 #include "platform/engine/Engine.h"
@@ -15,6 +13,8 @@
 #include "platform/services/LocalizationTable.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/Label.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "presentation/global/LocalizeText.h"
 
 namespace sprout {
 namespace {
@@ -23,13 +23,14 @@ namespace fs = std::filesystem;
 
 // A scratch data directory and a localisation table of our own.
 class GlobalServicesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::Reset();
         Log::SetEcho(false);
         Log::Clear();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("sprout_h8s_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        dir_ =
+            fs::temp_directory_path() / ("sprout_h8s_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "content" / "localization");
         Paths::SetDataDir(dir_.string());
@@ -75,8 +76,8 @@ TEST_F(GlobalServicesTest, LocalizeTextReplacesOnlyWithAUsableText) {
         const char* keyword;
         const char* expected;
     };
-    for (Case c : {Case{"present", "Age"}, Case{"absent", "authored"}, Case{"marked", "authored"},
-                   Case{"", "authored"}}) {
+    for (Case c :
+         {Case{"present", "Age"}, Case{"absent", "authored"}, Case{"marked", "authored"}, Case{"", "authored"}}) {
         SCOPED_TRACE(c.keyword);
         Log::Clear();
         Object* o = Object::Create("Label");
@@ -94,7 +95,7 @@ TEST_F(GlobalServicesTest, VibrateOnlyWhenTheSettingIsOn) {
     DesktopHaptics* h = haptics.get();
     Haptics::Install(std::move(haptics));
     auto* g = Object::Create("Global")->AddComponent<GlobalSystemsManager>();
-    ASSERT_NE(SaveDataManager::saveDataManager, nullptr);  // made and loaded when created
+    ASSERT_NE(SaveDataManager::saveDataManager, nullptr);                       // made and loaded when created
     ASSERT_FALSE(SaveDataManager::saveDataManager->save_data.haptics_enabled);  // a new record
     g->Vibrate();
     EXPECT_EQ(h->Count(), 0);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "foundation/Identifiers.h"
+
+#include <gtest/gtest.h>
 
 namespace sprout {
 namespace {
@@ -24,17 +24,34 @@ void ExpectMembers(std::initializer_list<NumberName> cases) {
 }
 
 TEST(Identifiers, NumbersAndNamesAsAuthored) {
-    ExpectMembers<PlaceableObjectID>({{0, "NONE"}, {6, "COIN"}, {1, "BED_CRIB"}, {3, "BED_CAR_RED"},
-                                      {5, "CARPET_NEWSPAPERS"}, {11, "CARPET_PUZZLE"}, {7, "WALLPAPER_NORMAL"},
-                                      {10, "WALLPAPER_CLOWNS"}, {100, "HAIR_NONE"}, {202, "HAT_FEZ"},
-                                      {301, "CLOTHES_BATMAN"}, {402, "DESK_GAMING_1"}, {502, "DESK_CHAIR_GAMING_1"},
-                                      {600, "CLOCK_BEAR"}, {702, "BIG_BEAR_POLAR"}, {801, "GIFT_1"}});
+    ExpectMembers<PlaceableObjectID>({{0, "NONE"},
+                                      {6, "COIN"},
+                                      {1, "BED_CRIB"},
+                                      {3, "BED_CAR_RED"},
+                                      {5, "CARPET_NEWSPAPERS"},
+                                      {11, "CARPET_PUZZLE"},
+                                      {7, "WALLPAPER_NORMAL"},
+                                      {10, "WALLPAPER_CLOWNS"},
+                                      {100, "HAIR_NONE"},
+                                      {202, "HAT_FEZ"},
+                                      {301, "CLOTHES_BATMAN"},
+                                      {402, "DESK_GAMING_1"},
+                                      {502, "DESK_CHAIR_GAMING_1"},
+                                      {600, "CLOCK_BEAR"},
+                                      {702, "BIG_BEAR_POLAR"},
+                                      {801, "GIFT_1"}});
     ExpectMembers<PlaceableObjectCategory>(
         {{0, "NONE"}, {4, "GENERIC"}, {5, "HAT"}, {6, "CLOTHING"}, {7, "SHOES"}, {9, "DESK_CHAIR"}, {12, "GIFT"}});
-    ExpectMembers<GiftID>({{0, "NONE"}, {2, "DINO_stegosaurus_SPECIAL"}, {4, "DINO_brachiosaurus_SPECIAL"},
-                           {101, "VEHICLE_red_pickup_truck_SPECIAL"}, {105, "VEHICLE_bike_SPECIAL"},
-                           {203, "GUN_orange_supersoaker_SPECIAL"}, {302, "CONSOLE_switch"},
-                           {407, "CHARACTER_turtle_SPECIAL"}, {503, "TOY_piggy_bank"}, {600, "FISH_shark"}});
+    ExpectMembers<GiftID>({{0, "NONE"},
+                           {2, "DINO_stegosaurus_SPECIAL"},
+                           {4, "DINO_brachiosaurus_SPECIAL"},
+                           {101, "VEHICLE_red_pickup_truck_SPECIAL"},
+                           {105, "VEHICLE_bike_SPECIAL"},
+                           {203, "GUN_orange_supersoaker_SPECIAL"},
+                           {302, "CONSOLE_switch"},
+                           {407, "CHARACTER_turtle_SPECIAL"},
+                           {503, "TOY_piggy_bank"},
+                           {600, "FISH_shark"}});
     ExpectMembers<PlaceablesDataSetCategory>({{0, "decoration"}, {1, "skin"}});
     ExpectMembers<PurchaseMethod>({{0, "coin"}, {1, "real_money"}, {2, "video"}});
     ExpectMembers<PlaceableObjectTarget>({{0, "BABY_ROOM"}, {1, "CHARACTER"}});

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "foundation/SaveDataManager.h"
-#include "presentation/placeables/ClothesPlaceableObject.h"
 #include "foundation/catalogue/PlaceablesDataSet.h"
 #include "foundation/catalogue/PlaceablesDataSetLoader.h"
 #include "platform/engine/Engine.h"
@@ -12,12 +11,13 @@
 #include "platform/services/FileIO.h"
 #include "platform/services/Paths.h"
 #include "presentation/effects/ObjectRevealWidget.h"
+#include "presentation/placeables/ClothesPlaceableObject.h"
 
 namespace sprout {
 namespace {
 
 class PlaceablesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PlaceablesDataSet::defaults_setup.clear();
         Log::SetEcho(false);
@@ -61,11 +61,12 @@ TEST_F(PlaceablesTest, FirstStartOwnsAndActivatesEveryDefaultAndWritesOncePerDat
         }
     }
     // Categories are stored in visiting order: the room's shelves, then the clothes'.
-    EXPECT_EQ(stored, (std::vector<PlaceableObjectCategory>{PlaceableObjectCategory::BED, PlaceableObjectCategory::CARPET,
-                                                             PlaceableObjectCategory::WALLPAPER,
-                                                             PlaceableObjectCategory::CLOCK,
-                                                             PlaceableObjectCategory::CLOTHING}));
-    EXPECT_EQ(save.current_character.outfit, clothes.FindShelf(PlaceableObjectCategory::CLOTHING)->default_placeable->object_id);
+    EXPECT_EQ(stored,
+              (std::vector<PlaceableObjectCategory>{PlaceableObjectCategory::BED, PlaceableObjectCategory::CARPET,
+                                                    PlaceableObjectCategory::WALLPAPER, PlaceableObjectCategory::CLOCK,
+                                                    PlaceableObjectCategory::CLOTHING}));
+    EXPECT_EQ(save.current_character.outfit,
+              clothes.FindShelf(PlaceableObjectCategory::CLOTHING)->default_placeable->object_id);
     EXPECT_EQ(save.current_character.hat, PlaceableObjectID::NONE);  // the hat shelf has no default
     EXPECT_EQ(PlaceablesDataSet::defaults_setup,
               (std::vector<PlaceableObjectCategory>{PlaceableObjectCategory::BED, PlaceableObjectCategory::HAT}));
@@ -125,9 +126,9 @@ TEST(ClothesPlaceableObject, MaterialByAgeBand) {
     c.pre_teen_material = "pre_teen";
     c.teen_material = "teen";
     c.young_adult_material = "young_adult";
-    const std::pair<int, const char*> cases[] = {{0, "baby"},  {4, "baby"},  {5, "pre_teen"},   {9, "pre_teen"},
-                                                 {10, "teen"}, {12, "teen"}, {15, "teen"},       {16, "young_adult"},
-                                                 {18, "young_adult"}};
+    const std::pair<int, const char*> cases[] = {{0, "baby"},     {4, "baby"},         {5, "pre_teen"},
+                                                 {9, "pre_teen"}, {10, "teen"},        {12, "teen"},
+                                                 {15, "teen"},    {16, "young_adult"}, {18, "young_adult"}};
     for (auto [age, expected] : cases) EXPECT_EQ(c.GetMaterial(age), expected) << "age " << age;
     EXPECT_TRUE(Log::Contains("GetMaterial 18"));
 }
@@ -139,14 +140,17 @@ TEST(PlaceablesDataSetLoader, RejectsBrokenCataloguesNamingThePlace) {
         std::string expected;
     } cases[] = {
         {R"({"category": "decoration", "placeables_list": []})", "at least one shelf"},
-        {R"({"category": "room", "placeables_list": [{"category": "BED", "placeables": []}]})", "unknown PlaceablesDataSetCategory"},
+        {R"({"category": "room", "placeables_list": [{"category": "BED", "placeables": []}]})",
+         "unknown PlaceablesDataSetCategory"},
         {R"({"category": "decoration", "placeables_list": [{"category": "BED", "placeables": [{"object_category": "CARPET", "object_id": "BED_CRIB"}]}]})",
          "placeables_list[0] (BED).placeables[0] (BED_CRIB): \"object_category\" CARPET differs"},
-        {R"({"category": "decoration", "placeables_list": [{"category": "BED", "default_placeable": "BED_BOX", "placeables": [)" + item + "]}]}",
+        {R"({"category": "decoration", "placeables_list": [{"category": "BED", "default_placeable": "BED_BOX", "placeables": [)" +
+             item + "]}]}",
          "\"default_placeable\" BED_BOX is not one of the shelf's items"},
         {R"({"category": "decoration", "placeables_list": [{"category": "BED", "placeables": [{"object_id": "BED_KING"}]}]})",
          "unknown PlaceableObjectID value \"BED_KING\""},
-        {R"({"category": "decoration", "placeables_list": [{"category": "BED", "placeables": [)" + item + "," + item + "]}]}",
+        {R"({"category": "decoration", "placeables_list": [{"category": "BED", "placeables": [)" + item + "," + item +
+             "]}]}",
          "listed twice"},
         {R"({"category": "decoration", "placeables_list": [{"category": "BED", "placeables": [{"object_id": "BED_CRIB", "price": -5}]}]})",
          "\"price\" is -5"},

@@ -57,7 +57,8 @@ TEST(SaveData, SetActiveOnEmptyRecordStoresOwnsAndDresses) {
     SaveData d;
     d.SetActivePlaceable(Cat::CLOTHING, Id::CLOTHES_BATMAN);
     ASSERT_EQ(d.placeables_save_data.size(), 1u);
-    EXPECT_EQ(d.GetPlaceableSaveState(Cat::CLOTHING, Id::CLOTHES_BATMAN), ItemStateData(Id::CLOTHES_BATMAN, true, false));
+    EXPECT_EQ(d.GetPlaceableSaveState(Cat::CLOTHING, Id::CLOTHES_BATMAN),
+              ItemStateData(Id::CLOTHES_BATMAN, true, false));
     ASSERT_NE(d.GetActivePlaceable(Cat::CLOTHING), nullptr);
     EXPECT_EQ(*d.GetActivePlaceable(Cat::CLOTHING), ItemStateData(Id::CLOTHES_BATMAN, true, false));
     EXPECT_EQ(d.current_character.outfit, Id::CLOTHES_BATMAN);
@@ -100,7 +101,8 @@ TEST(SaveData, LookupsWithoutStoredStateShareTheScratchState) {
     EXPECT_EQ(&stored, &d.placeables_save_data[0].itemStateDataList[0]);
     EXPECT_EQ(d.temp_state_index, 0);
     for (Id id : {Id::BED_BOX, Id::BED_CAR_RED}) d.PurchasePlaceable(Cat::BED, id, false);
-    for (Cat c : {Cat::CARPET, Cat::WALLPAPER, Cat::GENERIC, Cat::HAT, Cat::CLOTHING}) d.PurchasePlaceable(c, Id::NONE, false);
+    for (Cat c : {Cat::CARPET, Cat::WALLPAPER, Cat::GENERIC, Cat::HAT, Cat::CLOTHING})
+        d.PurchasePlaceable(c, Id::NONE, false);
     EXPECT_EQ(&stored, &d.GetPlaceableSaveState(Cat::BED, Id::BED_CRIB));
 }
 
@@ -145,7 +147,10 @@ TEST(SaveData, CoinChangesCallSubscribersInOrder) {
     // A subscriber may unsubscribe itself while being called.
     SimpleCallbackList::Id self = 0;
     int once = 0;
-    self = d.COIN_COUNT_CHANGED.Add([&] { ++once; d.COIN_COUNT_CHANGED.Remove(self); });
+    self = d.COIN_COUNT_CHANGED.Add([&] {
+        ++once;
+        d.COIN_COUNT_CHANGED.Remove(self);
+    });
     d.IncrementCoinCount(1);
     d.IncrementCoinCount(1);
     EXPECT_EQ(once, 1);

@@ -23,12 +23,13 @@ using Id = PlaceableObjectID;
 
 // A fresh data directory and the repository's development settings for each test.
 class SaveFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::Clear();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("sprout_h3_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        dir_ =
+            fs::temp_directory_path() / ("sprout_h3_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         Paths::SetDataDir(dir_.string());
@@ -98,14 +99,30 @@ TEST_F(SaveFileTest, JsonKeysAreInDeclarationOrder) {
     const Json j = d.ToJson();
     std::vector<std::string> keys;
     for (const auto& [k, v] : j.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{
-                        "version", "save_id", "hash_of_contents", "privacy_policy_accepted", "background_music",
-                        "all_music", "current_character", "current_room", "saved_characters", "saved_rooms",
-                        "gifts_to_grant", "gifts_to_indicate", "placeables_save_data", "unlocked_gifts", "coin_count",
-                        "current_level_index", "haptics_enabled", "_MAX_ADVERTISING_CONSENT", "_MAX_ANALYTICS_CONSENT",
-                        "ftue_flow_handled", "rate_us_yes"}));
-    EXPECT_EQ(j["current_character"].dump(),
-              R"({"id":0,"gender":0,"outfit":0,"hat":0,"hair":0,"brain_health":50.0,"heart_health":50.0,"moral_health":50.0})");
+    EXPECT_EQ(keys, (std::vector<std::string>{"version",
+                                              "save_id",
+                                              "hash_of_contents",
+                                              "privacy_policy_accepted",
+                                              "background_music",
+                                              "all_music",
+                                              "current_character",
+                                              "current_room",
+                                              "saved_characters",
+                                              "saved_rooms",
+                                              "gifts_to_grant",
+                                              "gifts_to_indicate",
+                                              "placeables_save_data",
+                                              "unlocked_gifts",
+                                              "coin_count",
+                                              "current_level_index",
+                                              "haptics_enabled",
+                                              "_MAX_ADVERTISING_CONSENT",
+                                              "_MAX_ANALYTICS_CONSENT",
+                                              "ftue_flow_handled",
+                                              "rate_us_yes"}));
+    EXPECT_EQ(
+        j["current_character"].dump(),
+        R"({"id":0,"gender":0,"outfit":0,"hat":0,"hair":0,"brain_health":50.0,"heart_health":50.0,"moral_health":50.0})");
     EXPECT_EQ(j["current_room"].dump(), R"({"room_id":-1,"wallpaper_type":0,"bed_id":0,"lamp_id":0})");
     EXPECT_EQ(j["gifts_to_grant"].dump(), R"([{"normal":302,"special":303}])");
     EXPECT_EQ(j["placeables_save_data"].dump(),
@@ -198,8 +215,8 @@ TEST_F(SaveFileTest, StandardAesToolReadsAndWritesTheFormat) {
     m.save_data.coin_count = 4321;
     ASSERT_TRUE(m.saveGame());
     const std::string out = (dir_ / "plain.json").string();
-    const std::string dec = "openssl enc -aes-256-cbc -d -K " + key_hex + " -iv " + iv_hex + " -in '" + SavePath() +
-                            "' -out '" + out + "'";
+    const std::string dec =
+        "openssl enc -aes-256-cbc -d -K " + key_hex + " -iv " + iv_hex + " -in '" + SavePath() + "' -out '" + out + "'";
     ASSERT_EQ(std::system(dec.c_str()), 0);
     const std::string plain = *ReadWholeFile(out);
     EXPECT_EQ(plain, DecryptFile());
@@ -207,8 +224,8 @@ TEST_F(SaveFileTest, StandardAesToolReadsAndWritesTheFormat) {
 
     const std::string in = (dir_ / "edited.json").string();
     ASSERT_TRUE(WriteWholeFile(in, "\xEF\xBB\xBF{ \"coin_count\": 77, \"current_level_index\": 3 }"));
-    const std::string enc = "openssl enc -aes-256-cbc -e -K " + key_hex + " -iv " + iv_hex + " -in '" + in +
-                            "' -out '" + SavePath() + "'";
+    const std::string enc =
+        "openssl enc -aes-256-cbc -e -K " + key_hex + " -iv " + iv_hex + " -in '" + in + "' -out '" + SavePath() + "'";
     ASSERT_EQ(std::system(enc.c_str()), 0);
     m.loadGame();
     EXPECT_EQ(m.save_data.coin_count, 77);
@@ -253,12 +270,13 @@ TEST_F(SaveFileTest, UnreadableFilesStartFreshAndAreKeptAside) {
 }
 
 TEST_F(SaveFileTest, MissingUnknownKeysAndByteOrderMark) {
-    WriteSave(Encrypt("\xEF\xBB\xBF{\n"
-                      "  \"current_level_index\": 4,\n"
-                      "  \"some_future_key\": {\"nested\": [1, 2]},\n"
-                      "  \"current_character\": {\"hat\": 202, \"extra\": true},\n"
-                      "  \"unlocked_gifts\": [600]\n"
-                      "}"));
+    WriteSave(
+        Encrypt("\xEF\xBB\xBF{\n"
+                "  \"current_level_index\": 4,\n"
+                "  \"some_future_key\": {\"nested\": [1, 2]},\n"
+                "  \"current_character\": {\"hat\": 202, \"extra\": true},\n"
+                "  \"unlocked_gifts\": [600]\n"
+                "}"));
     SaveDataManager m;
     m.loadGame();
     EXPECT_TRUE(m.KeptAsidePath().empty());
@@ -319,7 +337,8 @@ TEST_F(SaveFileTest, WrongValuesKeepTheirDefaults) {
     EXPECT_EQ(d.placeables_save_data[1].itemStateDataList[1], ItemStateData());  // id unknown: default state
     EXPECT_EQ(d.placeables_save_data[2].category, Cat::NONE);
     EXPECT_FALSE(d.placeables_save_data[2].active_item.has_value());
-    EXPECT_TRUE(Log::Contains("save data: coin_count is string \"lots\", expected a 32-bit integer; keeping the default"));
+    EXPECT_TRUE(
+        Log::Contains("save data: coin_count is string \"lots\", expected a 32-bit integer; keeping the default"));
     EXPECT_TRUE(Log::Contains("gifts_to_indicate[1]"));
 
     // SHOES and GENERIC lists save and load unchanged.

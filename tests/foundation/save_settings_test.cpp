@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::Clear();
@@ -44,14 +44,15 @@ TEST_F(SettingsTest, RepositoryFileWorksOutOfTheBox) {
     EXPECT_EQ(s.debug_password_sha256.size(), 64u);
     EXPECT_EQ(s.ad_sdk_key.size(), 86u);
     EXPECT_EQ(s.attribution_app_token.size(), 12u);
-    for (const auto* unit : {&s.android_interstitial_ad_unit_id, &s.android_rewarded_ad_unit_id,
-                             &s.android_banner_ad_unit_id, &s.ios_interstitial_ad_unit_id,
-                             &s.ios_rewarded_ad_unit_id, &s.ios_banner_ad_unit_id})
+    for (const auto* unit :
+         {&s.android_interstitial_ad_unit_id, &s.android_rewarded_ad_unit_id, &s.android_banner_ad_unit_id,
+          &s.ios_interstitial_ad_unit_id, &s.ios_rewarded_ad_unit_id, &s.ios_banner_ad_unit_id})
         EXPECT_EQ(unit->size(), 16u);
     EXPECT_EQ(s.privacy_policy_url.rfind("https://", 0), 0u);
     EXPECT_TRUE(s.ads.is_object());
     // Relative paths are taken from the settings file's folder.
-    EXPECT_EQ(fs::path(s.remote_variables_path), fs::path(Settings::DefaultPath()).parent_path() / "remote_variables.json");
+    EXPECT_EQ(fs::path(s.remote_variables_path),
+              fs::path(Settings::DefaultPath()).parent_path() / "remote_variables.json");
     // Nothing secret reaches the log.
     for (const auto& line : Log::Pending()) {
         EXPECT_EQ(line.text.find(s.save_key), std::string::npos);
@@ -88,8 +89,10 @@ TEST_F(SettingsTest, BadValuesAreRefusedWithoutShowingThem) {
         const char* problem;
     };
     const Case cases[] = {
-        {R"({"save_key": "secret-but-too-short", "save_iv": "1111111111111111"})", "save_key: must be exactly 32 characters (has 20)"},
-        {R"({"save_key": "0123456789abcdef0123456789abcdef", "save_iv": "12345678abcdefgh"})", "save_iv: must be decimal digits only"},
+        {R"({"save_key": "secret-but-too-short", "save_iv": "1111111111111111"})",
+         "save_key: must be exactly 32 characters (has 20)"},
+        {R"({"save_key": "0123456789abcdef0123456789abcdef", "save_iv": "12345678abcdefgh"})",
+         "save_iv: must be decimal digits only"},
         {R"({"save_key": "0123456789abcdef0123456789abcdef"})", "save_iv: missing"},
         {R"({"save_key": "0123456789abcdef0123456789abcdef", "save_iv": "1111111111111111", "debug_password_sha256": "abc"})",
          "debug_password_sha256: must be 64 hex digits"},
@@ -112,15 +115,18 @@ TEST_F(SettingsTest, DebugPasswordIsCheckedAgainstTheSaltedHash) {
     EXPECT_EQ(hash.find_first_not_of("0123456789abcdef"), std::string::npos);
     EXPECT_EQ(hash.size(), 64u);
     const std::string path = Write("p.json", R"({"save_key": "0123456789abcdef0123456789abcdef",
-        "save_iv": "1111111111111111", "debug_password_salt": "pepper", "debug_password_sha256": ")" + hash + "\"}");
+        "save_iv": "1111111111111111", "debug_password_salt": "pepper", "debug_password_sha256": ")" +
+                                                 hash + "\"}");
     ASSERT_TRUE(Settings::LoadFrom(path));
     EXPECT_TRUE(Settings::VerifyDebugPassword("opensez"));
-    for (const char* wrong : {"", "opensEz", "opensez ", "pepperopensez", "opense"}) EXPECT_FALSE(Settings::VerifyDebugPassword(wrong)) << wrong;
+    for (const char* wrong : {"", "opensEz", "opensez ", "pepperopensez", "opense"})
+        EXPECT_FALSE(Settings::VerifyDebugPassword(wrong)) << wrong;
     // The salt takes part: the same word under another salt is another digest.
     EXPECT_NE(Settings::HashDebugPassword("salt2", "opensez"), hash);
 
     // No hash configured: no text opens the panel.
-    ASSERT_TRUE(Settings::LoadFrom(Write("none.json", R"({"save_key": "0123456789abcdef0123456789abcdef", "save_iv": "1111111111111111"})")));
+    ASSERT_TRUE(Settings::LoadFrom(
+        Write("none.json", R"({"save_key": "0123456789abcdef0123456789abcdef", "save_iv": "1111111111111111"})")));
     EXPECT_FALSE(Settings::VerifyDebugPassword(""));
     EXPECT_FALSE(Settings::VerifyDebugPassword("opensez"));
 

@@ -8,22 +8,22 @@
 #include <string>
 
 #include "foundation/SaveDataManager.h"
-#include "presentation/placeables/PlaceableObject.h"
 #include "foundation/catalogue/PlaceablesDataSet.h"
 #include "foundation/catalogue/PlaceablesDataSetLoader.h"
 #include "home/BabyRoomManager.h"
 #include "home/ConfirmPurchaseWidget.h"
 #include "home/HomeScene.h"
-#include "home/Material.h"
 #include "home/HomeScreenManager.h"
 #include "home/ItemsSelectionWidget.h"
+#include "home/Material.h"
 #include "home/PlacebleObjectProcessor.h"
 #include "home/PurchaseItemButton.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/VirtualCamera.h"
+#include "platform/ui/Label.h"
 #include "presentation/characters/CharacterManager.h"
 #include "presentation/characters/CharacterWidget.h"
-#include "platform/ui/Label.h"
+#include "presentation/placeables/PlaceableObject.h"
 #include "services/ads_test_support.h"
 
 namespace sprout::testing {
@@ -51,7 +51,7 @@ inline constexpr const char* kFixtureSkins = R"({"category": "skin", "placeables
     {"object_id": "CLOTHES_COWBOI"}, {"object_id": "CLOTHES_SUPERMAN", "price": 80}]}]})";
 
 class HomeTest : public AdsTest {
-protected:
+  protected:
     void SetUp() override {
         AdsTest::SetUp();
         PlaceablesDataSet::defaults_setup.clear();
@@ -59,7 +59,8 @@ protected:
         auto rooms = PlaceablesDataSetLoader::FromText(kFixtureDecorations, "fixture decorations", &error);
         auto clothes = PlaceablesDataSetLoader::FromText(kFixtureSkins, "fixture skins", &error);
         ASSERT_TRUE(rooms && clothes) << error;
-        HomeScene::UseCatalogues(std::make_shared<PlaceablesDataSet>(*rooms), std::make_shared<PlaceablesDataSet>(*clothes));
+        HomeScene::UseCatalogues(std::make_shared<PlaceablesDataSet>(*rooms),
+                                 std::make_shared<PlaceablesDataSet>(*clothes));
         HomeScene::Register(engine);
         engine.RegisterScene("GiftSelection", [](Scene&) { return ++gift_loads, true; });
         gift_loads = 0;

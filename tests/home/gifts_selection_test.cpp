@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <set>
 
-#include "presentation/global/GiftManager.h"
 #include "home/gifts/GiftPlaceableObject.h"
 #include "home/gifts/GiftSelectionScene.h"
 #include "home/gifts/GiftSelectionWidget.h"
 #include "level/LevelTestSupport.h"
 #include "platform/services/AssetLoader.h"
+#include "presentation/global/GiftManager.h"
 
 namespace sprout {
 namespace {
@@ -25,7 +25,9 @@ TEST(GiftCatalogue, ShippedTableCoversEveryAgeAndEveryGiftOnce) {
     for (int age = 0; age <= 18; ++age) {
         auto g = m.GetGiftGroup(Gender::boy, age);
         ASSERT_TRUE(g) << age;
-        if (age < 18) { EXPECT_NE(g->special, GiftID::NONE) << "age " << age << " offers a gift"; }
+        if (age < 18) {
+            EXPECT_NE(g->special, GiftID::NONE) << "age " << age << " offers a gift";
+        }
         for (GiftID id : {g->normal, g->special})
             if (id != GiftID::NONE) seen.insert(id);
     }
@@ -62,7 +64,7 @@ TEST(GiftPlace, AddressesComeOnlyFromGiftNames) {
 
 // The test engine with a stand-in boot, the gift scene and a home stand-in.
 class GiftScene : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         harness_ = std::make_unique<testing::LevelHarness>();
         RegisterGiftScenes(engine());
@@ -83,7 +85,9 @@ protected:
         engine().LoadScene("GiftSelection");
         engine().RunFrames(3);  // built, started, models loaded
     }
-    bool RunUntil(const std::function<bool()>& pred, double limit = 5.0) { return harness_->RunUntil(pred, limit) >= 0; }
+    bool RunUntil(const std::function<bool()>& pred, double limit = 5.0) {
+        return harness_->RunUntil(pred, limit) >= 0;
+    }
     bool Home() { return engine().ActiveSceneName() == "baby_room"; }
     bool Shown(const Ref<GenericButton>& b) { return b && b->gameObject()->activeInHierarchy(); }
 
@@ -106,8 +110,10 @@ TEST_F(GiftScene, TwoQueuedGroupsRunTheSceneTwiceThenGoHome) {
 
     w->choice_1->OnPointerClick({});  // the free gift
     EXPECT_EQ(save().gifts_to_indicate, std::vector<GiftID>{GiftID::DINO_stegosaurus});
-    ASSERT_EQ((*SaveDataManager::ReadFileJson(nullptr))["gifts_to_grant"].size(), 1u) << "chosen and removed in one save";
-    ASSERT_TRUE(RunUntil([&] { return widget() && widget()->gift_group.normal == GiftID::VEHICLE_bike; })) << "the scene runs again for the next group";
+    ASSERT_EQ((*SaveDataManager::ReadFileJson(nullptr))["gifts_to_grant"].size(), 1u)
+        << "chosen and removed in one save";
+    ASSERT_TRUE(RunUntil([&] { return widget() && widget()->gift_group.normal == GiftID::VEHICLE_bike; }))
+        << "the scene runs again for the next group";
 
     w = widget();
     ads().rewarded_responses = {2};  // closed without the reward: the offer stays
@@ -209,7 +215,8 @@ TEST_F(GiftScene, AGiftLoadThatReturnsNothingTellsTheCallbackAndStaysHidden) {
     Object* o2 = Object::Create("Place2");
     auto* place2 = o2->AddComponent<GiftPlaceableObject>();
     states.clear();
-    place2->SetUp(GiftID::FISH_shark, GiftPlaceableObjectCallback([&](GiftPlaceableObject*, int32_t s) { states.push_back(s); }));
+    place2->SetUp(GiftID::FISH_shark,
+                  GiftPlaceableObjectCallback([&](GiftPlaceableObject*, int32_t s) { states.push_back(s); }));
     engine().RunFrames(2);
     EXPECT_EQ(states, std::vector<int>{1});
     place2->SetUp(GiftID::TOY_piggy_bank, false);

@@ -1,14 +1,14 @@
 #include "home/HomeTestSupport.h"
-#include "presentation/global/GiftManager.h"
 #include "home/gifts/GiftObjectProcessor.h"
 #include "home/gifts/GiftPlaceableObject.h"
 #include "platform/services/AssetLoader.h"
+#include "presentation/global/GiftManager.h"
 
 namespace sprout::testing {
 namespace {
 
 class GiftArrivalTest : public HomeTest {
-protected:
+  protected:
     GiftPlaceableObject* Place(GiftID gift) const { return room->GiftPlaceFor(gift); }
     bool Unlocked(GiftID gift) {
         auto& u = Record().unlocked_gifts;
@@ -55,9 +55,8 @@ TEST_F(GiftArrivalTest, TwoQueuedGiftsArriveInOrderWithTheMenuHiddenUntilTheLast
 TEST_F(GiftArrivalTest, AGiftThatCannotArriveIsSkippedAndTheMenuShows) {
     // The shark's model fails to load; the others load as usual.
     GiftPlaceableObject::RegisterAssetFactory();
-    AssetLoader::RegisterFactory(GiftPlaceableObject::AssetURLFor(GiftID::FISH_shark), [](std::string_view) {
-        return static_cast<Object*>(nullptr);
-    });
+    AssetLoader::RegisterFactory(GiftPlaceableObject::AssetURLFor(GiftID::FISH_shark),
+                                 [](std::string_view) { return static_cast<Object*>(nullptr); });
     Record().gifts_to_indicate = {GiftID::FISH_shark, GiftID::TOY_piggy_bank};
     EnterHome(0.5);
     ASSERT_TRUE(RunUntil([&] { return MenuShown(); }, 8.0));
@@ -85,8 +84,8 @@ TEST_F(GiftArrivalTest, AGiftThatCannotArriveIsSkippedAndTheMenuShows) {
 
 TEST_F(GiftArrivalTest, BirthdayShortcutAtEighteenKeepsTheAgeAndOffersTheGroup) {
     auto* gifts = gsm->gameObject()->AddComponent<GiftManager>();
-    gifts->boy_gift_lists = {GiftGroupList{"boy", std::vector<GiftGroup>(19, GiftGroup(GiftID::DINO_stegosaurus,
-                                                                                      GiftID::DINO_stegosaurus_SPECIAL))}};
+    gifts->boy_gift_lists = {GiftGroupList{
+        "boy", std::vector<GiftGroup>(19, GiftGroup(GiftID::DINO_stegosaurus, GiftID::DINO_stegosaurus_SPECIAL))}};
     gsm->giftManager = gifts;
     Record().current_level_index = 18;
     Record().gifts_to_grant = {GiftGroup(GiftID::TOY_rubix_cube, GiftID::NONE)};

@@ -60,7 +60,8 @@ TEST_F(HomeTest, StoredWallpaperAndUnknownCategoriesAtStart) {
     // Every wall tile follows the shared material.
     Object* wall = room->gameObject()->Find("View/Wall");
     ASSERT_NE(wall, nullptr);
-    for (SpriteRenderer* tile : wall->GetComponentsInChildren<SpriteRenderer>()) EXPECT_EQ(tile->sprite, room->cats_wallpaper);
+    for (SpriteRenderer* tile : wall->GetComponentsInChildren<SpriteRenderer>())
+        EXPECT_EQ(tile->sprite, room->cats_wallpaper);
     // Texts and ids that are not wallpapers change nothing.
     room->SetWallpaper(std::string("Dogs"));
     room->SetWallpaper(Id::BED_BOX, false);

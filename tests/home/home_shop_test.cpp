@@ -1,11 +1,11 @@
 #include "home/HomeTestSupport.h"
 #include "home/prompts/WatchVideoForRewardWidget.h"
 #include "platform/ui/Image.h"
-#include "presentation/effects/ObjectRevealWidget.h"
 #include "presentation/characters/CharacterDisplayWidget.h"
 #include "presentation/characters/CharacterWidget.h"
-#include "presentation/placeables/ClothesPlaceableObject.h"
+#include "presentation/effects/ObjectRevealWidget.h"
 #include "presentation/effects/ParticleEffect.h"
+#include "presentation/placeables/ClothesPlaceableObject.h"
 
 namespace sprout::testing {
 namespace {
@@ -14,7 +14,7 @@ using Cat = PlaceableObjectCategory;
 using Id = PlaceableObjectID;
 
 class ShopTest : public HomeTest {
-protected:
+  protected:
     void OpenRoomShop(int age = 1) {
         Record().current_level_index = age;
         EnterHome();

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Settings.h"
-#include "level/complete/RateUsWidget.h"
 #include "home/prompts/WatchVideoForRewardWidget.h"
 #include "level/LevelTestSupport.h"
+#include "level/complete/RateUsWidget.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/Canvas.h"
 #include "presentation/coins/CoinParticleSystem.h"
@@ -14,7 +14,7 @@ namespace sprout {
 namespace {
 
 class Prompts : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         h_ = std::make_unique<testing::LevelHarness>();
         h_->engine.RegisterScene("prompts", [](Scene&) { return true; });
@@ -76,7 +76,9 @@ TEST_F(Prompts, CoinVideoPaysWhenGrantedAndTellsTheOpener) {
             EXPECT_EQ((*SaveDataManager::ReadFileJson(nullptr))["coin_count"], before + c.paid);
         }
         EXPECT_EQ(offer->generic_window->gameObject()->activeSelf(), c.open_after);
-        if (c.open_after) { EXPECT_FALSE(offer->claim_button->button_enabled) << "after a failure only dismissing is left"; }
+        if (c.open_after) {
+            EXPECT_FALSE(offer->claim_button->button_enabled) << "after a failure only dismissing is left";
+        }
     }
 }
 
@@ -117,7 +119,9 @@ TEST_F(Prompts, RatingPromptPaths) {
         }
         Frames();
         EXPECT_EQ(urls_->Opened().size(), urls_before + (c.store_opened ? 1 : 0));
-        if (c.store_opened) { EXPECT_EQ(urls_->Opened().back(), "https://store.example/app/sprout"); }
+        if (c.store_opened) {
+            EXPECT_EQ(urls_->Opened().back(), "https://store.example/app/sprout");
+        }
         EXPECT_FALSE(save().rate_us_yes) << "closing sets it back";
         EXPECT_EQ(heard, std::vector<int>{c.heard});
     }

@@ -10,15 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "presentation/global/AssetsManager.h"
-#include "presentation/global/GlobalSystemsManager.h"
 #include "foundation/SaveDataManager.h"
 #include "level/ChoiceButton.h"
 #include "level/ChoicesData.h"
 #include "level/ChoicesWidget.h"
 #include "level/GameManager.h"
 #include "level/InternalLevelProgressionWidget.h"
-#include "services/LevelAds.h"
 #include "level/LevelInstanceManager.h"
 #include "level/LevelScene.h"
 #include "level/content/ContentLoader.h"
@@ -27,13 +24,16 @@
 #include "platform/engine/Time.h"
 #include "platform/services/Json.h"
 #include "platform/services/Paths.h"
+#include "presentation/global/AssetsManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "services/LevelAds.h"
 
 namespace sprout::testing {
 
 // Ads whose answers the test decides. Responses are delivered in later frames, like the
 // real controller's.
 class ScriptedAds : public LevelAds::Backend {
-public:
+  public:
     struct Call {
         int level;
         int sections_passed;
@@ -70,7 +70,7 @@ public:
         Deliver(cb, rewarded_responses, 0);
     }
 
-private:
+  private:
     static void Deliver(IndexCallback cb, std::vector<int> responses, size_t i) {
         if (i >= responses.size()) return;
         Engine::Current().Post([cb, responses, i] {
@@ -94,36 +94,42 @@ struct LevelFixture {
     LevelFixture() {
         for (int i = 0; i < 19; ++i) levels["levels"].push_back({{"level_index", i}, {"question_count", 4}});
         auto answer = [](const char* text, float b, float h, float m, const char* reaction) {
-            return Json{{"choice_text", text}, {"brain_impact", b}, {"heart_impact", h}, {"moral_impact", m},
+            return Json{{"choice_text", text},
+                        {"brain_impact", b},
+                        {"heart_impact", h},
+                        {"moral_impact", m},
                         {"mothers_reaction", reaction}};
         };
         auto section = [](int id, const char* topic, Json answers) {
-            return Json{{"level_index", 7},
-                        {"question_ids", {id}},
-                        {"cameras", Json::array({Json{{"name", "wide"}, {"position", {0, 1.5, -10}}},
-                                                 Json{{"name", "mother"}, {"position", {-1.5, 1.5, -10}}}})},
-                        {"default_virtual_camera", 0},
-                        {"mother_virtual_camera", 1},
-                        {"main_character", {{"position", {0, 0}}}},
-                        {"mother_widget", {{"off_screen_position", {-6, 0}}, {"on_screen_position", {-2, 0}}}},
-                        {"choices_data", {{"UID", "FIX_" + std::to_string(id)}, {"question_id", id},
-                                          {"main_topic", topic}, {"data", answers}}},
-                        {"activate_level_events", Json::array({Json{{"time", 0.5}, {"call", "TriggerQuestionSystem"}}})}};
+            return Json{
+                {"level_index", 7},
+                {"question_ids", {id}},
+                {"cameras", Json::array({Json{{"name", "wide"}, {"position", {0, 1.5, -10}}},
+                                         Json{{"name", "mother"}, {"position", {-1.5, 1.5, -10}}}})},
+                {"default_virtual_camera", 0},
+                {"mother_virtual_camera", 1},
+                {"main_character", {{"position", {0, 0}}}},
+                {"mother_widget", {{"off_screen_position", {-6, 0}}, {"on_screen_position", {-2, 0}}}},
+                {"choices_data",
+                 {{"UID", "FIX_" + std::to_string(id)}, {"question_id", id}, {"main_topic", topic}, {"data", answers}}},
+                {"activate_level_events", Json::array({Json{{"time", 0.5}, {"call", "TriggerQuestionSystem"}}})}};
         };
-        Json s0 = section(1, "How do you start the day?",
-                          Json::array({answer("Kindly", 10, 10, 10, "small_clap"),
-                                       answer("Harshly", 0, -60, 0, "no_no"),
-                                       answer("With a song", 5, 5, 5, "dance")}));
+        Json s0 =
+            section(1, "How do you start the day?",
+                    Json::array({answer("Kindly", 10, 10, 10, "small_clap"), answer("Harshly", 0, -60, 0, "no_no"),
+                                 answer("With a song", 5, 5, 5, "dance")}));
         s0["activate_status_widget"] = true;
         s0["choices_data"]["data"][2]["choice_type"] = "rewarded_video";
-        Json s1 = section(2, "Lunch?", Json::array({answer("Soup", 1, 1, 1, "idle"), answer("Picnic", 0, 0, 0, "idle")}));
+        Json s1 =
+            section(2, "Lunch?", Json::array({answer("Soup", 1, 1, 1, "idle"), answer("Picnic", 0, 0, 0, "idle")}));
         s1["choices_data"]["data"][1]["invoke_mothers_reaction"] = false;
         s1["choices_data"]["data"][1]["m_MyEvent"] =
             Json::array({Json{{"time", 0.5}, {"call", "TriggerAffectStatus"}},
                          Json{{"time", 2.0}, {"call", "TriggerGoToNextLevelSection"}}});
-        s1["affect_save_data_widgets"] =
-            Json::array({Json{{"name", "gift"}, {"type", "PlaceableObjectAffectSaveDataWidget"},
-                              {"action", "SAVE_AS_CURRENT"}, {"placeable_definition", {{"object_id", "HAT_FEZ"}}}}});
+        s1["affect_save_data_widgets"] = Json::array({Json{{"name", "gift"},
+                                                           {"type", "PlaceableObjectAffectSaveDataWidget"},
+                                                           {"action", "SAVE_AS_CURRENT"},
+                                                           {"placeable_definition", {{"object_id", "HAT_FEZ"}}}}});
         s1["activate_level_events"].push_back(Json{{"time", 0}, {"call", "MarkReadyToSave"}, {"widget", "gift"}});
         Json s2 = section(3, "Nap?", Json::array({answer("Yes", 1, 1, 1, "idle"), answer("Later", 1, 1, 1, "idle")}));
         Json s3 = section(4, "Bedtime story?", Json::array({answer("Of course", 1, 1, 1, "large_clap")}));
@@ -165,7 +171,7 @@ struct LevelFixture {
 // The test engine with a stand-in boot scene (the global services only, no routing) and the
 // fixture level registered.
 class LevelHarness {
-public:
+  public:
     Engine engine;
     ScriptedAds* ads = nullptr;
     std::string data_dir;

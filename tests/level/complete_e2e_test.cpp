@@ -13,7 +13,7 @@ namespace sprout {
 namespace {
 
 class LevelEndByDriver : public GameDriverHarness {
-protected:
+  protected:
     LevelEndByDriver() : GameDriverHarness("sprout_end_e2e_") {}
     std::string Scene() { return Run("scene")["active"].get<std::string>(); }
 
@@ -45,7 +45,8 @@ protected:
             if (!e || !e->value("interactable", false)) return false;
             path = e->value("path", "");
             return true;
-        })) << suffix << " never came up";
+        })) << suffix
+            << " never came up";
         Json tap = Run("tap " + path);
         ASSERT_TRUE(tap["ok"].get<bool>()) << tap.dump();
     }

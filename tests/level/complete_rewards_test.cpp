@@ -2,10 +2,10 @@
 // sequence, the multiplier, the way out and the fresh start after the last level.
 #include <gtest/gtest.h>
 
-#include "level/complete/RateUsWidget.h"
 #include "level/LevelCompleteManager.h"
 #include "level/LevelTestSupport.h"
 #include "level/complete/LevelEndAds.h"
+#include "level/complete/RateUsWidget.h"
 #include "presentation/coins/CoinParticleSystem.h"
 
 namespace sprout {
@@ -23,12 +23,14 @@ struct Complete {
 
 // Scripted ads that can also say an interstitial is loaded.
 class ReadyAds : public testing::ScriptedAds, public InterstitialReadiness {
-public:
+  public:
     bool interstitial_ready = true;
     bool IsInterstitialReady() override { return interstitial_ready; }
 };
 
-void RegisterGiftStub(LevelHarness& h) { h.engine.RegisterScene("GiftSelection", [](Scene&) { return true; }); }
+void RegisterGiftStub(LevelHarness& h) {
+    h.engine.RegisterScene("GiftSelection", [](Scene&) { return true; });
+}
 
 // Starts the fixture level with these stored meters and completes it at once.
 void CompleteWith(LevelHarness& h, float brain, float heart, float moral, const std::string& scene = "level_7") {
@@ -136,7 +138,9 @@ TEST(LevelComplete, MultiplierGrantedThenClosedPaysFourTimesAndHidesTheOffer) {
         ASSERT_EQ(h.ads->rewarded_played.back(), "Level Reward Boost");
         EXPECT_EQ(h.save().coin_count, before + c.extra);
         EXPECT_EQ(s.Shown(s.m().claim_multipler_button), c.claim_shown);
-        if (c.claim_shown) { EXPECT_TRUE(s.m().claim_multipler_button->button_enabled) << "the offer can be taken again"; }
+        if (c.claim_shown) {
+            EXPECT_TRUE(s.m().claim_multipler_button->button_enabled) << "the offer can be taken again";
+        }
         if (c.extra) {
             EXPECT_EQ((*SaveDataManager::ReadFileJson(nullptr))["coin_count"], before + c.extra);
             EXPECT_GT(h.assets().coin_prticle_system->CoinsFlying(), 0) << "the coins fly";

@@ -13,9 +13,9 @@ std::string Row(size_t columns) {
     std::vector<std::string> cells = {"UID_1", "x", "Question?", "y"};
     for (int k = 0; cells.size() < columns; ++k) {
         cells.push_back("answer " + std::to_string(k));
-        cells.push_back(std::to_string(k + 1));        // brain
-        cells.push_back(std::to_string(-(k + 1)));     // moral
-        cells.push_back(std::to_string(10 * (k + 1))); // heart
+        cells.push_back(std::to_string(k + 1));         // brain
+        cells.push_back(std::to_string(-(k + 1)));      // moral
+        cells.push_back(std::to_string(10 * (k + 1)));  // heart
     }
     cells.resize(columns);
     std::string s;
@@ -69,8 +69,8 @@ TEST(ContentQuestionTable, GetFloatGivesZeroForWhatDoesNotParse) {
     struct Case {
         const char* text;
         float value;
-    } cases[] = {{"5", 5},    {"-10", -10}, {"+7", 7},  {" 2.5 ", 2.5f}, {"1e1", 10}, {"", 0},
-                 {"abc", 0},  {"5x", 0},    {"nan", 0}, {"inf", 0},      {"1,5", 0},  {"-", 0}};
+    } cases[] = {{"5", 5},   {"-10", -10}, {"+7", 7},  {" 2.5 ", 2.5f}, {"1e1", 10}, {"", 0},
+                 {"abc", 0}, {"5x", 0},    {"nan", 0}, {"inf", 0},      {"1,5", 0},  {"-", 0}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(GetFloat(c.text), c.value) << '"' << c.text << '"';
 }
 

@@ -97,25 +97,24 @@ TEST(ContentValidation, EveryProblemIsReportedWithFileKeyAndReason) {
         {"no answers inline", [](Fixture& f) { f.answers(1) = Json::array(); }, "sections[1].choices_data.data",
          "0 answers"},
         {"more answers than the table row",
-         [](Fixture& f) { f.answers(0).push_back({{"mothers_reaction", "idle"}}); }, "sections[0].choices_data.data",
-         "gives 2"},
-        {"unknown entry point",
-         [](Fixture& f) { f.section(0)["activate_level_events"][0]["call"] = "DoTheDance"; },
+         [](Fixture& f) {
+             f.answers(0).push_back({{"mothers_reaction", "idle"}});
+         },
+         "sections[0].choices_data.data", "gives 2"},
+        {"unknown entry point", [](Fixture& f) { f.section(0)["activate_level_events"][0]["call"] = "DoTheDance"; },
          "sections[0].activate_level_events[0].call", "unknown entry point \"DoTheDance\""},
         {"unknown object", [](Fixture& f) { f.section(0)["activate_level_events"][0]["object"] = "sofa"; },
          "sections[0].activate_level_events[0].object", "unknown object \"sofa\""},
-        {"unknown widget",
-         [](Fixture& f) { f.answers(0)[1]["m_MyEvent"][0]["widget"] = "crib"; },
+        {"unknown widget", [](Fixture& f) { f.answers(0)[1]["m_MyEvent"][0]["widget"] = "crib"; },
          "sections[0].choices_data.data[1].m_MyEvent[0].widget", "unknown save-affecting widget \"crib\""},
         {"unknown enumeration value", [](Fixture& f) { f.answers(0)[0]["mothers_reaction"] = "wave"; },
          "sections[0].choices_data.data[0].mothers_reaction", "unknown MothersReaction value \"wave\""},
-        {"duplicate UID between table and level",
-         [](Fixture& f) { f.section(1)["choices_data"]["UID"] = "Q_ONE"; }, "sections[1].choices_data.UID",
-         "duplicate UID Q_ONE"},
+        {"duplicate UID between table and level", [](Fixture& f) { f.section(1)["choices_data"]["UID"] = "Q_ONE"; },
+         "sections[1].choices_data.UID", "duplicate UID Q_ONE"},
         {"missing localisation text", [](Fixture& f) { f.texts.erase("B_A04_2"); }, "sections[1].choices_data",
          "no en text for key B_A04_2"},
-        {"section level index differs", [](Fixture& f) { f.section(1)["level_index"] = 1; },
-         "sections[1].level_index", "differs from the level's 0"},
+        {"section level index differs", [](Fixture& f) { f.section(1)["level_index"] = 1; }, "sections[1].level_index",
+         "differs from the level's 0"},
         {"questions out of order",
          [](Fixture& f) {
              f.section(0)["choices_data"]["question_id"] = 2;
@@ -129,7 +128,9 @@ TEST(ContentValidation, EveryProblemIsReportedWithFileKeyAndReason) {
         {"camera index does not exist", [](Fixture& f) { f.section(1)["mother_virtual_camera"] = 3; },
          "sections[1].mother_virtual_camera", "camera index 3 does not exist"},
         {"camera call index does not exist",
-         [](Fixture& f) { f.section(1)["activate_level_events"].push_back({{"time", 0}, {"call", "ActivateCamera"}, {"camera", 1}}); },
+         [](Fixture& f) {
+             f.section(1)["activate_level_events"].push_back({{"time", 0}, {"call", "ActivateCamera"}, {"camera", 1}});
+         },
          "sections[1].activate_level_events[1].camera", "camera index 1 does not exist"},
         {"question never asked", [](Fixture& f) { f.section(1)["activate_level_events"] = Json::array(); },
          "sections[1].activate_level_events", "never asks its question"},
@@ -145,16 +146,18 @@ TEST(ContentValidation, EveryProblemIsReportedWithFileKeyAndReason) {
          [](Fixture& f) { f.section(0)["activate_level_events"][1]["camera"] = 0; },
          "sections[0].activate_level_events[1].camera", "TriggerQuestionSystem takes no arguments"},
         {"expression is case-sensitive",
-         [](Fixture& f) { f.section(0)["activate_level_events"].push_back({{"time", 0}, {"call", "mother_widget.SetExpression"}, {"expression", "Happy"}}); },
+         [](Fixture& f) {
+             f.section(0)["activate_level_events"].push_back(
+                 {{"time", 0}, {"call", "mother_widget.SetExpression"}, {"expression", "Happy"}});
+         },
          "sections[0].activate_level_events[2].expression", "unknown mother expression \"Happy\""},
         {"item of the wrong category",
          [](Fixture& f) {
              f.section(0)["affect_save_data_widgets"][0]["placeable_definition"]["object_category"] = "BED";
          },
          "sections[0].affect_save_data_widgets[0].placeable_definition.object_category", "is a HAT item, not BED"},
-        {"question beyond the level table's count",
-         [](Fixture& f) { f.levels["levels"][0]["question_count"] = 1; }, "sections[1].choices_data.question_id",
-         "beyond the level's question_count of 1"},
+        {"question beyond the level table's count", [](Fixture& f) { f.levels["levels"][0]["question_count"] = 1; },
+         "sections[1].choices_data.question_id", "beyond the level's question_count of 1"},
         {"art path leaving the art folder", [](Fixture& f) { f.section(0)["stage"] = "../../secret.svg"; },
          "sections[0].stage", "must be a relative path inside content/art"},
         {"unknown table UID", [](Fixture& f) { f.section(0)["choices_data"]["UID"] = "Q_NONE"; },

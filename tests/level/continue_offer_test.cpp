@@ -41,9 +41,12 @@ void FailAtSecondQuestion(LevelHarness& h) {
 
 // Waits for the reload to reach the failed question again.
 void ExpectResumedAtSecondQuestion(LevelHarness& h, float start_time) {
-    ASSERT_GE(h.RunUntil([&] { return AssetsManager::MyAssets && h.game().level_instance_manager &&
-                                      h.active() == h.section(1) && h.QuestionShown(); },
-                         10.0),
+    ASSERT_GE(h.RunUntil(
+                  [&] {
+                      return AssetsManager::MyAssets && h.game().level_instance_manager && h.active() == h.section(1) &&
+                             h.QuestionShown();
+                  },
+                  10.0),
               0.0)
         << "the level did not resume at the failed question";
     const CharacterSaveData& c = h.game().active_character_save_data;

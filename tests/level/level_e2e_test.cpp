@@ -13,7 +13,7 @@ namespace sprout {
 namespace {
 
 class FirstLevelByDriver : public GameDriverHarness {
-protected:
+  protected:
     FirstLevelByDriver() : GameDriverHarness("sprout_e2e_") {}
 
     // The visible text of the question, and whether answer 0 can be tapped.

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "level/ContinueGameWidget.h"
-
 #include <cmath>
 
+#include "LevelTestSupport.h"
 #include "level/AffectSaveDataWidget.h"
+#include "level/ContinueGameWidget.h"
 #include "level/LevelCompleteManager.h"
 #include "level/PlaceableObjectAffectSaveDataWidget.h"
 #include "level/WallPaperAffectSaveDataWidget.h"
@@ -14,7 +14,6 @@
 #include "presentation/characters/MotherWidget.h"
 #include "presentation/meters/BossLifeBar.h"
 #include "presentation/meters/StatusBarsWidget.h"
-#include "LevelTestSupport.h"
 
 namespace sprout {
 namespace {
@@ -28,9 +27,9 @@ constexpr double kFrame = 1.0 / 60.0;
 
 TEST(LevelPlayRules, ImpactsAreClampedAndTheStatusTestsUseTheClosedRange) {
     struct Case {
-        float brain, heart, moral;     // before
-        float db, dh, dm;              // impacts
-        float eb, eh, em;              // after
+        float brain, heart, moral;  // before
+        float db, dh, dm;           // impacts
+        float eb, eh, em;           // after
         bool failed, perfect;
     } cases[] = {
         {80, 50, 50, 30, 0, 0, 100, 50, 50, false, false},
@@ -70,8 +69,11 @@ TEST(LevelPlayRules, ProgressLineWidthScaleAndFill) {
     struct Case {
         int sections;
         float width, scale;
-    } cases[] = {{2, 190.f, 0.2756779f}, {3, 320.f, 0.2756779f}, {5, 580.f, 0.2756779f},
-                 {8, 970.f, 0.2756779f}, {9, 1100.f, 0.2270014f}};
+    } cases[] = {{2, 190.f, 0.2756779f},
+                 {3, 320.f, 0.2756779f},
+                 {5, 580.f, 0.2756779f},
+                 {8, 970.f, 0.2756779f},
+                 {9, 1100.f, 0.2270014f}};
     Engine engine;
     Object* root = Object::Create("progress");
     auto* widget = root->AddComponent<InternalLevelProgressionWidget>();
@@ -126,7 +128,8 @@ TEST(LevelPlay, AnAnswerRunsTheMotherTheMetersAndTheTransitionOnTime) {
     // The child reacts to a positive sum at once.
     EXPECT_TRUE(first->main_character->my_animator->IsTriggerSet("clapping"));
 
-    const double slide = h.RunUntil([&] { return glm::distance(mother->gameObject()->WorldPosition(), on_screen) < 1e-4f; });
+    const double slide =
+        h.RunUntil([&] { return glm::distance(mother->gameObject()->WorldPosition(), on_screen) < 1e-4f; });
     EXPECT_NEAR(slide, 0.3, kFrame + 1e-6);
     EXPECT_FLOAT_EQ(h.game().active_character_save_data.brain_health, 50.f);
 
@@ -268,8 +271,8 @@ TEST(LevelPlay, AnAnswerWithItsOwnEventsMovesOnThroughTheScriptedEntryPoints) {
     ASSERT_GE(h.RunUntil([&] { return h.QuestionShown(); }), 0.0);
     const float moral = h.game().active_character_save_data.moral_health;
     h.Tap(1);  // no mother: its events apply the impacts at 0.5 s and ask for the next section at 2 s
-    EXPECT_FALSE(h.section(1)->mother_virtual_camera->enabled() && h.section(1)->mother_virtual_camera.get() !=
-                                                                      h.section(1)->default_virtual_camera.get());
+    EXPECT_FALSE(h.section(1)->mother_virtual_camera->enabled() &&
+                 h.section(1)->mother_virtual_camera.get() != h.section(1)->default_virtual_camera.get());
     const double taken = h.RunUntil([&] { return h.active() == h.section(2); });
     EXPECT_NEAR(taken, 2.0 + 1.6, 3 * kFrame);
     EXPECT_FLOAT_EQ(h.game().active_character_save_data.moral_health, moral);
@@ -298,7 +301,8 @@ TEST(LevelPlay, ThreeFullMetersEndTheLevelEarlyAndSaveWithTheWidgets) {
     // The completion stores the record, then resets the stored meters for the next level.
     EXPECT_FLOAT_EQ(reader.save_data.current_character.moral_health, 50.f);
     EXPECT_EQ(reader.save_data.current_character.hat, PlaceableObjectID::HAT_FEZ);
-    EXPECT_TRUE(reader.save_data.GetPlaceableSaveState(PlaceableObjectCategory::HAT, PlaceableObjectID::HAT_FEZ).purchased);
+    EXPECT_TRUE(
+        reader.save_data.GetPlaceableSaveState(PlaceableObjectCategory::HAT, PlaceableObjectID::HAT_FEZ).purchased);
 }
 
 TEST(LevelPlay, AContinueResumesAtTheFailedQuestionsSection) {

@@ -37,7 +37,7 @@ Probe* AddProbe(Object* o, std::string tag) {
 }
 
 class Lifecycle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::Reset();
         Log::SetEcho(false);

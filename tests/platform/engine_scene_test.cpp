@@ -17,7 +17,7 @@ struct Counted : Behaviour<Counted> {
 };
 
 class Scenes : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::Reset();
         Log::SetEcho(false);

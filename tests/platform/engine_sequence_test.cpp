@@ -47,7 +47,7 @@ Sequence Parent(Runner& r, bool* inner_gone, bool* outer_gone) {
 }
 
 class Sequences : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::Reset();
         Log::SetEcho(false);

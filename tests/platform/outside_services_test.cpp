@@ -20,19 +20,23 @@ struct AdLog {
             events.push_back("initialised:" + std::to_string(int(c.consent_dialog_state)));
         });
         n.OnInterstitialLoadedEvent.Add([this](const std::string&) { events.push_back("i.loaded"); });
-        n.OnInterstitialLoadFailedEvent.Add(
-            [this](const std::string&, const AdErrorInfo& e) { events.push_back("i.load_failed:" + std::to_string(e.code)); });
+        n.OnInterstitialLoadFailedEvent.Add([this](const std::string&, const AdErrorInfo& e) {
+            events.push_back("i.load_failed:" + std::to_string(e.code));
+        });
         n.OnInterstitialDisplayedEvent.Add([this](const std::string&) { events.push_back("i.displayed"); });
-        n.OnInterstitialAdFailedToDisplayEvent.Add(
-            [this](const std::string&, const AdErrorInfo& e) { events.push_back("i.failed:" + std::to_string(e.code)); });
+        n.OnInterstitialAdFailedToDisplayEvent.Add([this](const std::string&, const AdErrorInfo& e) {
+            events.push_back("i.failed:" + std::to_string(e.code));
+        });
         n.OnInterstitialHiddenEvent.Add([this](const std::string&) { events.push_back("i.hidden"); });
         n.OnRewardedAdLoadedEvent.Add([this](const std::string&) { events.push_back("r.loaded"); });
-        n.OnRewardedAdLoadFailedEvent.Add(
-            [this](const std::string&, const AdErrorInfo& e) { events.push_back("r.load_failed:" + std::to_string(e.code)); });
+        n.OnRewardedAdLoadFailedEvent.Add([this](const std::string&, const AdErrorInfo& e) {
+            events.push_back("r.load_failed:" + std::to_string(e.code));
+        });
         n.OnRewardedAdDisplayedEvent.Add([this](const std::string&) { events.push_back("r.displayed"); });
         n.OnRewardedAdClickedEvent.Add([this](const std::string&) { events.push_back("r.clicked"); });
-        n.OnRewardedAdFailedToDisplayEvent.Add(
-            [this](const std::string&, const AdErrorInfo& e) { events.push_back("r.failed:" + std::to_string(e.code)); });
+        n.OnRewardedAdFailedToDisplayEvent.Add([this](const std::string&, const AdErrorInfo& e) {
+            events.push_back("r.failed:" + std::to_string(e.code));
+        });
         n.OnRewardedAdHiddenEvent.Add([this](const std::string&) { events.push_back("r.hidden"); });
         n.OnRewardedAdReceivedRewardEvent.Add(
             [this](const std::string&, const AdReward&) { events.push_back("r.reward"); });
@@ -41,7 +45,7 @@ struct AdLog {
 };
 
 class SimulatedAdNetworkTest : public sprout::testing::OutsideServicesTest {
-protected:
+  protected:
     SimulatedAdNetwork::Config Fast() {
         SimulatedAdNetwork::Config c;
         c.init_delay = 0;
@@ -124,8 +128,10 @@ TEST_F(SimulatedAdNetworkTest, ForcedOutcomesReachEveryEnding) {
         AdLog log(n);
         Ready(n, log);
         n.ForceNextOutcome(c.outcome);
-        if (c.kind == AdKind::Rewarded) n.ShowRewardedAd("R", "Revive");
-        else n.ShowInterstitial("I", "level_end");
+        if (c.kind == AdKind::Rewarded)
+            n.ShowRewardedAd("R", "Revive");
+        else
+            n.ShowInterstitial("I", "level_end");
         EXPECT_TRUE(log.events.empty());
         engine.RunFrames(5);
         EXPECT_EQ(log.Take(), c.expected) << AdKindName(c.kind) << " " << AdOutcomeName(c.outcome);
@@ -308,11 +314,12 @@ TEST_F(OutboxTest, LineKeepsTimeServiceNameAndTypedParametersInOrder) {
     char buf[1024] = {};
     size_t got = std::fread(buf, 1, sizeof buf - 1, f);
     std::fclose(f);
-    EXPECT_EQ(std::string(buf, got),
-              R"({"time":"2024-05-01T12:30:05.250Z","service":"app_events","name":"Choice Selected","value_to_sum":1.0,)"
-              R"("params":[{"name":"z","type":"int","value":3},{"name":"a","type":"string","value":"text"},)"
-              R"({"name":"m","type":"bool","value":true},{"name":"d","type":"double","value":0.1}]})"
-              "\n");
+    EXPECT_EQ(
+        std::string(buf, got),
+        R"({"time":"2024-05-01T12:30:05.250Z","service":"app_events","name":"Choice Selected","value_to_sum":1.0,)"
+        R"("params":[{"name":"z","type":"int","value":3},{"name":"a","type":"string","value":"text"},)"
+        R"({"name":"m","type":"bool","value":true},{"name":"d","type":"double","value":0.1}]})"
+        "\n");
     auto back = FileEvents("app_events");
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].params, e.params);

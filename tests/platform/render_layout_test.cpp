@@ -34,7 +34,8 @@ TEST(TextLayout, WrapsWordsBreaksLinesAndAligns) {
     Mono m;
     TextAlignment left_top{HorizontalAlign::Left, VerticalAlign::Top};
     // 20 px font: 10 px a character, box 100 px = 10 characters.
-    auto r = LayoutText(ParseRichText("the quick brown fox<br>jumps"), 20, glm::vec4(1), false, {100, 200}, left_top, true, m);
+    auto r = LayoutText(ParseRichText("the quick brown fox<br>jumps"), 20, glm::vec4(1), false, {100, 200}, left_top,
+                        true, m);
     EXPECT_EQ(LineTexts(r), (std::vector<std::string>{"the quick ", "brown fox", "jumps"}));
     EXPECT_FLOAT_EQ(r.size.y, 75.f);
     EXPECT_FLOAT_EQ(r.size.x, 90.f) << "trailing spaces do not count";
@@ -59,8 +60,9 @@ TEST(TextLayout, WrapsWordsBreaksLinesAndAligns) {
 
 TEST(TextLayout, SizesColoursAndInlineSpritesShareTheBaseline) {
     Mono m;
-    auto r = LayoutText(ParseRichText("<sprite=0> <size=50%><color=#ff0000>12</color></size>"), 40, glm::vec4(1, 1, 1, 0.5f),
-                        false, {500, 100}, {HorizontalAlign::Left, VerticalAlign::Top}, true, m);
+    auto r =
+        LayoutText(ParseRichText("<sprite=0> <size=50%><color=#ff0000>12</color></size>"), 40, glm::vec4(1, 1, 1, 0.5f),
+                   false, {500, 100}, {HorizontalAlign::Left, VerticalAlign::Top}, true, m);
     ASSERT_EQ(r.pieces.size(), 3u);
     const PlacedPiece& icon = r.pieces[0];
     const PlacedPiece& small = r.pieces[2];
@@ -93,7 +95,8 @@ TEST(RenderLayout, LetterboxMapsBothWays) {
 
 TEST(RenderLayout, ArtPathsStayInsideTheArtFolder) {
     EXPECT_NE(ResolveArtPath("ui/coin.svg").find("/art/ui/coin.svg"), std::string::npos);
-    for (const char* bad : {"", "/etc/passwd", "../secret.svg", "ui/../../x.svg", "ui//coin.svg", "ui\\coin.svg", "./ui/coin.svg"})
+    for (const char* bad :
+         {"", "/etc/passwd", "../secret.svg", "ui/../../x.svg", "ui//coin.svg", "ui\\coin.svg", "./ui/coin.svg"})
         EXPECT_EQ(ResolveArtPath(bad), "") << bad;
     EXPECT_TRUE(IsSvgPath("ui/Coin.SVG"));
     EXPECT_FALSE(IsSvgPath("ui/coin.png"));

@@ -74,9 +74,9 @@ TEST(Crypto, AesCbc256MatchesNistVector) {
     // block-aligned text, so the published four blocks are the first 64 bytes.
     const std::string key = Hex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
     const std::string iv = Hex("000102030405060708090a0b0c0d0e0f");
-    const std::string plain = Hex(
-        "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
-        "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
+    const std::string plain =
+        Hex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
+            "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
     const std::string expected =
         "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
         "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b";
@@ -207,7 +207,7 @@ TEST(FileIO, WholeFileWritesReplaceAtomically) {
 // ---------------------------------------------------------------- preferences
 
 class Preferences : public ::testing::Test {
-protected:
+  protected:
     TempDir tmp;
     void SetUp() override {
         Paths::SetDataDir(tmp.path);
@@ -287,7 +287,7 @@ TEST_F(Preferences, CorruptOrOddFileStartsEmptyWithAnError) {
 // ---------------------------------------------------------------- localisation
 
 class Localization : public ::testing::Test {
-protected:
+  protected:
     TempDir tmp;
     void SetUp() override {
         Paths::SetContentDir(tmp.path);
@@ -334,8 +334,8 @@ TEST_F(Localization, LoadsChosenLanguageAndFallsBackToEnglish) {
 }
 
 TEST_F(Localization, LanguageFromEnvironment) {
-    ScopedEnv language("LANGUAGE", std::nullopt), all("LC_ALL", std::nullopt),
-        messages("LC_MESSAGES", "fr_FR.UTF-8"), lang("LANG", "de_DE.UTF-8");
+    ScopedEnv language("LANGUAGE", std::nullopt), all("LC_ALL", std::nullopt), messages("LC_MESSAGES", "fr_FR.UTF-8"),
+        lang("LANG", "de_DE.UTF-8");
     EXPECT_EQ(LocalizationTable::CurrentLanguage(), "fr");
     EXPECT_EQ(LocalizationTable::Get("hello"), "Bonjour");  // first use loads
     {
@@ -349,8 +349,8 @@ TEST_F(Localization, LanguageFromEnvironment) {
         const char* locale;
         const char* code;
     };
-    for (auto [locale, code] : std::vector<Case>{{"pt_BR.UTF-8", "pt"}, {"EN", "en"}, {"es:en", "es"},
-                                                 {"C", ""}, {"POSIX", ""}, {"english", ""}, {"", ""}})
+    for (auto [locale, code] : std::vector<Case>{
+             {"pt_BR.UTF-8", "pt"}, {"EN", "en"}, {"es:en", "es"}, {"C", ""}, {"POSIX", ""}, {"english", ""}, {"", ""}})
         EXPECT_EQ(LocalizationTable::LanguageCode(locale), code) << locale;
 }
 
@@ -458,13 +458,12 @@ TEST(Haptics, DesktopLogsAndCounts) {
 // ---------------------------------------------------------------- asset loader
 
 class AssetLoading : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::Reset();
         AssetLoader::Reset();
-        AssetLoader::RegisterFactory("gift/", [](std::string_view address) {
-            return Object::Create(std::string(address.substr(5)));
-        });
+        AssetLoader::RegisterFactory(
+            "gift/", [](std::string_view address) { return Object::Create(std::string(address.substr(5))); });
         AssetLoader::RegisterFactory("gift/broken", [](std::string_view) -> Object* { return nullptr; });
     }
     void TearDown() override { AssetLoader::Reset(); }
@@ -474,7 +473,12 @@ protected:
 TEST_F(AssetLoading, CompletesInALaterFrameNeverInsideTheCall) {
     std::vector<std::pair<uint64_t, Object*>> done;
     Object* parent = Object::Create("place");
-    AssetLoader::LoadAsync("gift/BALL", [&](Object* o) { done.push_back({Time::frameCount, o}); }, parent);
+    AssetLoader::LoadAsync(
+        "gift/BALL",
+        [&](Object* o) {
+            done.push_back({Time::frameCount, o});
+        },
+        parent);
     EXPECT_TRUE(done.empty());
     engine.RunFrames(1);
     ASSERT_EQ(done.size(), 1u);

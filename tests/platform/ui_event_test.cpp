@@ -32,7 +32,7 @@ struct Recorder : Behaviour<Recorder>, PointerHandler {
 };
 
 class UiEvents : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::Reset();
         g_events.clear();

@@ -17,7 +17,7 @@ void ExpectRect(const Rect& r, float x, float y, float w, float h) {
 }
 
 class UiLayout : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::Reset();
         canvas = Object::Create("Canvas");

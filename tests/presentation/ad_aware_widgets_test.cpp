@@ -8,7 +8,7 @@ namespace sprout::testing {
 namespace {
 
 class AdAwareTest : public AdsTest {
-protected:
+  protected:
     // A full-screen layout, the scene's banner rectangle and an optional override.
     RectTransform* screen = nullptr;
     RectTransform* banner = nullptr;

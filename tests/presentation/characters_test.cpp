@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "foundation/SaveDataManager.h"
-#include "presentation/placeables/ClothesPlaceableObject.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -16,6 +15,7 @@
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
 #include "presentation/effects/ParticleEffect.h"
+#include "presentation/placeables/ClothesPlaceableObject.h"
 
 namespace sprout {
 namespace {
@@ -50,9 +50,12 @@ TEST_F(CharacterTest, ModelHatAndCloseUpScaleFollowTheAgeBand) {
         CharacterWidget* model;
         float hat_scale, close_up;
     } cases[] = {
-        {0, manager->boy.baby, 3.0f, 0.77f},          {4, manager->boy.baby, 3.0f, 0.77f},
-        {5, manager->boy.pre_teen, 0.86f, 0.79f},     {9, manager->boy.pre_teen, 0.86f, 0.79f},
-        {15, manager->boy.pre_teen, 0.86f, 0.79f},    {16, manager->boy.young_adult, 0.9164701f, 0.5059397f},
+        {0, manager->boy.baby, 3.0f, 0.77f},
+        {4, manager->boy.baby, 3.0f, 0.77f},
+        {5, manager->boy.pre_teen, 0.86f, 0.79f},
+        {9, manager->boy.pre_teen, 0.86f, 0.79f},
+        {15, manager->boy.pre_teen, 0.86f, 0.79f},
+        {16, manager->boy.young_adult, 0.9164701f, 0.5059397f},
         {18, manager->boy.young_adult, 0.9164701f, 0.5059397f},
     };
     ASSERT_NE(manager->boy.baby, manager->boy.pre_teen);

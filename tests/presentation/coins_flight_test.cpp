@@ -14,7 +14,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 class CoinFlight : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::Reset();
         engine.RegisterScene("coins", [](Scene&) { return true; });

@@ -116,8 +116,8 @@ TEST_F(MetersTest, OpenIsIdempotentAndCloseClears) {
 }
 
 TEST(StatusImpactParticle, TextsShowTheSignedChange) {
-    const std::pair<float, const char*> cases[] = {{10.f, "+10"}, {-5.f, "-5"}, {0.f, "+0"},
-                                                    {-0.f, "+0"}, {2.5f, "+2.5"}, {-12.25f, "-12.25"}};
+    const std::pair<float, const char*> cases[] = {{10.f, "+10"}, {-5.f, "-5"},   {0.f, "+0"},
+                                                   {-0.f, "+0"},  {2.5f, "+2.5"}, {-12.25f, "-12.25"}};
     for (auto [value, text] : cases) EXPECT_EQ(StatusImpactParticle::FormatImpact(value), text);
 }
 

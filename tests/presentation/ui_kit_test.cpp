@@ -1,7 +1,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,7 +23,7 @@ namespace sprout {
 namespace {
 
 class UiKitTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::Reset();
         Log::SetEcho(false);
@@ -136,11 +135,12 @@ TEST_F(UiKitTest, SetUpReplacesListenersAndKeepsTheCaption) {
     GenericButton* b = Button();
     auto old_style = b->my_button_definition;
     int other = 0;
-    b->SetUp("With icon", "ui/coin.svg", nullptr, [&] { ++other; }, true);
+    b->SetUp(
+        "With icon", "ui/coin.svg", nullptr, [&] { ++other; }, true);
     EXPECT_FALSE(b->button_text->gameObject()->activeSelf());
     EXPECT_TRUE(b->button_additional_image->gameObject()->activeSelf());
     EXPECT_EQ(b->button_additional_image->sprite, "ui/coin.svg");
-    EXPECT_EQ(b->button_text->text, "With icon");  // set even while hidden
+    EXPECT_EQ(b->button_text->text, "With icon");   // set even while hidden
     EXPECT_EQ(b->my_button_definition, old_style);  // no definition: the old style stays
     ASSERT_EQ(events_.TapAt(b->gameObject()), "");
     EXPECT_EQ(clicks_, 0);  // the authored listener is gone

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/Object.h"
 #include "foundation/GlobalVariables.h"
+#include "platform/engine/Object.h"
 #include "services/AdjustManager.h"
 #include "services/DeltaDNAManager.h"
 #include "services/ServiceTestSupport.h"
@@ -42,8 +42,8 @@ TEST_F(AdjustManagerTest, AttributionIsForwardedToProductAnalyticsWithBlanksLeft
     auto events = FileEvents(ProductAnalytics::kService);
     std::erase_if(events, [](const AnalyticsEvent& e) { return e.name != "adjustAttribution"; });
     ASSERT_EQ(events.size(), 1u);
-    std::vector<AnalyticsParam> expected = {{"acquisitionChannel", "net"},   {"adjAttrAdgroup", "grp"},
-                                            {"adjAttrCreative", "cre"},      {"adjAttrNetwork", "net"},
+    std::vector<AnalyticsParam> expected = {{"acquisitionChannel", "net"},      {"adjAttrAdgroup", "grp"},
+                                            {"adjAttrCreative", "cre"},         {"adjAttrNetwork", "net"},
                                             {"adjAttrTrackerName", "net::trk"}, {"adjAttrTrackerToken", "tok9"}};
     EXPECT_EQ(events[0].params, expected) << "no activity kind, no empty campaign";
     EXPECT_NE(engine.FindObject(Attribution::kReceiverName), nullptr);

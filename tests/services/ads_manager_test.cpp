@@ -78,10 +78,8 @@ TEST_F(Ads, CallbacksAndEventsForEveryOutcome) {
         bool view_failed;
     };
     const Case cases[] = {
-        {true, AdOutcome::Grant, {1, 2}, 1, 1, false},
-        {true, AdOutcome::CloseEarly, {2}, 1, 0, false},
-        {true, AdOutcome::FailToDisplay, {0}, 1, 0, true},
-        {false, AdOutcome::Grant, {1}, 1, 1, false},
+        {true, AdOutcome::Grant, {1, 2}, 1, 1, false},      {true, AdOutcome::CloseEarly, {2}, 1, 0, false},
+        {true, AdOutcome::FailToDisplay, {0}, 1, 0, true},  {false, AdOutcome::Grant, {1}, 1, 1, false},
         {false, AdOutcome::FailToDisplay, {0}, 1, 0, true},
     };
     Boot();
@@ -94,12 +92,12 @@ TEST_F(Ads, CallbacksAndEventsForEveryOutcome) {
         network_->ForceNextOutcome(c.outcome);
         const double asked_at = Time::time;
         if (c.rewarded)
-            ads->PlayRewardedAd(AnalyticsManager::revive_placement, [&](int v) { heard.push_back(v); },
-                                AnalyticsManager::revive_placement, AnalyticsManager::revive_placement, 1,
-                                AdRequesterType::nursery);
+            ads->PlayRewardedAd(
+                AnalyticsManager::revive_placement, [&](int v) { heard.push_back(v); },
+                AnalyticsManager::revive_placement, AnalyticsManager::revive_placement, 1, AdRequesterType::nursery);
         else
-            ads->PlayInterstitialAd(AnalyticsManager::level_end_placement, [&](int v) { heard.push_back(v); },
-                                    AdRequesterType::nursery);
+            ads->PlayInterstitialAd(
+                AnalyticsManager::level_end_placement, [&](int v) { heard.push_back(v); }, AdRequesterType::nursery);
         EXPECT_FLOAT_EQ(Time::timeScale, AdsManager::kFrozenTimeScale);
         EXPECT_TRUE(heard.empty()) << "results come in a later frame";
         engine.RunFrames(10);
@@ -131,7 +129,8 @@ TEST_F(Ads, GameTimeCrawlsWhileAnAdCoversTheScreen) {
     ASSERT_TRUE(BootedAndLoaded());
     auto* overlay = AdOverlayWidget::Create(gsm->gameObject());
     std::vector<int> heard;
-    ads->PlayRewardedAd("p", [&](int v) { heard.push_back(v); }, "r", "n", 1, AdRequesterType::gift);
+    ads->PlayRewardedAd(
+        "p", [&](int v) { heard.push_back(v); }, "r", "n", 1, AdRequesterType::gift);
     const double before = Time::time;
     engine.RunFor(1.0);
     EXPECT_NEAR(Time::time - before, 0.001, 0.0005);
@@ -157,7 +156,8 @@ TEST_F(Ads, SkippingFromTheOverlayGivesNoReward) {
     auto* overlay = AdOverlayWidget::Create(gsm->gameObject());
     ForgetEvents();
     std::vector<int> heard;
-    ads->PlayRewardedAd("p", [&](int v) { heard.push_back(v); }, "r", "n", 3, AdRequesterType::gift);
+    ads->PlayRewardedAd(
+        "p", [&](int v) { heard.push_back(v); }, "r", "n", 3, AdRequesterType::gift);
     engine.RunFor(1.0);
     overlay->close_button->Clicked();
     engine.RunFrames(3);
@@ -173,9 +173,8 @@ TEST_F(Ads, FailedLoadsRetryAfterDoublingDelaysUpTo64Seconds) {
     InstallNetwork(ConsentDialogState::DoesNotApply, 0.0);
     BuildGlobals();
     std::vector<double> failures;
-    network_->OnInterstitialLoadFailedEvent.Add([&](const std::string&, const AdErrorInfo&) {
-        failures.push_back(Time::time);
-    });
+    network_->OnInterstitialLoadFailedEvent.Add(
+        [&](const std::string&, const AdErrorInfo&) { failures.push_back(Time::time); });
     ads->StartAdService();
     ASSERT_TRUE(RunUntil([&] { return failures.size() >= 8; }, 200.0));
     const double expected[] = {2, 4, 8, 16, 32, 64, 64};

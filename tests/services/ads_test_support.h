@@ -7,11 +7,11 @@
 #include <variant>
 #include <vector>
 
-#include "presentation/global/GlobalSystemsManager.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/Settings.h"
 #include "platform/services/SimulatedAdNetwork.h"
 #include "platform/ui/Canvas.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/ui_kit/UiKitFactory.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
@@ -24,7 +24,7 @@
 namespace sprout::testing {
 
 class AdsTest : public OutsideServicesTest {
-protected:
+  protected:
     static inline int level_loads = 0;
     static inline int home_loads = 0;
 

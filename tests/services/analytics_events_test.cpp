@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "platform/engine/Object.h"
 #include "services/AnalyticsManager.h"
@@ -19,9 +18,12 @@ std::string Describe(const AnalyticsEvent& e) {
         std::string v = std::visit(
             [](const auto& x) -> std::string {
                 using T = std::decay_t<decltype(x)>;
-                if constexpr (std::is_same_v<T, std::string>) return x;
-                else if constexpr (std::is_same_v<T, bool>) return x ? "true" : "false";
-                else return fmt::format("{}", x);
+                if constexpr (std::is_same_v<T, std::string>)
+                    return x;
+                else if constexpr (std::is_same_v<T, bool>)
+                    return x ? "true" : "false";
+                else
+                    return fmt::format("{}", x);
             },
             p.value);
         out += fmt::format(" {}:{}={}", p.name, p.TypeName(), v);
@@ -36,7 +38,7 @@ std::vector<std::string> Describe(const std::vector<AnalyticsEvent>& events) {
 }
 
 class AnalyticsEventsTest : public sprout::testing::OutsideServicesTest {
-protected:
+  protected:
     void SetUp() override {
         OutsideServicesTest::SetUp();
         AnalyticsManager::analytics_manager_activated = false;

@@ -11,8 +11,10 @@ namespace sprout::testing {
 namespace {
 
 class Consent : public AdsTest {
-protected:
-    bool PageOpen(int page) { return gdpr->pages[page]->gameObject()->activeSelf() && gdpr->active_window == gdpr->pages[page]; }
+  protected:
+    bool PageOpen(int page) {
+        return gdpr->pages[page]->gameObject()->activeSelf() && gdpr->active_window == gdpr->pages[page];
+    }
     bool ReopenShown() { return gdpr->tap_to_open_gdpr_manager_button->activeSelf(); }
     // The consent fields as written in the save file.
     std::pair<bool, bool> SavedConsent() {

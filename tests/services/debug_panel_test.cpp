@@ -9,7 +9,7 @@ namespace sprout::testing {
 namespace {
 
 class DebugPanel : public AdsTest {
-protected:
+  protected:
     void SetUp() override {
         AdsTest::SetUp();
         Settings s = Settings::Current();
@@ -126,8 +126,9 @@ TEST_F(DebugPanel, StatusTextIsRebuiltEveryFrame) {
     const std::string& shown = debug->remote_settings_display->text;
     EXPECT_EQ(shown.rfind("interstitial_timer : 30<br>min_level_interstitial : 1<br>", 0), 0u) << shown;
     EXPECT_NE(shown.find("ad_banner : 1<br>ab_experiment_name : <br>"), std::string::npos);
-    EXPECT_NE(shown.find("<size=50%><color=green>system_start_time : " + gsm->system_start_time + "</color></size><br>"),
-              std::string::npos);
+    EXPECT_NE(
+        shown.find("<size=50%><color=green>system_start_time : " + gsm->system_start_time + "</color></size><br>"),
+        std::string::npos);
     EXPECT_NE(shown.find("WasBannerAdCreated() :True<br>MAXABTestingSetUp :True<br>AdjustProductionMode :"),
               std::string::npos);
     variables->ad_inter = 0;

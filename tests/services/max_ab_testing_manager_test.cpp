@@ -9,7 +9,7 @@ using namespace sprout;
 namespace {
 
 class MaxABTestingManagerTest : public sprout::testing::OutsideServicesTest {
-protected:
+  protected:
     // Boots the manager the way the ads controller does: set up, subscribe, one direct refresh.
     MaxABTestingManager* Boot(int* notified = nullptr) {
         auto* m = Object::Create("max")->AddComponent<MaxABTestingManager>();
@@ -27,11 +27,22 @@ TEST_F(MaxABTestingManagerTest, ParsesOnlyPlainDecimal32BitIntegers) {
         int value;
     };
     const Case cases[] = {
-        {" 5 ", true, 5},        {"\t12\n", true, 12},   {"+7", true, 7},          {"-3", true, -3},
-        {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
-        {"2147483648", false, 0}, {"5x", false, 0},     {"5.0", false, 0},        {"0x10", false, 0},
-        {"", false, 0},           {"   ", false, 0},    {"+-1", false, 0},        {"- 1", false, 0},
-        {"1 2", false, 0},        {"yes", false, 0},
+        {" 5 ", true, 5},
+        {"\t12\n", true, 12},
+        {"+7", true, 7},
+        {"-3", true, -3},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"5x", false, 0},
+        {"5.0", false, 0},
+        {"0x10", false, 0},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"+-1", false, 0},
+        {"- 1", false, 0},
+        {"1 2", false, 0},
+        {"yes", false, 0},
     };
     for (const auto& c : cases) {
         int v = 99;

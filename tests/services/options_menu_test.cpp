@@ -8,7 +8,7 @@ namespace sprout::testing {
 namespace {
 
 class Options : public AdsTest {
-protected:
+  protected:
     void SetUp() override {
         AdsTest::SetUp();
         Boot();

@@ -12,7 +12,7 @@ class SaveData;
 
 // A catalogue (room decorations or character skins): shelves in tab order.
 class PlaceablesDataSet {
-public:
+  public:
     PlaceablesDataSetCategory category = PlaceablesDataSetCategory::decoration;
     // Shared by every data set: the first-shelf categories of the data sets whose defaults step
     // has run in this application run. The global services empty it at start.

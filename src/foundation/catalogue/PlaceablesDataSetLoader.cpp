@@ -31,8 +31,10 @@ struct Reader {
             return std::nullopt;
         }
         std::optional<E> v;
-        if (it->is_string()) v = TryParse<E>(it->get<std::string>());
-        else if (it->is_number_integer()) v = FromNumber<E>(it->get<int64_t>());
+        if (it->is_string())
+            v = TryParse<E>(it->get<std::string>());
+        else if (it->is_number_integer())
+            v = FromNumber<E>(it->get<int64_t>());
         if (!v) Fail(where, fmt::format("\"{}\": unknown {} value {}", key, TypeName<E>(), it->dump()));
         return v;
     }
@@ -191,8 +193,10 @@ std::optional<PlaceablesDataSet> PlaceablesDataSetLoader::LoadFile(const std::st
     std::string* err = error ? error : &local;
     auto text = ReadWholeFile(path);
     std::optional<PlaceablesDataSet> set;
-    if (!text) *err = path + ": cannot read the file";
-    else set = FromText(*text, path, err);
+    if (!text)
+        *err = path + ": cannot read the file";
+    else
+        set = FromText(*text, path, err);
     if (!set) Log::Error(*err);
     return set;
 }

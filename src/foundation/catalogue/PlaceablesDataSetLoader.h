@@ -12,7 +12,7 @@ namespace sprout {
 // docs/catalogues.md). Every problem is reported as "<source>: <where>: <reason>" in `error`
 // and gives nullopt, so a broken catalogue stops the scene instead of showing a half shop.
 class PlaceablesDataSetLoader {
-public:
+  public:
     static std::optional<PlaceablesDataSet> FromJson(const Json& json, std::string_view source, std::string* error);
     static std::optional<PlaceablesDataSet> FromText(std::string_view text, std::string_view source,
                                                      std::string* error);

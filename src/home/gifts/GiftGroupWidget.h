@@ -8,7 +8,7 @@ class GiftPlaceableObject;
 
 // An authored pairing of a gift group with its two places; nothing reads it while playing.
 class GiftGroupWidget : public Behaviour<GiftGroupWidget> {
-public:
+  public:
     GiftGroup giftGroup;
     Ref<GiftPlaceableObject> normal;
     Ref<GiftPlaceableObject> special;

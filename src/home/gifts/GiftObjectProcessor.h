@@ -9,7 +9,7 @@ class GiftPlaceableObject;
 
 // The room's gift places, one per gift; the room finds a place by its gift_id.
 class GiftObjectProcessor : public Behaviour<GiftObjectProcessor> {
-public:
+  public:
     std::vector<Ref<GiftPlaceableObject>> giftObjects;
 
     void RemapReferences(const CloneMap& map) override;

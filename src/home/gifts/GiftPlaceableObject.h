@@ -19,7 +19,7 @@ using GiftPlaceableObjectCallback = std::function<void(GiftPlaceableObject* gift
 // A place where one gift model is loaded from the asset loader and shown. A place loads at
 // most one gift in its life.
 class GiftPlaceableObject : public Behaviour<GiftPlaceableObject> {
-public:
+  public:
     // Gift models are served under this address prefix.
     static constexpr const char* kAssetPrefix = "Assets/Gifts/";
     static constexpr const char* kAssetSuffix = ".prefab";

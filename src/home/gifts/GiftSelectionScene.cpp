@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "presentation/global/GlobalSystemsManager.h"
 #include "foundation/GlobalVariables.h"
-#include "presentation/global/GiftManager.h"
 #include "home/gifts/GiftPlaceableObject.h"
 #include "home/gifts/GiftSelectionWidget.h"
 #include "platform/engine/CameraBrain.h"
@@ -15,6 +13,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/effects/ObjectRevealWidget.h"
+#include "presentation/global/GiftManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/ui_kit/UiKitFactory.h"
 
 namespace sprout {
@@ -33,7 +33,8 @@ using UiKitFactory::Dormant;
 using UiKitFactory::RectOf;
 
 // A wobbling holder with one gift place in it, at a world point.
-GiftPlaceableObject* MakePlace(Object* parent, const std::string& name, glm::vec2 at, float scale, Ref<Object>& holder) {
+GiftPlaceableObject* MakePlace(Object* parent, const std::string& name, glm::vec2 at, float scale,
+                               Ref<Object>& holder) {
     Object* h = Object::Create(name, parent);
     h->transform.local_position = {at, 0.f};
     h->transform.local_scale = glm::vec3(scale);
@@ -74,8 +75,8 @@ bool GiftSelectionScene::Build(Scene&) {
     Object* systems = Dormant("GiftSystems", nullptr);
     auto* widget = systems->AddComponent<GiftSelectionWidget>();
     using K = AnimationCurve::Key;
-    widget->animation_curve = AnimationCurve({K{0.f, 0.f}, K{0.5f, 1.f}, K{1.5f, -1.f}, K{2.f, 0.f}},
-                                             AnimationCurve::Wrap::Loop);
+    widget->animation_curve =
+        AnimationCurve({K{0.f, 0.f}, K{0.5f, 1.f}, K{1.5f, -1.f}, K{2.f, 0.f}}, AnimationCurve::Wrap::Loop);
 
     // The world: the backdrop and the gifts, under the canvas.
     Object* world = Object::Create("World");
@@ -104,8 +105,8 @@ bool GiftSelectionScene::Build(Scene&) {
     Label* title = UiKitFactory::MakeLabel(header, "Title", T("gift_title", "Happy birthday!"), 72.f, kPlum);
     title->bold = true;
     RectOf(title->gameObject())->SetOffsets(30.f, 110.f, 30.f, 20.f);
-    Label* subtitle = UiKitFactory::MakeLabel(header, "Subtitle", T("gift_subtitle", "Pick a present for your child"),
-                                              44.f, kPlum);
+    Label* subtitle =
+        UiKitFactory::MakeLabel(header, "Subtitle", T("gift_subtitle", "Pick a present for your child"), 44.f, kPlum);
     RectOf(subtitle->gameObject())->SetOffsets(30.f, 20.f, 30.f, 150.f);
 
     Ref<GiftSelectionWidget> self = widget;

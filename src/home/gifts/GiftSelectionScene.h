@@ -15,7 +15,7 @@ class Scene;
 //                  NoThanksButton, name), DebugText
 //   CurtainCanvas / LoadingScreen
 class GiftSelectionScene {
-public:
+  public:
     static void Register(Engine& engine);
     static bool Build(Scene& scene);
 };

@@ -1,14 +1,14 @@
 #include "home/gifts/GiftSelectionWidget.h"
 
-#include "presentation/global/GlobalSystemsManager.h"
 #include "foundation/GlobalVariables.h"
 #include "foundation/SaveDataManager.h"
-#include "presentation/global/GiftManager.h"
-#include "services/LevelAds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "presentation/global/GiftManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "services/AnalyticsManager.h"
+#include "services/LevelAds.h"
 
 namespace sprout {
 namespace {
@@ -210,7 +210,9 @@ void GiftSelectionWidget::ActuallyGotoHomeScreen(bool activated) {
     Engine::Current().LoadScene(GlobalVariables::home_scene);
 }
 
-void GiftSelectionWidget::ReloadGiftSelection(bool) { Engine::Current().LoadScene(GlobalVariables::gift_selection_scene); }
+void GiftSelectionWidget::ReloadGiftSelection(bool) {
+    Engine::Current().LoadScene(GlobalVariables::gift_selection_scene);
+}
 
 void GiftSelectionWidget::RemapReferences(const CloneMap& map) {
     choice_1 = map.Map(choice_1.get());

@@ -15,7 +15,7 @@ namespace sprout {
 // gift beside a special one for a video, or a lone gift), hands the chosen gift to the room
 // and goes on to the next queued group or home. Each scene load handles exactly one group.
 class GiftSelectionWidget : public Behaviour<GiftSelectionWidget> {
-public:
+  public:
     static constexpr float kNoThanksDelay = 2.f;
 
     Ref<GenericButton> choice_1;
@@ -69,7 +69,7 @@ public:
     void Update() override;
     void RemapReferences(const CloneMap& map) override;
 
-private:
+  private:
     void RequestSpecialVideo(void (GiftSelectionWidget::*response)(int));
     void VideoResponse(int response, GenericButton* button);
     void ShowLayout(bool multiple);

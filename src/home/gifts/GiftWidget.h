@@ -7,7 +7,7 @@ namespace sprout {
 
 // On each gift model: what it is, its picture and the point that must touch the floor.
 class GiftWidget : public Behaviour<GiftWidget> {
-public:
+  public:
     GiftID gift_id = GiftID::NONE;
     Ref<SpriteRenderer> display_unit;
     Ref<Object> floor_axis;

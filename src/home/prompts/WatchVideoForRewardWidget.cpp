@@ -1,13 +1,13 @@
 #include "home/prompts/WatchVideoForRewardWidget.h"
 
-#include "presentation/global/GlobalSystemsManager.h"
 #include "foundation/SaveDataManager.h"
-#include "services/LevelAds.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/coins/CoinParticleSystem.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/ui_kit/UiKitFactory.h"
 #include "services/AnalyticsManager.h"
+#include "services/LevelAds.h"
 #include "services/MaxABTestingManager.h"
 
 namespace sprout {
@@ -23,8 +23,8 @@ int WatchVideoForRewardWidget::RewardAmount() {
     return ab ? ab->reward_amount : MaxABTestingManager().reward_amount;
 }
 
-void WatchVideoForRewardWidget::SetUp(const std::string& text, const std::string& description,
-                                      const std::string& image, IndexCallback the_callback) {
+void WatchVideoForRewardWidget::SetUp(const std::string& text, const std::string& description, const std::string& image,
+                                      IndexCallback the_callback) {
     if (!text.empty())
         if (Label* l = reward_text.get()) l->SetText(text);
     if (!description.empty())
@@ -110,7 +110,8 @@ WatchVideoForRewardWidget* WatchVideoForRewardWidget::Create(Object* canvas_pare
     Object* panel = UiKitFactory::WindowPanel(window);
     if (!window || !panel) return widget;
     // The body sits above the reward line.
-    if (Label* body = window->body_text.get()) body->GetComponent<RectTransform>()->SetOffsets(60.f, 560.f, 60.f, 200.f);
+    if (Label* body = window->body_text.get())
+        body->GetComponent<RectTransform>()->SetOffsets(60.f, 560.f, 60.f, 200.f);
 
     Object* icon = UiKitFactory::UiObject("RewardImage", panel, {0.5f, 0.f}, {-150.f, 480.f}, {130.f, 130.f});
     Image* image = UiKitFactory::AddImage(icon, "ui/coin.svg", glm::vec4(1.f), true);
@@ -140,11 +141,12 @@ WatchVideoForRewardWidget* WatchVideoForRewardWidget::Create(Object* canvas_pare
 
     // The window's own close control dismisses the prompt, telling the opener.
     if (GenericButton* close = window->close_button.get())
-        close->SetUp(spec.close_caption, "", nullptr,
-                     [self] {
-                         if (WatchVideoForRewardWidget* w = self.get()) w->CloseSystem();
-                     },
-                     true);
+        close->SetUp(
+            spec.close_caption, "", nullptr,
+            [self] {
+                if (WatchVideoForRewardWidget* w = self.get()) w->CloseSystem();
+            },
+            true);
     return widget;
 }
 

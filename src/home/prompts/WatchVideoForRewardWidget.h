@@ -13,7 +13,7 @@ namespace sprout {
 // Free coins for a rewarded video. The shops open it when the player is short of coins; the
 // opener hears 2 once a video has closed (rewarded or not) and 0 when the prompt is dismissed.
 class WatchVideoForRewardWidget : public Behaviour<WatchVideoForRewardWidget> {
-public:
+  public:
     static constexpr int kCoinsInFlight = 25;
 
     Ref<GenericWindowWidget> generic_window;

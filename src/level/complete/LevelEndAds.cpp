@@ -1,7 +1,7 @@
 #include "level/complete/LevelEndAds.h"
 
-#include "services/LevelAds.h"
 #include "services/AdsManager.h"
+#include "services/LevelAds.h"
 
 namespace sprout {
 

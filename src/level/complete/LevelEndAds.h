@@ -5,7 +5,7 @@ namespace sprout {
 // A LevelAds backend that can also say whether an interstitial is loaded, without the pacing
 // rules (tests and tools derive from both).
 class InterstitialReadiness {
-public:
+  public:
     virtual ~InterstitialReadiness() = default;
     virtual bool IsInterstitialReady() = 0;
 };

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "presentation/global/GlobalSystemsManager.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/Settings.h"
 #include "platform/engine/Log.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/ui_kit/UiKitFactory.h"
 
 namespace sprout {
@@ -96,7 +96,8 @@ RateUsWidget* RateUsWidget::Create(Object* canvas_parent) {
     widget->genericWindowWidget = window;
     Object* panel = UiKitFactory::WindowPanel(window);
     if (!window || !panel) return widget;
-    if (Label* body = window->body_text.get()) body->GetComponent<RectTransform>()->SetOffsets(60.f, 480.f, 60.f, 200.f);
+    if (Label* body = window->body_text.get())
+        body->GetComponent<RectTransform>()->SetOffsets(60.f, 480.f, 60.f, 200.f);
 
     Object* stars = UiKitFactory::UiObject("Stars", panel, {0.5f, 0.f}, {0.f, 380.f}, {900.f, 160.f});
     for (int i = 1; i <= kStars; ++i) {

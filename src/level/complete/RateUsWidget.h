@@ -12,7 +12,7 @@ namespace sprout {
 // shows a thank-you panel. The opener hears 1 (rated) or 0 (declined) once the window has
 // closed.
 class RateUsWidget : public Behaviour<RateUsWidget> {
-public:
+  public:
     static constexpr int kStars = 5;
 
     Ref<GenericWindowWidget> genericWindowWidget;

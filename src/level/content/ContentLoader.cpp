@@ -1,8 +1,9 @@
 #include "level/content/ContentLoader.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <filesystem>
-#include <fmt/format.h>
 #include <set>
 
 #include "level/content/ContentReader.h"
@@ -20,8 +21,7 @@ const LevelDefinition* LevelContent::Level(int32_t level_index) const {
 int32_t ContentLoader::LevelIndexOfFileName(std::string_view name) {
     if (auto slash = name.find_last_of("/\\"); slash != std::string_view::npos) name.remove_prefix(slash + 1);
     constexpr std::string_view prefix = "level_", suffix = ".json";
-    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
-        return -1;
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) return -1;
     std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
     if (digits.empty() || digits.size() > 3 || (digits.size() > 1 && digits[0] == '0')) return -1;
     int32_t n = 0;
@@ -53,7 +53,8 @@ LevelList ParseLevelList(const Json& root, ContentReader& r) {
             r.CheckKeys(j, w, {"level_index", "question_count"});
             if (r.ReadInt(j, "level_index", w, m.level_index, true) && m.level_index != static_cast<int32_t>(i))
                 r.Error(R::Key(w, "level_index"),
-                        fmt::format("is {}; entry {} must describe level {} (list the levels in order)", m.level_index, i, i));
+                        fmt::format("is {}; entry {} must describe level {} (list the levels in order)", m.level_index,
+                                    i, i));
             if (r.ReadInt(j, "question_count", w, m.question_count, true) && m.question_count < 0)
                 r.Error(R::Key(w, "question_count"), "must be 0 or more");
         }
@@ -61,8 +62,8 @@ LevelList ParseLevelList(const Json& root, ContentReader& r) {
     }
     // The trail numbers of levels up to 18 add up the counts of the levels before them.
     if (list.levels.size() < 18)
-        r.Error("levels", fmt::format("has {} entries; the table needs one for every level from 0 to 17",
-                                      list.levels.size()));
+        r.Error("levels",
+                fmt::format("has {} entries; the table needs one for every level from 0 to 17", list.levels.size()));
     return list;
 }
 
@@ -85,8 +86,7 @@ void CrossCheck(LevelContent& c) {
     for (auto& [index, level] : c.levels) {
         ContentReader r(level.source, c.errors);
         int32_t count = c.level_list.QuestionCount(index);
-        if (count < 0)
-            r.Error("level_index", fmt::format("level {} has no entry in the level table", index));
+        if (count < 0) r.Error("level_index", fmt::format("level {} has no entry in the level table", index));
         for (size_t s = 0; s < level.sections.size(); ++s) {
             const auto& q = level.sections[s].choices_data;
             std::string w = R::Key(R::Index("sections", s), "choices_data");
@@ -137,7 +137,8 @@ LevelContent ContentLoader::Load(const ContentSources& src) {
         }
         if (level.level_index != from_name) {
             if (level.level_index >= 0)
-                r.Error("level_index", fmt::format("is {} but the file is level_{}.json", level.level_index, from_name));
+                r.Error("level_index",
+                        fmt::format("is {} but the file is level_{}.json", level.level_index, from_name));
             continue;
         }
         if (from_name > 18) {
@@ -180,7 +181,8 @@ LevelContent ContentLoader::LoadFromDirectory(const std::string& content_dir) {
         std::sort(names.begin(), names.end());
         return names;
     };
-    for (const auto& n : list_dir("levels", [](const std::string& n) { return n.starts_with("level_") && n.ends_with(".json"); })) {
+    for (const auto& n :
+         list_dir("levels", [](const std::string& n) { return n.starts_with("level_") && n.ends_with(".json"); })) {
         std::string rel = "levels/" + n, text;
         if (read(rel, text)) src.level_files.emplace_back(rel, std::move(text));
     }

@@ -17,7 +17,7 @@ namespace sprout {
 struct LevelContent {
     QuestionTable questions;
     LevelList level_list;
-    std::map<int32_t, LevelDefinition> levels;          // by level index
+    std::map<int32_t, LevelDefinition> levels;              // by level index
     std::map<std::string, std::string, std::less<>> texts;  // authoring-language texts the check used
     ContentErrors errors;
 
@@ -39,7 +39,7 @@ struct ContentSources {
 };
 
 class ContentLoader {
-public:
+  public:
     static constexpr std::string_view kAuthoringLanguage = "en";
 
     // Reads content/questions/questions.tsv, content/levels/levels.json, every

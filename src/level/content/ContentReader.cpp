@@ -1,9 +1,9 @@
 #include "level/content/ContentReader.h"
 
-#include "platform/services/FileIO.h"
-
 #include <cmath>
 #include <limits>
+
+#include "platform/services/FileIO.h"
 
 namespace sprout {
 
@@ -32,8 +32,7 @@ std::optional<Json> ContentReader::Parse(std::string_view text) {
         auto pos = PositionOf(text, offset);
         std::string what = e.what();
         if (auto c = what.rfind(": "); c != std::string::npos) what = what.substr(c + 2);
-        Error("line " + std::to_string(pos.line) + ", column " + std::to_string(pos.column),
-              "not valid JSON: " + what);
+        Error("line " + std::to_string(pos.line) + ", column " + std::to_string(pos.column), "not valid JSON: " + what);
     } catch (const Json::exception& e) {
         Error("", std::string("not valid JSON: ") + e.what());
     }
@@ -44,9 +43,7 @@ std::string ContentReader::Key(const std::string& path, std::string_view key) {
     return path.empty() ? std::string(key) : path + "." + std::string(key);
 }
 
-std::string ContentReader::Index(const std::string& path, size_t i) {
-    return path + "[" + std::to_string(i) + "]";
-}
+std::string ContentReader::Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
 bool ContentReader::ExpectObject(const Json& j, const std::string& where) {
     if (j.is_object()) return true;
@@ -74,8 +71,8 @@ bool ContentReader::ReadInt(const Json& obj, std::string_view key, const std::st
         if (required) Error(Key(where, key), "missing field (a whole number)");
         return false;
     }
-    bool whole = it->is_number_integer() ||
-                 (it->is_number_float() && std::floor(it->get<double>()) == it->get<double>());
+    bool whole =
+        it->is_number_integer() || (it->is_number_float() && std::floor(it->get<double>()) == it->get<double>());
     if (!whole || it->get<double>() < std::numeric_limits<int32_t>::min() ||
         it->get<double>() > std::numeric_limits<int32_t>::max()) {
         Error(Key(where, key), "expected a whole number, found " + it->dump());
@@ -156,8 +153,7 @@ bool ContentReader::ReadVec3(const Json& obj, std::string_view key, const std::s
     return true;
 }
 
-bool ContentReader::ReadArtPath(const Json& obj, std::string_view key, const std::string& where,
-                                std::string& out) {
+bool ContentReader::ReadArtPath(const Json& obj, std::string_view key, const std::string& where, std::string& out) {
     std::string path;
     if (!ReadString(obj, key, where, path, false)) return false;
     // Paths come from data: keep them inside the art folder.

@@ -1,11 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 #include "foundation/Identifiers.h"
 #include "level/content/ContentError.h"
@@ -16,7 +15,7 @@ namespace sprout {
 // Reads fields of one authored JSON file and records every problem with the file's name and
 // the key path, so a loader can go on and report them all.
 class ContentReader {
-public:
+  public:
     ContentReader(std::string file, ContentErrors& errors, std::string art_dir = {})
         : file_(std::move(file)), errors_(errors), art_dir_(std::move(art_dir)) {}
 
@@ -40,8 +39,7 @@ public:
     bool ReadFloat(const Json& obj, std::string_view key, const std::string& where, float& out, bool required);
     bool ReadDouble(const Json& obj, std::string_view key, const std::string& where, double& out, bool required);
     bool ReadBool(const Json& obj, std::string_view key, const std::string& where, bool& out, bool required);
-    bool ReadString(const Json& obj, std::string_view key, const std::string& where, std::string& out,
-                    bool required);
+    bool ReadString(const Json& obj, std::string_view key, const std::string& where, std::string& out, bool required);
     // [x, y] or [x, y, z]; a missing z is 0.
     bool ReadVec3(const Json& obj, std::string_view key, const std::string& where, glm::vec3& out, bool required);
     // A relative path under content/art: no "..", no leading "/" or "\".
@@ -56,8 +54,10 @@ public:
             return false;
         }
         std::optional<E> v;
-        if (it->is_string()) v = TryParse<E>(it->template get<std::string>());
-        else if (it->is_number_integer()) v = FromNumber<E>(it->template get<int64_t>());
+        if (it->is_string())
+            v = TryParse<E>(it->template get<std::string>());
+        else if (it->is_number_integer())
+            v = FromNumber<E>(it->template get<int64_t>());
         if (!v) {
             Error(Key(where, key), "unknown " + std::string(TypeName<E>()) + " value " + it->dump() +
                                        "; expected one of " + NamesOf<E>());
@@ -74,7 +74,7 @@ public:
         return s;
     }
 
-private:
+  private:
     std::string file_;
     ContentErrors& errors_;
     std::string art_dir_;  // checked for the files art paths name; empty: not checked

@@ -72,17 +72,33 @@ TimelineSignal EntryPointCall::ToSignal() const {
     for (const auto& a : EntryPoints::Info(entry_point).args) {
         std::string key(a.name);
         switch (a.kind) {
-            case ArgKind::CameraIndex: s.args[key] = camera; break;
+            case ArgKind::CameraIndex:
+                s.args[key] = camera;
+                break;
             case ArgKind::ObjectName:
-            case ArgKind::WidgetName: s.args[key] = object; break;
-            case ArgKind::Int: s.args[key] = amount; break;
-            case ArgKind::Bool: s.args[key] = flag; break;
+            case ArgKind::WidgetName:
+                s.args[key] = object;
+                break;
+            case ArgKind::Int:
+                s.args[key] = amount;
+                break;
+            case ArgKind::Bool:
+                s.args[key] = flag;
+                break;
             case ArgKind::Reaction:
             case ArgKind::ChildExpression:
-            case ArgKind::MotherExpression: s.args[key] = text; break;
-            case ArgKind::ChildAnimation: s.args[key] = std::string(ToString(animation)); break;
-            case ArgKind::MotherAnimation: s.args[key] = std::string(ToString(mothers_reaction)); break;
-            case ArgKind::LayerList: s.args[key] = layers; break;
+            case ArgKind::MotherExpression:
+                s.args[key] = text;
+                break;
+            case ArgKind::ChildAnimation:
+                s.args[key] = std::string(ToString(animation));
+                break;
+            case ArgKind::MotherAnimation:
+                s.args[key] = std::string(ToString(mothers_reaction));
+                break;
+            case ArgKind::LayerList:
+                s.args[key] = layers;
+                break;
         }
     }
     return s;

@@ -39,9 +39,9 @@ enum class EntryPoint {
 
 // What an argument must hold; the loader checks each against the section it is used in.
 enum class ArgKind {
-    CameraIndex,       // index into the section's `cameras`
-    ObjectName,        // a name from the section's `objects`
-    WidgetName,        // a name from the section's `affect_save_data_widgets`
+    CameraIndex,  // index into the section's `cameras`
+    ObjectName,   // a name from the section's `objects`
+    WidgetName,   // a name from the section's `affect_save_data_widgets`
     Int,
     Bool,
     Reaction,          // "happy" or "crying_eyes_closed"
@@ -65,7 +65,7 @@ struct EntryPointInfo {
 };
 
 class EntryPoints {
-public:
+  public:
     static std::span<const EntryPointInfo> All();
     static const EntryPointInfo* Find(std::string_view name);
     static const EntryPointInfo& Info(EntryPoint id);
@@ -83,15 +83,15 @@ public:
 struct EntryPointCall {
     double time = 0;
     EntryPoint entry_point = EntryPoint::TriggerQuestionSystem;
-    int32_t camera = -1;                 // ActivateCamera
-    std::string object;                  // ShowObject, HideObject; the widget of MarkReadyToSave
-    std::string text;                    // reaction or expression
-    int32_t amount = 0;                  // IncrementCoinCount
-    bool flag = true;                    // MarkReadyToSave `ready`, PlayTears `play`
+    int32_t camera = -1;  // ActivateCamera
+    std::string object;   // ShowObject, HideObject; the widget of MarkReadyToSave
+    std::string text;     // reaction or expression
+    int32_t amount = 0;   // IncrementCoinCount
+    bool flag = true;     // MarkReadyToSave `ready`, PlayTears `play`
     AnimationState animation = AnimationState::none;
     MothersReaction mothers_reaction = MothersReaction::idle;
-    std::vector<std::string> layers;     // PoliceJailShout
-    std::string where;                   // "level_0.json: sections[1].activate_level_events[2]", for log lines
+    std::vector<std::string> layers;  // PoliceJailShout
+    std::string where;                // "level_0.json: sections[1].activate_level_events[2]", for log lines
 
     std::string_view Name() const { return EntryPoints::Name(entry_point); }
     // The call as a timeline signal: its name and its arguments by their authored names.

@@ -1,8 +1,9 @@
 #include "level/content/LevelDefinition.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 #include <map>
 #include <set>
 
@@ -16,14 +17,22 @@ PlaceableObjectCategory CategoryOf(PlaceableObjectID id) {
     if (n == 4 || n == 5 || n == 11) return PlaceableObjectCategory::CARPET;
     if (n >= 7 && n <= 10) return PlaceableObjectCategory::WALLPAPER;
     switch (n / 100) {
-        case 2: return PlaceableObjectCategory::HAT;
-        case 3: return PlaceableObjectCategory::CLOTHING;
-        case 4: return PlaceableObjectCategory::DESK;
-        case 5: return PlaceableObjectCategory::DESK_CHAIR;
-        case 6: return PlaceableObjectCategory::CLOCK;
-        case 7: return PlaceableObjectCategory::BIG_BEAR;
-        case 8: return PlaceableObjectCategory::GIFT;
-        default: return PlaceableObjectCategory::NONE;
+        case 2:
+            return PlaceableObjectCategory::HAT;
+        case 3:
+            return PlaceableObjectCategory::CLOTHING;
+        case 4:
+            return PlaceableObjectCategory::DESK;
+        case 5:
+            return PlaceableObjectCategory::DESK_CHAIR;
+        case 6:
+            return PlaceableObjectCategory::CLOCK;
+        case 7:
+            return PlaceableObjectCategory::BIG_BEAR;
+        case 8:
+            return PlaceableObjectCategory::GIFT;
+        default:
+            return PlaceableObjectCategory::NONE;
     }
 }
 
@@ -111,8 +120,8 @@ std::vector<EntryPointCall> ReadCalls(ContentReader& r, const Json& owner, std::
         call.entry_point = info->id;
         for (auto a = j.begin(); a != j.end(); ++a) {
             if (a.key() == "call" || a.key() == "time") continue;
-            bool known = std::any_of(info->args.begin(), info->args.end(),
-                                     [&](const ArgSpec& s) { return s.name == a.key(); });
+            bool known =
+                std::any_of(info->args.begin(), info->args.end(), [&](const ArgSpec& s) { return s.name == a.key(); });
             if (!known) {
                 std::string shape;
                 for (const auto& s : info->args) shape += (shape.empty() ? "" : ", ") + std::string(s.name);
@@ -133,7 +142,8 @@ std::vector<EntryPointCall> ReadCalls(ContentReader& r, const Json& owner, std::
                                                                 call.camera, sec.cameras.size()));
                             ok = false;
                         }
-                    } else ok = false;
+                    } else
+                        ok = false;
                     break;
                 case ArgKind::ObjectName:
                     if (r.ReadString(j, key, w, call.object, true)) {
@@ -143,7 +153,8 @@ std::vector<EntryPointCall> ReadCalls(ContentReader& r, const Json& owner, std::
                                                         "affect_save_data_widgets");
                             ok = false;
                         }
-                    } else ok = false;
+                    } else
+                        ok = false;
                     break;
                 case ArgKind::WidgetName:
                     if (r.ReadString(j, key, w, call.object, true)) {
@@ -152,22 +163,32 @@ std::vector<EntryPointCall> ReadCalls(ContentReader& r, const Json& owner, std::
                                                         "\"; name it in this section's affect_save_data_widgets");
                             ok = false;
                         }
-                    } else ok = false;
+                    } else
+                        ok = false;
                     break;
-                case ArgKind::Int: ok = r.ReadInt(j, key, w, call.amount, true) && ok; break;
-                case ArgKind::Bool: ok = r.ReadBool(j, key, w, call.flag, true) && ok; break;
+                case ArgKind::Int:
+                    ok = r.ReadInt(j, key, w, call.amount, true) && ok;
+                    break;
+                case ArgKind::Bool:
+                    ok = r.ReadBool(j, key, w, call.flag, true) && ok;
+                    break;
                 case ArgKind::Reaction:
                     ok = ReadTextArg(r, j, key, w, EntryPoints::Reactions(), "reaction", call.text) && ok;
                     break;
                 case ArgKind::ChildExpression:
-                    ok = ReadTextArg(r, j, key, w, EntryPoints::ChildExpressions(), "child expression", call.text) && ok;
+                    ok =
+                        ReadTextArg(r, j, key, w, EntryPoints::ChildExpressions(), "child expression", call.text) && ok;
                     break;
                 case ArgKind::MotherExpression:
                     ok = ReadTextArg(r, j, key, w, EntryPoints::MotherExpressions(), "mother expression", call.text) &&
                          ok;
                     break;
-                case ArgKind::ChildAnimation: ok = r.ReadEnum(j, key, w, call.animation, true) && ok; break;
-                case ArgKind::MotherAnimation: ok = r.ReadEnum(j, key, w, call.mothers_reaction, true) && ok; break;
+                case ArgKind::ChildAnimation:
+                    ok = r.ReadEnum(j, key, w, call.animation, true) && ok;
+                    break;
+                case ArgKind::MotherAnimation:
+                    ok = r.ReadEnum(j, key, w, call.mothers_reaction, true) && ok;
+                    break;
                 case ArgKind::LayerList: {
                     const Json& v = j[key];
                     bool good = v.is_array() && !v.empty();
@@ -184,8 +205,9 @@ std::vector<EntryPointCall> ReadCalls(ContentReader& r, const Json& owner, std::
             }
         }
         if (call.entry_point == EntryPoint::PoliceJailShout && sec.police_point_virtual_camera < 0) {
-            r.Error(R::Key(w, "call"), "PoliceJailShout shakes the police point camera, but the section has no "
-                                       "police_point_virtual_camera");
+            r.Error(R::Key(w, "call"),
+                    "PoliceJailShout shakes the police point camera, but the section has no "
+                    "police_point_virtual_camera");
             ok = false;
         }
         if (ok) calls.push_back(std::move(call));
@@ -195,7 +217,8 @@ std::vector<EntryPointCall> ReadCalls(ContentReader& r, const Json& owner, std::
     return calls;
 }
 
-bool Has(const std::vector<EntryPointCall>& calls, std::initializer_list<EntryPoint> any, double* first_time = nullptr) {
+bool Has(const std::vector<EntryPointCall>& calls, std::initializer_list<EntryPoint> any,
+         double* first_time = nullptr) {
     for (const auto& c : calls) {
         if (std::find(any.begin(), any.end(), c.entry_point) != any.end()) {
             if (first_time) *first_time = c.time;
@@ -228,8 +251,9 @@ void ReadCameraIndex(ContentReader& r, const Json& j, std::string_view key, cons
 }
 
 void ReadWidget(ContentReader& r, const Json& j, const std::string& w, AffectSaveDataWidgetDefinition& wd) {
-    r.CheckKeys(j, w, {"name", "type", "action", "placeable_definition", "wallpaper_type", "art", "position", "scale",
-                       "visible"});
+    r.CheckKeys(
+        j, w,
+        {"name", "type", "action", "placeable_definition", "wallpaper_type", "art", "position", "scale", "visible"});
     r.ReadString(j, "name", w, wd.name, true);
     std::string type;
     if (r.ReadString(j, "type", w, type, true)) {
@@ -277,9 +301,9 @@ void ReadWidget(ContentReader& r, const Json& j, const std::string& w, AffectSav
 void ReadAnswerFields(ContentReader& r, const Json& j, const std::string& w, ChoiceData& c, bool inline_question,
                       const SectionScope& scope) {
     if (inline_question) {
-        r.CheckKeys(j, w, {"choice_text", "brain_impact", "heart_impact", "moral_impact", "choice_image",
-                           "choice_type", "invoke_mothers_reaction", "mothers_reaction",
-                           "use_auto_main_character_reaction", "m_MyEvent"});
+        r.CheckKeys(j, w,
+                    {"choice_text", "brain_impact", "heart_impact", "moral_impact", "choice_image", "choice_type",
+                     "invoke_mothers_reaction", "mothers_reaction", "use_auto_main_character_reaction", "m_MyEvent"});
         r.ReadString(j, "choice_text", w, c.choice_text, true);
         if (c.choice_text.empty() && j.contains("choice_text")) r.Error(R::Key(w, "choice_text"), "empty answer text");
         r.ReadFloat(j, "brain_impact", w, c.brain_impact, false);
@@ -288,11 +312,12 @@ void ReadAnswerFields(ContentReader& r, const Json& j, const std::string& w, Cho
     } else {
         for (auto key : {"choice_text", "brain_impact", "heart_impact", "moral_impact"})
             if (j.contains(key))
-                r.Error(R::Key(w, key), "comes from the question table for this question; set it there (or give "
-                                        "the question a main_topic to author it here)");
-        r.CheckKeys(j, w, {"choice_text", "brain_impact", "heart_impact", "moral_impact", "choice_image",
-                           "choice_type", "invoke_mothers_reaction", "mothers_reaction",
-                           "use_auto_main_character_reaction", "m_MyEvent"});
+                r.Error(R::Key(w, key),
+                        "comes from the question table for this question; set it there (or give "
+                        "the question a main_topic to author it here)");
+        r.CheckKeys(j, w,
+                    {"choice_text", "brain_impact", "heart_impact", "moral_impact", "choice_image", "choice_type",
+                     "invoke_mothers_reaction", "mothers_reaction", "use_auto_main_character_reaction", "m_MyEvent"});
     }
     r.ReadArtPath(j, "choice_image", w, c.choice_image);
     r.ReadEnum(j, "choice_type", w, c.choice_type, false);
@@ -307,8 +332,9 @@ void CheckOwnEvents(ContentReader& r, const Json& j, const std::string& w, const
     bool authored_events = j.contains("m_MyEvent") && j["m_MyEvent"].is_array() && !j["m_MyEvent"].empty();
     if (c.invoke_mothers_reaction) {
         if (authored_events)
-            r.Error(R::Key(w, "m_MyEvent"), "never runs, because invoke_mothers_reaction is true; set it to false "
-                                            "to run these events instead of the mother's reaction");
+            r.Error(R::Key(w, "m_MyEvent"),
+                    "never runs, because invoke_mothers_reaction is true; set it to false "
+                    "to run these events instead of the mother's reaction");
         return;
     }
     if (!authored_events) {
@@ -322,8 +348,9 @@ void CheckOwnEvents(ContentReader& r, const Json& j, const std::string& w, const
     bool mother = Has(c.m_MyEvent, {E::InvokeMothersReaction});
     bool next = Has(c.m_MyEvent, {E::TriggerGoToNextLevelSection}, &go_on);
     if (!ends && !mother && !next) {
-        r.Error(R::Key(w, "m_MyEvent"), "never goes on: call TriggerGoToNextLevelSection (or InvokeMothersReaction, "
-                                        "ForceFail, LoadJailScene)");
+        r.Error(R::Key(w, "m_MyEvent"),
+                "never goes on: call TriggerGoToNextLevelSection (or InvokeMothersReaction, "
+                "ForceFail, LoadJailScene)");
         return;
     }
     if (next && !mother && !ends) {
@@ -331,8 +358,9 @@ void CheckOwnEvents(ContentReader& r, const Json& j, const std::string& w, const
         bool impacts = c.brain_impact != 0 || c.heart_impact != 0 || c.moral_impact != 0;
         if (!Has(c.m_MyEvent, {E::AffectStatus, E::TriggerAffectStatus}, &affect)) {
             if (impacts)
-                r.Error(R::Key(w, "m_MyEvent"), "the answer's impacts are never applied: call AffectStatus or "
-                                                "TriggerAffectStatus before TriggerGoToNextLevelSection");
+                r.Error(R::Key(w, "m_MyEvent"),
+                        "the answer's impacts are never applied: call AffectStatus or "
+                        "TriggerAffectStatus before TriggerGoToNextLevelSection");
         } else if (go_on < affect + 0.6) {
             // The three meters are shown 0.3 s apart; asking earlier tests the meters before they change.
             r.Error(R::Key(w, "m_MyEvent"), "TriggerGoToNextLevelSection at " + Seconds(go_on) +
@@ -429,11 +457,11 @@ LevelDefinition LevelDefinition::Parse(const Json& root, const QuestionTable& qu
         level.sections.emplace_back();
         LevelSectionDefinition& sec = level.sections.back();
         if (!r.ExpectObject(j, w)) continue;
-        r.CheckKeys(j, w, {"level_index", "question_ids", "activate_status_widget", "activate_home_button",
-                           "transition_time_between_level_instances", "stage", "cameras", "default_virtual_camera",
-                           "mother_virtual_camera", "police_virtual_camera", "police_point_virtual_camera",
-                           "main_character", "mother_widget", "objects", "affect_save_data_widgets", "choices_data",
-                           "activate_level_events"});
+        r.CheckKeys(j, w,
+                    {"level_index", "question_ids", "activate_status_widget", "activate_home_button",
+                     "transition_time_between_level_instances", "stage", "cameras", "default_virtual_camera",
+                     "mother_virtual_camera", "police_virtual_camera", "police_point_virtual_camera", "main_character",
+                     "mother_widget", "objects", "affect_save_data_widgets", "choices_data", "activate_level_events"});
         if (r.ReadInt(j, "level_index", w, sec.level_index, true) && sec.level_index != level.level_index)
             r.Error(R::Key(w, "level_index"), fmt::format("section level_index {} differs from the level's {}; every "
                                                           "section of a level has the level's index",
@@ -463,7 +491,8 @@ LevelDefinition LevelDefinition::Parse(const Json& root, const QuestionTable& qu
             r.Error(R::Key(w, "cameras"), "a section needs a list of one or more cameras");
         } else {
             sec.cameras.resize(cams->size());
-            for (size_t c = 0; c < cams->size(); ++c) ReadCamera(r, (*cams)[c], R::Index(R::Key(w, "cameras"), c), sec.cameras[c]);
+            for (size_t c = 0; c < cams->size(); ++c)
+                ReadCamera(r, (*cams)[c], R::Index(R::Key(w, "cameras"), c), sec.cameras[c]);
         }
         ReadCameraIndex(r, j, "default_virtual_camera", w, sec.default_virtual_camera, true, sec.cameras.size());
         ReadCameraIndex(r, j, "mother_virtual_camera", w, sec.mother_virtual_camera, true, sec.cameras.size());
@@ -480,7 +509,8 @@ LevelDefinition LevelDefinition::Parse(const Json& root, const QuestionTable& qu
             }
         };
         if (auto objs = j.find("objects"); objs != j.end()) {
-            if (!objs->is_array()) r.Error(R::Key(w, "objects"), "expected a list of objects");
+            if (!objs->is_array())
+                r.Error(R::Key(w, "objects"), "expected a list of objects");
             else
                 for (size_t o = 0; o < objs->size(); ++o) {
                     std::string ow = R::Index(R::Key(w, "objects"), o);
@@ -498,7 +528,8 @@ LevelDefinition LevelDefinition::Parse(const Json& root, const QuestionTable& qu
                 }
         }
         if (auto ws = j.find("affect_save_data_widgets"); ws != j.end()) {
-            if (!ws->is_array()) r.Error(R::Key(w, "affect_save_data_widgets"), "expected a list of widgets");
+            if (!ws->is_array())
+                r.Error(R::Key(w, "affect_save_data_widgets"), "expected a list of widgets");
             else
                 for (size_t o = 0; o < ws->size(); ++o) {
                     std::string ow = R::Index(R::Key(w, "affect_save_data_widgets"), o);
@@ -565,7 +596,8 @@ LevelDefinition LevelDefinition::Parse(const Json& root, const QuestionTable& qu
             continue;
         }
         if (id < previous)
-            r.Error(w, fmt::format("question_id {} comes after {}; number the questions in section order", id, previous));
+            r.Error(w,
+                    fmt::format("question_id {} comes after {}; number the questions in section order", id, previous));
         owner.emplace(id, s);
         previous = std::max(previous, id);
     }
@@ -574,8 +606,8 @@ LevelDefinition LevelDefinition::Parse(const Json& root, const QuestionTable& qu
         std::string w = R::Key(R::Index("sections", s), "question_ids");
         int32_t own = sec.choices_data.question_id;
         if (own >= 1 && !sec.ContainsQuestion(own))
-            r.Error(w, fmt::format("question_ids {} miss the section's own question {}",
-                                   Json(sec.question_ids).dump(), own));
+            r.Error(w, fmt::format("question_ids {} miss the section's own question {}", Json(sec.question_ids).dump(),
+                                   own));
         for (int32_t id : sec.question_ids) {
             auto it = owner.find(id);
             if (it == owner.end())

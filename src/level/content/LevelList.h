@@ -12,7 +12,7 @@ struct LevelMetaData {
 // The level table: entry n describes level n. It turns a question's number within its level
 // into its number within its question band, which the text keys are built from.
 class LevelList {
-public:
+  public:
     std::vector<LevelMetaData> levels;
 
     // Scratch of the last lookup, kept for inspection.

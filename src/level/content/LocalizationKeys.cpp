@@ -21,8 +21,7 @@ std::string LocalizationKeys::GetLocalisedOptionID(LevelList& level_list, int32_
                                                    int32_t question_number) {
     if (option_index < 0 || option_index > 3) return "";
     int32_t n = level_list.GetLocalisationQuestionTrailNumber(level, question_number);
-    return std::string(1, static_cast<char>('A' + option_index)) + "_A" + GetRangeID(level) + "_" +
-           std::to_string(n);
+    return std::string(1, static_cast<char>('A' + option_index)) + "_A" + GetRangeID(level) + "_" + std::to_string(n);
 }
 
 }  // namespace sprout

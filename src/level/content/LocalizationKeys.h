@@ -8,7 +8,7 @@ class LevelList;
 
 // Keys of the question and answer texts in the localisation table.
 class LocalizationKeys {
-public:
+  public:
     // "04", "510", "1115", "1618" for the four question bands; empty outside 0 to 18.
     static std::string GetRangeID(int32_t level);
     // "Q_A" + band + "_" + the question's number within its band, e.g. Q_A04_1.

@@ -25,14 +25,14 @@ int AnswerCountForColumns(size_t columns);
 // The question table file: one question per line. Blank lines and lines starting with '#'
 // are skipped; a trailing carriage return is dropped.
 class QuestionTable {
-public:
+  public:
     struct Row {
         std::string text;  // the row as the importer reads it
         int line = 0;      // 1-based line in the file
         int answer_count = 0;
     };
 
-    std::string source;  // file name for messages
+    std::string source;                            // file name for messages
     std::map<std::string, Row, std::less<>> rows;  // by UID
 
     // Reads the table; problems are appended to `errors` (every one found, not only the first).

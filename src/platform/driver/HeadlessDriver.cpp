@@ -105,23 +105,29 @@ void HeadlessDriver::RegisterBasics() {
     RegisterCommand("step", "step <seconds>  (real seconds at 60 frames a second)",
                     [this](const Args& a, std::string& err) -> Json {
                         double s = 0;
-                        if (a.size() != 1) err = "step takes one number of seconds";
-                        else if (ParseNumber(a[0], s, err)) engine_.RunFor(s);
+                        if (a.size() != 1)
+                            err = "step takes one number of seconds";
+                        else if (ParseNumber(a[0], s, err))
+                            engine_.RunFor(s);
                         return Json{{"time", Time::time}, {"frame", Time::frameCount}};
                     });
     RegisterCommand("frames", "frames <n>", [this](const Args& a, std::string& err) -> Json {
         double n = 0;
-        if (a.size() != 1) err = "frames takes one whole number";
+        if (a.size() != 1)
+            err = "frames takes one whole number";
         else if (ParseNumber(a[0], n, err)) {
-            if (n != std::floor(n)) err = "frames takes one whole number";
-            else engine_.RunFrames(static_cast<int>(n));
+            if (n != std::floor(n))
+                err = "frames takes one whole number";
+            else
+                engine_.RunFrames(static_cast<int>(n));
         }
         return Json{{"time", Time::time}, {"frame", Time::frameCount}};
     });
     RegisterCommand("game_time", "game_time <seconds>  (runs frames until that much game time has passed)",
                     [this](const Args& a, std::string& err) -> Json {
                         double s = 0;
-                        if (a.size() != 1) err = "game_time takes one number of seconds";
+                        if (a.size() != 1)
+                            err = "game_time takes one number of seconds";
                         else if (ParseNumber(a[0], s, err)) {
                             double end = Time::time + s - 1e-9;
                             // Bounded: under a frozen clock this would never end.
@@ -146,11 +152,11 @@ void HeadlessDriver::RegisterBasics() {
                 err = "no event system";
                 return {};
             }
-            std::string why = v == "tap"     ? events->TapAt(o)
-                              : v == "press" ? events->PressAt(o)
-                                             : events->ReleaseAt(o);
-            if (!why.empty()) err = why;
-            else engine_.RunFrames(1);  // deliver the events
+            std::string why = v == "tap" ? events->TapAt(o) : v == "press" ? events->PressAt(o) : events->ReleaseAt(o);
+            if (!why.empty())
+                err = why;
+            else
+                engine_.RunFrames(1);  // deliver the events
             return Json{{"target", a[0]}};
         });
     }
@@ -173,7 +179,9 @@ void HeadlessDriver::RegisterBasics() {
         for (Scene* s : engine_.Scenes()) names.push_back(s->name());
         return Json{{"active", engine_.ActiveSceneName()}, {"loaded", names}};
     });
-    RegisterCommand("ui", "ui", [this](const Args&, std::string&) -> Json { return Json{{"ui", DescribeUi(engine_)}}; });
+    RegisterCommand("ui", "ui", [this](const Args&, std::string&) -> Json {
+        return Json{{"ui", DescribeUi(engine_)}};
+    });
     RegisterCommand("log", "log", [](const Args&, std::string&) -> Json { return Json{{"lines", LogLines()}}; });
     RegisterCommand("quit", "quit", [this](const Args&, std::string&) -> Json {
         quit_ = true;

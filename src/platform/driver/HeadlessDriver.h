@@ -15,7 +15,7 @@ class Engine;
 // The engine layer provides the basic vocabulary; the game registers more (save record,
 // analytics events, ad controls). See docs/headless-driver.md.
 class HeadlessDriver {
-public:
+  public:
     using Json = nlohmann::ordered_json;
     using Args = std::vector<std::string>;
     // A handler returns the answer's fields, or sets `error` to refuse.
@@ -36,7 +36,7 @@ public:
     // Parses a non-negative number argument, or explains why not.
     static bool ParseNumber(const std::string& text, double& out, std::string& error);
 
-private:
+  private:
     struct Command {
         std::string usage;
         Handler handler;

@@ -49,7 +49,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJsonText(std::string
             tr.trigger = t.value("trigger", std::string());
             tr.to = t.value("to", std::string());
             if (tr.trigger.empty()) return fail("a transition needs a \"trigger\"");
-            if (!c->FindState(tr.to)) return fail("transition on \"" + tr.trigger + "\": unknown state \"" + tr.to + "\"");
+            if (!c->FindState(tr.to))
+                return fail("transition on \"" + tr.trigger + "\": unknown state \"" + tr.to + "\"");
             if (!tr.from.empty() && tr.from != "*" && !c->FindState(tr.from))
                 return fail("transition on \"" + tr.trigger + "\": unknown state \"" + tr.from + "\"");
             c->transitions.push_back(std::move(tr));

@@ -15,15 +15,15 @@ namespace sprout {
 // events at a clip's end. Usually read from JSON content (see FromJson).
 struct AnimatorState {
     std::string name;
-    float length = 0.f;          // seconds; 0 = a pose with no clip
+    float length = 0.f;  // seconds; 0 = a pose with no clip
     bool loop = false;
-    std::string end_event;       // handler called when the clip reaches its end
-    std::string next;            // state to go to after the clip ends ("" = stay)
+    std::string end_event;  // handler called when the clip reaches its end
+    std::string next;       // state to go to after the clip ends ("" = stay)
 };
 
 struct AnimatorTransition {
-    std::string from;            // "" or "*" = from any state
-    std::string trigger;         // trigger name that fires it
+    std::string from;     // "" or "*" = from any state
+    std::string trigger;  // trigger name that fires it
     std::string to;
 };
 
@@ -43,14 +43,16 @@ struct AnimatorController {
 // Plays an AnimatorController. Triggers stay set until a transition consumes them, as in the
 // engines the game's content was designed for; re-enabling restarts at the default state.
 class Animator : public Behaviour<Animator> {
-public:
+  public:
     static int32_t StringToHash(std::string_view name);
 
     Animator() = default;
     // A copy takes the authored controller and settings only: its handlers belong to the
     // components of the copy, which register their own.
     Animator(const Animator& o)
-        : Behaviour<Animator>(o), controller(o.controller), speed(o.speed),
+        : Behaviour<Animator>(o),
+          controller(o.controller),
+          speed(o.speed),
           keep_state_on_disable(o.keep_state_on_disable) {}
 
     std::shared_ptr<const AnimatorController> controller;
@@ -79,7 +81,7 @@ public:
     // Advances by `dt`; exposed so callers can step it deterministically.
     void Step(float dt);
 
-private:
+  private:
     void Enter(const std::string& state);
     void Fire(const std::string& event);
     std::string state_;

@@ -17,7 +17,7 @@ struct CameraState {
 // Follows the live virtual camera and blends from the previous one over `default_blend`
 // seconds of game time. One per engine run; the renderer reads State().
 class CameraBrain {
-public:
+  public:
     CameraBrain();
     ~CameraBrain();
     static CameraBrain* Current();
@@ -35,7 +35,7 @@ public:
     void Cut();
     uint64_t NextStamp() { return ++stamp_; }
 
-private:
+  private:
     CameraState Pose(const VirtualCamera* cam) const;
     std::vector<VirtualCamera*> cameras_;
     VirtualCamera* live_ = nullptr;

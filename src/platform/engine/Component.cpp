@@ -18,8 +18,10 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!object_ || !object_->active_in_hierarchy_ || destroy_pending_) return;
-    if (enabled) Object::ActivateComponent(this);
-    else Object::DeactivateComponent(this);
+    if (enabled)
+        Object::ActivateComponent(this);
+    else
+        Object::DeactivateComponent(this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -31,9 +33,7 @@ SequenceId Component::StartSequence(Sequence sequence) {
 }
 void Component::StopSequence(SequenceId id) { Engine::Current().StopSequence(this, id); }
 void Component::StopAllSequences() { Engine::Current().StopAllSequences(this); }
-void Component::Invoke(double delay, std::function<void()> fn) {
-    Engine::Current().Invoke(this, delay, std::move(fn));
-}
+void Component::Invoke(double delay, std::function<void()> fn) { Engine::Current().Invoke(this, delay, std::move(fn)); }
 void Component::CancelInvoke() { Engine::Current().CancelInvokes(this); }
 
 }  // namespace sprout

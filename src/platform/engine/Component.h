@@ -13,7 +13,7 @@ class Object;
 // Maps originals to their copies while an object tree is copied, so a copied component
 // can point at the copies of things inside the same tree.
 class CloneMap {
-public:
+  public:
     void Add(const void* original, void* copy) { map_[original] = copy; }
     template <typename T>
     T* Map(T* p) const {
@@ -22,7 +22,7 @@ public:
         return it == map_.end() ? p : static_cast<T*>(it->second);
     }
 
-private:
+  private:
     std::unordered_map<const void*, void*> map_;
 };
 
@@ -36,7 +36,7 @@ private:
 //   OnDisable  each time it stops being enabled-and-active, and before destruction
 //   OnDestroy  once, at the end of the frame in which it was destroyed (only if it woke up)
 class Component {
-public:
+  public:
     Component() = default;
     // Copies carry authored fields only; runtime state starts fresh.
     Component(const Component& o) : enabled_(o.enabled_) {}
@@ -78,7 +78,7 @@ public:
 
     std::weak_ptr<const int> LifeToken() const { return life_; }
 
-private:
+  private:
     friend class Object;
     friend class Engine;
     Object* object_ = nullptr;
@@ -94,7 +94,7 @@ private:
 
 template <typename D>
 class Behaviour : public Component {
-public:
+  public:
     std::unique_ptr<Component> Clone() const override {
         if constexpr (std::is_copy_constructible_v<D>) {
             return std::make_unique<D>(static_cast<const D&>(*this));
@@ -107,7 +107,7 @@ public:
 // A pointer that reads as null once its target is destroyed.
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(T* p) : p_(p) {  // NOLINT: implicit on purpose
         if (p) token_ = p->LifeToken();
@@ -118,7 +118,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
 
-private:
+  private:
     T* p_ = nullptr;
     std::weak_ptr<const int> token_;
 };

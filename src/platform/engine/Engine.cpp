@@ -50,8 +50,10 @@ void detail::ParkCurrent(std::coroutine_handle<> h, WaitKind kind, double value,
     e->parked = h;
     e->kind = kind;
     e->frame = Time::frameCount;
-    if (kind == WaitKind::GameTime) e->until = Time::time + value;
-    else if (kind == WaitKind::RealTime) e->until = Time::unscaledTime + value;
+    if (kind == WaitKind::GameTime)
+        e->until = Time::time + value;
+    else if (kind == WaitKind::RealTime)
+        e->until = Time::unscaledTime + value;
     e->pred = std::move(pred);
 }
 
@@ -244,8 +246,10 @@ void Engine::FinishEntry(SequenceEntry* e) {
 void Engine::StopSequence(Component* owner, SequenceId id) {
     for (auto& e : sequences_) {
         if (e->owner != owner || e->id != id || e->finished) continue;
-        if (e->running) e->cancelled = true;
-        else FinishEntry(e.get());
+        if (e->running)
+            e->cancelled = true;
+        else
+            FinishEntry(e.get());
     }
 }
 
@@ -253,8 +257,10 @@ void Engine::StopAllSequences(Component* owner) {
     if (owner->sequence_count_ == 0) return;
     for (auto& e : sequences_) {
         if (e->owner != owner || e->finished) continue;
-        if (e->running) e->cancelled = true;
-        else FinishEntry(e.get());
+        if (e->running)
+            e->cancelled = true;
+        else
+            FinishEntry(e.get());
     }
 }
 
@@ -266,16 +272,23 @@ void Engine::RunSequences(bool end_of_frame) {
         if (e->finished || e->running || !e->parked) continue;
         bool due = false;
         switch (e->kind) {
-            case WaitKind::EndOfFrame: due = end_of_frame; break;
-            case WaitKind::Frame: due = !end_of_frame && e->frame < Time::frameCount; break;
+            case WaitKind::EndOfFrame:
+                due = end_of_frame;
+                break;
+            case WaitKind::Frame:
+                due = !end_of_frame && e->frame < Time::frameCount;
+                break;
             case WaitKind::GameTime:
                 due = !end_of_frame && e->frame < Time::frameCount && Time::time + 1e-6 >= e->until;
                 break;
             case WaitKind::RealTime:
                 due = !end_of_frame && e->frame < Time::frameCount && Time::unscaledTime + 1e-6 >= e->until;
                 break;
-            case WaitKind::Until: due = !end_of_frame && e->frame < Time::frameCount && e->pred(); break;
-            case WaitKind::None: break;
+            case WaitKind::Until:
+                due = !end_of_frame && e->frame < Time::frameCount && e->pred();
+                break;
+            case WaitKind::None:
+                break;
         }
         if (due) Resume(e, e->parked);
     }
@@ -375,9 +388,8 @@ void Engine::DestroyObjectNow(Object* o) {
                 if (p == c.get()) p = nullptr;
     // Anything still queued below us is freed with us.
     std::erase_if(destroy_objects_, [&](Object* q) { return std::find(all.begin(), all.end(), q) != all.end(); });
-    std::erase_if(destroy_components_, [&](Component* q) {
-        return std::find(all.begin(), all.end(), q->object_) != all.end();
-    });
+    std::erase_if(destroy_components_,
+                  [&](Component* q) { return std::find(all.begin(), all.end(), q->object_) != all.end(); });
     auto self = o->Detach();
     self.reset();
 }
@@ -396,7 +408,8 @@ bool PatternMatches(std::string_view pattern, std::string_view name) {
     if (name.size() <= pre.size() + post.size()) return false;
     if (name.substr(0, pre.size()) != pre || name.substr(name.size() - post.size()) != post) return false;
     std::string_view digits = name.substr(pre.size(), name.size() - pre.size() - post.size());
-    return std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 }  // namespace
 

@@ -24,7 +24,7 @@ using SceneBuilder = std::function<bool(Scene& scene)>;
 //   clock; pending scene loads; posted callbacks; input; Start; Update; Invoke; sequences;
 //   late hooks (cameras); render; end-of-frame sequences; deferred destruction.
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -41,9 +41,9 @@ public:
     void RunFrames(int frames);
 
     // Hooks the outer layers install.
-    std::function<void()> on_input;   // UI event system: deliver pointer events
+    std::function<void()> on_input;                 // UI event system: deliver pointer events
     std::vector<std::function<void()>> late_hooks;  // after sequences: cameras, layout
-    std::function<void()> on_render;  // draw the frame
+    std::function<void()> on_render;                // draw the frame
 
     // Runs `fn` at the start of the next frame, on the main thread. Outside services deliver
     // their results this way, never inside the request.
@@ -76,7 +76,7 @@ public:
 
     struct SequenceEntry;  // internal: one started sequence
 
-private:
+  private:
     friend class Object;
     friend class Component;
     struct InvokeEntry {

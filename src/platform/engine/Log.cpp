@@ -13,8 +13,9 @@ bool& Echo() {
     return echo;
 }
 void Write(LogLevel level, std::string_view text) {
-    if (Echo()) std::fprintf(stderr, "[%s] %.*s\n", level == LogLevel::Info ? "info" : "error",
-                             static_cast<int>(text.size()), text.data());
+    if (Echo())
+        std::fprintf(stderr, "[%s] %.*s\n", level == LogLevel::Info ? "info" : "error", static_cast<int>(text.size()),
+                     text.data());
     auto& buf = Buffer();
     // Nobody drained for a long time (a window run): keep the newest lines only.
     if (buf.size() > 10000) buf.erase(buf.begin(), buf.begin() + 5000);

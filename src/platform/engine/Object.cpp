@@ -77,8 +77,10 @@ void Object::PropagateActivation(bool active) {
     for (auto& c : components_) comps.push_back(c.get());
     for (Component* c : comps) {
         if (active_in_hierarchy_ != active) return;  // a hook flipped us back
-        if (active) ActivateComponent(c);
-        else DeactivateComponent(c);
+        if (active)
+            ActivateComponent(c);
+        else
+            DeactivateComponent(c);
     }
     if (active_in_hierarchy_ != active) return;
     for (Object* ch : Children()) {
@@ -207,9 +209,7 @@ glm::mat4 Object::LocalMatrix() const {
     return glm::scale(m, transform.local_scale);
 }
 
-glm::mat4 Object::LocalToWorld() const {
-    return parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
-}
+glm::mat4 Object::LocalToWorld() const { return parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix(); }
 
 glm::vec3 Object::WorldPosition() const {
     if (!parent_) return transform.local_position;
@@ -224,8 +224,7 @@ void Object::SetWorldPosition(const glm::vec3& p) {
     transform.local_position = glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(p, 1.f));
 }
 
-std::unique_ptr<Object> Object::CloneTree(const Object& original, CloneMap& map,
-                                          std::vector<Component*>& made) {
+std::unique_ptr<Object> Object::CloneTree(const Object& original, CloneMap& map, std::vector<Component*>& made) {
     auto copy = std::make_unique<Object>(original.name_);
     copy->active_self_ = original.active_self_;
     copy->transform = original.transform;

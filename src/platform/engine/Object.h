@@ -21,7 +21,7 @@ struct Transform {
 
 // A game object: a named node in a scene's hierarchy that owns its components and children.
 class Object {
-public:
+  public:
     // New active object under `parent`, or at the root of the scene being built (else the
     // active scene).
     static Object* Create(std::string name, Object* parent = nullptr);
@@ -124,7 +124,7 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-private:
+  private:
     friend class Engine;
     friend class Scene;
     friend class Component;
@@ -135,8 +135,7 @@ private:
     std::unique_ptr<Object> Detach();
     void AdoptChild(std::unique_ptr<Object> child);
     void SetSceneRecursive(Scene* scene);
-    static std::unique_ptr<Object> CloneTree(const Object& original, CloneMap& map,
-                                             std::vector<Component*>& made);
+    static std::unique_ptr<Object> CloneTree(const Object& original, CloneMap& map, std::vector<Component*>& made);
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool include_inactive) const {
         if (!include_inactive && !active_in_hierarchy_) return;

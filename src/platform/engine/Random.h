@@ -6,7 +6,7 @@ namespace sprout {
 
 // The game's one uniform random source. Seedable (--seed) so headless runs repeat.
 class Random {
-public:
+  public:
     static void Seed(uint64_t seed);
     // Uniform float in [min, max].
     static float Range(float min, float max);

@@ -10,7 +10,7 @@ class Object;
 
 // One loaded scene: a name and its root objects.
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     ~Scene();
     const std::string& name() const { return name_; }
@@ -22,7 +22,7 @@ public:
     // First object with this name anywhere in the scene.
     Object* FindByName(std::string_view name) const;
 
-private:
+  private:
     friend class Object;
     friend class Engine;
     std::string name_;

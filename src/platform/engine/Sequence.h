@@ -20,12 +20,10 @@ class Component;
 // (with every nested frame) when its object is hidden or destroyed. A Sequence that is never
 // started or awaited is simply dropped.
 class Sequence {
-public:
+  public:
     struct promise_type {
         std::coroutine_handle<> continuation;
-        Sequence get_return_object() {
-            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -70,7 +68,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     std::coroutine_handle<promise_type> handle_;
 };
 
@@ -88,9 +86,7 @@ struct Wait {
     double seconds;
     explicit Wait(double s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const {
-        detail::ParkCurrent(h, detail::WaitKind::GameTime, seconds);
-    }
+    void await_suspend(std::coroutine_handle<> h) const { detail::ParkCurrent(h, detail::WaitKind::GameTime, seconds); }
     void await_resume() const noexcept {}
 };
 
@@ -99,9 +95,7 @@ struct WaitRealtime {
     double seconds;
     explicit WaitRealtime(double s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const {
-        detail::ParkCurrent(h, detail::WaitKind::RealTime, seconds);
-    }
+    void await_suspend(std::coroutine_handle<> h) const { detail::ParkCurrent(h, detail::WaitKind::RealTime, seconds); }
     void await_resume() const noexcept {}
 };
 
@@ -115,9 +109,7 @@ struct NextFrame {
 // Resume at the end of this frame, after drawing.
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const {
-        detail::ParkCurrent(h, detail::WaitKind::EndOfFrame, 0);
-    }
+    void await_suspend(std::coroutine_handle<> h) const { detail::ParkCurrent(h, detail::WaitKind::EndOfFrame, 0); }
     void await_resume() const noexcept {}
 };
 
@@ -126,9 +118,7 @@ struct WaitUntil {
     std::function<bool()> pred;
     explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
     bool await_ready() const { return pred(); }
-    void await_suspend(std::coroutine_handle<> h) const {
-        detail::ParkCurrent(h, detail::WaitKind::Until, 0, pred);
-    }
+    void await_suspend(std::coroutine_handle<> h) const { detail::ParkCurrent(h, detail::WaitKind::Until, 0, pred); }
     void await_resume() const noexcept {}
 };
 

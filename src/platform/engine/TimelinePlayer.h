@@ -17,7 +17,7 @@ struct TimelineSignal {
 
 // Plays a list of signals in game time, firing each once as the play head passes it.
 class TimelinePlayer : public Behaviour<TimelinePlayer> {
-public:
+  public:
     std::vector<TimelineSignal> signals;  // kept sorted by time
     bool play_on_enable = true;
     std::function<void(const TimelineSignal&)> on_signal;
@@ -32,7 +32,7 @@ public:
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     void FireUpTo(double t);
     bool playing_ = false;
     double head_ = 0;

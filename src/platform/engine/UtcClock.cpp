@@ -13,8 +13,6 @@ UtcClock::TimePoint UtcClock::Now() {
     return s ? s() : std::chrono::system_clock::now();
 }
 void UtcClock::SetSource(std::function<TimePoint()> source) { Source() = std::move(source); }
-double UtcClock::NowSeconds() {
-    return std::chrono::duration<double>(Now().time_since_epoch()).count();
-}
+double UtcClock::NowSeconds() { return std::chrono::duration<double>(Now().time_since_epoch()).count(); }
 
 }  // namespace sprout

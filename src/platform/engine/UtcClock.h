@@ -6,7 +6,7 @@ namespace sprout {
 
 // Current universal time. Tests install a fixed or stepping source.
 class UtcClock {
-public:
+  public:
     using TimePoint = std::chrono::system_clock::time_point;
     static TimePoint Now();
     static void SetSource(std::function<TimePoint()> source);  // empty = system clock

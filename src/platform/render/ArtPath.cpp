@@ -8,7 +8,8 @@
 namespace sprout {
 
 std::string ResolveArtPath(std::string_view p) {
-    if (p.empty() || p.front() == '/' || p.find('\\') != std::string_view::npos || p.find('\0') != std::string_view::npos)
+    if (p.empty() || p.front() == '/' || p.find('\\') != std::string_view::npos ||
+        p.find('\0') != std::string_view::npos)
         return {};
     size_t start = 0;
     while (start <= p.size()) {

@@ -87,8 +87,10 @@ void WalkCanvas(Object* o, bool is_root, const RectTransform::Frame& parent, std
     // its parent's frame through to its children.
     RectTransform::Frame f = parent;
     auto* rt = o->GetComponent<RectTransform>();
-    if (is_root) f = RectTransform::CanvasFrame();
-    else if (rt) f = RectTransform::ChildFrame(parent, *rt);
+    if (is_root)
+        f = RectTransform::CanvasFrame();
+    else if (rt)
+        f = RectTransform::ChildFrame(parent, *rt);
     if (rt) {
         Rect r = RectTransform::WorldRectOf(f);
         if (auto* img = o->GetComponent<Image>(); img && img->isActiveAndEnabled())

@@ -22,9 +22,9 @@ struct DrawItem {
     enum class Kind { Sprite, Image, Label };
     Kind kind = Kind::Image;
     const Component* component = nullptr;  // SpriteRenderer, Image or Label
-    Rect rect;                              // canvas units
-    float angle = 0.f;                      // degrees counter-clockwise (world sprites)
-    glm::vec2 pivot{0.5f};                  // rotation centre, fraction of rect
+    Rect rect;                             // canvas units
+    float angle = 0.f;                     // degrees counter-clockwise (world sprites)
+    glm::vec2 pivot{0.5f};                 // rotation centre, fraction of rect
     bool flip_x = false, flip_y = false;
 };
 

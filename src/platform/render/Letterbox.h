@@ -8,9 +8,9 @@ namespace sprout {
 // How the reference canvas sits in a window of out_w x out_h pixels: scaled to fit whole,
 // centred, with bars on the long sides.
 struct Letterbox {
-    float scale = 0.5f;       // pixels per canvas unit
-    glm::vec2 offset{0.f};    // pixel position of the canvas's top-left corner
-    glm::vec2 canvas_px{0.f}; // canvas size in pixels
+    float scale = 0.5f;        // pixels per canvas unit
+    glm::vec2 offset{0.f};     // pixel position of the canvas's top-left corner
+    glm::vec2 canvas_px{0.f};  // canvas size in pixels
 
     static Letterbox Fit(int out_w, int out_h);
     // Canvas units (y up) to window pixels (y down), and back.

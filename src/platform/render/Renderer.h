@@ -12,7 +12,7 @@ class Engine;
 // Draws a frame of the engine's scenes. Install() hooks it into the frame loop; install it
 // after making the engine (it unhooks itself when it goes first).
 class Renderer {
-public:
+  public:
     virtual ~Renderer();
     virtual const char* Name() const = 0;
     virtual void RenderFrame(const Engine& engine) = 0;
@@ -26,7 +26,7 @@ public:
     size_t last_draw_calls() const { return last_draw_calls_; }
     uint64_t total_draw_calls() const { return total_draw_calls_; }
 
-protected:
+  protected:
     void Count(size_t draw_calls) {
         ++frames_;
         last_draw_calls_ = draw_calls;
@@ -34,7 +34,7 @@ protected:
     }
     std::vector<DrawItem> items_;
 
-private:
+  private:
     Engine* installed_ = nullptr;
     uint64_t frames_ = 0;
     size_t last_draw_calls_ = 0;

@@ -33,48 +33,56 @@ int SdlInput::FingerId(int64_t sdl_finger, bool allocate) {
 
 void SdlInput::Handle(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT: quit_ = true; break;
-    case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        events_.Queue(e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
-                      renderer_.WindowToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}), -1);
-        break;
-    case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
-        events_.Queue(PointerPhase::Move,
-                      renderer_.WindowToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}), -1);
-        break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(renderer_.window(), &w, &h);
-        glm::vec2 at = renderer_.WindowToCanvas({e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)});
-        int id = FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-        if (id < 0) break;
-        PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
-                             : e.type == SDL_FINGERUP ? PointerPhase::Up
-                                                      : PointerPhase::Move;
-        events_.Queue(phase, at, id);
-        if (phase == PointerPhase::Up) fingers_.erase(e.tfinger.fingerId);
-        break;
-    }
-    case SDL_TEXTINPUT:
-        if (InputField* f = events_.Focused()) f->Type(e.text.text);
-        break;
-    case SDL_KEYDOWN:
-        // F12: a screenshot for testers (the window loop saves it).
-        if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) screenshot_requested_ = true;
-        if (InputField* f = events_.Focused()) {
-            if (e.key.keysym.sym == SDLK_BACKSPACE) f->Backspace();
-            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) f->Submit();
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            events_.Queue(e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                          renderer_.WindowToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}),
+                          -1);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+            events_.Queue(PointerPhase::Move,
+                          renderer_.WindowToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}),
+                          -1);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(renderer_.window(), &w, &h);
+            glm::vec2 at =
+                renderer_.WindowToCanvas({e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)});
+            int id = FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) break;
+            PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                                 : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                          : PointerPhase::Move;
+            events_.Queue(phase, at, id);
+            if (phase == PointerPhase::Up) fingers_.erase(e.tfinger.fingerId);
+            break;
         }
-        break;
-    default: break;
+        case SDL_TEXTINPUT:
+            if (InputField* f = events_.Focused()) f->Type(e.text.text);
+            break;
+        case SDL_KEYDOWN:
+            // F12: a screenshot for testers (the window loop saves it).
+            if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) screenshot_requested_ = true;
+            if (InputField* f = events_.Focused()) {
+                if (e.key.keysym.sym == SDLK_BACKSPACE)
+                    f->Backspace();
+                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                    f->Submit();
+            }
+            break;
+        default:
+            break;
     }
 }
 

@@ -13,7 +13,7 @@ class SdlRenderer;
 // Turns SDL's mouse, finger and keyboard events into the event system's pointer events (in
 // canvas units) and text input for the focused field. Mouse is pointer -1, fingers 0, 1, ...
 class SdlInput {
-public:
+  public:
     SdlInput(SdlRenderer& renderer, EventSystem& events);
     // Drains SDL's queue; call once a frame before the engine ticks.
     void Poll();
@@ -22,7 +22,7 @@ public:
     // True once after F12 was pressed.
     bool TakeScreenshotRequest() { return std::exchange(screenshot_requested_, false); }
 
-private:
+  private:
     int FingerId(int64_t sdl_finger, bool allocate);
     SdlRenderer& renderer_;
     EventSystem& events_;

@@ -75,8 +75,8 @@ struct SdlRenderer::Impl : TextMetrics {
     SDL_Renderer* renderer = nullptr;
     bool video_inited = false;
     bool ttf_inited = false;
-    std::unordered_map<std::string, Tex> art;          // path@WxH
-    std::unordered_map<std::string, glm::vec2> natural; // art path -> natural size
+    std::unordered_map<std::string, Tex> art;            // path@WxH
+    std::unordered_map<std::string, glm::vec2> natural;  // art path -> natural size
     std::set<std::string> missing;
     std::map<std::pair<bool, int>, TTF_Font*> fonts;
     std::unordered_map<std::string, Tex> text;
@@ -157,7 +157,8 @@ struct SdlRenderer::Impl : TextMetrics {
         std::string file = FindFont(bold);
         TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
         if (!f && !bold) {
-            if (!font_missing_logged) Log::Errorf("no DejaVu Sans font found; labels are not drawn ({})", TTF_GetError());
+            if (!font_missing_logged)
+                Log::Errorf("no DejaVu Sans font found; labels are not drawn ({})", TTF_GetError());
             font_missing_logged = true;
         }
         if (!f && bold) f = Font(px, false);
@@ -269,13 +270,16 @@ bool SdlRenderer::Open(const SdlWindowOptions& o, std::string& error) {
     const char* driver = SDL_GetCurrentVideoDriver();
     bool offscreen = driver && std::string_view(driver) == "offscreen";
     if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0) | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    impl_->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0) |
+                   (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    impl_->window =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!impl_->window) {
         error = std::string("SDL window: ") + SDL_GetError();
         return false;
     }
-    if (!offscreen) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!offscreen)
+        impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl_->renderer) {
         error = std::string("SDL renderer: ") + SDL_GetError();
@@ -323,92 +327,96 @@ void SdlRenderer::DrawFrame(const Engine& engine) {
         Rect pr = lb.ToPixelRect(d.rect);
         SDL_FRect dst{pr.x, pr.y, pr.width, pr.height};
         switch (d.kind) {
-        case DrawItem::Kind::Sprite: {
-            auto* sr = static_cast<const SpriteRenderer*>(d.component);
-            const Tex* t = sr->sprite.empty() ? nullptr : impl_->Art(sr->sprite, dst.w, dst.h);
-            if (!t) {
-                impl_->FillRect(dst, sr->sprite.empty() ? sr->color : kMissingArt);
+            case DrawItem::Kind::Sprite: {
+                auto* sr = static_cast<const SpriteRenderer*>(d.component);
+                const Tex* t = sr->sprite.empty() ? nullptr : impl_->Art(sr->sprite, dst.w, dst.h);
+                if (!t) {
+                    impl_->FillRect(dst, sr->sprite.empty() ? sr->color : kMissingArt);
+                    break;
+                }
+                SetTint(t->texture, sr->color);
+                SDL_FPoint centre{d.pivot.x * dst.w, (1.f - d.pivot.y) * dst.h};
+                SDL_RenderCopyExF(r, t->texture, nullptr, &dst, -d.angle, &centre,
+                                  static_cast<SDL_RendererFlip>((d.flip_x ? SDL_FLIP_HORIZONTAL : 0) |
+                                                                (d.flip_y ? SDL_FLIP_VERTICAL : 0)));
                 break;
             }
-            SetTint(t->texture, sr->color);
-            SDL_FPoint centre{d.pivot.x * dst.w, (1.f - d.pivot.y) * dst.h};
-            SDL_RenderCopyExF(r, t->texture, nullptr, &dst, -d.angle, &centre,
-                              static_cast<SDL_RendererFlip>((d.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (d.flip_y ? SDL_FLIP_VERTICAL : 0)));
-            break;
-        }
-        case DrawItem::Kind::Image: {
-            auto* img = static_cast<const Image*>(d.component);
-            const Tex* t = nullptr;
-            glm::vec4 color = img->color;
-            if (!img->sprite.empty()) {
-                if (img->preserve_aspect) {
-                    glm::vec2 n = impl_->NaturalSize(img->sprite);
-                    if (n.x > 0.f && n.y > 0.f) {
-                        float s = std::min(dst.w / n.x, dst.h / n.y);
-                        float w = n.x * s, h = n.y * s;
-                        dst = {dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
+            case DrawItem::Kind::Image: {
+                auto* img = static_cast<const Image*>(d.component);
+                const Tex* t = nullptr;
+                glm::vec4 color = img->color;
+                if (!img->sprite.empty()) {
+                    if (img->preserve_aspect) {
+                        glm::vec2 n = impl_->NaturalSize(img->sprite);
+                        if (n.x > 0.f && n.y > 0.f) {
+                            float s = std::min(dst.w / n.x, dst.h / n.y);
+                            float w = n.x * s, h = n.y * s;
+                            dst = {dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
+                        }
                     }
+                    t = impl_->Art(img->sprite, dst.w, dst.h);
+                    if (!t) color = kMissingArt;
                 }
-                t = impl_->Art(img->sprite, dst.w, dst.h);
-                if (!t) color = kMissingArt;
-            }
-            float amount = img->EffectiveFill();
-            if (img->fill_method == FillMethod::Radial360) {
-                impl_->Radial(dst, t ? t->texture : nullptr, color, amount, img->fill_origin, img->fill_clockwise);
+                float amount = img->EffectiveFill();
+                if (img->fill_method == FillMethod::Radial360) {
+                    impl_->Radial(dst, t ? t->texture : nullptr, color, amount, img->fill_origin, img->fill_clockwise);
+                    break;
+                }
+                SDL_FRect src{0.f, 0.f, t ? static_cast<float>(t->w) : 0.f, t ? static_cast<float>(t->h) : 0.f};
+                if (img->fill_method == FillMethod::Horizontal) {
+                    if (amount <= 0.f) break;
+                    bool from_right = img->fill_origin == kFillRight;
+                    float cut = dst.w * (1.f - amount), src_cut = src.w * (1.f - amount);
+                    if (from_right) {
+                        dst.x += cut;
+                        src.x += src_cut;
+                    }
+                    dst.w -= cut;
+                    src.w -= src_cut;
+                }
+                if (!t) {
+                    impl_->FillRect(dst, color);
+                    break;
+                }
+                SetTint(t->texture, color);
+                SDL_Rect crop{static_cast<int>(std::lround(src.x)), 0,
+                              std::max(1, static_cast<int>(std::lround(src.w))), t->h};
+                SDL_RenderCopyF(r, t->texture, img->fill_method == FillMethod::Horizontal ? &crop : nullptr, &dst);
                 break;
             }
-            SDL_FRect src{0.f, 0.f, t ? static_cast<float>(t->w) : 0.f, t ? static_cast<float>(t->h) : 0.f};
-            if (img->fill_method == FillMethod::Horizontal) {
-                if (amount <= 0.f) break;
-                bool from_right = img->fill_origin == kFillRight;
-                float cut = dst.w * (1.f - amount), src_cut = src.w * (1.f - amount);
-                if (from_right) {
-                    dst.x += cut;
-                    src.x += src_cut;
-                }
-                dst.w -= cut;
-                src.w -= src_cut;
-            }
-            if (!t) {
-                impl_->FillRect(dst, color);
-                break;
-            }
-            SetTint(t->texture, color);
-            SDL_Rect crop{static_cast<int>(std::lround(src.x)), 0, std::max(1, static_cast<int>(std::lround(src.w))), t->h};
-            SDL_RenderCopyF(r, t->texture, img->fill_method == FillMethod::Horizontal ? &crop : nullptr, &dst);
-            break;
-        }
-        case DrawItem::Kind::Label: {
-            auto* label = static_cast<const Label*>(d.component);
-            TextLayoutResult layout = LayoutText(label->Runs(), label->font_size * lb.scale, label->color, label->bold,
-                                                 {dst.w, dst.h}, label->alignment, label->wrap, *impl_);
-            for (const PlacedPiece& p : layout.pieces) {
-                SDL_FRect at{dst.x + p.position.x, dst.y + p.position.y, 0.f, 0.f};
-                if (p.kind == RunKind::Sprite) {
-                    at.w = p.size.x;
-                    at.h = p.size.y;
-                    const std::string& path = SpriteTable::Path(p.sprite);
-                    const Tex* t = path.empty() ? nullptr : impl_->Art(path, at.w, at.h);
-                    if (!t) {
-                        if (path.empty()) impl_->Missing("<sprite=" + std::to_string(p.sprite) + ">", "no such inline sprite");
-                        impl_->FillRect(at, kMissingArt);
+            case DrawItem::Kind::Label: {
+                auto* label = static_cast<const Label*>(d.component);
+                TextLayoutResult layout =
+                    LayoutText(label->Runs(), label->font_size * lb.scale, label->color, label->bold, {dst.w, dst.h},
+                               label->alignment, label->wrap, *impl_);
+                for (const PlacedPiece& p : layout.pieces) {
+                    SDL_FRect at{dst.x + p.position.x, dst.y + p.position.y, 0.f, 0.f};
+                    if (p.kind == RunKind::Sprite) {
+                        at.w = p.size.x;
+                        at.h = p.size.y;
+                        const std::string& path = SpriteTable::Path(p.sprite);
+                        const Tex* t = path.empty() ? nullptr : impl_->Art(path, at.w, at.h);
+                        if (!t) {
+                            if (path.empty())
+                                impl_->Missing("<sprite=" + std::to_string(p.sprite) + ">", "no such inline sprite");
+                            impl_->FillRect(at, kMissingArt);
+                            continue;
+                        }
+                        // Inline icons keep their own colours; only the alpha follows the text.
+                        SetTint(t->texture, {1.f, 1.f, 1.f, p.color.a});
+                        SDL_RenderCopyF(r, t->texture, nullptr, &at);
                         continue;
                     }
-                    // Inline icons keep their own colours; only the alpha follows the text.
-                    SetTint(t->texture, {1.f, 1.f, 1.f, p.color.a});
+                    if (p.text.find_first_not_of(' ') == std::string::npos) continue;
+                    const Tex* t = impl_->Text(p.text, p.px, label->bold);
+                    if (!t) continue;
+                    at.w = static_cast<float>(t->w);
+                    at.h = static_cast<float>(t->h);
+                    SetTint(t->texture, p.color);
                     SDL_RenderCopyF(r, t->texture, nullptr, &at);
-                    continue;
                 }
-                if (p.text.find_first_not_of(' ') == std::string::npos) continue;
-                const Tex* t = impl_->Text(p.text, p.px, label->bold);
-                if (!t) continue;
-                at.w = static_cast<float>(t->w);
-                at.h = static_cast<float>(t->h);
-                SetTint(t->texture, p.color);
-                SDL_RenderCopyF(r, t->texture, nullptr, &at);
+                break;
             }
-            break;
-        }
         }
     }
     SDL_RenderSetClipRect(r, nullptr);

@@ -23,7 +23,7 @@ struct SdlWindowOptions {
 // the reference canvas letterboxed into it. SVG art is rasterised at the pixel size it is
 // drawn at and cached per path and size; text comes from DejaVu Sans through SDL_ttf.
 class SdlRenderer : public Renderer {
-public:
+  public:
     SdlRenderer();
     ~SdlRenderer() override;
     const char* Name() const override { return "sdl"; }
@@ -46,7 +46,7 @@ public:
     SDL_Renderer* sdl_renderer() const;
     size_t CachedTextures() const;
 
-private:
+  private:
     struct Impl;
     void DrawFrame(const Engine& engine);
     std::unique_ptr<Impl> impl_;

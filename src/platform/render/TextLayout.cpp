@@ -11,13 +11,13 @@ constexpr float kSpriteAscent = 0.85f;
 
 struct Line {
     std::vector<size_t> pieces;
-    float width = 0.f;   // without trailing spaces
+    float width = 0.f;  // without trailing spaces
     float ascent = 0.f;
     float height = 0.f;
 };
 
 class Builder {
-public:
+  public:
     Builder(float box_w, bool wrap, TextMetrics& m) : box_w_(box_w), wrap_(wrap), m_(m) {}
 
     void Break(int px, bool bold) {
@@ -66,7 +66,7 @@ public:
     }
     std::vector<PlacedPiece> pieces;
 
-private:
+  private:
     bool NeedsWrap(float w) const { return wrap_ && !cur_.pieces.empty() && x_ + w > box_w_ + 0.01f; }
     void Touch(float ascent, float height) {
         cur_.ascent = std::max(cur_.ascent, ascent);
@@ -101,11 +101,18 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, float base_px, glm
     int base = std::max(1, static_cast<int>(std::lround(base_px)));
     for (const TextRun& r : runs) {
         int px = std::max(1, static_cast<int>(std::lround(base_px * r.size)));
-        glm::vec4 color = r.has_color ? glm::vec4(r.color.r, r.color.g, r.color.b, r.color.a * base_color.a) : base_color;
+        glm::vec4 color =
+            r.has_color ? glm::vec4(r.color.r, r.color.g, r.color.b, r.color.a * base_color.a) : base_color;
         switch (r.kind) {
-        case RunKind::LineBreak: b.Break(px, bold); break;
-        case RunKind::Sprite: b.Sprite(r.sprite, px, color, bold); break;
-        case RunKind::Text: b.Text(r.text, px, color, bold); break;
+            case RunKind::LineBreak:
+                b.Break(px, bold);
+                break;
+            case RunKind::Sprite:
+                b.Sprite(r.sprite, px, color, bold);
+                break;
+            case RunKind::Text:
+                b.Text(r.text, px, color, bold);
+                break;
         }
     }
     std::vector<Line> lines = b.Done();
@@ -123,12 +130,16 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, float base_px, glm
     }
     out.size = {max_w, total_h};
     float y = 0.f;
-    if (alignment.vertical == VerticalAlign::Middle) y = (box.y - total_h) * 0.5f;
-    else if (alignment.vertical == VerticalAlign::Bottom) y = box.y - total_h;
+    if (alignment.vertical == VerticalAlign::Middle)
+        y = (box.y - total_h) * 0.5f;
+    else if (alignment.vertical == VerticalAlign::Bottom)
+        y = box.y - total_h;
     for (Line& l : lines) {
         float x0 = 0.f;
-        if (alignment.horizontal == HorizontalAlign::Center) x0 = (box.x - l.width) * 0.5f;
-        else if (alignment.horizontal == HorizontalAlign::Right) x0 = box.x - l.width;
+        if (alignment.horizontal == HorizontalAlign::Center)
+            x0 = (box.x - l.width) * 0.5f;
+        else if (alignment.horizontal == HorizontalAlign::Right)
+            x0 = box.x - l.width;
         float baseline = y + l.ascent;
         for (size_t i : l.pieces) {
             PlacedPiece& p = out.pieces[i];

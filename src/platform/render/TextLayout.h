@@ -11,7 +11,7 @@ namespace sprout {
 
 // Font measurements in pixels, from the back end's fonts.
 class TextMetrics {
-public:
+  public:
     virtual ~TextMetrics() = default;
     virtual float Width(std::string_view text, int px, bool bold) = 0;
     virtual float Ascent(int px, bool bold) = 0;
@@ -23,7 +23,7 @@ struct PlacedPiece {
     RunKind kind = RunKind::Text;
     std::string text;
     int sprite = -1;
-    int px = 0;           // font pixel size
+    int px = 0;  // font pixel size
     glm::vec4 color{1.f};
     glm::vec2 position{0.f};  // top-left, pixels from the box's top-left, y down
     glm::vec2 size{0.f};

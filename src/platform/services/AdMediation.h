@@ -15,7 +15,7 @@ namespace sprout {
 // component's runtime state starts fresh.
 template <typename... A>
 class ServiceEvent {
-public:
+  public:
     using Handler = std::function<void(A...)>;
     using Token = uint64_t;
 
@@ -40,7 +40,7 @@ public:
         for (auto& e : now) (*e.handler)(args...);
     }
 
-private:
+  private:
     struct Entry {
         Token token;
         std::shared_ptr<Handler> handler;
@@ -85,7 +85,7 @@ inline constexpr int kDisplayFailed = -4205;
 // The operations of the ad mediation service the game uses. Notifications are delivered on
 // the main thread in a later frame than the request that caused them.
 class AdMediation {
-public:
+  public:
     virtual ~AdMediation() = default;
 
     // --- set-up

@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <ctime>
-#include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -33,10 +33,14 @@ std::shared_ptr<ProductAnalytics>& CurrentProductAnalytics() {
 
 const char* AnalyticsParam::TypeName() const {
     switch (value.index()) {
-        case 0: return "int";
-        case 1: return "bool";
-        case 2: return "string";
-        default: return "double";
+        case 0:
+            return "int";
+        case 1:
+            return "bool";
+        case 2:
+            return "string";
+        default:
+            return "double";
     }
 }
 
@@ -55,12 +59,23 @@ void AppendEscaped(std::string& out, std::string_view text) {
             ++p;
         } else if (c < 0x20) {
             switch (c) {
-                case '\n': out += "\\n"; break;
-                case '\t': out += "\\t"; break;
-                case '\r': out += "\\r"; break;
-                case '\b': out += "\\b"; break;
-                case '\f': out += "\\f"; break;
-                default: fmt::format_to(std::back_inserter(out), "\\u{:04x}", c);
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\b':
+                    out += "\\b";
+                    break;
+                case '\f':
+                    out += "\\f";
+                    break;
+                default:
+                    fmt::format_to(std::back_inserter(out), "\\u{:04x}", c);
             }
             ++p;
         } else if (c < 0x80) {
@@ -74,8 +89,10 @@ void AppendEscaped(std::string& out, std::string_view text) {
             if (ok) {
                 uint32_t cp = len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
                 for (int i = 1; i < len; ++i) cp = (cp << 6) | (p[i] & 0x3F);
-                ok = cp >= (len == 2 ? 0x80u : len == 3 ? 0x800u : 0x10000u) && cp <= 0x10FFFF &&
-                     !(cp >= 0xD800 && cp <= 0xDFFF);
+                ok = cp >= (len == 2   ? 0x80u
+                            : len == 3 ? 0x800u
+                                       : 0x10000u) &&
+                     cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
             }
             if (ok) {
                 out.append(reinterpret_cast<const char*>(p), len);
@@ -131,10 +148,17 @@ void AnalyticsEvent::AppendLine(std::string& out) const {
         out += p.TypeName();
         out += "\",\"value\":";
         switch (p.value.index()) {
-            case 0: fmt::format_to(std::back_inserter(out), "{}", std::get<int>(p.value)); break;
-            case 1: out += std::get<bool>(p.value) ? "true" : "false"; break;
-            case 2: AppendEscaped(out, std::get<std::string>(p.value)); break;
-            default: AppendDouble(out, std::get<double>(p.value));
+            case 0:
+                fmt::format_to(std::back_inserter(out), "{}", std::get<int>(p.value));
+                break;
+            case 1:
+                out += std::get<bool>(p.value) ? "true" : "false";
+                break;
+            case 2:
+                AppendEscaped(out, std::get<std::string>(p.value));
+                break;
+            default:
+                AppendDouble(out, std::get<double>(p.value));
         }
         out += '}';
     }
@@ -159,12 +183,18 @@ bool AnalyticsEvent::FromLine(const std::string& line, AnalyticsEvent& out) {
         if (!p["name"].is_string() || !p["type"].is_string()) return false;
         std::string name = p["name"].get<std::string>(), type = p["type"].get<std::string>();
         const auto& v = p["value"];
-        if (type == "int" && v.is_number_integer()) e.params.emplace_back(name, v.get<int>());
-        else if (type == "bool" && v.is_boolean()) e.params.emplace_back(name, v.get<bool>());
-        else if (type == "string" && v.is_string()) e.params.emplace_back(name, v.get<std::string>());
-        else if (type == "double" && v.is_number()) e.params.emplace_back(name, v.get<double>());
-        else if (type == "double" && v.is_null()) e.params.emplace_back(name, std::nan(""));
-        else return false;
+        if (type == "int" && v.is_number_integer())
+            e.params.emplace_back(name, v.get<int>());
+        else if (type == "bool" && v.is_boolean())
+            e.params.emplace_back(name, v.get<bool>());
+        else if (type == "string" && v.is_string())
+            e.params.emplace_back(name, v.get<std::string>());
+        else if (type == "double" && v.is_number())
+            e.params.emplace_back(name, v.get<double>());
+        else if (type == "double" && v.is_null())
+            e.params.emplace_back(name, std::nan(""));
+        else
+            return false;
     }
     out = std::move(e);
     return true;
@@ -211,8 +241,10 @@ void AnalyticsOutbox::Record(AnalyticsEvent event) {
         recent_.pop_front();
         ++dropped_recent_;
     }
-    if (pending_bytes_ >= kFlushBytes) Flush();
-    else ScheduleFlush();
+    if (pending_bytes_ >= kFlushBytes)
+        Flush();
+    else
+        ScheduleFlush();
 }
 
 void AnalyticsOutbox::ScheduleFlush() {
@@ -265,8 +297,10 @@ std::vector<AnalyticsEvent> AnalyticsOutbox::ReadFile(const std::string& service
         ++line_no;
         if (line.empty()) continue;
         AnalyticsEvent e;
-        if (AnalyticsEvent::FromLine(line, e)) out.push_back(std::move(e));
-        else Log::Errorf("Analytics: {} line {} is not an event", FilePath(service), line_no);
+        if (AnalyticsEvent::FromLine(line, e))
+            out.push_back(std::move(e));
+        else
+            Log::Errorf("Analytics: {} line {} is not an event", FilePath(service), line_no);
     }
     return out;
 }
@@ -289,8 +323,8 @@ void ProductAnalytics::Start(const Config& config) {
     e.service = kService;
     e.name = "service_start";
     e.user_id = UserId();
-    e.params = {{"environment", config.environment}, {"collect_url", config.collect_url},
-                {"engage_url", config.engage_url}};
+    e.params = {
+        {"environment", config.environment}, {"collect_url", config.collect_url}, {"engage_url", config.engage_url}};
     AnalyticsOutbox::Current().Record(std::move(e));
     if (log_level_ <= LogLevel::Info) Log::Infof("Product analytics: started for user {}", user_id_);
 }
@@ -327,7 +361,8 @@ std::string ProductAnalytics::UserId() {
                            uint32_t(hi & 0xFFFF), uint32_t(lo >> 48), lo & 0xFFFFFFFFFFFFull);
     std::error_code ec;
     fs::create_directories(outbox.Directory(), ec);
-    if (!WriteWholeFile(file.string(), user_id_ + "\n")) Log::Errorf("Product analytics: cannot keep the user id in {}", file.string());
+    if (!WriteWholeFile(file.string(), user_id_ + "\n"))
+        Log::Errorf("Product analytics: cannot keep the user id in {}", file.string());
     return user_id_;
 }
 

@@ -50,7 +50,7 @@ struct AnalyticsEvent {
 // Recording formats the line at once and queues it; the queue is written once per frame (and
 // when it grows large, on Flush and on destruction), so recording costs no file access.
 class AnalyticsOutbox {
-public:
+  public:
     explicit AnalyticsOutbox(std::string directory);
     ~AnalyticsOutbox();
     AnalyticsOutbox(const AnalyticsOutbox&) = delete;
@@ -77,7 +77,7 @@ public:
     // UTC time text of outbox lines, at millisecond precision.
     static std::string UtcTimeText();
 
-private:
+  private:
     void ScheduleFlush();
 
     std::string directory_;
@@ -93,7 +93,7 @@ private:
 // The product-analytics service: named events with typed parameters, and a user identifier
 // generated once per install and kept beside the outbox.
 class ProductAnalytics {
-public:
+  public:
     enum class LogLevel { Debug, Info, Warning, Error };
     // Authored settings of the start; kept in the start line.
     struct Config {
@@ -114,7 +114,7 @@ public:
     static ProductAnalytics& Current();
     static void SetCurrent(std::shared_ptr<ProductAnalytics> service);
 
-private:
+  private:
     LogLevel log_level_ = LogLevel::Info;
     bool started_ = false;
     std::string user_id_;

@@ -11,7 +11,7 @@ namespace sprout {
 // The social network's app-events service, writing to its outbox. Initialising answers in a
 // later frame; events logged before that are kept all the same.
 class AppEvents {
-public:
+  public:
     bool IsInitialized() const { return initialized_; }
     void Init(std::function<void()> on_complete);
     void ActivateApp();
@@ -21,7 +21,7 @@ public:
     static AppEvents& Current();
     static void SetCurrent(std::shared_ptr<AppEvents> service);
 
-private:
+  private:
     bool initialized_ = false;
     bool init_requested_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

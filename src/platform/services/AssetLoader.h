@@ -12,7 +12,7 @@ class Object;
 // frame through the engine's posted callbacks, never inside the request, as a real streaming
 // loader would behave. Addresses are served by factories registered by prefix.
 class AssetLoader {
-public:
+  public:
     using Factory = std::function<Object*(std::string_view address)>;
     using Done = std::function<void(Object* made_or_null)>;
 

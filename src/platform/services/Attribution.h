@@ -46,7 +46,7 @@ struct AttributionConfig {
 // The scene object through which the attribution service delivers its notifications. It
 // stays across scene loads, since the answer can come at any time.
 class AttributionReceiver : public Behaviour<AttributionReceiver> {
-public:
+  public:
     void Awake() override;
 };
 
@@ -55,7 +55,7 @@ public:
 // differs from the one last delivered. Starts and deliveries go to the attribution outbox
 // (never the app token).
 class Attribution {
-public:
+  public:
     static constexpr const char* kReceiverName = "AttributionReceiver";
     static constexpr const char* kService = "attribution";
 
@@ -71,7 +71,7 @@ public:
     static Attribution& Current();
     static void SetCurrent(std::shared_ptr<Attribution> service);
 
-private:
+  private:
     std::string StatePath() const;
     void SaveState(const AttributionRecord& current, const AttributionRecord* delivered) const;
     bool LoadState(AttributionRecord& current, AttributionRecord& delivered, bool& has_delivered) const;

@@ -6,13 +6,19 @@
 namespace sprout {
 
 // What the general analytics service's dependency check reports.
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, UnavailableOther };
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailableOther
+};
 const char* DependencyStatusName(DependencyStatus status);
 
 // The general analytics service: a dependency check, a collection switch and named events
 // with one numeric parameter, written to its outbox.
 class GeneralAnalytics {
-public:
+  public:
     struct App {
         std::string name = "[DEFAULT]";
     };
@@ -29,7 +35,7 @@ public:
     static GeneralAnalytics& Current();
     static void SetCurrent(std::shared_ptr<GeneralAnalytics> service);
 
-private:
+  private:
     App app_;
     bool collection_enabled_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -5,7 +5,7 @@ namespace sprout {
 
 // Device vibration. One process-wide instance; the desktop has no motor and only logs.
 class Haptics {
-public:
+  public:
     virtual ~Haptics() = default;
     virtual void Vibrate() = 0;
 
@@ -15,11 +15,11 @@ public:
 };
 
 class DesktopHaptics : public Haptics {
-public:
+  public:
     void Vibrate() override;  // logs "vibrate"
     int Count() const { return count_; }
 
-private:
+  private:
     int count_ = 0;
 };
 

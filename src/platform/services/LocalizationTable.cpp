@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <vector>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "platform/services/FileIO.h"

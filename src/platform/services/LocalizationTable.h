@@ -9,7 +9,7 @@ namespace sprout {
 // strings). The language is the `--lang` choice, else the environment's, and English when
 // that language has no file.
 class LocalizationTable {
-public:
+  public:
     // Loads `lang` (empty: CurrentLanguage()), falling back to "en" when its file is missing.
     // False, with a log line naming the file and the position, when the file is broken; the
     // table is then empty.

@@ -6,7 +6,7 @@ namespace sprout {
 
 // Where the game keeps per-user files and where it reads authored content from.
 class Paths {
-public:
+  public:
     // The per-user data directory, created on first use: the `--data-dir` override, else
     // $XDG_DATA_HOME/sprout, else $HOME/.local/share/sprout.
     static std::string DataDir();

@@ -113,9 +113,7 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     auto* v = Find<std::string>(key);
     return v ? *v : std::string(def);
 }
-void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    Put(key, std::string(value));
-}
+void PreferenceStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
 
 bool PreferenceStore::HasKey(std::string_view key) {
     auto& s = Loaded();

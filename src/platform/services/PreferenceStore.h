@@ -9,7 +9,7 @@ namespace sprout {
 // Every change is written at once (the file is small), through an atomic whole-file write.
 // Loaded on first use; a corrupt file is logged and the store starts empty.
 class PreferenceStore {
-public:
+  public:
     static int GetInt(std::string_view key, int def = 0);
     static void SetInt(std::string_view key, int value);
     static float GetFloat(std::string_view key, float def = 0.f);

@@ -12,7 +12,7 @@ namespace sprout {
 // then raises the variables-updated notification; a document that is missing, unreadable or
 // not a JSON object leaves no values at all and raises nothing.
 class RemoteVariables {
-public:
+  public:
     explicit RemoteVariables(std::string document_path = "");
 
     void SetDocumentPath(std::string path) { path_ = std::move(path); }
@@ -31,7 +31,7 @@ public:
     static RemoteVariables& Current();
     static void SetCurrent(std::shared_ptr<RemoteVariables> service);
 
-private:
+  private:
     bool ReadDocument();
 
     std::string path_;

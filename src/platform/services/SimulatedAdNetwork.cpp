@@ -33,10 +33,14 @@ void AdMediation::SetCurrent(std::shared_ptr<AdMediation> service) { CurrentAdSe
 
 const char* AdKindName(AdKind kind) {
     switch (kind) {
-        case AdKind::Interstitial: return "interstitial";
-        case AdKind::Rewarded: return "rewarded";
-        case AdKind::Banner: return "banner";
-        case AdKind::None: break;
+        case AdKind::Interstitial:
+            return "interstitial";
+        case AdKind::Rewarded:
+            return "rewarded";
+        case AdKind::Banner:
+            return "banner";
+        case AdKind::None:
+            break;
     }
     return "none";
 }
@@ -52,9 +56,12 @@ bool ParseAdKind(const std::string& text, AdKind& out) {
 
 const char* AdOutcomeName(AdOutcome outcome) {
     switch (outcome) {
-        case AdOutcome::Grant: return "grant";
-        case AdOutcome::CloseEarly: return "close_early";
-        case AdOutcome::FailToDisplay: return "fail_to_display";
+        case AdOutcome::Grant:
+            return "grant";
+        case AdOutcome::CloseEarly:
+            return "close_early";
+        case AdOutcome::FailToDisplay:
+            return "fail_to_display";
     }
     return "grant";
 }
@@ -70,9 +77,12 @@ bool ParseAdOutcome(const std::string& text, AdOutcome& out) {
 
 const char* ConsentDialogStateName(ConsentDialogState state) {
     switch (state) {
-        case ConsentDialogState::Applies: return "applies";
-        case ConsentDialogState::DoesNotApply: return "does_not_apply";
-        case ConsentDialogState::Unknown: break;
+        case ConsentDialogState::Applies:
+            return "applies";
+        case ConsentDialogState::DoesNotApply:
+            return "does_not_apply";
+        case ConsentDialogState::Unknown:
+            break;
     }
     return "unknown";
 }
@@ -118,18 +128,23 @@ SimulatedAdNetwork::Config SimulatedAdNetwork::Config::FromJson(const Json& json
         if (number) {
             double v = value.is_number() ? value.get<double>() : -1.0;
             if (!value.is_number() || v < 0 || (number->rate && v > 1))
-                problem(fmt::format("ads.{}: must be a number {}", key, number->rate ? "from 0 to 1" : "of seconds, 0 or more"));
+                problem(fmt::format("ads.{}: must be a number {}", key,
+                                    number->rate ? "from 0 to 1" : "of seconds, 0 or more"));
             else
                 c.*(number->field) = v;
         } else if (key == "consent_dialog_state") {
             if (!value.is_string() || !ParseConsentDialogState(value.get<std::string>(), c.consent_dialog_state))
                 problem("ads.consent_dialog_state: must be \"applies\", \"does_not_apply\" or \"unknown\"");
         } else if (key == "seed") {
-            if (!value.is_number_unsigned()) problem("ads.seed: must be a whole number, 0 or more");
-            else c.seed = value.get<uint64_t>();
+            if (!value.is_number_unsigned())
+                problem("ads.seed: must be a whole number, 0 or more");
+            else
+                c.seed = value.get<uint64_t>();
         } else if (key == "consent_path") {
-            if (!value.is_string()) problem("ads.consent_path: must be a text");
-            else c.consent_path = value.get<std::string>();
+            if (!value.is_string())
+                problem("ads.consent_path: must be a text");
+            else
+                c.consent_path = value.get<std::string>();
         } else {
             problem(fmt::format("ads.{}: unknown setting", key));
         }
@@ -203,8 +218,10 @@ void SimulatedAdNetwork::Load(AdKind kind, const std::string& ad_unit) {
     if (!initialized_) {
         Deliver([this, kind, ad_unit] {
             AdErrorInfo e{ad_error::kNotInitialised, "SDK not initialised"};
-            if (kind == AdKind::Interstitial) OnInterstitialLoadFailedEvent.Invoke(ad_unit, e);
-            else OnRewardedAdLoadFailedEvent.Invoke(ad_unit, e);
+            if (kind == AdKind::Interstitial)
+                OnInterstitialLoadFailedEvent.Invoke(ad_unit, e);
+            else
+                OnRewardedAdLoadFailedEvent.Invoke(ad_unit, e);
         });
         return;
     }
@@ -215,12 +232,16 @@ void SimulatedAdNetwork::Load(AdKind kind, const std::string& ad_unit) {
         bool filled = Draw() < Fill(kind);
         if (filled) {
             u.ready = true;
-            if (kind == AdKind::Interstitial) OnInterstitialLoadedEvent.Invoke(ad_unit);
-            else OnRewardedAdLoadedEvent.Invoke(ad_unit);
+            if (kind == AdKind::Interstitial)
+                OnInterstitialLoadedEvent.Invoke(ad_unit);
+            else
+                OnRewardedAdLoadedEvent.Invoke(ad_unit);
         } else {
             AdErrorInfo e{ad_error::kNoFill, "No fill"};
-            if (kind == AdKind::Interstitial) OnInterstitialLoadFailedEvent.Invoke(ad_unit, e);
-            else OnRewardedAdLoadFailedEvent.Invoke(ad_unit, e);
+            if (kind == AdKind::Interstitial)
+                OnInterstitialLoadFailedEvent.Invoke(ad_unit, e);
+            else
+                OnRewardedAdLoadFailedEvent.Invoke(ad_unit, e);
         }
     });
 }
@@ -232,8 +253,10 @@ bool SimulatedAdNetwork::IsReady(AdKind kind, const std::string& ad_unit) const 
 }
 
 void SimulatedAdNetwork::SetFill(AdKind kind, double rate) {
-    if (kind == AdKind::Interstitial) config_.interstitial_fill = Clamp01(rate);
-    else if (kind == AdKind::Rewarded) config_.rewarded_fill = Clamp01(rate);
+    if (kind == AdKind::Interstitial)
+        config_.interstitial_fill = Clamp01(rate);
+    else if (kind == AdKind::Rewarded)
+        config_.rewarded_fill = Clamp01(rate);
 }
 
 double SimulatedAdNetwork::Fill(AdKind kind) const {
@@ -248,8 +271,10 @@ void SimulatedAdNetwork::SetDisplayFailureRate(double rate) { config_.display_fa
 
 void SimulatedAdNetwork::FailToDisplay(AdKind kind, const std::string& ad_unit, AdErrorInfo error) {
     Deliver([this, kind, ad_unit, error] {
-        if (kind == AdKind::Interstitial) OnInterstitialAdFailedToDisplayEvent.Invoke(ad_unit, error);
-        else OnRewardedAdFailedToDisplayEvent.Invoke(ad_unit, error);
+        if (kind == AdKind::Interstitial)
+            OnInterstitialAdFailedToDisplayEvent.Invoke(ad_unit, error);
+        else
+            OnRewardedAdFailedToDisplayEvent.Invoke(ad_unit, error);
     });
 }
 
@@ -278,8 +303,10 @@ void SimulatedAdNetwork::Show(AdKind kind, const std::string& ad_unit, const std
     uint64_t id = ++show_id_;
 
     Deliver([this, kind, ad_unit, id, forced, outcome] {
-        if (kind == AdKind::Interstitial) OnInterstitialDisplayedEvent.Invoke(ad_unit);
-        else OnRewardedAdDisplayedEvent.Invoke(ad_unit);
+        if (kind == AdKind::Interstitial)
+            OnInterstitialDisplayedEvent.Invoke(ad_unit);
+        else
+            OnRewardedAdDisplayedEvent.Invoke(ad_unit);
         if (!forced) return;
         // A forced outcome resolves in the order the service always keeps: displayed, then
         // the reward (if any), then hidden, each in a later step.
@@ -315,8 +342,10 @@ void SimulatedAdNetwork::EndShow() {
     AdKind kind = show_.kind;
     std::string unit = show_.ad_unit;
     show_ = ShowState{};
-    if (kind == AdKind::Interstitial) OnInterstitialHiddenEvent.Invoke(unit);
-    else if (kind == AdKind::Rewarded) OnRewardedAdHiddenEvent.Invoke(unit);
+    if (kind == AdKind::Interstitial)
+        OnInterstitialHiddenEvent.Invoke(unit);
+    else if (kind == AdKind::Rewarded)
+        OnRewardedAdHiddenEvent.Invoke(unit);
 }
 
 void SimulatedAdNetwork::Close() {
@@ -338,8 +367,10 @@ void SimulatedAdNetwork::Close() {
     show_ = ShowState{};
     ++show_id_;
     Deliver([this, kind, unit] {
-        if (kind == AdKind::Interstitial) OnInterstitialHiddenEvent.Invoke(unit);
-        else OnRewardedAdHiddenEvent.Invoke(unit);
+        if (kind == AdKind::Interstitial)
+            OnInterstitialHiddenEvent.Invoke(unit);
+        else
+            OnRewardedAdHiddenEvent.Invoke(unit);
     });
 }
 
@@ -428,8 +459,8 @@ void SimulatedAdNetwork::Pump() {
     }
     // Timers due now; those they add wait for a later frame.
     std::vector<Timer> due;
-    auto split = std::stable_partition(timers_.begin(), timers_.end(),
-                                       [now](const Timer& t) { return t.due > now + 1e-9; });
+    auto split =
+        std::stable_partition(timers_.begin(), timers_.end(), [now](const Timer& t) { return t.due > now + 1e-9; });
     due.assign(std::make_move_iterator(split), std::make_move_iterator(timers_.end()));
     timers_.erase(split, timers_.end());
     for (auto& t : due) t.fn();

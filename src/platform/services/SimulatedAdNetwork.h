@@ -31,18 +31,18 @@ bool ParseAdOutcome(const std::string& text, AdOutcome& out);
 // since game time is frozen while an ad shows. Every show ends with hidden or failed to
 // display; a show nobody closes ends by itself after `show_timeout` seconds.
 class SimulatedAdNetwork : public AdMediation {
-public:
+  public:
     struct Config {
-        double init_delay = 0.1;          // seconds until the initialised notification
-        double load_delay = 0.5;          // seconds until a load answers
-        double interstitial_fill = 1.0;   // chance that a load fills, 0..1
+        double init_delay = 0.1;         // seconds until the initialised notification
+        double load_delay = 0.5;         // seconds until a load answers
+        double interstitial_fill = 1.0;  // chance that a load fills, 0..1
         double rewarded_fill = 1.0;
         double display_failure_rate = 0.0;  // chance that a show fails to display, 0..1
-        double rewarded_duration = 5.0;   // countdown of a rewarded video
-        double show_timeout = 30.0;       // longest a show stays open without being closed
+        double rewarded_duration = 5.0;     // countdown of a rewarded video
+        double show_timeout = 30.0;         // longest a show stays open without being closed
         ConsentDialogState consent_dialog_state = ConsentDialogState::DoesNotApply;
-        std::string consent_path;         // file keeping the consent answer; empty: this run only
-        uint64_t seed = 0;                // 0: drawn from the game's random source
+        std::string consent_path;  // file keeping the consent answer; empty: this run only
+        uint64_t seed = 0;         // 0: drawn from the game's random source
 
         // From the settings file's "ads" object. Keys left out keep their defaults (the consent
         // file: "ad_consent.json" in the data directory); a key that is unknown or has a bad
@@ -55,10 +55,10 @@ public:
         AdKind kind = AdKind::None;
         std::string ad_unit;
         std::string placement;
-        double duration = 0;        // rewarded countdown length
-        double remaining = 0;       // rewarded countdown left
+        double duration = 0;   // rewarded countdown length
+        double remaining = 0;  // rewarded countdown left
         bool reward_granted = false;
-        bool forced = false;        // resolving by a forced outcome, not by the player
+        bool forced = false;  // resolving by a forced outcome, not by the player
     };
 
     SimulatedAdNetwork();
@@ -73,7 +73,9 @@ public:
     bool HasUserConsent() const override { return has_user_consent_; }
     bool IsUserConsentSet() const override { return consent_set_; }
     void LoadInterstitial(const std::string& ad_unit) override { Load(AdKind::Interstitial, ad_unit); }
-    bool IsInterstitialReady(const std::string& ad_unit) const override { return IsReady(AdKind::Interstitial, ad_unit); }
+    bool IsInterstitialReady(const std::string& ad_unit) const override {
+        return IsReady(AdKind::Interstitial, ad_unit);
+    }
     void ShowInterstitial(const std::string& ad_unit, const std::string& placement = "") override {
         Show(AdKind::Interstitial, ad_unit, placement);
     }
@@ -112,7 +114,10 @@ public:
     std::vector<std::string> DebuggerLines() const;
 
     // --- controls for the driver and tests
-    void ForceNextOutcome(AdOutcome outcome) { forced_next_ = outcome; has_forced_next_ = true; }
+    void ForceNextOutcome(AdOutcome outcome) {
+        forced_next_ = outcome;
+        has_forced_next_ = true;
+    }
     void ClearForcedOutcome() { has_forced_next_ = false; }
     void SetFill(AdKind kind, double rate);
     double Fill(AdKind kind) const;
@@ -121,7 +126,7 @@ public:
     const Config& config() const { return config_; }
     int PendingWork() const { return static_cast<int>(timers_.size()); }
 
-private:
+  private:
     struct UnitState {
         bool ready = false;
         bool loading = false;

@@ -13,7 +13,7 @@ bool IsOpenableUrl(std::string_view url);
 // Opens web pages in the player's browser. One process-wide instance; the headless default
 // records instead of opening, the app installs the desktop one.
 class UrlOpener {
-public:
+  public:
     virtual ~UrlOpener() = default;
     // False (and a log line) when the URL is refused or could not be handed on.
     virtual bool Open(std::string_view url) = 0;
@@ -26,7 +26,7 @@ public:
 // Spawns `xdg-open <url>` with an argument vector (no shell involved); the child is reaped
 // from the frame loop without ever waiting on it.
 class DesktopUrlOpener : public UrlOpener {
-public:
+  public:
     bool Open(std::string_view url) override;
     // Collects finished openers; never blocks. Also runs by itself once per frame while any
     // opener is still running.
@@ -36,11 +36,11 @@ public:
 
 // Remembers what it was asked to open (headless runs and tests); same checks as the desktop.
 class RecordingUrlOpener : public UrlOpener {
-public:
+  public:
     bool Open(std::string_view url) override;
     const std::vector<std::string>& Opened() const { return opened_; }
 
-private:
+  private:
     std::vector<std::string> opened_;
 };
 

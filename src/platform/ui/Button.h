@@ -10,7 +10,7 @@ namespace sprout {
 // A clickable element. A button that is not interactable still catches the pointer (nothing
 // behind it gets the click) but calls no listener.
 class Button : public Behaviour<Button>, public PointerHandler {
-public:
+  public:
     bool interactable = true;
     UiEvent<> on_click;
 
@@ -27,7 +27,7 @@ public:
     void OnPointerEnter(const PointerEvent&) override;
     void OnDisable() override { pressed_ = false; }
 
-private:
+  private:
     bool pressed_ = false;
 };
 

@@ -13,7 +13,7 @@ class Engine;
 // the bottom-left, y up). Canvases draw after the world layer, by sort_order, then by the
 // order they were made; a canvas inside another one is drawn as a canvas of its own.
 class Canvas final : public Behaviour<Canvas> {
-public:
+  public:
     static constexpr float kReferenceWidth = 1080.f;
     static constexpr float kReferenceHeight = 1920.f;
 
@@ -31,7 +31,7 @@ public:
     // The canvas an object is drawn on (nearest enabled canvas up the hierarchy), or null.
     static Canvas* Of(const Object* object);
 
-private:
+  private:
     uint64_t creation_index_;
 };
 

@@ -107,36 +107,36 @@ void EventSystem::Send(Object* target, const PointerEvent& ev, void (PointerHand
 void EventSystem::Dispatch(const PointerInput& in) {
     PointerEvent ev{in.position, in.pointer_id};
     switch (in.phase) {
-    case PointerPhase::Down: {
-        Object* target = HandlerObject(HitTest(in.position));
-        if (InputField* f = focused_.get(); f && f->gameObject() != target) f->EndEdit();
-        presses_[in.pointer_id] = Press{target, true};
-        Send(target, ev, &PointerHandler::OnPointerDown);
-        break;
-    }
-    case PointerPhase::Move: {
-        auto it = presses_.find(in.pointer_id);
-        if (it == presses_.end()) break;
-        Object* target = it->second.target.get();
-        if (!target) break;
-        bool inside = HandlerObject(HitTest(in.position)) == target;
-        if (inside != it->second.inside) {
-            it->second.inside = inside;
-            Send(target, ev, inside ? &PointerHandler::OnPointerEnter : &PointerHandler::OnPointerExit);
+        case PointerPhase::Down: {
+            Object* target = HandlerObject(HitTest(in.position));
+            if (InputField* f = focused_.get(); f && f->gameObject() != target) f->EndEdit();
+            presses_[in.pointer_id] = Press{target, true};
+            Send(target, ev, &PointerHandler::OnPointerDown);
+            break;
         }
-        break;
-    }
-    case PointerPhase::Up: {
-        auto it = presses_.find(in.pointer_id);
-        if (it == presses_.end()) break;
-        Ref<Object> target = it->second.target;
-        presses_.erase(it);
-        if (!target) break;
-        Send(target.get(), ev, &PointerHandler::OnPointerUp);
-        if (target && HandlerObject(HitTest(in.position)) == target.get())
-            Send(target.get(), ev, &PointerHandler::OnPointerClick);
-        break;
-    }
+        case PointerPhase::Move: {
+            auto it = presses_.find(in.pointer_id);
+            if (it == presses_.end()) break;
+            Object* target = it->second.target.get();
+            if (!target) break;
+            bool inside = HandlerObject(HitTest(in.position)) == target;
+            if (inside != it->second.inside) {
+                it->second.inside = inside;
+                Send(target, ev, inside ? &PointerHandler::OnPointerEnter : &PointerHandler::OnPointerExit);
+            }
+            break;
+        }
+        case PointerPhase::Up: {
+            auto it = presses_.find(in.pointer_id);
+            if (it == presses_.end()) break;
+            Ref<Object> target = it->second.target;
+            presses_.erase(it);
+            if (!target) break;
+            Send(target.get(), ev, &PointerHandler::OnPointerUp);
+            if (target && HandlerObject(HitTest(in.position)) == target.get())
+                Send(target.get(), ev, &PointerHandler::OnPointerClick);
+            break;
+        }
     }
 }
 

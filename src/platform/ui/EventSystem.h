@@ -30,7 +30,7 @@ struct PointerInput {
 // hit one upwards, with an enabled PointerHandler; that object also gets the release, and a
 // click when the release lands on it again; dragging off it while pressed sends an exit.
 class EventSystem {
-public:
+  public:
     // Make it after the engine and let it go first: it unhooks itself from on_input.
     explicit EventSystem(Engine& engine);
     ~EventSystem();
@@ -66,7 +66,7 @@ public:
     // "scene:root/child" for messages and the UI listing.
     static std::string ElementPath(const Object* object);
 
-private:
+  private:
     struct Press {
         Ref<Object> target;
         bool inside = true;

@@ -5,7 +5,7 @@ namespace sprout {
 
 // Something drawn on a canvas (image, label). Only graphics with raycast_target catch pointers.
 class Graphic {
-public:
+  public:
     virtual ~Graphic() = default;
     glm::vec4 color{1.f, 1.f, 1.f, 1.f};  // rgba 0..1
     bool raycast_target = true;

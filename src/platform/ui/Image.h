@@ -15,7 +15,7 @@ enum FillOrigin360 : int { kFillBottom = 0, kFillRight360 = 1, kFillTop = 2, kFi
 
 // A picture (or a plain rect when sprite is empty) filling its RectTransform.
 class Image final : public Behaviour<Image>, public Graphic {
-public:
+  public:
     std::string sprite;  // art path below content/art, e.g. "ui/coin.svg"; empty = plain rect
     FillMethod fill_method = FillMethod::None;
     int fill_origin = 0;

@@ -9,7 +9,6 @@ namespace sprout {
 namespace {
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-
 // Keeps at most `limit` whole code points.
 std::string CutTo(const std::string& s, size_t limit) {
     size_t n = 0;

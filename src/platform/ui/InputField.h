@@ -12,7 +12,7 @@ class Label;
 // A one-line text field. A click focuses it; typing appends (up to character_limit
 // characters, 0 = no limit); Submit or a press elsewhere ends the edit.
 class InputField : public Behaviour<InputField>, public PointerHandler {
-public:
+  public:
     std::string text;
     int character_limit = 0;
     bool interactable = true;
@@ -40,7 +40,7 @@ public:
     void OnPointerClick(const PointerEvent&) override;
     void RemapReferences(const CloneMap& map) override;
 
-private:
+  private:
     void Refresh();
     bool focused_ = false;
 };

@@ -20,7 +20,7 @@ struct TextAlignment {
 // A text label drawn inside its RectTransform, word-wrapped, with the rich-text tags of
 // ParseRichText when rich_text is on.
 class Label final : public Behaviour<Label>, public Graphic {
-public:
+  public:
     std::string text;
     float font_size = 48.f;  // reference canvas units
     TextAlignment alignment;
@@ -33,7 +33,7 @@ public:
     const std::vector<TextRun>& Runs() const;
     std::string PlainText() const;
 
-private:
+  private:
     mutable std::string parsed_text_;
     mutable bool parsed_rich_ = true;
     mutable bool parsed_once_ = false;

@@ -12,7 +12,7 @@ struct PointerEvent {
 // Any component can take pointer events by also deriving from this. The event system sends
 // them to the first object (the hit one or an ancestor) that has an enabled handler.
 class PointerHandler {
-public:
+  public:
     virtual ~PointerHandler() = default;
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}

@@ -20,10 +20,10 @@ struct Rect {
 // one (objects without a RectTransform are passed through). The canvas object's rect is the
 // whole reference canvas. Scale is the object's transform.local_scale (x, y), about the pivot.
 class RectTransform final : public Behaviour<RectTransform> {
-public:
+  public:
     glm::vec2 anchor_min{0.5f, 0.5f};  // fractions of the parent rect
     glm::vec2 anchor_max{0.5f, 0.5f};
-    glm::vec2 anchored_position{0.f};  // pivot relative to the anchors' reference point
+    glm::vec2 anchored_position{0.f};    // pivot relative to the anchors' reference point
     glm::vec2 size_delta{100.f, 100.f};  // size beyond the anchors' span
     glm::vec2 pivot{0.5f, 0.5f};
 
@@ -62,7 +62,7 @@ public:
     static Rect WorldRectOf(const Frame& f);
     static Frame CanvasFrame();
 
-private:
+  private:
     Rect LocalRectIn(const Rect& parent) const;
 };
 

@@ -43,7 +43,7 @@ bool ParseIndex(std::string_view v, int& out) {
 }
 
 class Builder {
-public:
+  public:
     void Text(std::string_view s) {
         for (char c : s) {
             if (c == '\r') continue;
@@ -51,7 +51,8 @@ public:
                 Break();
                 continue;
             }
-            if (runs.empty() || runs.back().kind != RunKind::Text || !SameStyle(runs.back())) runs.push_back(Styled(RunKind::Text));
+            if (runs.empty() || runs.back().kind != RunKind::Text || !SameStyle(runs.back()))
+                runs.push_back(Styled(RunKind::Text));
             runs.back().text += c;
         }
     }
@@ -65,7 +66,7 @@ public:
     std::vector<glm::vec4> colors;
     std::vector<TextRun> runs;
 
-private:
+  private:
     TextRun Styled(RunKind kind) const {
         TextRun r;
         r.kind = kind;
@@ -141,11 +142,11 @@ bool ParseColor(std::string_view text, glm::vec4& out) {
         const char* name;
         glm::vec4 color;
     } kNames[] = {
-        {"black", {0.f, 0.f, 0.f, 1.f}},       {"white", {1.f, 1.f, 1.f, 1.f}},
-        {"red", {1.f, 0.f, 0.f, 1.f}},         {"green", {0.f, 1.f, 0.f, 1.f}},
-        {"blue", {0.f, 0.f, 1.f, 1.f}},        {"yellow", {1.f, 0.92f, 0.016f, 1.f}},
-        {"orange", {1.f, 0.5f, 0.f, 1.f}},     {"purple", {0.63f, 0.125f, 0.94f, 1.f}},
-        {"grey", {0.5f, 0.5f, 0.5f, 1.f}},     {"gray", {0.5f, 0.5f, 0.5f, 1.f}},
+        {"black", {0.f, 0.f, 0.f, 1.f}},   {"white", {1.f, 1.f, 1.f, 1.f}},
+        {"red", {1.f, 0.f, 0.f, 1.f}},     {"green", {0.f, 1.f, 0.f, 1.f}},
+        {"blue", {0.f, 0.f, 1.f, 1.f}},    {"yellow", {1.f, 0.92f, 0.016f, 1.f}},
+        {"orange", {1.f, 0.5f, 0.f, 1.f}}, {"purple", {0.63f, 0.125f, 0.94f, 1.f}},
+        {"grey", {0.5f, 0.5f, 0.5f, 1.f}}, {"gray", {0.5f, 0.5f, 0.5f, 1.f}},
     };
     std::string low = Lower(text);
     for (auto& n : kNames)
@@ -188,8 +189,10 @@ std::vector<TextRun> ParseRichText(std::string_view text, bool rich) {
 std::string PlainText(const std::vector<TextRun>& runs) {
     std::string out;
     for (auto& r : runs) {
-        if (r.kind == RunKind::Text) out += r.text;
-        else if (r.kind == RunKind::LineBreak) out += '\n';
+        if (r.kind == RunKind::Text)
+            out += r.text;
+        else if (r.kind == RunKind::LineBreak)
+            out += '\n';
     }
     return out;
 }

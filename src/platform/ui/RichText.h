@@ -13,8 +13,8 @@ enum class RunKind { Text, Sprite, LineBreak };
 struct TextRun {
     RunKind kind = RunKind::Text;
     std::string text;
-    int sprite = -1;       // index into SpriteTable for Sprite runs
-    float size = 1.f;      // fraction of the label's font size
+    int sprite = -1;   // index into SpriteTable for Sprite runs
+    float size = 1.f;  // fraction of the label's font size
     bool has_color = false;
     glm::vec4 color{1.f};  // used when has_color; else the label's colour
     bool operator==(const TextRun&) const = default;
@@ -34,12 +34,12 @@ bool ParseColor(std::string_view text, glm::vec4& out);
 
 // Inline icons by index. Index 0 is the coin; the game may add or replace entries.
 class SpriteTable {
-public:
+  public:
     static const std::string& Path(int index);  // empty when out of range
     static int Add(std::string path);           // index of the new entry
     static void Set(int index, std::string path);
     static int Count();
-    static void Reset();                        // back to the built-in entries
+    static void Reset();  // back to the built-in entries
 };
 
 }  // namespace sprout

@@ -7,7 +7,7 @@ namespace sprout {
 
 // An on/off switch that flips on click. `graphic` (a check mark, optional) is shown while on.
 class Toggle : public Behaviour<Toggle>, public PointerHandler {
-public:
+  public:
     bool is_on = false;
     bool interactable = true;
     Ref<Object> graphic;
@@ -21,7 +21,7 @@ public:
     void OnPointerClick(const PointerEvent&) override;
     void RemapReferences(const CloneMap& map) override { graphic = map.Map(graphic.get()); }
 
-private:
+  private:
     void SyncGraphic();
 };
 

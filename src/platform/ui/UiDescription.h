@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+
 #include "platform/services/Json.h"
 
 namespace sprout {

@@ -9,7 +9,7 @@ namespace sprout {
 // event runs take effect from the next Invoke.
 template <typename... Args>
 class UiEvent {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
 
     int AddListener(Listener fn) {
@@ -29,7 +29,7 @@ public:
             if (e.fn) e.fn(args...);
     }
 
-private:
+  private:
     struct Entry {
         int id;
         Listener fn;

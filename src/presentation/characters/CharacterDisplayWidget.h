@@ -10,7 +10,7 @@ class ParticleEffect;
 
 // The home scene's close-up of the child: a copy of the room's child under `character_holder`.
 class CharacterDisplayWidget : public Behaviour<CharacterDisplayWidget> {
-public:
+  public:
     Object* character_holder = nullptr;
     CharacterWidget* my_character = nullptr;
     glm::vec3 temp_scale{1.f};

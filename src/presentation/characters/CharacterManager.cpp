@@ -1,8 +1,8 @@
 #include "presentation/characters/CharacterManager.h"
 
-#include "presentation/global/GlobalSystemsManager.h"
 #include "platform/engine/Log.h"
 #include "presentation/characters/CharacterRigBuilder.h"
+#include "presentation/global/GlobalSystemsManager.h"
 
 namespace sprout {
 

@@ -11,7 +11,7 @@ namespace sprout {
 // services; on waking it builds its templates from content/characters/rig.json as dormant
 // children of its own object, so they survive scene loads with it.
 class CharacterManager : public Behaviour<CharacterManager> {
-public:
+  public:
     CharacterTemplateData boy;
     CharacterTemplateData girl;
     // Rig data to build from; empty skips building (templates set up by hand).
@@ -31,7 +31,7 @@ public:
     CharacterManager() = default;
     CharacterManager(const CharacterManager&) = delete;  // one per run
 
-private:
+  private:
     const CharacterTemplateData& For(Gender gender) const { return gender == Gender::girl ? girl : boy; }
     bool loaded_ = false;
     static CharacterManager* last_awake_;

@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 
-#include "presentation/placeables/ClothesPlaceableObject.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Log.h"
 #include "platform/render/SpriteRenderer.h"
@@ -18,13 +17,14 @@
 #include "presentation/characters/RigPose.h"
 #include "presentation/effects/ObjectRevealWidget.h"
 #include "presentation/effects/ParticleEffect.h"
+#include "presentation/placeables/ClothesPlaceableObject.h"
 
 namespace sprout {
 namespace {
 
 // Draw order of a character's layers; a scene puts its stage below 10.
-constexpr int kBodyOrder = 10, kClothesOrder = 11, kPoseOrder = 12, kFaceOrder = 13, kLidsOrder = 14,
-              kHairOrder = 15, kHatOrder = 16, kTearsOrder = 17;
+constexpr int kBodyOrder = 10, kClothesOrder = 11, kPoseOrder = 12, kFaceOrder = 13, kLidsOrder = 14, kHairOrder = 15,
+              kHatOrder = 16, kTearsOrder = 17;
 
 struct Ctx {
     std::string source;
@@ -164,7 +164,8 @@ CharacterWidget* BuildChild(Ctx& ctx, const Json& model, const std::string& wher
 
     // Blinking hides the open-eye objects; the closed-lids picture shows while they are hidden.
     if (model.contains("eye_positions")) {
-        SpriteRenderer* lids = Layer(&face->object(), "eyelids", ctx.Text(model, "eyes_closed", where), size, kLidsOrder);
+        SpriteRenderer* lids =
+            Layer(&face->object(), "eyelids", ctx.Text(model, "eyes_closed", where), size, kLidsOrder);
         auto* lid_layer = lids->object().AddComponent<EyelidLayer>();
         lid_layer->lids = lids;
         const Json& eyes = model["eye_positions"];

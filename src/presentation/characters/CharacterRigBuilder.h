@@ -38,14 +38,17 @@ class MotherWidget;
 // |---|---|
 // | `body` | The body picture (512 x 768 canvas, feet at the bottom centre). |
 // | `size` | World size of the canvas, `[w, h]` (2 x 3: 256 canvas units per world unit). |
-// | `body_animator`, `face_animator` | Animator controllers (JSON, see docs/engine.md). The body's states are `idle`, `crying`, `clapping`, `drinking` with triggers of the same names; the face animator carries the gaze floats `look_x`, `look_y` and is optional. |
-// | `faces` | `neutral` (shown first), `happy`, `sad`, `bawling` face layers. The "crying" expression is the sad face with tears. |
-// | `eyes_closed`, `eye_positions` | The closed-lids layer and the two eye points (world units from the feet). The open-eye objects are hidden to close the eyes; the lids are drawn while they are. |
-// | `head_pivot`, `head_pivot_scale` | Where hats sit, and the pivot's own scale: the band's hat scale (3.0, 0.86, 0.9164701) times this gives the hat's drawn size. |
-// | `hair` | `{sprite, size}`: the default hair at the head pivot. |
-// | `tear` | The tear drop picture of the two tear effects. |
-// | `character_state` | Gaze mode: `idle`, `look_for_target`, `look_side_to_side`, `look_around`, `no_blinking`. |
-// | `poses` | Per body state: `bob` (units), `sway` (degrees), `pulse` (scale fraction), `frequency` (Hz), optional `layer` picture. The game logic relies on the animator's states and their timings; the pose is how they look. |
+// | `body_animator`, `face_animator` | Animator controllers (JSON, see docs/engine.md). The body's states are `idle`,
+// `crying`, `clapping`, `drinking` with triggers of the same names; the face animator carries the gaze floats `look_x`,
+// `look_y` and is optional. | | `faces` | `neutral` (shown first), `happy`, `sad`, `bawling` face layers. The "crying"
+// expression is the sad face with tears. | | `eyes_closed`, `eye_positions` | The closed-lids layer and the two eye
+// points (world units from the feet). The open-eye objects are hidden to close the eyes; the lids are drawn while they
+// are. | | `head_pivot`, `head_pivot_scale` | Where hats sit, and the pivot's own scale: the band's hat scale (3.0,
+// 0.86, 0.9164701) times this gives the hat's drawn size. | | `hair` | `{sprite, size}`: the default hair at the head
+// pivot. | | `tear` | The tear drop picture of the two tear effects. | | `character_state` | Gaze mode: `idle`,
+// `look_for_target`, `look_side_to_side`, `look_around`, `no_blinking`. | | `poses` | Per body state: `bob` (units),
+// `sway` (degrees), `pulse` (scale fraction), `frequency` (Hz), optional `layer` picture. The game logic relies on the
+// animator's states and their timings; the pose is how they look. |
 //
 // `hats`: `{object_id, sprite}` (a `PlaceableObject` that pops in with an `ObjectRevealWidget`);
 // `clothes`: `{object_id, material, pre_teen_material, teen_material, young_adult_material}` (a
@@ -75,7 +78,7 @@ class MotherWidget;
 // `VertexHeightGradientSystem` (authoring tool over a `Mesh` of positions and colours) and
 // `ParticleEffect` (each child object is a looping particle).
 class CharacterRigBuilder {
-public:
+  public:
     static constexpr const char* kRigFile = "characters/rig.json";
 
     // The rig document below the content folder, parsed; nullopt with the reason in `error`.

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "foundation/SaveDataManager.h"
-#include "presentation/placeables/ClothesPlaceableObject.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/render/SpriteRenderer.h"
 #include "presentation/characters/CharacterManager.h"
 #include "presentation/effects/ParticleEffect.h"
+#include "presentation/placeables/ClothesPlaceableObject.h"
 
 namespace sprout {
 namespace {
@@ -30,9 +30,12 @@ CharacterWidget::CharacterWidget()
       drinking_anim(Animator::StringToHash("drinking")) {}
 
 void CharacterWidget::Start() {
-    if (face_mesh_renderer && !face_skinned_mesh_renderer) face_renderer = face_mesh_renderer;
-    else if (face_skinned_mesh_renderer && !face_mesh_renderer) face_renderer = face_skinned_mesh_renderer;
-    else face_renderer = nullptr;
+    if (face_mesh_renderer && !face_skinned_mesh_renderer)
+        face_renderer = face_mesh_renderer;
+    else if (face_skinned_mesh_renderer && !face_mesh_renderer)
+        face_renderer = face_skinned_mesh_renderer;
+    else
+        face_renderer = nullptr;
 
     if (character_state != CharacterState::no_blinking) StartSequence(Blink());
     if (starting_animation_state != AnimationState::none) SetAnimation(starting_animation_state);
@@ -105,18 +108,27 @@ void CharacterWidget::PlayTears(bool play) {
     for (ParticleEffect* tears : tears_particle_systems) {
         if (!tears) continue;
         if (play && !tears->object().activeInHierarchy()) tears->object().SetActive(true);
-        if (play) tears->Play();
-        else tears->Stop();
+        if (play)
+            tears->Play();
+        else
+            tears->Stop();
     }
 }
 
 void CharacterWidget::SetAnimation(AnimationState anim_state) {
     if (!my_animator) return;
     switch (anim_state) {
-        case AnimationState::crying: my_animator->SetTrigger(crying_anim); break;
-        case AnimationState::clapping: my_animator->SetTrigger(clapping_anim); break;
-        case AnimationState::drinking: my_animator->SetTrigger(drinking_anim); break;
-        default: break;
+        case AnimationState::crying:
+            my_animator->SetTrigger(crying_anim);
+            break;
+        case AnimationState::clapping:
+            my_animator->SetTrigger(clapping_anim);
+            break;
+        case AnimationState::drinking:
+            my_animator->SetTrigger(drinking_anim);
+            break;
+        default:
+            break;
     }
 }
 
@@ -190,8 +202,10 @@ void CharacterWidget::ActivateHair(bool activate) {
 }
 
 void CharacterWidget::SetProperty(PlaceableObjectCategory category, PlaceableObjectID id) {
-    if (category == PlaceableObjectCategory::CLOTHING) SetClothing(id);
-    else if (category == PlaceableObjectCategory::HAT) SetHat(id);
+    if (category == PlaceableObjectCategory::CLOTHING)
+        SetClothing(id);
+    else if (category == PlaceableObjectCategory::HAT)
+        SetHat(id);
 }
 
 void CharacterWidget::RemapReferences(const CloneMap& map) {

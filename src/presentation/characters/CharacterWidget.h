@@ -20,7 +20,7 @@ class ClothesPlaceableObject;
 // and clothes. In this flat game the "renderers" are sprite layers of the rig and a
 // "material" is the art path a layer shows.
 class CharacterWidget : public Behaviour<CharacterWidget> {
-public:
+  public:
     glm::vec3 look_direction{0.f};
     Animator* my_animator = nullptr;    // body: triggers "crying", "clapping", "drinking"
     Animator* face_animator = nullptr;  // face: floats "look_x", "look_y"; optional

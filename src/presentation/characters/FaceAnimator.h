@@ -12,7 +12,7 @@ class SpriteRenderer;
 // A simpler face: blinks by swapping the face picture ("_MainTex") and lets the eyes wander by
 // offsetting the face layer ("eyes_offset").
 class FaceAnimator : public Behaviour<FaceAnimator> {
-public:
+  public:
     SpriteRenderer* face_material = nullptr;
     glm::vec2 resulting_eyes_vector{0.f};
     float max_eyes_x = 0.05f;
@@ -29,7 +29,7 @@ public:
     void Update() override;
     void RemapReferences(const CloneMap& map) override { face_material = map.Map(face_material); }
 
-private:
+  private:
     glm::vec3 base_position_{0.f};
 };
 

@@ -17,9 +17,12 @@ void MotherWidget::Start() { SetExpression(GlobalVariables::happy_expression); }
 
 void MotherWidget::SetExpression(std::string_view expression) {
     const std::string* texture = nullptr;
-    if (expression == GlobalVariables::surprized_expression) texture = &surprized_face;
-    else if (expression == GlobalVariables::sad_expression) texture = &sad_face;
-    else if (expression == GlobalVariables::happy_expression) texture = &happy_face;
+    if (expression == GlobalVariables::surprized_expression)
+        texture = &surprized_face;
+    else if (expression == GlobalVariables::sad_expression)
+        texture = &sad_face;
+    else if (expression == GlobalVariables::happy_expression)
+        texture = &happy_face;
     if (texture && face_material) face_material->sprite = *texture;
 }
 

@@ -13,7 +13,7 @@ class SpriteRenderer;
 // The parent figure who slides in after an answer and reacts to it. Her face is a sprite layer
 // whose picture (the "_BaseMap" texture) shows the expression.
 class MotherWidget : public Behaviour<MotherWidget> {
-public:
+  public:
     Animator* my_animator = nullptr;  // triggers "idle", "no_no", "small_clap", "large_clap", "dance"
     Object* off_screen_position = nullptr;
     Object* on_screen_position = nullptr;

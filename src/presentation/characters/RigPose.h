@@ -14,7 +14,7 @@ class SpriteRenderer;
 // optionally a pose layer picture (the mother's arms) per state. Also turns the face animator's
 // "look_x"/"look_y" into a small offset of the face layer, so the gaze can be seen.
 class RigPose : public Behaviour<RigPose> {
-public:
+  public:
     struct Pose {
         std::string state;
         float bob = 0.f;        // world units, up
@@ -24,25 +24,25 @@ public:
         std::string layer;      // pose layer picture; empty hides the layer
     };
     Animator* animator = nullptr;
-    Object* body = nullptr;                  // the moved part (the model's visual root)
+    Object* body = nullptr;  // the moved part (the model's visual root)
     SpriteRenderer* pose_layer = nullptr;
     std::vector<Pose> poses;
     Animator* gaze_animator = nullptr;
-    Object* gaze_target = nullptr;           // moved by the gaze
-    float gaze_range = 0.04f;                // world units at a full look
+    Object* gaze_target = nullptr;  // moved by the gaze
+    float gaze_range = 0.04f;       // world units at a full look
 
     const Pose* Find(const std::string& state) const;
     void Update() override;
     void RemapReferences(const CloneMap& map) override;
 
-private:
+  private:
     glm::vec3 gaze_base_{0.f};
     bool gaze_base_set_ = false;
 };
 
 // A closed-eyes picture over the face, drawn while the watched open-eye object is hidden.
 class EyelidLayer : public Behaviour<EyelidLayer> {
-public:
+  public:
     Object* watched_eye = nullptr;
     SpriteRenderer* lids = nullptr;
     void Update() override;

@@ -13,9 +13,9 @@ namespace sprout {
 // Coins are made from `coin_template` when the pool runs dry and are never destroyed: a coin
 // that lands goes back to the pool.
 class CoinParticleSystem : public Behaviour<CoinParticleSystem> {
-public:
-    static constexpr double kSpacing = 0.05;       // seconds between two coins leaving
-    static constexpr double kFlightTime = 0.3;     // seconds of one flight
+  public:
+    static constexpr double kSpacing = 0.05;         // seconds between two coins leaving
+    static constexpr double kFlightTime = 0.3;       // seconds of one flight
     static constexpr float kCurveAmplitude = 300.f;  // sideways units at a curve value of 1
 
     // The instance created last; callers start bursts through it.
@@ -53,7 +53,7 @@ public:
     // without a rect.
     static glm::vec2 PositionOf(const Object* o);
 
-private:
+  private:
     void Place(Object* coin, glm::vec2 position) const;
     bool pool_created_ = false;
     int coins_made_ = 0;

@@ -8,7 +8,7 @@ namespace sprout {
 
 // A constant spin: degrees per second per unit of speed about each local axis.
 class ContinuousRotationWidget : public Behaviour<ContinuousRotationWidget> {
-public:
+  public:
     Object* thing_to_rotate = nullptr;
     std::vector<glm::vec2> rotation_curve;  // authored with the widget, not read
     float speed = 1.f;

@@ -17,7 +17,8 @@ void LightAnimator::Start() {
 void LightAnimator::Update() {
     progress = static_cast<float>(Time::time - start_time);
     SceneLighting::ambient_light = motion::Lerp(start_color, end_color, progress);
-    if (main_light) main_light->intensity = motion::Lerp(main_light_start_intensity, main_light_end_intensity, progress);
+    if (main_light)
+        main_light->intensity = motion::Lerp(main_light_start_intensity, main_light_end_intensity, progress);
     if (progress >= 1.f) SetEnabled(false);
 }
 

@@ -9,7 +9,7 @@ namespace sprout {
 // A one-second change of the ambient light and the main light's intensity, started by itself
 // before the first frame and then switched off.
 class LightAnimator : public Behaviour<LightAnimator> {
-public:
+  public:
     Light* main_light = nullptr;
     double start_time = 0.0;
     float progress = 0.f;

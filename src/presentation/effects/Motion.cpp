@@ -1,11 +1,10 @@
 #include "presentation/effects/Motion.h"
 
 #define GLM_ENABLE_EXPERIMENTAL
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtx/euler_angles.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/euler_angles.hpp>
 
 #include "platform/engine/Object.h"
 
@@ -30,8 +29,8 @@ float SmoothDamp(float current, float target, float& velocity, float smooth_time
     return output;
 }
 
-glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity,
-                     float smooth_time, float dt) {
+glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity, float smooth_time,
+                     float dt) {
     if (dt <= 0.f) return current;
     smooth_time = std::max(0.0001f, smooth_time);
     const float omega = 2.f / smooth_time;

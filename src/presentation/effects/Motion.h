@@ -11,8 +11,8 @@ namespace motion {
 // Critically damped step toward `target` (the usual game-engine spring approximation); the
 // velocity is carried between frames by the caller.
 float SmoothDamp(float current, float target, float& velocity, float smooth_time, float dt);
-glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity,
-                     float smooth_time, float dt);
+glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity, float smooth_time,
+                     float dt);
 // As SmoothDamp, but for degrees: takes the short way round.
 float SmoothDampAngle(float current, float target, float& velocity, float smooth_time, float dt);
 // Signed shortest difference from `a` to `b` in degrees, in (-180, 180].

@@ -8,7 +8,7 @@ namespace sprout {
 // Circles `thing_to_move` around this object: the object turns, a child point turns with it,
 // and the moved thing follows that point while facing `look_towards`.
 class MoveCharacterAround : public Behaviour<MoveCharacterAround> {
-public:
+  public:
     Object* thing_to_move = nullptr;
     Object* rotated_reference_point = nullptr;  // a child of this object
     glm::vec3 rotation_amount{0.f};             // degrees per second about each local axis

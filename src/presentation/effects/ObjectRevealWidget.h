@@ -8,7 +8,7 @@ namespace sprout {
 // Pops an object in: scales `thing_to_scale` from `start_scale` to `end_scale` over `duration`
 // each time the component is enabled, then switches itself off.
 class ObjectRevealWidget : public Behaviour<ObjectRevealWidget> {
-public:
+  public:
     bool animated_activation = true;
     float progress = 0.f;
     double start_time = 0.0;

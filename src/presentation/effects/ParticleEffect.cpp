@@ -7,8 +7,10 @@
 namespace sprout {
 
 void ParticleEffect::Awake() {
-    if (play_on_awake) Play();
-    else ShowParticles(false);
+    if (play_on_awake)
+        Play();
+    else
+        ShowParticles(false);
 }
 
 void ParticleEffect::Play() {

@@ -9,7 +9,7 @@ namespace sprout {
 // particle that, while playing, travels by `velocity` and starts over after `lifetime`,
 // staggered so the stream looks continuous. Tears, sparkles and the like.
 class ParticleEffect : public Behaviour<ParticleEffect> {
-public:
+  public:
     glm::vec3 velocity{0.f, -1.f, 0.f};  // world units per second
     float lifetime = 0.6f;               // seconds before a particle starts over
     bool play_on_awake = false;
@@ -21,7 +21,7 @@ public:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     void ShowParticles(bool show);
     bool playing_ = false;
     float time_ = 0.f;

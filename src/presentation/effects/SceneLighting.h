@@ -13,7 +13,7 @@ struct SceneLighting {
 };
 
 class Light : public Behaviour<Light> {
-public:
+  public:
     glm::vec4 color{1.f};
     float intensity = 1.f;
 };

@@ -41,7 +41,8 @@ void TouchInteractionWidget::TouchInteraction(glm::vec3 position, TouchPhase pha
 void TouchInteractionWidget::Update() {
     detectTouchInput();
     if (!process_interaction || !object_to_rotate) return;
-    float yaw = motion::SmoothDampAngle(motion::WorldYaw(*object_to_rotate), resulting_rotation.y, currentVelocity, 0.1f, Time::deltaTime);
+    float yaw = motion::SmoothDampAngle(motion::WorldYaw(*object_to_rotate), resulting_rotation.y, currentVelocity,
+                                        0.1f, Time::deltaTime);
     resulting_rotation.y = yaw;
     motion::SetWorldEuler(*object_to_rotate, {resulting_rotation.x, yaw, resulting_rotation.z});
 }

@@ -20,7 +20,7 @@ struct Touch {
 // per pixel, the opposite way to the drag, smoothed so the object follows with a short lag.
 // Only the first finger down is followed.
 class TouchInteractionWidget : public Behaviour<TouchInteractionWidget> {
-public:
+  public:
     float rotation_sensitivity = 30.f;  // not used by the drag
     Object* object_to_rotate = nullptr;
     bool process_interaction = true;

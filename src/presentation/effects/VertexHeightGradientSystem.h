@@ -16,7 +16,7 @@ struct Mesh {
 // Authoring tool: paints a two-colour gradient by height into a mesh's vertex colours. No game
 // flow runs it; shipped scenes carry the painted colours.
 class VertexHeightGradientSystem : public Behaviour<VertexHeightGradientSystem> {
-public:
+  public:
     glm::vec4 top_color{0.f};
     glm::vec4 bottom_color{0.f};
     std::shared_ptr<Mesh> target_mesh;

@@ -21,7 +21,7 @@ class RateUsWidget;
 // The registry of one level scene's shared widgets. The newest level scene's registry is
 // MyAssets; it reads as null once that scene is gone.
 class AssetsManager : public Behaviour<AssetsManager> {
-public:
+  public:
     static Ref<AssetsManager> MyAssets;
 
     Ref<ChoicesWidget> choices_widget;

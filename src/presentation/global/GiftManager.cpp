@@ -1,9 +1,9 @@
 #include "presentation/global/GiftManager.h"
 
-#include "presentation/global/GlobalSystemsManager.h"
 #include "platform/engine/Log.h"
 #include "platform/services/FileIO.h"
 #include "platform/services/Paths.h"
+#include "presentation/global/GlobalSystemsManager.h"
 
 namespace sprout {
 namespace {
@@ -100,7 +100,8 @@ bool GiftManager::LoadFromJson(const Json& json, const std::string& source, std:
                 continue;
             }
             // Entry i is age i; an "age" written beside it must agree, so a reordering shows.
-            if (g.contains("age") && (!g["age"].is_number_integer() || g["age"].get<int64_t>() != static_cast<int64_t>(gi)))
+            if (g.contains("age") &&
+                (!g["age"].is_number_integer() || g["age"].get<int64_t>() != static_cast<int64_t>(gi)))
                 out.push_back(where + ": \"age\" must be " + std::to_string(gi) + ", its place in the list");
             GiftGroup group;
             ReadGift(g, "normal", group.normal, where, out);

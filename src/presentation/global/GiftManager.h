@@ -19,7 +19,7 @@ struct GiftGroupList {
 // The birthday gift catalogue, by age, from content/gifts/gifts.json. One instance lives on
 // the global object (GlobalSystemsManager.giftManager).
 class GiftManager : public Behaviour<GiftManager> {
-public:
+  public:
     static constexpr const char* kContentFile = "gifts/gifts.json";
 
     std::vector<GiftGroupList> boy_gift_lists;

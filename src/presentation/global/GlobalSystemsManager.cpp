@@ -3,8 +3,8 @@
 #include <ctime>
 
 #include "foundation/GlobalVariables.h"
-#include "foundation/Translate.h"
 #include "foundation/SaveDataManager.h"
+#include "foundation/Translate.h"
 #include "foundation/catalogue/PlaceablesDataSet.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -71,7 +71,8 @@ std::string GlobalSystemsManager::FirstSceneFor(int32_t current_level_index) {
 }
 
 void GlobalSystemsManager::ActuallyContinueToGamePlay(bool) {
-    int32_t age = SaveDataManager::saveDataManager ? SaveDataManager::saveDataManager->save_data.current_level_index : 0;
+    int32_t age =
+        SaveDataManager::saveDataManager ? SaveDataManager::saveDataManager->save_data.current_level_index : 0;
     Engine::Current().LoadScene(FirstSceneFor(age));
 }
 

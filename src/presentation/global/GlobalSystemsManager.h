@@ -29,7 +29,7 @@ class GDPRManager;
 // to the first scene, and keeps the continue state of a failed level and the first-play
 // analytics counters across the level scene's reload.
 class GlobalSystemsManager : public Behaviour<GlobalSystemsManager> {
-public:
+  public:
     static constexpr int32_t max_level_index = 18;
     // The live manager; reads as null when there is none (a scene started outside the boot).
     static Ref<GlobalSystemsManager> globalSystemsManager;
@@ -84,7 +84,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     std::unique_ptr<SaveDataManager> save_data_manager_;
 };
 

@@ -5,7 +5,7 @@ namespace sprout {
 
 // Diagnostic: logs the localisation table's text for "FIRST_EXAMPLE" before its first frame.
 class PrintTranslation : public Behaviour<PrintTranslation> {
-public:
+  public:
     void Start() override;
 };
 

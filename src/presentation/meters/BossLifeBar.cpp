@@ -29,8 +29,7 @@ void BossLifeBar::Close() {
 
 void BossLifeBar::ApplyShape() {
     temp_life_right_pos = right_pos_max + (0.f - right_pos_max) * current_life;
-    if (life_bar_fill_rect)
-        life_bar_fill_rect->SetOffsetMax({-temp_life_right_pos, life_bar_fill_rect->OffsetMax().y});
+    if (life_bar_fill_rect) life_bar_fill_rect->SetOffsetMax({-temp_life_right_pos, life_bar_fill_rect->OffsetMax().y});
 }
 
 void BossLifeBar::Update() {
@@ -39,9 +38,8 @@ void BossLifeBar::Update() {
     ApplyShape();
     if (life_bar_fill_image) {
         // The blend factor is the value itself, so the colour jumps where the bands meet.
-        life_bar_fill_image->color = current_life < 0.75f
-                                         ? motion::Lerp(no_life_color, mid_life_color, current_life)
-                                         : motion::Lerp(mid_life_color, full_life_color, current_life);
+        life_bar_fill_image->color = current_life < 0.75f ? motion::Lerp(no_life_color, mid_life_color, current_life)
+                                                          : motion::Lerp(mid_life_color, full_life_color, current_life);
     }
     if (progress < 1.f) return;
     SetEnabled(false);

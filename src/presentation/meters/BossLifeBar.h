@@ -15,7 +15,7 @@ class RectTransform;
 // state: full width in the no-life colour with the looping effect.
 // The component is switched on only while a glide runs.
 class BossLifeBar : public Behaviour<BossLifeBar> {
-public:
+  public:
     Image* icon = nullptr;
     RectTransform* life_bar_fill_rect = nullptr;
     Image* life_bar_fill_image = nullptr;
@@ -44,7 +44,7 @@ public:
     void Update() override;
     void RemapReferences(const CloneMap& map) override;
 
-private:
+  private:
     void ApplyShape();
     bool in_alarm_ = false;
 };

@@ -19,16 +19,22 @@ void MeterAnimationView::Apply() {
         }
         float shown = 1.f;
         float shake = 0.f;
-        if (state == "closed") shown = 0.f;
-        else if (state == "opening") shown = t;
-        else if (state == "closing") shown = 1.f - t;
-        else if (state == "alert") shake = 12.f * std::sin(t * 6.f * 6.2831853f) * (1.f - t);
+        if (state == "closed")
+            shown = 0.f;
+        else if (state == "opening")
+            shown = t;
+        else if (state == "closing")
+            shown = 1.f - t;
+        else if (state == "alert")
+            shake = 12.f * std::sin(t * 6.f * 6.2831853f) * (1.f - t);
         const float ease = shown * shown * (3.f - 2.f * shown);
         target->anchored_position = {shake, rest_y_ + (1.f - ease) * hidden_offset};
     } else if (kind == Kind::Impact && glow) {
         float alpha = 0.f;
-        if (state == "flash") alpha = 1.f - t;
-        else if (state == "alarm") alpha = 0.35f + 0.35f * std::sin(animator->StateTime() * 6.2831853f);
+        if (state == "flash")
+            alpha = 1.f - t;
+        else if (state == "alarm")
+            alpha = 0.35f + 0.35f * std::sin(animator->StateTime() * 6.2831853f);
         glow->color.a = alpha;
     }
 }

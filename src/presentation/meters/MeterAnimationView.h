@@ -13,7 +13,7 @@ class RectTransform;
 //   bar-impact states "hidden", "flash", "alarm": the glow over a bar flashes once after a
 //   change, or pulses while the bar is in its alarm state.
 class MeterAnimationView : public Behaviour<MeterAnimationView> {
-public:
+  public:
     enum class Kind { Panel, Impact };
     Kind kind = Kind::Panel;
     Animator* animator = nullptr;
@@ -26,7 +26,7 @@ public:
     void Apply();
     void RemapReferences(const CloneMap& map) override;
 
-private:
+  private:
     float rest_y_ = 0.f;
     bool rest_known_ = false;
 };

@@ -9,7 +9,7 @@ struct CharacterSaveData;
 
 // The level's panel of the three meters (brain, heart, moral).
 class StatusBarsWidget : public Behaviour<StatusBarsWidget> {
-public:
+  public:
     BossLifeBar* brain_bar = nullptr;
     BossLifeBar* heart_bar = nullptr;
     BossLifeBar* moral_bar = nullptr;

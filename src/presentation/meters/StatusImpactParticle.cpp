@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "presentation/global/AssetsManager.h"
-#include "presentation/global/GlobalSystemsManager.h"
 #include "platform/engine/Time.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Label.h"
 #include "presentation/effects/Motion.h"
+#include "presentation/global/AssetsManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/meters/StatusImpactParticlesWidget.h"
 
 namespace sprout {
@@ -44,7 +44,8 @@ Sequence StatusImpactParticle::Flight() {
     start_time = Time::time;
     for (;;) {
         progress = static_cast<float>((Time::time - start_time) / duration);
-        object().SetWorldPosition(motion::SmoothDamp(object().WorldPosition(), end_position, vel, 0.3f, Time::deltaTime));
+        object().SetWorldPosition(
+            motion::SmoothDamp(object().WorldPosition(), end_position, vel, 0.3f, Time::deltaTime));
         object().transform.local_scale = motion::Lerp(start_scale, end_scale, progress);
         if (progress >= 1.f) break;
         co_await NextFrame();

@@ -12,7 +12,7 @@ class SpriteRenderer;
 // One floating change indicator ("+10", "-5") above the child. Shown by SetUp; before its
 // first frame it waits 0.7 s, then rises 2 units and rescales for `duration`, and rests there.
 class StatusImpactParticle : public Behaviour<StatusImpactParticle> {
-public:
+  public:
     Label* display_text = nullptr;
     SpriteRenderer* main_color_sprite_renderer = nullptr;
     SpriteRenderer* main_icon = nullptr;
@@ -36,7 +36,7 @@ public:
     void Start() override;
     void RemapReferences(const CloneMap& map) override;
 
-private:
+  private:
     Sequence Flight();
     bool flight_done_ = false;
 };

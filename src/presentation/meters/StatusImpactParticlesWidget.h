@@ -6,11 +6,10 @@
 
 namespace sprout {
 
-
 // The group of three indicators shown for one answer; the level scene keeps a template whose
 // copies are placed at the child's head. The indicators start hidden.
 class StatusImpactParticlesWidget : public Behaviour<StatusImpactParticlesWidget> {
-public:
+  public:
     StatusImpactParticle* brain = nullptr;
     StatusImpactParticle* heart = nullptr;
     StatusImpactParticle* moral = nullptr;

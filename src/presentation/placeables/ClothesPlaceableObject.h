@@ -9,7 +9,7 @@ namespace sprout {
 // A clothing item: one picture per age band, laid over the child's body. A "material" here is
 // an art path below content/art; empty means the band has none.
 class ClothesPlaceableObject : public PlaceableObject {
-public:
+  public:
     std::string material;              // ages 0 to 4
     std::string pre_teen_material;     // 5 to 9
     std::string teen_material;         // 10 to 15

@@ -8,7 +8,7 @@ class ObjectRevealWidget;
 
 // The scene object that shows one item: a room decoration or a hat on the child.
 class PlaceableObject : public Behaviour<PlaceableObject> {
-public:
+  public:
     PlaceableObjectID object_id = PlaceableObjectID::NONE;
     ObjectRevealWidget* my_object_reveal_widget = nullptr;
     Object* reveal_effect = nullptr;

@@ -22,7 +22,7 @@ namespace sprout {
 // Derived buttons override the style slots and Clicked; they must also override Clone so
 // copies keep their own type.
 class GenericButton : public Behaviour<GenericButton>, public PointerHandler {
-public:
+  public:
     bool re_enable_after_click = false;
     bool play_click_sound = true;  // authored; the game plays no click sound
     std::shared_ptr<const ButtonUIDefinition> my_button_definition;

@@ -14,7 +14,7 @@ namespace sprout {
 // clips' end events ("OpenComplete", "CloseComplete") report back, and the owner's callback
 // hears 1 when the window is open and 0 when it is closed, always in a later frame.
 class GenericWindowWidget : public Behaviour<GenericWindowWidget> {
-public:
+  public:
     Ref<Animator> window_animator;
     Ref<Label> title_text;
     Ref<Label> body_text;
@@ -38,7 +38,7 @@ public:
     void Awake() override;
     void RemapReferences(const CloneMap& map) override;
 
-private:
+  private:
     void HookAnimator();
     Animator* hooked_ = nullptr;
 };

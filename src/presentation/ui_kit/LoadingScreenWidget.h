@@ -10,7 +10,7 @@ namespace sprout {
 // "close" withdraws it. The clips' end events report true (covering) and false (withdrawn) to
 // the last callback given; owners change scenes from the true call.
 class LoadingScreenWidget : public Behaviour<LoadingScreenWidget> {
-public:
+  public:
     Ref<Animator> my_animator;
     ActivationCallback callback;
 
@@ -26,7 +26,7 @@ public:
     void Awake() override;
     void RemapReferences(const CloneMap& map) override;
 
-private:
+  private:
     void HookAnimator();
     Animator* hooked_ = nullptr;
 };

@@ -13,7 +13,7 @@ namespace sprout {
 //   curtain states "cover", "covered", "withdraw", "hidden": the curtain slides down over the
 //   screen and back up out of it.
 class UiAnimationView : public Behaviour<UiAnimationView> {
-public:
+  public:
     enum class Kind { Window, Curtain };
     Kind kind = Kind::Window;
     Ref<Animator> animator;

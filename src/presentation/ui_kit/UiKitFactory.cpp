@@ -197,9 +197,7 @@ GenericWindowWidget* MakeWindow(Object* parent, const WindowSpec& spec) {
     return window;
 }
 
-Object* WindowPanel(GenericWindowWidget* window) {
-    return window ? window->gameObject()->Find("Panel") : nullptr;
-}
+Object* WindowPanel(GenericWindowWidget* window) { return window ? window->gameObject()->Find("Panel") : nullptr; }
 
 LoadingScreenWidget* MakeCurtain(Object* parent, std::string name) {
     auto controller = LoadController("curtain_animator");

@@ -7,7 +7,7 @@ namespace sprout {
 
 // A labelled control that opens a configured web page.
 class VisitLink : public Behaviour<VisitLink> {
-public:
+  public:
     std::string link_name;
     std::string url;
 

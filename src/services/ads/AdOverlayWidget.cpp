@@ -1,12 +1,13 @@
 #include "services/ads/AdOverlayWidget.h"
 
-#include <cmath>
 #include <fmt/format.h>
 
-#include "presentation/global/GlobalSystemsManager.h"
+#include <cmath>
+
 #include "platform/services/SimulatedAdNetwork.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/ui_kit/UiKitFactory.h"
 
 namespace sprout {
@@ -63,7 +64,8 @@ void AdOverlayWidget::Update() {
         } else {
             SetText(ad_title, T("ad_interstitial_title", "Advertisement"));
             SetText(ad_countdown, "");
-            if (GenericButton* b = close_button.get(); b && b->button_text) b->button_text->SetText(T("ad_close", "Close"));
+            if (GenericButton* b = close_button.get(); b && b->button_text)
+                b->button_text->SetText(T("ad_close", "Close"));
         }
         SetVisible(Ref<Object>(ad_button ? ad_button->gameObject() : nullptr), show.kind == AdKind::Rewarded);
     }
@@ -145,8 +147,9 @@ AdOverlayWidget* AdOverlayWidget::Create(Object* parent) {
     overlay->ad_countdown = countdown;
     overlay->ad_button = Button(screen, "AdButton", T("ad_learn_more", "Learn more"), {0.5f, 0.5f}, {0.f, -150.f},
                                 {560.f, 150.f}, bind(&AdOverlayWidget::AdClicked), UiKitFactory::kPremiumButtonStyle);
-    overlay->close_button = Button(screen, "CloseButton", T("ad_close", "Close"), {1.f, 1.f}, {-170.f, -110.f},
-                                   {280.f, 130.f}, bind(&AdOverlayWidget::CloseClicked), UiKitFactory::kQuietButtonStyle);
+    overlay->close_button =
+        Button(screen, "CloseButton", T("ad_close", "Close"), {1.f, 1.f}, {-170.f, -110.f}, {280.f, 130.f},
+               bind(&AdOverlayWidget::CloseClicked), UiKitFactory::kQuietButtonStyle);
     screen->SetActive(false);
     overlay->ad_screen = screen;
 

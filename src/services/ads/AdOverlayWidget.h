@@ -12,14 +12,14 @@ class SimulatedAdNetwork;
 // the banner strip at the bottom and the mediation debugger. It only mirrors the network's
 // state each frame; the network decides everything.
 class AdOverlayWidget : public Behaviour<AdOverlayWidget> {
-public:
+  public:
     static constexpr int kSortOrder = 2000;  // above the global canvas and every scene
     static constexpr float kBannerHeight = 160.f;
 
     Ref<Object> ad_screen;
     Ref<Label> ad_title;
     Ref<Label> ad_countdown;
-    Ref<GenericButton> ad_button;     // the ad itself: a tap is a click on the ad
+    Ref<GenericButton> ad_button;  // the ad itself: a tap is a click on the ad
     Ref<GenericButton> close_button;
     Ref<Object> banner;
     Ref<Object> debugger_screen;
@@ -35,7 +35,7 @@ public:
     // Its own canvas under `parent` (the boot scene's surviving object).
     static AdOverlayWidget* Create(Object* parent);
 
-private:
+  private:
     static SimulatedAdNetwork* Network();
 };
 

@@ -2,8 +2,8 @@
 
 #include "platform/engine/Log.h"
 #include "platform/ui/RectTransform.h"
-#include "services/ads/ScreenWhenBannerIsActiveWidget.h"
 #include "services/AdsManager.h"
+#include "services/ads/ScreenWhenBannerIsActiveWidget.h"
 
 namespace sprout {
 
@@ -18,7 +18,8 @@ void AdjustScreenWhenBannerIsActiveWidget::Start() {
     if (!target || !ads || !ads->ShouldShowBannerAd()) return;
     const RectTransform* source = ScreenWhenBannerIsActiveOverRide;
     if (!source)
-        if (ScreenWhenBannerIsActiveWidget* registered = ScreenWhenBannerIsActiveWidget::screenWhenBannerIsActiveWidget.get())
+        if (ScreenWhenBannerIsActiveWidget* registered =
+                ScreenWhenBannerIsActiveWidget::screenWhenBannerIsActiveWidget.get())
             source = registered->rectTransform;
     if (!source) {
         // Better a screen partly under the banner than one squeezed to nothing.

@@ -9,7 +9,7 @@ class RectTransform;
 // shown, it takes the size and then the position of the override rectangle or, without one,
 // of the scene's ScreenWhenBannerIsActiveWidget. Done once per scene start.
 class AdjustScreenWhenBannerIsActiveWidget : public Behaviour<AdjustScreenWhenBannerIsActiveWidget> {
-public:
+  public:
     RectTransform* rectTransform = nullptr;
     RectTransform* ScreenWhenBannerIsActiveOverRide = nullptr;
 

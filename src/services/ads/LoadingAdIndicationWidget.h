@@ -7,7 +7,7 @@ namespace sprout {
 // ready, hidden from the first frame one is. The indicator must be another object than this
 // one, since this component keeps checking while the indicator is hidden.
 class LoadingAdIndicationWidget : public Behaviour<LoadingAdIndicationWidget> {
-public:
+  public:
     Object* indication_aniamtor = nullptr;
 
     void Update() override;

@@ -8,7 +8,7 @@ class RectTransform;
 // The size and place a full-screen layout takes while the banner covers the bottom of the
 // screen. One per scene that needs it; the newest one created is the one in use.
 class ScreenWhenBannerIsActiveWidget : public Behaviour<ScreenWhenBannerIsActiveWidget> {
-public:
+  public:
     static inline Ref<ScreenWhenBannerIsActiveWidget> screenWhenBannerIsActiveWidget;
 
     RectTransform* rectTransform = nullptr;
