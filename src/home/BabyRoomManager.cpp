@@ -86,7 +86,7 @@ void BabyRoomManager::SetProperty(PlaceableObjectCategory category, PlaceableObj
     if (category != PlaceableObjectCategory::BED || !main_character || !main_character->my_animator) return;
     Animator* animator = main_character->my_animator;
     const int age = Age();
-    if (static_cast<int32_t>(id) >= kFirstCarBed && age >= 5 && age <= 9) {
+    if (ToNumber(KnownOr(id, PlaceableObjectID::NONE)) >= kFirstCarBed && age >= 5 && age <= 9) {
         if (!hold_onto_default_anim_controller) hold_onto_default_anim_controller = animator->controller;
         animator->controller = bed_animations_controller;
         animator->Play(bed_animations_controller ? bed_animations_controller->default_state : "");

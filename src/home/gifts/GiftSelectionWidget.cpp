@@ -47,8 +47,8 @@ void GiftSelectionWidget::Start() {
         return;
     }
     gift_group = save->gifts_to_grant.front();
-    const bool has_normal = gift_group.normal != GiftID::NONE;
-    const bool has_special = gift_group.special != GiftID::NONE;
+    const bool has_normal = KnownOr(gift_group.normal, GiftID::NONE) != GiftID::NONE;
+    const bool has_special = KnownOr(gift_group.special, GiftID::NONE) != GiftID::NONE;
     if (has_normal && has_special) {
         ShowLayout(true);
         if (GiftPlaceableObject* p = normal_gift_placeable_object.get()) p->SetUp(gift_group.normal, false);
