@@ -11,9 +11,9 @@ packages=(
   fonts-dejavu-core
   # the tests and benchmarks (openssl: the save file is checked against the command-line tool)
   libgtest-dev libbenchmark-dev openssl
-  # the Debian package and its test: cpack finds the linked libraries with dpkg-shlibdeps and file,
-  # and the metadata is checked with appstreamcli
-  dpkg-dev file appstream
+  # the Debian package and its test: cpack finds the linked libraries with dpkg-shlibdeps and file;
+  # the metadata and the desktop entry are checked with appstreamcli and desktop-file-validate
+  dpkg-dev file appstream desktop-file-utils
   # scripts/check-format.sh
   clang-format git
 )

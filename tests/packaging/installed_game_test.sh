@@ -48,9 +48,16 @@ for size in 64 128 256 512; do
 done
 desktop=$prefix/share/applications/$app_id.desktop
 grep -qx "Exec=sprout" "$desktop" && grep -qx "Icon=$app_id" "$desktop" || fail "desktop entry: $(cat "$desktop")"
-if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop" || fail "desktop entry"; fi
+# The checkers come with scripts/install-deps.sh; a machine set up otherwise may lack them.
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$desktop" || fail "desktop entry"
+else
+  echo "desktop-file-validate is not installed: the desktop entry is not validated"
+fi
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" || fail "AppStream metadata"
+else
+  echo "appstreamcli is not installed: the metadata is not validated"
 fi
 
 # From another folder, with nothing pointing at the source tree.
