@@ -51,6 +51,33 @@ std::string FindFont(bool bold) {
     return {};
 }
 
+// True when a good part of `r` (a title bar's worth) lies on one of the displays.
+bool OnSomeDisplay(const SDL_Rect& r) {
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect bounds, overlap;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&r, &bounds, &overlap) && overlap.w >= 64 &&
+            overlap.h >= 32)
+            return true;
+    }
+    return false;
+}
+
+void SetWindowIcon(SDL_Window* window, const std::string& file) {
+    constexpr int kIconPixels = 128;
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    SDL_Surface* icon = nullptr;
+    if (rw) {
+        icon = IsSvgPath(file) ? IMG_LoadSizedSVG_RW(rw, kIconPixels, kIconPixels) : IMG_Load_RW(rw, 0);
+        SDL_RWclose(rw);
+    }
+    if (!icon) {
+        Log::Errorf("cannot read the window icon {}: {}", file, rw ? IMG_GetError() : SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 struct Tex {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
@@ -270,14 +297,16 @@ bool SdlRenderer::Open(const SdlWindowOptions& o, std::string& error) {
     const char* driver = SDL_GetCurrentVideoDriver();
     bool offscreen = driver && std::string_view(driver) == "offscreen";
     if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    glm::ivec2 at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+    if (o.position && OnSomeDisplay(SDL_Rect{o.position->x, o.position->y, o.width, o.height})) at = *o.position;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0) |
                    (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    impl_->window =
-        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    impl_->window = SDL_CreateWindow(o.title.c_str(), at.x, at.y, o.width, o.height, flags);
     if (!impl_->window) {
         error = std::string("SDL window: ") + SDL_GetError();
         return false;
     }
+    if (!o.icon.empty()) SetWindowIcon(impl_->window, o.icon);
     if (!offscreen)
         impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
