@@ -244,9 +244,10 @@ void BuildGiftPlaces(BabyRoomManager& room, Object* view) {
     for (const auto& member : Members<GiftID>()) {
         const GiftID gift = member.value;
         if (gift == GiftID::NONE) continue;
-        const int col = n % 8, row = n / 8;
+        // Nine a row keeps every gift of a life (two per birthday) on the floor in four rows.
+        const int col = n % 9, row = n / 9;
         ++n;
-        const float x = 80.f + 131.f * static_cast<float>(col) + (row % 2 ? 60.f : 0.f);
+        const float x = 70.f + 117.f * static_cast<float>(col) + (row % 2 ? 55.f : 0.f);
         const float y = 1360.f + 150.f * static_cast<float>(row);
         // Hidden until its gift is shown: a model loading for an arrival must not appear early.
         Object* o = Dormant(ToString(gift), gifts);
