@@ -39,7 +39,8 @@ void BabyRoomManager::Awake() { wall_texture_id = Material::PropertyToID(kWallTe
 
 CharacterWidget* BabyRoomManager::TemplateForAge(int age) const {
     if (age <= 4) return baby_character;
-    if (age <= 15) return pre_teen_character;
+    if (age <= 9) return pre_teen_character;
+    if (age <= 15) return teen_character;
     return young_adult_character;
 }
 
@@ -316,6 +317,7 @@ void BabyRoomManager::RemapReferences(const CloneMap& map) {
     focus_camera = map.Map(focus_camera);
     baby_character = map.Map(baby_character);
     pre_teen_character = map.Map(pre_teen_character);
+    teen_character = map.Map(teen_character);
     young_adult_character = map.Map(young_adult_character);
     characterDisplayWidget = map.Map(characterDisplayWidget);
     giftObjectProcessor = map.Map(giftObjectProcessor);

@@ -319,20 +319,22 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender) {
         room->grant_gift_indication_camera_center = reveal;
     }
 
-    // The child's three templates: the character manager's, or built here from the rig.
+    // The child's four templates: the character manager's, or built here from the rig.
     CharacterManager* characters = CharacterManager::Current();
     if (characters && characters->Loaded()) {
         room->baby_character = characters->GetCharacter(gender, 0);
         room->pre_teen_character = characters->GetCharacter(gender, 5);
+        room->teen_character = characters->GetCharacter(gender, 10);
         room->young_adult_character = characters->GetCharacter(gender, 16);
     }
-    if (!room->baby_character || !room->pre_teen_character || !room->young_adult_character) {
+    if (!room->baby_character || !room->pre_teen_character || !room->teen_character || !room->young_adult_character) {
         std::string error;
         if (auto rig = CharacterRigBuilder::LoadRig(CharacterRigBuilder::kRigFile, &error)) {
             Object* templates = Dormant("Templates", root);
             const std::string g = ToString(gender);
             room->baby_character = CharacterRigBuilder::BuildChildModel(*rig, g, "baby", templates, &error);
             room->pre_teen_character = CharacterRigBuilder::BuildChildModel(*rig, g, "pre_teen", templates, &error);
+            room->teen_character = CharacterRigBuilder::BuildChildModel(*rig, g, "teen", templates, &error);
             room->young_adult_character =
                 CharacterRigBuilder::BuildChildModel(*rig, g, "young_adult", templates, &error);
         }

@@ -1,22 +1,29 @@
-"""The child (three age bands), its faces, its clothes, its hair and hats; the mother and her layers."""
+"""The child (four age bands), its faces, its clothes, its hair and hats; the mother and her layers."""
 
 from svg import *
 
 # Body layout per age band on the 512 x 768 character canvas. Clothes, faces and the hat
 # pivot are all derived from these numbers so every layer lines up with its body.
 BANDS = {
+    # 0 to 4: a big head on a round body, short bent legs.
     "baby": dict(head=(256, 400, 118), torso=(176, 500, 160, 165, 62),
                  arm=[(192, 532), (158, 575), (146, 618)], arm_w=36, hand_r=22,
-                 leg=[(220, 660), (212, 738)], leg_w=46, foot=(206, 750, 34, 18), neck=None),
-    "pre_teen": dict(head=(256, 215, 100), torso=(180, 325, 152, 205, 36),
-                     arm=[(194, 352), (172, 432), (166, 508)], arm_w=32, hand_r=20,
-                     leg=[(228, 518), (226, 732)], leg_w=40, foot=(220, 750, 38, 18), neck=(236, 296, 40, 44)),
+                 leg=[(220, 660), (206, 700), (212, 738)], leg_w=46, foot=(206, 750, 34, 18), neck=None),
+    # 5 to 9: a small child, well short of the canvas top; the head still large.
+    "pre_teen": dict(head=(256, 300, 102), torso=(182, 405, 148, 172, 34),
+                     arm=[(196, 430), (172, 498), (182, 562)], arm_w=30, hand_r=19,
+                     leg=[(230, 578), (236, 660), (228, 732)], leg_w=38, foot=(222, 750, 36, 18), neck=(236, 385, 40, 30)),
+    # 10 to 15: taller and lankier, a smaller head, long arms.
+    "teen": dict(head=(256, 205, 94), torso=(176, 318, 160, 215, 36),
+                 arm=[(191, 345), (162, 434), (172, 520)], arm_w=32, hand_r=20,
+                 leg=[(227, 533), (234, 636), (224, 733)], leg_w=41, foot=(218, 751, 38, 17), neck=(236, 285, 40, 44)),
+    # 16 and over: full height, broad shoulders.
     "young_adult": dict(head=(256, 135, 88), torso=(170, 242, 172, 250, 40),
-                        arm=[(188, 268), (164, 380), (158, 482)], arm_w=34, hand_r=21,
-                        leg=[(224, 484), (222, 734)], leg_w=44, foot=(216, 752, 40, 16), neck=(236, 200, 40, 56)),
+                        arm=[(188, 268), (158, 378), (166, 480)], arm_w=34, hand_r=21,
+                        leg=[(224, 484), (231, 610), (222, 734)], leg_w=44, foot=(216, 752, 40, 16), neck=(236, 200, 40, 56)),
 }
-# The pre-teen body serves ages 5 to 15; the teen clothes are drawn on it too.
-CLOTHES_BANDS = {"baby": "baby", "pre_teen": "pre_teen", "teen": "pre_teen", "young_adult": "young_adult"}
+# Every band has its own body; clothes are drawn for each.
+CLOTHES_BANDS = {"baby": "baby", "pre_teen": "pre_teen", "teen": "teen", "young_adult": "young_adult"}
 
 HAT_BRIM = 200.0  # hats and hair are drawn for a head this wide at the pivot line
 
@@ -147,7 +154,8 @@ def child_body(band, shirt, pants, shoes):
     return out
 
 
-BASE_LOOK = {"baby": (MINT, CREAM, SKIN_CHILD), "pre_teen": (SKY, "#5a6fa8", CORAL), "young_adult": (CORAL, "#5a7fb8", WHITE)}
+BASE_LOOK = {"baby": (MINT, CREAM, SKIN_CHILD), "pre_teen": (SKY, "#5a6fa8", CORAL), "teen": (LILAC, "#4d5b8c", MINT),
+             "young_adult": (CORAL, "#5a7fb8", WHITE)}
 
 
 def child_files():
@@ -201,7 +209,7 @@ def outfit_layers(band_name, o):
     out = []
     # cape hangs behind the body; the clothes redraw legs and arms over it
     if o.get("cape"):
-        hem = b["leg"][0][1] + (b["leg"][1][1] - b["leg"][0][1]) * (0.75 if teen else 0.55)
+        hem = b["leg"][0][1] + (b["leg"][-1][1] - b["leg"][0][1]) * (0.75 if teen else 0.55)
         left, right = tx - (48 if teen else 36), tx + tw + (48 if teen else 36)
         if o.get("scallop"):
             k = 5
@@ -231,8 +239,8 @@ def outfit_layers(band_name, o):
     legs = []
     lw = b["leg_w"] + 10
     for pts in (b["leg"], mirror(b["leg"])):
-        top, bottom = pts
-        legs.append(limb([top, (bottom[0], bottom[1] - 6)], o["pants"], lw))
+        bottom = pts[-1]
+        legs.append(limb([*pts[:-1], (bottom[0], bottom[1] - 6)], o["pants"], lw))
     fx, fy, frx, fry = b["foot"]
     if o.get("boots"):
         for x in (fx, 512 - fx):
@@ -456,10 +464,45 @@ def mother_base():
                     group("head", *head))
 
 
+def taper(p0, p1, w0, w1, fill, stroke=True):
+    """A limb segment that narrows from w0 at p0 to w1 at p1, with round ends."""
+    import math
+    dx, dy = p1[0] - p0[0], p1[1] - p0[1]
+    L = math.hypot(dx, dy) or 1.0
+    nx, ny = -dy / L, dx / L
+    pts = [(p0[0] + nx * w0 / 2, p0[1] + ny * w0 / 2), (p1[0] + nx * w1 / 2, p1[1] + ny * w1 / 2),
+           (p1[0] - nx * w1 / 2, p1[1] - ny * w1 / 2), (p0[0] - nx * w0 / 2, p0[1] - ny * w0 / 2)]
+    return [poly(pts, fill, stroke=stroke), circle(p0[0], p0[1], w0 / 2, fill, stroke=stroke),
+            circle(p1[0], p1[1], w1 / 2, fill, stroke=stroke)]
+
+
 def arm(points, extra=()):
-    hand = points[-1]
-    return [limb(points, SKIN_MOTHER, 28), circle(hand[0], hand[1], 19, SKIN_MOTHER), *extra,
-            circle(points[0][0], points[0][1], 30, M_DRESS)]
+    """A shaped arm: a puffed sleeve, an upper arm that narrows to the elbow, a slimmer forearm to the
+    wrist, and a mitten hand with a thumb turned along the forearm."""
+    import math
+    S, E, H = points
+    angle = math.degrees(math.atan2(H[1] - E[1], H[0] - E[0]))
+    W = (E[0] + (H[0] - E[0]) * 0.8, E[1] + (H[1] - E[1]) * 0.8)
+    mid = (S[0] + (E[0] - S[0]) * 0.5, S[1] + (E[1] - S[1]) * 0.5)
+    skin = taper(S, E, 30, 24, SKIN_MOTHER) + taper(E, W, 24, 17, SKIN_MOTHER)
+    inner = taper(S, E, 30, 24, SKIN_MOTHER, stroke=False) + taper(E, W, 24, 17, SKIN_MOTHER, stroke=False)
+    # the thumb sits on the side of the hand towards the body's midline
+    side = 1 if H[0] < 256 else -1
+    tx = H[0] + math.cos(math.radians(angle + 90 * side)) * 13
+    ty = H[1] + math.sin(math.radians(angle + 90 * side)) * 13
+    hand = [ellipse(tx, ty, 9, 6, SKIN_MOTHER, rot=angle + 50 * side),
+            ellipse(H[0], H[1], 20, 15, SKIN_MOTHER, rot=angle)]
+    sleeve = taper(S, mid, 46, 38, M_DRESS) + [line(*taper_cuff(S, mid, 38), color="#a874bd", width=6)]
+    return [*skin, *inner, *hand, *extra, *sleeve, circle(S[0], S[1], 28, M_DRESS)]
+
+
+def taper_cuff(p0, p1, w):
+    """The cuff line across a sleeve's open end."""
+    import math
+    dx, dy = p1[0] - p0[0], p1[1] - p0[1]
+    L = math.hypot(dx, dy) or 1.0
+    nx, ny = -dy / L, dx / L
+    return (p1[0] + nx * w / 2, p1[1] + ny * w / 2, p1[0] - nx * w / 2, p1[1] - ny * w / 2)
 
 
 def motion_marks(x, y, r, a0, a1):
