@@ -66,7 +66,7 @@ TEST(ContentBalance, ShippedContentKeepsEveryRuleAndDrawsTheChart) {
     std::stringstream text;
     text << chart.rdbuf();
     EXPECT_NE(text.str().find("<svg"), std::string::npos);
-    EXPECT_NE(text.str().find("<polyline"), std::string::npos);
+    EXPECT_NE(text.str().find("<path id=\"failure\""), std::string::npos);
     fs::remove_all(dir);
 }
 

@@ -546,9 +546,9 @@ std::string ChartSvg(const Report& r) {
         o << fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{}</text>\n", x(i), top + ph + 16,
                          l.level);
     }
-    o << "<polyline fill=\"none\" stroke=\"#c0392b\" stroke-width=\"2.5\" points=\"";
+    o << "<path id=\"failure\" fill=\"none\" stroke=\"#c0392b\" stroke-width=\"2.5\" d=\"";
     for (size_t i = 0; i < r.levels.size(); ++i)
-        o << fmt::format("{:.1f},{:.1f} ", x(i), y_fail(r.levels[i].random_failure));
+        o << fmt::format("{}{:.1f} {:.1f} ", i == 0 ? "M" : "L", x(i), y_fail(r.levels[i].random_failure));
     o << "\"/>\n";
     for (size_t i = 0; i < r.levels.size(); ++i)
         o << fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"3.5\" fill=\"#c0392b\"/>\n", x(i),
