@@ -42,8 +42,11 @@ class GameDriverHarness : public ::testing::Test {
         events_ = std::make_unique<EventSystem>(engine_);
         driver_ = std::make_unique<HeadlessDriver>(engine_);
         RegisterGame(engine_, driver_.get());
+        BeforeBoot();
         engine_.LoadScene(kFirstScene);
     }
+    // Runs after the data directory is set and before the first scene loads (a starting save).
+    virtual void BeforeBoot() {}
     void TearDown() override {
         driver_.reset();
         events_.reset();
