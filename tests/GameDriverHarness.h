@@ -45,6 +45,8 @@ class GameDriverHarness : public ::testing::Test {
         BeforeBoot();
         engine_.LoadScene(kFirstScene);
     }
+    // Runs after the data directory is set and before the first scene loads (a starting save).
+    virtual void BeforeBoot() {}
     void TearDown() override {
         driver_.reset();
         events_.reset();
@@ -52,9 +54,6 @@ class GameDriverHarness : public ::testing::Test {
         Paths::SetDataDir("");
         std::filesystem::remove_all(data_dir_);
     }
-
-    // Runs once the data directory and the game are set up, before the boot scene loads.
-    virtual void BeforeBoot() {}
 
     Json Run(const std::string& line) { return driver_->RunLine(line); }
 

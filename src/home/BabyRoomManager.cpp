@@ -39,7 +39,8 @@ void BabyRoomManager::Awake() { wall_texture_id = Material::PropertyToID(kWallTe
 
 CharacterWidget* BabyRoomManager::TemplateForAge(int age) const {
     if (age <= 4) return baby_character;
-    if (age <= 15) return pre_teen_character;
+    if (age <= 9) return pre_teen_character;
+    if (age <= 15) return teen_character;
     return young_adult_character;
 }
 
@@ -311,7 +312,7 @@ void BabyRoomManager::SetWallpaper(const std::string& paper) {
 }
 
 void BabyRoomManager::ForEachRef(RefVisitor& refs) {
-    refs(placebleObjectProcessors, default_camera, focus_camera, baby_character, pre_teen_character,
+    refs(placebleObjectProcessors, default_camera, focus_camera, baby_character, pre_teen_character, teen_character,
          young_adult_character, characterDisplayWidget, giftObjectProcessor, grant_gift_indication_camera_center,
          grant_gift_indication_camera, main_canvas_animator, item_purchased_explosion);
     refs.Fresh(main_character);
