@@ -102,7 +102,7 @@ bool SaveDataManager::LoadFromBytes(std::string_view bytes, std::string_view sou
     std::string error;
     auto json = ParseSaveText(text, source, &error);
     std::optional<SaveData> record;
-    if (json) record = SaveData::FromJson(*json, &error);
+    if (json) record = SaveData::FromJson(*json, &error, source);
     if (!record) {
         Log::Errorf("save data {}: {}; starting from a new record", source, error);
         return false;

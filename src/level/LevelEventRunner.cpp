@@ -10,6 +10,7 @@
 #include "level/LevelInstanceManager.h"
 #include "level/PoliceJailShout.h"
 #include "platform/engine/Log.h"
+#include "platform/services/JsonReader.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
 #include "presentation/characters/Reaction_SO.h"
@@ -18,19 +19,26 @@
 namespace sprout {
 namespace {
 
+// A call's arguments were checked when the content was read; should one still be of the wrong
+// kind, it is reported and the argument's default is used.
+JsonReader ArgsReader() { return JsonReader("level events", JsonFailure::KeepDefault); }
+
 std::string Text(const TimelineSignal& s, const char* key) {
-    auto it = s.args.find(key);
-    return it != s.args.end() && it->is_string() ? it->get<std::string>() : std::string();
+    std::string out;
+    ArgsReader().ReadString(s.args, key, s.name, out, false);
+    return out;
 }
 
 int Int(const TimelineSignal& s, const char* key, int fallback) {
-    auto it = s.args.find(key);
-    return it != s.args.end() && it->is_number_integer() ? it->get<int>() : fallback;
+    int32_t out = fallback;
+    ArgsReader().ReadInt(s.args, key, s.name, out, false);
+    return out;
 }
 
 bool Flag(const TimelineSignal& s, const char* key, bool fallback) {
-    auto it = s.args.find(key);
-    return it != s.args.end() && it->is_boolean() ? it->get<bool>() : fallback;
+    bool out = fallback;
+    ArgsReader().ReadBool(s.args, key, s.name, out, false);
+    return out;
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST(PlaceablesDataSetLoader, RejectsBrokenCataloguesNamingThePlace) {
              "]}]}",
          "listed twice"},
         {R"({"category": "decoration", "placeables_list": [{"category": "BED", "placeables": [{"object_id": "BED_CRIB", "price": -5}]}]})",
-         "\"price\" is -5"},
+         "(BED_CRIB).price: expected a whole number from 0 to 1000000, found number -5"},
         {R"({"category": "decoration", "placeables_list": [{"category": "BED", "category_color": [2, 0, 0], "placeables": []}]})",
          "category_color"},
         {R"({"category": "decoration", "placeables_list": [{"category": "BED", "placeables": [{"object_id": 1, "purchase_method": "gems"}]}]})",

@@ -339,8 +339,8 @@ TEST_F(SaveFileTest, WrongValuesKeepTheirDefaults) {
     EXPECT_EQ(d.placeables_save_data[1].itemStateDataList[1], ItemStateData(static_cast<Id>(77777), false, true));
     EXPECT_EQ(ToNumber(d.placeables_save_data[2].category), 99);
     EXPECT_FALSE(d.placeables_save_data[2].active_item.has_value());
-    EXPECT_TRUE(
-        Log::Contains("save data: coin_count is string \"lots\", expected a 32-bit integer; keeping the default"));
+    EXPECT_TRUE(Log::Contains(
+        "game_data.dat: coin_count: expected a whole number, found string \"lots\"; keeping the default"));
     EXPECT_TRUE(Log::Contains("gifts_to_indicate[1]"));
 
     // SHOES and GENERIC lists save and load unchanged.
