@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "ScratchDataDir.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/catalogue/PlaceablesDataSet.h"
 #include "foundation/catalogue/PlaceablesDataSetLoader.h"
@@ -105,9 +106,7 @@ TEST_F(PlaceablesTest, ANewRunRegrantsOnlyWhatTheSaveLost) {
 }
 
 TEST_F(PlaceablesTest, TheStepWritesTheSaveFileThroughTheManager) {
-    const auto dir = std::filesystem::temp_directory_path() / ("sprout_placeables_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    Paths::SetDataDir(dir.string());
+    ScratchDataDir dir("sprout_placeables_");
     {
         SaveDataManager manager;
         rooms.SaveAllDefaults();
@@ -116,8 +115,6 @@ TEST_F(PlaceablesTest, TheStepWritesTheSaveFileThroughTheManager) {
         reread.loadGame();
         EXPECT_EQ(reread.save_data.GetActivePlaceable(PlaceableObjectCategory::BED)->id, PlaceableObjectID::BED_CRIB);
     }
-    Paths::SetDataDir("");
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ClothesPlaceableObject, MaterialByAgeBand) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ScratchDataDir.h"
 #include "foundation/Rijndael.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/Settings.h"
@@ -27,12 +28,6 @@ class SaveFileTest : public ::testing::Test {
     void SetUp() override {
         Log::SetEcho(false);
         Log::Clear();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ =
-            fs::temp_directory_path() / ("sprout_h3_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        Paths::SetDataDir(dir_.string());
         ASSERT_TRUE(Settings::LoadFrom(Settings::DefaultPath()));
         key_ = Settings::Current().save_key;
         iv_ = Settings::Current().save_iv;
@@ -40,8 +35,6 @@ class SaveFileTest : public ::testing::Test {
     void TearDown() override {
         SaveDataManager::SetWriteFailureHandler({});
         Settings::LoadFrom(Settings::DefaultPath());  // some tests install broken settings
-        Paths::SetDataDir("");
-        fs::remove_all(dir_);
     }
 
     std::string SavePath() const { return (dir_ / "game_data.dat").string(); }
@@ -88,7 +81,8 @@ class SaveFileTest : public ::testing::Test {
         return j;
     }
 
-    fs::path dir_;
+    ScratchDataDir scratch_{"sprout_save_"};
+    const fs::path& dir_ = scratch_.path();
     std::string key_, iv_;
 };
 
