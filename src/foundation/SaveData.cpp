@@ -92,7 +92,7 @@ void SaveData::PurchasePlaceable(PlaceableObjectCategory type, PlaceableObjectID
         state.purchased = true;
         state.hidden = false;
     }
-    Log::Infof("PurchasePlaceable : {} - {}", ToString(type), ToString(id));
+    Log::Infof("SaveData: PurchasePlaceable : {} - {}", ToString(type), ToString(id));
     if (set_active) SetActivePlaceable(type, id);
 }
 
@@ -106,7 +106,7 @@ void SaveData::SetActivePlaceable(PlaceableObjectCategory category, PlaceableObj
         if (category == PlaceableObjectCategory::CLOTHING) current_character.outfit = id;
         if (category == PlaceableObjectCategory::HAT) current_character.hat = id;
     }
-    Log::Infof("SetActivePlaceable : {} - {}", ToString(category), ToString(id));
+    Log::Infof("SaveData: SetActivePlaceable : {} - {}", ToString(category), ToString(id));
 }
 
 void SaveData::UnlockGift(GiftID gift) {

@@ -487,7 +487,7 @@ TEST(Haptics, DesktopLogsAndCounts) {
     Haptics::Instance().Vibrate();
     EXPECT_EQ(h->Count(), 2);
     ASSERT_EQ(Log::Pending().size(), 2u);
-    EXPECT_EQ(Log::Pending()[0].text, "vibrate");
+    EXPECT_EQ(Log::Pending()[0].text, "Haptics: vibrate");
     EXPECT_EQ(Log::Pending()[0].level, LogLevel::Info);
 }
 
