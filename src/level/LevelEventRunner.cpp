@@ -161,9 +161,13 @@ void LevelEventRunner::Run(const TimelineSignal& s) {
             PoliceJailShout* shout = police_shout.get();
             if (!shout) break;
             shout->show_important_layer_mask.clear();
-            if (auto it = s.args.find("show_important_layer_mask"); it != s.args.end() && it->is_array())
-                for (auto& layer : *it)
-                    if (layer.is_string()) shout->show_important_layer_mask.push_back(layer.get<std::string>());
+            if (auto it = s.args.find("show_important_layer_mask"); it != s.args.end() && it->is_array()) {
+                JsonReader r = ArgsReader();
+                const std::string where = JsonReader::Key(s.name, "show_important_layer_mask");
+                for (size_t i = 0; i < it->size(); ++i)
+                    if (std::string layer; r.GetString((*it)[i], JsonReader::Index(where, i), layer))
+                        shout->show_important_layer_mask.push_back(std::move(layer));
+            }
             // Showing it is what sets it off; a second shout shows it again.
             shout->gameObject()->SetActive(false);
             shout->gameObject()->SetActive(true);
