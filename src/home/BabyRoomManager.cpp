@@ -74,7 +74,7 @@ void BabyRoomManager::SetUpRoom() {
 
 void BabyRoomManager::SetProperty(PlaceableObjectCategory category, PlaceableObjectID id, bool animate,
                                   bool show_purchase_animation) {
-    Log::Infof("SetProperty : {} <> {}", ToString(id), ToString(category));
+    Log::Infof("BabyRoomManager: SetProperty : {} <> {}", ToString(id), ToString(category));
     if (category == PlaceableObjectCategory::WALLPAPER) {
         SetWallpaper(id, false);
         return;
@@ -172,7 +172,7 @@ void BabyRoomManager::GrantGifts() {
         }
         return;
     }
-    Log::Info("There are no gifts to grant");
+    Log::Info("BabyRoomManager: There are no gifts to grant");
     ShowMainMenu(true);
 }
 

@@ -187,7 +187,7 @@ void GameManager::ResartLevel(bool) {
 void GameManager::ForceLevelCompleteButtonPressed() {
     LevelInstanceManager* section = level_instance_manager.get();
     LevelCompleteManager* complete = section ? section->my_level_complete_manager.get() : nullptr;
-    if (!complete) return;
+    if (Unwired(complete, "GameManager", "the active section's level-complete manager")) return;
     complete->gameObject()->SetActive(true);
     complete->all_stats_100 = false;
     complete->SetUp();

@@ -329,7 +329,7 @@ void LevelCompleteManager::ReplayLevelClicked() {
     if (leaving_) return;
     leaving_ = true;
     GameManager* game = Game();
-    if (!game) return;
+    if (Unwired(game, "LevelCompleteManager", "the level controller")) return;
     if (AnalyticsManager::ActiveAnalytics())
         if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())
             dna->LevelEvent(deltaDNAEventName::level_replay, game->GetLevelNumber());

@@ -127,7 +127,7 @@ struct SdlRenderer::Impl : TextMetrics {
     }
 
     void Missing(const std::string& path, const char* why) {
-        if (missing.insert(path).second) Log::Errorf("missing art \"{}\": {}", path, why);
+        if (missing.insert(path).second) Log::Errorf("SdlRenderer: missing art \"{}\": {}", path, why);
     }
 
     SDL_Surface* LoadSurface(const std::string& path, int w, int h) {
@@ -185,7 +185,7 @@ struct SdlRenderer::Impl : TextMetrics {
         TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
         if (!f && !bold) {
             if (!font_missing_logged)
-                Log::Errorf("no DejaVu Sans font found; labels are not drawn ({})", TTF_GetError());
+                Log::Errorf("SdlRenderer: no DejaVu Sans font found; labels are not drawn ({})", TTF_GetError());
             font_missing_logged = true;
         }
         if (!f && bold) f = Font(px, false);
@@ -463,7 +463,7 @@ void SdlRenderer::RenderFrame(const Engine& engine) {
 
 bool SdlRenderer::SavePng(const std::string& path) {
     if (!IsOpen() || !Engine::HasCurrent()) {
-        Log::Errorf("cannot save {}: no open window", path);
+        Log::Errorf("SdlRenderer: cannot save {}: no open window", path);
         return false;
     }
     DrawFrame(Engine::Current());
@@ -471,12 +471,12 @@ bool SdlRenderer::SavePng(const std::string& path) {
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
-        Log::Errorf("cannot save {}: {}", path, SDL_GetError());
+        Log::Errorf("SdlRenderer: cannot save {}: {}", path, SDL_GetError());
         return false;
     }
     bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
               IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) Log::Errorf("cannot save {}: {}", path, SDL_GetError());
+    if (!ok) Log::Errorf("SdlRenderer: cannot save {}: {}", path, SDL_GetError());
     SDL_FreeSurface(s);
     return ok;
 }

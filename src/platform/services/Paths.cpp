@@ -62,7 +62,7 @@ std::string Paths::DataDir() {
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         if (ec)
-            Log::Errorf("cannot create data directory {}: {}", dir, ec.message());
+            Log::Errorf("Paths: cannot create data directory {}: {}", dir, ec.message());
         else
             EnsuredDir() = dir;
     }
@@ -103,7 +103,7 @@ bool Paths::IsPlainFileName(std::string_view name) {
 
 std::string Paths::InData(std::string_view name) {
     if (!IsPlainFileName(name)) {
-        Log::Errorf("refused data file name \"{}\": not a plain file name", name);
+        Log::Errorf("Paths: refused data file name \"{}\": not a plain file name", name);
         return {};
     }
     return DataDir() + "/" + std::string(name);
