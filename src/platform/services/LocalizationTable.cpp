@@ -194,6 +194,16 @@ void LocalizationTable::Clear() {
     t.language.clear();
 }
 
+std::vector<std::string> LocalizationTable::MissingFromLoaded() {
+    auto& t = T();
+    if (!t.loaded) Load();
+    std::vector<std::string> out;
+    for (const auto& [key, _] : t.fallback)
+        if (!t.texts.count(key)) out.push_back(key);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 std::vector<std::string> LocalizationTable::Languages() {
     std::vector<std::string> out;
     std::error_code ec;

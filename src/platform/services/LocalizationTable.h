@@ -33,6 +33,8 @@ class LocalizationTable {
 
     static void Clear();  // forget the table; the next Get loads again
 
+    // English keys the loaded language has no text for (they read the English text); sorted.
+    static std::vector<std::string> MissingFromLoaded();
     // The languages the content has (each "<xx>.json" in the localisation folder), sorted.
     static std::vector<std::string> Languages();
     // Every text of one language as its files give it, without the English fallback; nullopt
