@@ -102,10 +102,12 @@ TEST_P(PlayedInLanguage, NoEnglishTextOnAnyScreen) {
     const auto english = LocalizationTable::ReadLanguage("en");
     const auto own = LocalizationTable::ReadLanguage(GetParam());
     ASSERT_TRUE(english && own);
-    std::set<std::string> untranslated;  // English texts this language says differently
+    // English texts the language says differently or not at all (a text both share, such as the
+    // game's name, is not English on screen).
+    std::set<std::string> own_texts, untranslated;
+    for (const auto& [key, text] : *own) own_texts.insert(text);
     for (const auto& [key, text] : *english)
-        if (auto it = own->find(key); it != own->end() && it->second != text && text.size() > 3)
-            untranslated.insert(text);
+        if (text.size() > 3 && !own_texts.count(text)) untranslated.insert(text);
 
     std::set<std::string> scenes, first_question;
     int checked = 0;
