@@ -10,6 +10,7 @@
 #include "platform/driver/HeadlessDriver.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Paths.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/UiDescription.h"
 #include "presentation/global/GiftManager.h"
 #include "presentation/ui_kit/GenericButton.h"
@@ -60,6 +61,14 @@ void RegisterGame(Engine& engine, HeadlessDriver* driver) {
     RegisterLevelScenes(engine);
     HomeScene::Register(engine);
     RegisterGiftScenes(engine);
+    // Escape and the back key: the top window or the shop closes, the home screen opens its
+    // options; inside a level nothing leaves silently.
+    if (EventSystem* events = EventSystem::Current()) events->on_back = [] { GenericButton::PerformBack(); };
+    if (driver)
+        driver->RegisterCommand("back", "back  -- Escape / the back key",
+                                [](const HeadlessDriver::Args&, std::string&) {
+                                    return HeadlessDriver::Json{{"handled", GenericButton::PerformBack()}};
+                                });
     if (driver) RegisterSaveCommands(*driver);
     if (driver) RegisterAdsDriverCommands(*driver);
     if (driver) RegisterAnalyticsDriverCommands(*driver);

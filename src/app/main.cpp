@@ -30,6 +30,7 @@ namespace {
 struct Options {
     bool headless = false;
     bool quiet = false;
+    bool render = false;     // headless run drawn offscreen, so `screenshot` can save frames
     std::string commands;    // file of driver commands; empty = stdin
     std::string save;        // start from this save file (encrypted or plain JSON)
     std::string screenshot;  // window run: save a PNG after `frames` frames, then quit
@@ -39,7 +40,7 @@ struct Options {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: sprout [--headless [--commands FILE]] [--data-dir DIR] [--content-dir DIR]\n"
+                 "usage: sprout [--headless [--commands FILE] [--render]] [--data-dir DIR] [--content-dir DIR]\n"
                  "              [--settings FILE] [--save FILE] [--lang xx] [--seed N] [--quiet] [--size WxH]\n"
                  "              [--screenshot FILE --frames N]\n");
 }
@@ -55,6 +56,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         std::string v;
         if (a[i] == "--headless")
             o.headless = true;
+        else if (a[i] == "--render")
+            o.render = true;
         else if (a[i] == "--quiet")
             o.quiet = true;
         else if (a[i] == "--commands" && value(o.commands))
@@ -88,10 +91,36 @@ bool ParseArgs(int argc, char** argv, Options& o) {
 }
 
 int RunHeadless(Engine& engine, const Options& o) {
-    NullRenderer renderer;
-    renderer.Install(engine);
+    NullRenderer null_renderer;
+    SdlRenderer sdl_renderer;
+    Renderer* renderer = &null_renderer;
+    if (o.render) {
+        // Drawn into SDL's offscreen framebuffer: the driver's `screenshot` saves what a
+        // window would show, without a display.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        SdlWindowOptions wo;
+        wo.width = o.width;
+        wo.height = o.height;
+        wo.hidden = true;
+        std::string error;
+        if (!sdl_renderer.Open(wo, error)) {
+            std::fprintf(stderr, "cannot draw offscreen: %s\n", error.c_str());
+            return 1;
+        }
+        renderer = &sdl_renderer;
+    }
+    renderer->Install(engine);
     EventSystem events(engine);
     HeadlessDriver driver(engine);
+    driver.RegisterCommand("screenshot", "screenshot <file.png>  (needs --render)",
+                           [renderer](const HeadlessDriver::Args& a, std::string& err) -> HeadlessDriver::Json {
+                               if (a.size() != 1) {
+                                   err = "expected one file name";
+                                   return {};
+                               }
+                               if (!renderer->SavePng(a[0])) err = "cannot save a screenshot without --render";
+                               return {{"path", a[0]}};
+                           });
     RegisterGame(engine, &driver);
     engine.LoadScene(kFirstScene);
     if (o.commands.empty()) {

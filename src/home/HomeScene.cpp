@@ -41,6 +41,7 @@
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/placeables/PlaceableObject.h"
 #include "presentation/ui_kit/UiKitFactory.h"
+#include "presentation/ui_kit/UiStyle.h"
 #include "services/OptionsMenuWidget.h"
 #include "services/ads/AdjustScreenWhenBannerIsActiveWidget.h"
 #include "services/ads/LoadingAdIndicationWidget.h"
@@ -50,7 +51,7 @@ namespace sprout {
 namespace {
 
 constexpr glm::vec4 kPlum{0x4a / 255.f, 0x3b / 255.f, 0x52 / 255.f, 1.f};
-constexpr glm::vec4 kPanel{1.f, 1.f, 1.f, 0.95f};
+constexpr glm::vec4 kPanel{1.f, 1.f, 1.f, 1.f};
 constexpr glm::vec4 kCream{0xff / 255.f, 0xf4 / 255.f, 0xe6 / 255.f, 1.f};
 constexpr glm::vec4 kShadow{0x4a / 255.f, 0x3b / 255.f, 0x52 / 255.f, 0.2f};
 
@@ -372,7 +373,7 @@ PurchaseItemButton* MakeItemButtonTemplate(Object* parent, glm::vec2 size) {
     Object* panel = Object::Create("PricePanel", holder);
     RectOf(panel)->SetAnchors({0.f, 0.f}, {1.f, 0.26f});
     RectOf(panel)->SetOffsets(10.f, 10.f, 10.f, 0.f);
-    button->price_panel = AddImage(panel, "", glm::vec4(1.f));
+    button->price_panel = UiStyle::Apply(AddImage(panel, "", glm::vec4(1.f)), UiStyle::kBadge);
     panel->SetSiblingIndex(0);  // under the text
     if (Label* text = button->button_text.get()) {
         RectTransform* rt = text->GetComponent<RectTransform>();
@@ -441,7 +442,7 @@ ItemsSelectionWidget* MakeShop(Object* canvas, const std::string& name, const st
     };
 
     Object* shelf = UiObject("Shelf", panel, {0.5f, 0.f}, {0.f, 350.f}, {1000.f, 660.f});
-    shop->shelf_background_images.push_back(AddImage(shelf, "", glm::vec4(1.f)));
+    shop->shelf_background_images.push_back(UiStyle::Apply(AddImage(shelf, "", glm::vec4(1.f)), UiStyle::kCard));
     Object* items = UiObject("Items", shelf, {0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 660.f});
     shop->ITEMS_content = items;
     Object* item_templates = Dormant("Templates", items);
@@ -467,6 +468,7 @@ ItemsSelectionWidget* MakeShop(Object* canvas, const std::string& name, const st
     };
     shop->close_button = UiKitFactory::MakeButton(panel, close_spec);
     shop->close_button->SetUp("", "ui/close.svg", nullptr, close_spec.action, true);
+    shop->close_button->MakeBackAction(UiKitFactory::kBackShop);
     shop->close_button->re_enable_after_click = true;  // the same button closes every opening
 
     // The purchase dialog, over the shelf.
@@ -478,7 +480,7 @@ ItemsSelectionWidget* MakeShop(Object* canvas, const std::string& name, const st
     dialog->item_names = std::move(names);
     shop->confirmPurchaseWidget = dialog;
     Object* dpanel = UiObject("Panel", dialog_object, {0.5f, 0.f}, {0.f, 560.f}, {860.f, 900.f});
-    AddImage(dpanel, "", kPanel);
+    UiStyle::Apply(AddImage(dpanel, "", kPanel), UiStyle::kPanel);
     dialog->item_name_text = UiKitFactory::MakeLabel(dpanel, "Name", "", 60.f, kPlum);
     dialog->item_name_text->bold = true;
     RectOf(dialog->item_name_text->gameObject())->Place({0.5f, 1.f}, {0.f, -80.f}, {800.f, 100.f});
@@ -507,6 +509,7 @@ ItemsSelectionWidget* MakeShop(Object* canvas, const std::string& name, const st
         if (ConfirmPurchaseWidget* d = dialog_ref.get()) d->ClosePressed();
     };
     dialog->close_button = UiKitFactory::MakeButton(dpanel, back_spec);
+    dialog->close_button->MakeBackAction(UiKitFactory::kBackWindow);
     Object* loading = UiObject("AdLoading", dpanel, {0.5f, 0.f}, {0.f, 260.f}, {800.f, 70.f});
     dialog->loading_ad_indicator_section = loading;
     auto* indication = loading->AddComponent<LoadingAdIndicationWidget>();
@@ -550,7 +553,7 @@ void BuildMenu(HomeScreenManager& home, Object* canvas) {
 
     Object* top = UiObject("TopBar", menu, {0.5f, 1.f}, {0.f, -110.f}, {1040.f, 160.f});
     Object* coins = UiObject("Coins", top, {0.f, 0.5f}, {190.f, 0.f}, {340.f, 120.f});
-    AddImage(coins, "", kPanel);
+    UiStyle::Apply(AddImage(coins, "", kPanel), UiStyle::kBadge);
     AddImage(UiObject("CoinIcon", coins, {0.f, 0.5f}, {60.f, 0.f}, {90.f, 90.f}), "ui/coin.svg", glm::vec4(1.f));
     home.coin_count_text = UiKitFactory::MakeLabel(coins, "CoinCount", "", 60.f, kPlum);
     RectOf(home.coin_count_text->gameObject())->Place({0.f, 0.5f}, {215.f, 0.f}, {220.f, 110.f});
@@ -558,7 +561,7 @@ void BuildMenu(HomeScreenManager& home, Object* canvas) {
     // Coins paid here (the coins-for-video prompt) fly to the counter as in the levels.
     CoinParticleSystem::Create(canvas, coins);
     Object* age = UiObject("Age", top, {0.5f, 0.5f}, {0.f, 0.f}, {280.f, 120.f});
-    AddImage(age, "", kPanel);
+    UiStyle::Apply(AddImage(age, "", kPanel), UiStyle::kBadge);
     home.current_age_text = UiKitFactory::MakeLabel(age, "AgeText", "", 56.f, kPlum);
     home.current_age_text->bold = true;
 
@@ -569,9 +572,16 @@ void BuildMenu(HomeScreenManager& home, Object* canvas) {
         };
     };
     MenuButton(top, "OptionsButton", "", "ui/gear.svg", {1.f, 0.5f}, {-80.f, 0.f}, {130.f, 130.f},
-               call(&HomeScreenManager::OptionsClicked), UiKitFactory::kQuietButtonStyle);
-    MenuButton(top, "BirthdayButton", "", "ui/star.svg", {1.f, 0.5f}, {-230.f, 0.f}, {130.f, 130.f},
-               call(&HomeScreenManager::OpenBirthdayGiftsOptions), UiKitFactory::kPremiumButtonStyle);
+               call(&HomeScreenManager::OptionsClicked), UiKitFactory::kQuietButtonStyle)
+        ->MakeBackAction(UiKitFactory::kBackHomeMenu);
+    GenericButton* gifts =
+        MenuButton(top, "BirthdayButton", "", "ui/star.svg", {1.f, 0.5f}, {-230.f, 0.f}, {130.f, 130.f},
+                   call(&HomeScreenManager::OpenBirthdayGiftsOptions), UiKitFactory::kPremiumButtonStyle);
+    // The star alone does not say where it leads.
+    Label* gifts_caption =
+        UiKitFactory::MakeLabel(gifts->gameObject(), "Caption", T("home_gifts_shortcut", "Gifts"), 34.f, kPlum);
+    gifts_caption->bold = true;
+    RectOf(gifts_caption->gameObject())->Place({0.5f, 0.f}, {0.f, -36.f}, {200.f, 50.f});
     MenuButton(menu, "EditRoomButton", T("home_room", "Room"), nullptr, {0.5f, 0.f}, {-340.f, 300.f}, {300.f, 150.f},
                call(&HomeScreenManager::EditRoomClicked), UiKitFactory::kQuietButtonStyle);
     MenuButton(menu, "EditClothesButton", T("home_clothes", "Clothes"), nullptr, {0.5f, 0.f}, {340.f, 300.f},

@@ -9,11 +9,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/coins/CoinParticleSystem.h"
+#include "presentation/effects/ConfettiBurst.h"
 #include "presentation/global/AssetsManager.h"
 #include "presentation/global/GiftManager.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/meters/BossLifeBar.h"
 #include "presentation/ui_kit/UiKitFactory.h"
+#include "presentation/ui_kit/UiStyle.h"
 
 namespace sprout {
 namespace {
@@ -127,10 +129,10 @@ LevelCompleteManager* BuildLevelComplete(Object* canvas) {
 
     // The birthday bar: a sun fill that grows to full before the age goes up.
     Object* bar_object = UiObject("AgeBar", panel, {0.5f, 1.f}, {0.f, -650.f}, {600.f, 50.f});
-    AddImage(bar_object, "", kShadow, true);
+    UiStyle::Apply(AddImage(bar_object, "", kShadow, true), UiStyle::kTrack, UiStyle::kTrackBack);
     Object* bar_fill = Object::Create("Fill", bar_object);
     RectOf(bar_fill)->Stretch();
-    Image* bar_image = AddImage(bar_fill, "", kSun, true);
+    Image* bar_image = UiStyle::Apply(AddImage(bar_fill, "", kSun, true), UiStyle::kFill);
     auto* bar = bar_object->AddComponent<BossLifeBar>();
     bar->life_bar_fill_rect = RectOf(bar_fill);
     bar->life_bar_fill_image = bar_image;
@@ -147,6 +149,7 @@ LevelCompleteManager* BuildLevelComplete(Object* canvas) {
         Object* bit = UiObject(("Bit" + std::to_string(i)).c_str(), confetti, {0.5f, 0.5f}, bits[i], {70.f, 70.f});
         AddImage(bit, i % 2 ? "ui/star.svg" : "ui/sparkle.svg", colours[i % 3], true);
     }
+    confetti->AddComponent<ConfettiBurst>();
     confetti->SetActive(false);
     complete->confetti_explosion = confetti;
     Object* rain = UiObject("ConfettiRain", panel, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 1300.f});

@@ -80,6 +80,7 @@ struct SdlRenderer::Impl : TextMetrics {
     std::set<std::string> missing;
     std::map<std::pair<bool, int>, TTF_Font*> fonts;
     std::unordered_map<std::string, Tex> text;
+    std::unordered_map<int, Tex> discs;  // white anti-aliased disc per radius in pixels
     bool font_missing_logged = false;
 
     ~Impl() {
@@ -95,8 +96,10 @@ struct SdlRenderer::Impl : TextMetrics {
     void ClearTextures() {
         for (auto& [k, t] : art) SDL_DestroyTexture(t.texture);
         for (auto& [k, t] : text) SDL_DestroyTexture(t.texture);
+        for (auto& [k, t] : discs) SDL_DestroyTexture(t.texture);
         art.clear();
         text.clear();
+        discs.clear();
     }
 
     void Missing(const std::string& path, const char* why) {
@@ -205,6 +208,105 @@ struct SdlRenderer::Impl : TextMetrics {
         SDL_Color k = ToSdl(c);
         SDL_SetRenderDrawColor(renderer, k.r, k.g, k.b, k.a);
         SDL_RenderFillRectF(renderer, &r);
+    }
+
+    // A white disc of radius r pixels (a ring when `hole` > 0) whose edge pixels carry their
+    // coverage as alpha: the corners of rounded shapes, tinted per draw.
+    const Tex* Disc(int r, int hole) {
+        r = std::clamp(r, 1, 512);
+        hole = std::clamp(hole, 0, r - 1);
+        const int key = r * 1024 + hole;
+        if (auto it = discs.find(key); it != discs.end()) return &it->second;
+        const int d = 2 * r;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, d, d, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return nullptr;
+        SDL_LockSurface(s);
+        const float outer2 = static_cast<float>(r * r), inner2 = static_cast<float>(hole * hole);
+        for (int y = 0; y < d; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < d; ++x) {
+                // 4x4 samples a pixel keep the edge smooth at every size.
+                int inside = 0;
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx) {
+                        float px =
+                            static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4.f - static_cast<float>(r);
+                        float py =
+                            static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.f - static_cast<float>(r);
+                        float q = px * px + py * py;
+                        inside += q <= outer2 && (hole == 0 || q >= inner2) ? 1 : 0;
+                    }
+                Uint32 a = static_cast<Uint32>(inside * 255 / 16);
+                row[x] = (a << 24) | 0x00ffffffu;
+            }
+        }
+        SDL_UnlockSurface(s);
+        Tex t{SDL_CreateTextureFromSurface(renderer, s), d, d};
+        SDL_FreeSurface(s);
+        if (!t.texture) return nullptr;
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        return &(discs[key] = t);
+    }
+
+    // A rounded rect on whole pixels (no seams between its pieces): four disc quarters and
+    // bands. With `ring` > 0 only a border that many pixels wide is drawn.
+    void RoundedRect(SDL_FRect f, float radius_px, glm::vec4 c, int ring = 0) {
+        if (c.a <= 0.f || f.w <= 0.f || f.h <= 0.f) return;
+        int x0 = static_cast<int>(std::lround(f.x)), y0 = static_cast<int>(std::lround(f.y));
+        int x1 = static_cast<int>(std::lround(f.x + f.w)), y1 = static_cast<int>(std::lround(f.y + f.h));
+        int w = x1 - x0, h = y1 - y0;
+        if (w <= 0 || h <= 0) return;
+        auto band = [&](int x, int y, int bw, int bh) {
+            if (bw > 0 && bh > 0) FillRect(SDL_FRect{float(x), float(y), float(bw), float(bh)}, c);
+        };
+        int r = std::min({static_cast<int>(std::lround(radius_px)), w / 2, h / 2});
+        if (ring > 0 && (2 * ring >= w || 2 * ring >= h)) ring = 0;  // too small for a hole
+        if (ring > 0 && r < ring) r = ring;
+        const Tex* disc = r >= 1 ? Disc(r, ring > 0 ? r - ring : 0) : nullptr;
+        if (disc) {
+            SetTint(disc->texture, c);
+            const SDL_Rect quarter[4] = {{0, 0, r, r}, {r, 0, r, r}, {0, r, r, r}, {r, r, r, r}};
+            const SDL_Rect at[4] = {{x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
+            for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer, disc->texture, &quarter[i], &at[i]);
+        } else {
+            r = 0;
+        }
+        if (ring > 0) {
+            band(x0 + r, y0, w - 2 * r, ring);
+            band(x0 + r, y1 - ring, w - 2 * r, ring);
+            band(x0, y0 + r, ring, h - 2 * r);
+            band(x1 - ring, y0 + r, ring, h - 2 * r);
+            return;
+        }
+        band(x0 + r, y0, w - 2 * r, r);
+        band(x0, y0 + r, w, h - 2 * r);
+        band(x0 + r, y1 - r, w - 2 * r, r);
+    }
+
+    // Shadow, fill and outline of a styled plain rect; sizes in canvas units times `scale`.
+    void Shape(SDL_FRect f, const ShapeStyle& s, glm::vec4 fill, float scale) {
+        if (fill.a <= 0.f) return;
+        float radius = s.corner_radius * scale;
+        if (s.shadow_color.a > 0.f && !s.hollow) {
+            SDL_FRect sh{f.x + s.shadow_offset.x * scale, f.y + s.shadow_offset.y * scale, f.w, f.h};
+            // Two layers, the wider one fainter: a soft edge without a blur pass.
+            glm::vec4 outer = s.shadow_color;
+            outer.a *= 0.45f * fill.a;
+            float grow = std::max(1.f, 3.f * scale);
+            RoundedRect({sh.x - grow, sh.y - grow * 0.5f, sh.w + 2.f * grow, sh.h + 1.5f * grow}, radius + grow, outer);
+            glm::vec4 inner = s.shadow_color;
+            inner.a *= fill.a;
+            RoundedRect(sh, radius, inner);
+        }
+        f.x += s.offset.x * scale;
+        f.y += s.offset.y * scale;
+        if (!s.hollow) RoundedRect(f, radius, fill);
+        int ow = s.outline_width > 0.f ? std::max(1, static_cast<int>(std::lround(s.outline_width * scale))) : 0;
+        if (ow > 0 && s.outline_color.a > 0.f) {
+            glm::vec4 oc = s.outline_color;
+            oc.a *= fill.a;  // fades with the shape
+            RoundedRect(f, radius, oc, ow);
+        }
     }
 
     // A pie from the fill origin, `amount` of a full turn, over the rect (texture optional).
@@ -375,7 +477,10 @@ void SdlRenderer::DrawFrame(const Engine& engine) {
                     src.w -= src_cut;
                 }
                 if (!t) {
-                    impl_->FillRect(dst, color);
+                    if (img->sprite.empty() && !img->shape.IsPlain())
+                        impl_->Shape(dst, img->shape, color, lb.scale);
+                    else
+                        impl_->FillRect(dst, color);
                     break;
                 }
                 SetTint(t->texture, color);
@@ -387,8 +492,8 @@ void SdlRenderer::DrawFrame(const Engine& engine) {
             case DrawItem::Kind::Label: {
                 auto* label = static_cast<const Label*>(d.component);
                 TextLayoutResult layout =
-                    LayoutText(label->Runs(), label->font_size * lb.scale, label->color, label->bold, {dst.w, dst.h},
-                               label->alignment, label->wrap, *impl_);
+                    LayoutText(label->Runs(), label->ResolvedFontSize() * lb.scale, label->color, label->bold,
+                               {dst.w, dst.h}, label->alignment, label->wrap, *impl_);
                 for (const PlacedPiece& p : layout.pieces) {
                     SDL_FRect at{dst.x + p.position.x, dst.y + p.position.y, 0.f, 0.f};
                     if (p.kind == RunKind::Sprite) {

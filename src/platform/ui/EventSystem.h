@@ -56,6 +56,16 @@ class EventSystem {
     // hit test. Returns "" when delivered, else why not ("... covered by scene:path", hidden,
     // off screen). The press and release halves are available alone.
     std::string TapAt(Object* element);
+    // Whether TapAt would reach the element now.
+    bool CanTap(Object* element) const {
+        glm::vec2 at{0.f};
+        return Aim(element, at).empty();
+    }
+    // Escape or the back key; the game decides what it does.
+    std::function<void()> on_back;
+    void Back() {
+        if (on_back) on_back();
+    }
     std::string PressAt(Object* element);
     std::string ReleaseAt(Object* element);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/Accessibility.h"
 #include "platform/engine/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -31,11 +32,26 @@ void MeterAnimationView::Apply() {
         target->anchored_position = {shake, rest_y_ + (1.f - ease) * hidden_offset};
     } else if (kind == Kind::Impact && glow) {
         float alpha = 0.f;
-        if (state == "flash")
+        float beat = 1.f, shake = 0.f;
+        if (state == "flash") {
             alpha = 1.f - t;
-        else if (state == "alarm")
-            alpha = 0.35f + 0.35f * std::sin(animator->StateTime() * 6.2831853f);
+        } else if (state == "alarm") {
+            // Danger: the glow pulses twice a second and the icon beats and shakes with it.
+            const float phase = static_cast<float>(animator->StateTime()) * 2.f * 6.2831853f;
+            const float pulse = 0.5f + 0.5f * std::sin(phase);
+            alpha = 0.15f + 0.6f * pulse;
+            beat = 1.f + 0.25f * pulse;
+            if (!Accessibility::ReduceMotion()) shake = 5.f * std::sin(phase * 3.f);
+        }
         glow->color.a = alpha;
+        if (icon) {
+            if (!icon_rest_known_) {
+                icon_rest_ = icon->anchored_position;
+                icon_rest_known_ = true;
+            }
+            icon->SetLocalScale({beat, beat});
+            icon->anchored_position = icon_rest_ + glm::vec2{shake, 0.f};
+        }
     }
 }
 
@@ -43,6 +59,7 @@ void MeterAnimationView::RemapReferences(const CloneMap& map) {
     animator = map.Map(animator);
     target = map.Map(target);
     glow = map.Map(glow);
+    icon = map.Map(icon);
 }
 
 }  // namespace sprout

@@ -34,6 +34,14 @@ class GenericButton : public Behaviour<GenericButton>, public PointerHandler {
     Ref<Label> button_text;
     Ref<Image> button_additional_image;
     bool button_enabled = true;
+    // Escape or the back key presses this button when it is the highest back action that a
+    // tap could reach now (window close buttons over the shop's close over the home menu).
+    int back_priority = -1;  // -1: not a back action
+
+    void MakeBackAction(int priority);
+    // Taps the button of the highest back action that is shown, enabled and not covered;
+    // false when there is none (a level leaves nothing to go back to silently).
+    static bool PerformBack();
     glm::vec4 temp_color{0.f};  // not read
 
     // Pointer notifications from the UI event system.

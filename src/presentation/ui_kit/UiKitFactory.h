@@ -33,6 +33,11 @@ class SpriteRenderer;
 //              Text [Label]
 namespace UiKitFactory {
 
+// Back-action priorities (GenericButton::MakeBackAction): the highest one a tap can reach wins.
+inline constexpr int kBackHomeMenu = 0;  // the home screen's options button
+inline constexpr int kBackShop = 1;      // the shop's close button
+inline constexpr int kBackWindow = 2;    // a window's close button
+
 // Style names in content/ui/button_styles.json.
 inline constexpr const char* kButtonStyle = "green";
 inline constexpr const char* kPremiumButtonStyle = "premium";
