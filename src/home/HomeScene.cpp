@@ -430,7 +430,8 @@ ItemsSelectionWidget* MakeShop(Object* canvas, const std::string& name, const st
     // The shop sits at the bottom, so the room or the child stays in view above it.
     RectOf(panel)->Place({0.5f, 0.f}, {0.f, 560.f}, spec.panel_size);
 
-    Object* tabs = UiObject("Tabs", panel, {0.5f, 1.f}, {0.f, -190.f}, {1000.f, 140.f});
+    // Below the title (which takes the panel's top 180 units), never over it.
+    Object* tabs = UiObject("Tabs", panel, {0.5f, 1.f}, {0.f, -255.f}, {1000.f, 140.f});
     shop->TABS_content = tabs;
     UiKitFactory::ButtonSpec tab_spec;
     tab_spec.name = "Tab";
