@@ -438,6 +438,7 @@ ItemsSelectionWidget* MakeShop(Object* canvas, const std::string& name, const st
     tab_spec.size = {128.f, 128.f};
     Object* tab_templates = Dormant("Templates", tabs);
     shop->tab_button_template = UiKitFactory::MakeButton<PurchaseItemButton>(tab_templates, tab_spec);
+    PurchaseItemButton::AddSelectionRing(shop->tab_button_template);
     shop->place_tab_button = [](Object* b, int i) {
         RectOf(b)->Place({0.f, 0.5f}, {72.f + 142.f * static_cast<float>(i), 0.f}, {128.f, 128.f});
     };
@@ -448,14 +449,28 @@ ItemsSelectionWidget* MakeShop(Object* canvas, const std::string& name, const st
     shop->ITEMS_content = items;
     Object* item_templates = Dormant("Templates", items);
     shop->item_button_template = MakeItemButtonTemplate(item_templates, {290.f, 300.f});
-    shop->place_item_button = [](Object* b, int i) {
+    PurchaseItemButton::AddSelectionRing(shop->item_button_template);
+    // Rows of three; a shelf of one row takes one row's height, and the panel with it.
+    auto rows = std::make_shared<int>(2);
+    shop->place_item_button = [rows](Object* b, int i) {
         const float x = -315.f + 315.f * static_cast<float>(i % 3);
-        const float y = 160.f - 320.f * static_cast<float>(i / 3);
+        const float y = 160.f * static_cast<float>(*rows - 1) - 320.f * static_cast<float>(i / 3);
         RectOf(b)->Place({0.5f, 0.5f}, {x, y}, {290.f, 300.f});
+    };
+    Ref<RectTransform> panel_ref = RectOf(panel), shelf_ref = RectOf(shelf), items_ref = RectOf(items);
+    shop->arrange_shelf = [rows, panel_ref, shelf_ref, items_ref](int count) {
+        *rows = count <= 3 ? 1 : 2;
+        const float shelf_height = 320.f * static_cast<float>(*rows) + 20.f;
+        const float panel_height = 400.f + shelf_height;
+        if (RectTransform* p = panel_ref.get())
+            p->Place({0.5f, 0.f}, {0.f, 30.f + panel_height * 0.5f}, {1040.f, panel_height});
+        if (RectTransform* s = shelf_ref.get())
+            s->Place({0.5f, 0.f}, {0.f, 20.f + shelf_height * 0.5f}, {1000.f, shelf_height});
+        if (RectTransform* it = items_ref.get()) it->Place({0.5f, 0.5f}, {0.f, 0.f}, {1000.f, shelf_height});
     };
 
     Object* close_bkg = UiObject("CloseBackground", panel, {1.f, 1.f}, {-70.f, -70.f}, {120.f, 120.f});
-    AddImage(close_bkg, "", kShadow);
+    AddImage(close_bkg, "", kShadow)->shape.corner_radius = 60.f;  // a round shade behind the close button
     shop->close_button_bkg = close_bkg;
     UiKitFactory::ButtonSpec close_spec;
     close_spec.name = "CloseButton";
@@ -494,6 +509,15 @@ ItemsSelectionWidget* MakeShop(Object* canvas, const std::string& name, const st
     buy_spec.position = {150.f, 130.f};
     buy_spec.size = {400.f, 150.f};
     dialog->buy_button = UiKitFactory::MakeButton<PurchaseItemButton>(dpanel, buy_spec);
+    // The picture on the left and the price beside it, never over it.
+    if (Image* icon = dialog->buy_button->button_additional_image.get()) {
+        RectOf(icon->gameObject())->SetAnchors({0.f, 0.f}, {0.42f, 1.f});
+        RectOf(icon->gameObject())->SetOffsets(20.f, 16.f, 0.f, 16.f);
+    }
+    if (Label* price = dialog->buy_button->button_text.get()) {
+        RectOf(price->gameObject())->SetAnchors({0.42f, 0.f}, {1.f, 1.f});
+        RectOf(price->gameObject())->SetOffsets(0.f, 0.f, 16.f, 0.f);
+    }
     Object* video = UiObject("VideoMark", dialog->buy_button->gameObject(), {0.f, 0.5f}, {50.f, 0.f}, {80.f, 80.f});
     AddImage(video, "ui/video.svg", glm::vec4(1.f));
     dialog->buy_button->watch_video_indication_stuff = {video};

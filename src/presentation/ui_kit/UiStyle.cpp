@@ -58,6 +58,13 @@ bool ReadShape(const Json& j, ShapeStyle& out, std::string& why) {
         !ReadColour(j, "outline_color", s.outline_color, why) || !ReadVec2(j, "shadow_offset", s.shadow_offset, why) ||
         !ReadColour(j, "shadow_color", s.shadow_color, why))
         return false;
+    if (j.contains("hollow")) {
+        if (!j["hollow"].is_boolean()) {
+            why = "\"hollow\" must be true or false";
+            return false;
+        }
+        s.hollow = j["hollow"].get<bool>();
+    }
     out = s;
     return true;
 }
