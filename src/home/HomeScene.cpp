@@ -524,7 +524,7 @@ ItemsSelectionWidget* MakeShop(Object* canvas, const std::string& name, const st
     video->SetActive(false);
     UiKitFactory::ButtonSpec back_spec;
     back_spec.name = "CloseButton";
-    back_spec.style = UiKitFactory::kQuietButtonStyle;
+    back_spec.style = UiKitFactory::kSecondaryButtonStyle;
     back_spec.caption = T("shop_back", "Back");
     back_spec.anchor = {0.5f, 0.f};
     back_spec.position = {-230.f, 130.f};

@@ -89,7 +89,7 @@ ContinueGameWidget* BuildContinueOffer(Object* canvas) {
     UiKitFactory::ButtonSpec no;
     no.name = "NoThanksButton";
     no.caption = T("continue_no_thanks", "No thanks");
-    no.style = UiKitFactory::kQuietButtonStyle;
+    no.style = UiKitFactory::kSecondaryButtonStyle;
     no.anchor = {0.5f, 0.f};
     no.position = {0.f, 150.f};
     no.size = {420.f, 130.f};
@@ -138,8 +138,10 @@ LevelCompleteManager* BuildLevelComplete(Object* canvas) {
     bar->life_bar_fill_image = bar_image;
     bar->right_pos_max = 600.f;
     bar->full_life_color = bar->mid_life_color = bar->no_life_color = kSun;
+    // Empty when the window opens, filling while it does. (A glide to zero would end in the
+    // meters' alarm state, which shows a full bar.)
     bar->current_life = 0.f;
-    bar->UpdateInterface(0.f, false);
+    RectOf(bar_fill)->SetOffsets(0.f, 0.f, bar->right_pos_max, 0.f);
     complete->age_progress_bar = bar;
 
     Object* confetti = UiObject("Confetti", panel, {0.5f, 1.f}, {0.f, -480.f}, {900.f, 400.f});

@@ -34,6 +34,7 @@
 #include "presentation/characters/CharacterRigBuilder.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
+#include "presentation/coins/CoinCounter.h"
 #include "presentation/global/AssetsManager.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/meters/MetersFactory.h"
@@ -264,6 +265,7 @@ void BuildUi(Shared& s) {
     coins->SetActive(false);
     assets.coin_count_panel = coins;
     assets.coin_count_text = coin_text;
+    CoinCounter::Attach(coin_text, RectOf(coins));
 
     UiKitFactory::ButtonSpec home;
     home.name = "HomeButton";

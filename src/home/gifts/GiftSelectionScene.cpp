@@ -149,7 +149,7 @@ bool GiftSelectionScene::Build(Scene&) {
     UiKitFactory::ButtonSpec no;
     no.name = "NoThanksButton";
     no.caption = T("gift_no_thanks", "No thanks");
-    no.style = UiKitFactory::kQuietButtonStyle;
+    no.style = UiKitFactory::kSecondaryButtonStyle;
     no.position = UnderWorld(middle, 520.f);
     no.size = {420.f, 130.f};
     no.action = [self] {

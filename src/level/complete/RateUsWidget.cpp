@@ -6,6 +6,7 @@
 #include "foundation/Settings.h"
 #include "platform/engine/Log.h"
 #include "platform/services/UrlOpener.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/global/GlobalSystemsManager.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr glm::vec4 kPanel{1.f, 1.f, 1.f, 1.f};
 constexpr glm::vec4 kPlum{0x4a / 255.f, 0x3b / 255.f, 0x52 / 255.f, 1.f};
+constexpr glm::vec4 kEmptyStar{0.45f, 0.42f, 0.5f, 0.45f};  // a faded outline of a star
 
 void SaveRateUs(bool yes) {
     if (SaveDataManager* m = SaveDataManager::saveDataManager) {
@@ -29,6 +31,7 @@ void SaveRateUs(bool yes) {
 void RateUsWidget::SetUp(IndexCallback the_callback) {
     callback = std::move(the_callback);
     rate_us_clicked = false;
+    if (StarRowView* row = star_row.get()) row->chosen = 0;
     // A prompt opened again starts from the stars, not from last time's thank-you panel.
     if (Object* t = thanks_panel.get()) t->SetActive(false);
     for (auto& b : rating_buttons)
@@ -47,6 +50,7 @@ void RateUsWidget::SetUp(IndexCallback the_callback) {
 
 void RateUsWidget::RateUsClicked(int start_rating) {
     rate_us_clicked = true;
+    if (StarRowView* row = star_row.get()) row->chosen = start_rating;
     if (Object* t = thanks_panel.get()) t->SetActive(true);
     if (start_rating <= 3) return;
     SaveRateUs(true);
@@ -78,6 +82,34 @@ void RateUsWidget::RemapReferences(const CloneMap& map) {
     for (auto& b : rating_buttons) b = map.Map(b.get());
     no_button = map.Map(no_button.get());
     thanks_close_button = map.Map(thanks_close_button.get());
+    star_row = map.Map(star_row.get());
+}
+
+int StarRowView::FilledCount() const {
+    if (chosen > 0) return chosen;
+    EventSystem* events = EventSystem::Current();
+    Object* hovered = events && events->hover_position
+                          ? EventSystem::HandlerObject(events->HitTest(*events->hover_position))
+                          : nullptr;
+    int filled = 0;
+    for (size_t i = 0; i < stars.size(); ++i) {
+        GenericButton* star = stars[i].get();
+        if (!star) continue;
+        const bool under_mouse = hovered && hovered == star->gameObject();
+        if (star->IsPressed() || under_mouse) filled = static_cast<int>(i) + 1;
+    }
+    return filled;
+}
+
+void StarRowView::Update() {
+    const int filled = FilledCount();
+    for (size_t i = 0; i < star_icons.size(); ++i)
+        if (Image* icon = star_icons[i].get()) icon->color = static_cast<int>(i) < filled ? glm::vec4(1.f) : kEmptyStar;
+}
+
+void StarRowView::RemapReferences(const CloneMap& map) {
+    for (auto& s : stars) s = map.Map(s.get());
+    for (auto& s : star_icons) s = map.Map(s.get());
 }
 
 RateUsWidget* RateUsWidget::Create(Object* canvas_parent) {
@@ -100,10 +132,12 @@ RateUsWidget* RateUsWidget::Create(Object* canvas_parent) {
         body->GetComponent<RectTransform>()->SetOffsets(60.f, 480.f, 60.f, 200.f);
 
     Object* stars = UiKitFactory::UiObject("Stars", panel, {0.5f, 0.f}, {0.f, 380.f}, {900.f, 160.f});
+    auto* row = stars->AddComponent<StarRowView>();
+    widget->star_row = row;
     for (int i = 1; i <= kStars; ++i) {
         UiKitFactory::ButtonSpec star;
         star.name = "Star" + std::to_string(i);
-        star.style = UiKitFactory::kQuietButtonStyle;
+        star.style = UiKitFactory::kSecondaryButtonStyle;
         star.position = {static_cast<float>(i - 3) * 170.f, 0.f};
         star.size = {150.f, 150.f};
         star.action = [self, i] {
@@ -112,6 +146,8 @@ RateUsWidget* RateUsWidget::Create(Object* canvas_parent) {
         GenericButton* b = UiKitFactory::MakeButton(stars, star);
         b->SetUp("", "ui/star.svg", nullptr, star.action, true);
         widget->rating_buttons.push_back(b);
+        row->stars.push_back(b);
+        row->star_icons.push_back(b->button_additional_image.get());
     }
 
     UiKitFactory::ButtonSpec no;

@@ -47,7 +47,12 @@ void SdlInput::Handle(const SDL_Event& e) {
                           -1);
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (!(e.motion.state & SDL_BUTTON_LMASK)) {
+                events_.hover_position =
+                    renderer_.WindowToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            }
             events_.Queue(PointerPhase::Move,
                           renderer_.WindowToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}),
                           -1);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -61,6 +62,8 @@ class EventSystem {
         glm::vec2 at{0.f};
         return Aim(element, at).empty();
     }
+    // Where a mouse without a pressed button rests (touch has no hover); none before it moves.
+    std::optional<glm::vec2> hover_position;
     // Escape or the back key; the game decides what it does.
     std::function<void()> on_back;
     void Back() {

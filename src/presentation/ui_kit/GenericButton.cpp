@@ -33,16 +33,19 @@ bool GenericButton::PerformBack() {
 }
 
 void GenericButton::OnPointerDown(const PointerEvent&) {
+    pressed_ = true;
     if (button_enabled) ImplementPressedStyle();
 }
 
 void GenericButton::OnPointerUp(const PointerEvent&) {
+    pressed_ = false;
     if (button_enabled) ImplementReleaseStyle();
 }
 
 void GenericButton::OnPointerClick(const PointerEvent&) { Clicked(); }
 
 void GenericButton::OnPointerExit(const PointerEvent&) {
+    pressed_ = false;
     if (button_enabled) ImplementReleaseStyle();
 }
 

@@ -39,6 +39,8 @@ class GenericButton : public Behaviour<GenericButton>, public PointerHandler {
     int back_priority = -1;  // -1: not a back action
 
     void MakeBackAction(int priority);
+    // Between a pointer down on the button and the pointer's release or exit.
+    bool IsPressed() const { return pressed_; }
     // Taps the button of the highest back action that is shown, enabled and not covered;
     // false when there is none (a level leaves nothing to go back to silently).
     static bool PerformBack();
@@ -70,6 +72,9 @@ class GenericButton : public Behaviour<GenericButton>, public PointerHandler {
 
     void OnDestroy() override;
     void RemapReferences(const CloneMap& map) override;
+
+  private:
+    bool pressed_ = false;
 };
 
 }  // namespace sprout

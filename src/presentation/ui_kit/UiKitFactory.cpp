@@ -180,6 +180,7 @@ GenericWindowWidget* MakeWindow(Object* parent, const WindowSpec& spec) {
         ButtonSpec close;
         close.name = "CloseButton";
         close.caption = spec.close_caption.empty() ? Translate("ok", "OK") : spec.close_caption;
+        close.style = spec.close_style;
         close.anchor = {0.5f, 0.f};
         close.position = {0.f, 120.f};
         close.size = {420.f, 140.f};
