@@ -169,6 +169,7 @@ ParticleEffect* MakeSparkles(Object* parent, std::string name, int order, float 
     fx->velocity = {0.f, 1.2f, 0.f};
     fx->lifetime = 0.8f;
     fx->play_on_awake = true;
+    fx->one_shot = true;  // a reveal plays once and is gone
     for (int i = 0; i < 6; ++i) {
         Object* p = Object::Create("Sparkle" + std::to_string(i), o);
         p->transform.local_position = {spread * (static_cast<float>(i % 3) - 1.f), 0.25f * static_cast<float>(i / 3),
