@@ -63,12 +63,7 @@ void RegisterGame(Engine& engine, HeadlessDriver* driver) {
     RegisterGiftScenes(engine);
     // Escape and the back key: the top window or the shop closes, the home screen opens its
     // options; inside a level nothing leaves silently.
-    if (EventSystem* events = EventSystem::Current()) events->on_back = [] { GenericButton::PerformBack(); };
-    if (driver)
-        driver->RegisterCommand("back", "back  -- Escape / the back key",
-                                [](const HeadlessDriver::Args&, std::string&) {
-                                    return HeadlessDriver::Json{{"handled", GenericButton::PerformBack()}};
-                                });
+    if (EventSystem* events = EventSystem::Current()) events->on_back = [] { return GenericButton::PerformBack(); };
     if (driver) RegisterSaveCommands(*driver);
     if (driver) RegisterAdsDriverCommands(*driver);
     if (driver) RegisterAnalyticsDriverCommands(*driver);

@@ -5,6 +5,7 @@
 
 #include "platform/engine/CameraBrain.h"
 #include "platform/services/PreferenceStore.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 
 namespace sprout::Accessibility {
@@ -16,11 +17,17 @@ int Snap(int percent) {
     return kTextSizes[0];
 }
 
+// The engine's own motion switches: camera drift and the text caret's blink.
+void ApplyMotion(bool reduce) {
+    CameraBrain::allow_noise = !reduce;
+    InputField::blink_caret = !reduce;
+}
+
 }  // namespace
 
 void Load() {
     Label::SetTextScale(static_cast<float>(TextSizePercent()) / 100.f);
-    CameraBrain::allow_noise = !ReduceMotion();
+    ApplyMotion(ReduceMotion());
 }
 
 int TextSizePercent() { return Snap(PreferenceStore::GetInt(kTextSizeKey, kTextSizes[0])); }
@@ -41,7 +48,7 @@ int NextTextSizePercent() {
 bool ReduceMotion() { return PreferenceStore::GetInt(kReduceMotionKey, 0) == 1; }
 void SetReduceMotion(bool on) {
     PreferenceStore::SetInt(kReduceMotionKey, on ? 1 : 0);
-    CameraBrain::allow_noise = !on;
+    ApplyMotion(on);
 }
 bool ColourSafeMeters() { return PreferenceStore::GetInt(kColourSafeKey, 0) == 1; }
 void SetColourSafeMeters(bool on) { PreferenceStore::SetInt(kColourSafeKey, on ? 1 : 0); }

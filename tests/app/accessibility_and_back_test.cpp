@@ -8,6 +8,7 @@
 #include "foundation/Accessibility.h"
 #include "platform/engine/CameraBrain.h"
 #include "platform/services/PreferenceStore.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 
 namespace sprout {
@@ -23,6 +24,7 @@ class AccessibilityByDriver : public GameDriverHarness {
         GameDriverHarness::TearDown();
         Label::SetTextScale(1.f);
         CameraBrain::allow_noise = true;
+        InputField::blink_caret = true;
     }
 
     // The entry of `path` in the visible UI, or null.
@@ -69,13 +71,13 @@ TEST_F(AccessibilityByDriver, SettingsTakeEffectAreKeptOutOfTheSaveAndSurviveARe
     ASSERT_GT(question_size, 0.f);
 
     // Back inside a level leaves nothing silently.
-    EXPECT_FALSE(Run("back")["handled"].get<bool>());
+    EXPECT_FALSE(Run("key escape")["handled"].get<bool>());
     EXPECT_EQ(Run("scene")["active"], "level_0");
 
     StepUntil([&] { return Find("level_0:Canvas/HomeButton").value("interactable", false); });
     ASSERT_TRUE(Tap("level_0:Canvas/HomeButton"));
     BootTo("baby_room");
-    StepUntil([&] { return Run("back")["handled"].get<bool>(); });  // back on the home screen: the options
+    StepUntil([&] { return Run("key escape")["handled"].get<bool>(); });  // back on the home screen: the options
     StepUntil([&] { return Shown(std::string(kOptions) + "/Panel/TextSizeButton"); });
     const std::string panel = std::string(kOptions) + "/Panel/";
     EXPECT_EQ(Find(panel + "TextSizeButton/Holder/Text").value("text", ""), "Text size: 100%");
@@ -92,7 +94,7 @@ TEST_F(AccessibilityByDriver, SettingsTakeEffectAreKeptOutOfTheSaveAndSurviveARe
     EXPECT_FALSE(CameraBrain::allow_noise) << "reduced motion holds the cameras still";
 
     // Back closes the options window; the choices are not part of the save record.
-    EXPECT_TRUE(Run("back")["handled"].get<bool>());
+    EXPECT_TRUE(Run("key escape")["handled"].get<bool>());
     StepUntil([&] { return !Shown(panel + "TextSizeButton"); });
     EXPECT_FALSE(Shown(panel + "TextSizeButton"));
     Json file = Run("save_file");
@@ -115,7 +117,7 @@ TEST_F(AccessibilityByDriver, SettingsTakeEffectAreKeptOutOfTheSaveAndSurviveARe
     StepUntil([&] { return Find("level_0:Canvas/HomeButton").value("interactable", false); });
     ASSERT_TRUE(Tap("level_0:Canvas/HomeButton"));
     BootTo("baby_room");
-    StepUntil([&] { return Run("back")["handled"].get<bool>(); });
+    StepUntil([&] { return Run("key escape")["handled"].get<bool>(); });
     StepUntil([&] { return Shown(panel + "TextSizeButton"); });
     EXPECT_EQ(Find(panel + "TextSizeButton/Holder/Text").value("text", ""), "Text size: 150%");
     EXPECT_TRUE(Toggled(panel + "ReduceMotionToggle"));

@@ -79,20 +79,12 @@ void SdlInput::Handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
             // F12: a screenshot for testers (the window loop saves it).
             if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) screenshot_requested_ = true;
-            if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) {
-                // In a text field Escape only ends the edit; elsewhere it is the back key.
-                if (InputField* f = events_.Focused())
-                    f->EndEdit();
-                else
-                    events_.Back();
-                break;
-            }
-            if (InputField* f = events_.Focused()) {
-                if (e.key.keysym.sym == SDLK_BACKSPACE)
-                    f->Backspace();
-                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
-                    f->Submit();
-            }
+            if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
+                events_.PressKey(EventSystem::Key::Escape);
+            else if (e.key.keysym.sym == SDLK_BACKSPACE)
+                events_.PressKey(EventSystem::Key::Backspace);
+            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                events_.PressKey(EventSystem::Key::Enter);
             break;
         default:
             break;

@@ -64,11 +64,14 @@ class EventSystem {
     }
     // Where a mouse without a pressed button rests (touch has no hover); none before it moves.
     std::optional<glm::vec2> hover_position;
-    // Escape or the back key; the game decides what it does.
-    std::function<void()> on_back;
-    void Back() {
-        if (on_back) on_back();
-    }
+    // Escape or the back key with no field focused; the game decides what it does and
+    // answers whether anything happened.
+    std::function<bool()> on_back;
+    // A key as the keyboard gives it: Enter submits the focused field, Backspace deletes in
+    // it, Escape ends its edit or, with no field focused, is the back key. False when the
+    // key did nothing.
+    enum class Key { Enter, Backspace, Escape };
+    bool PressKey(Key key);
     std::string PressAt(Object* element);
     std::string ReleaseAt(Object* element);
 

@@ -26,7 +26,7 @@ void MeterAnimationView::Apply() {
             shown = t;
         else if (state == "closing")
             shown = 1.f - t;
-        else if (state == "alert")
+        else if (state == "alert" && !Accessibility::ReduceMotion())
             shake = 12.f * std::sin(t * 6.f * 6.2831853f) * (1.f - t);
         const float ease = shown * shown * (3.f - 2.f * shown);
         target->anchored_position = {shake, rest_y_ + (1.f - ease) * hidden_offset};
