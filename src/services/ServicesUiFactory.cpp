@@ -10,7 +10,8 @@ namespace sprout::ServicesUiFactory {
 Object* MakePanel(Object* parent, std::string name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                   glm::vec4 color) {
     Object* o = UiKitFactory::UiObject(std::move(name), parent, anchor, position, size);
-    UiStyle::Apply(UiKitFactory::AddImage(o, "", color), UiStyle::kCard);
+    // Opaque, whatever the colour asks: nothing behind a panel shows through it.
+    UiStyle::Apply(UiKitFactory::AddImage(o, "", {color.r, color.g, color.b, 1.f}), UiStyle::kCard);
     return o;
 }
 

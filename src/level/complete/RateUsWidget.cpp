@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/ui_kit/UiKitFactory.h"
+#include "presentation/ui_kit/UiStyle.h"
 
 namespace sprout {
 namespace {
@@ -153,7 +154,7 @@ RateUsWidget* RateUsWidget::Create(Object* canvas_parent) {
     UiKitFactory::ButtonSpec no;
     no.name = "NoButton";
     no.caption = GlobalSystemsManager::Translate("rate_us_no", "Not now");
-    no.style = UiKitFactory::kQuietButtonStyle;
+    no.style = UiKitFactory::kSecondaryButtonStyle;
     no.anchor = {0.5f, 0.f};
     no.position = {0.f, 150.f};
     no.size = {420.f, 140.f};
@@ -165,7 +166,7 @@ RateUsWidget* RateUsWidget::Create(Object* canvas_parent) {
     // The thank-you panel covers the stars once a rating is given.
     Object* thanks = Object::Create("ThanksPanel", panel);
     UiKitFactory::RectOf(thanks)->Stretch();
-    UiKitFactory::AddImage(thanks, "", kPanel, true);
+    UiStyle::Apply(UiKitFactory::AddImage(thanks, "", kPanel, true), UiStyle::kPanel);
     Label* thanks_text = UiKitFactory::MakeLabel(
         thanks, "Text", GlobalSystemsManager::Translate("rate_us_thanks", "Thank you for your rating!"), 60.f, kPlum);
     thanks_text->bold = true;

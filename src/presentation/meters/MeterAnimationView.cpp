@@ -39,7 +39,7 @@ void MeterAnimationView::Apply() {
             // Danger: the glow pulses twice a second and the icon beats and shakes with it.
             const float phase = static_cast<float>(animator->StateTime()) * 2.f * 6.2831853f;
             const float pulse = 0.5f + 0.5f * std::sin(phase);
-            alpha = 0.15f + 0.6f * pulse;
+            alpha = 0.45f * pulse;
             beat = 1.f + 0.25f * pulse;
             if (!Accessibility::ReduceMotion()) shake = 5.f * std::sin(phase * 3.f);
         }
