@@ -34,6 +34,7 @@
 #include "presentation/characters/CharacterManager.h"
 #include "presentation/characters/CharacterRigBuilder.h"
 #include "presentation/characters/CharacterWidget.h"
+#include "presentation/coins/CoinCounter.h"
 #include "presentation/coins/CoinParticleSystem.h"
 #include "presentation/effects/ObjectRevealWidget.h"
 #include "presentation/effects/ParticleEffect.h"
@@ -584,6 +585,7 @@ void BuildMenu(HomeScreenManager& home, Object* canvas) {
     home.coin_count_text = UiKitFactory::MakeLabel(coins, "CoinCount", "", 60.f, kPlum);
     RectOf(home.coin_count_text->gameObject())->Place({0.f, 0.5f}, {215.f, 0.f}, {220.f, 110.f});
     home.coin_count_text->bold = true;
+    CoinCounter::Attach(home.coin_count_text, RectOf(coins));
     // Coins paid here (the coins-for-video prompt) fly to the counter as in the levels.
     CoinParticleSystem::Create(canvas, coins);
     Object* age = UiObject("Age", top, {0.5f, 0.5f}, {0.f, 0.f}, {280.f, 120.f});
