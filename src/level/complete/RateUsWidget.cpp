@@ -162,6 +162,7 @@ RateUsWidget* RateUsWidget::Create(Object* canvas_parent) {
         if (RateUsWidget* r = self.get()) r->NoClicked();
     };
     widget->no_button = UiKitFactory::MakeButton(panel, no);
+    widget->no_button->MakeBackAction(UiKitFactory::kBackWindow);  // Escape: "Not now"
 
     // The thank-you panel covers the stars once a rating is given.
     Object* thanks = Object::Create("ThanksPanel", panel);
@@ -181,6 +182,7 @@ RateUsWidget* RateUsWidget::Create(Object* canvas_parent) {
         if (RateUsWidget* r = self.get()) r->ThankYouPanelCloseClicked();
     };
     widget->thanks_close_button = UiKitFactory::MakeButton(thanks, close);
+    widget->thanks_close_button->MakeBackAction(UiKitFactory::kBackWindow);
     thanks->SetActive(false);
     widget->thanks_panel = thanks;
     return widget;
