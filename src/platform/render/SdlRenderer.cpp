@@ -81,6 +81,7 @@ struct SdlRenderer::Impl : TextMetrics {
     std::map<std::pair<bool, int>, TTF_Font*> fonts;
     std::unordered_map<std::string, Tex> text;
     std::unordered_map<int, Tex> discs;  // white anti-aliased disc per radius in pixels
+    std::map<int, Tex> patterns;         // white pattern tiles by ShapeStyle::Pattern
     bool font_missing_logged = false;
 
     ~Impl() {
@@ -97,9 +98,11 @@ struct SdlRenderer::Impl : TextMetrics {
         for (auto& [k, t] : art) SDL_DestroyTexture(t.texture);
         for (auto& [k, t] : text) SDL_DestroyTexture(t.texture);
         for (auto& [k, t] : discs) SDL_DestroyTexture(t.texture);
+        for (auto& [k, t] : patterns) SDL_DestroyTexture(t.texture);
         art.clear();
         text.clear();
         discs.clear();
+        patterns.clear();
     }
 
     void Missing(const std::string& path, const char* why) {
@@ -283,6 +286,56 @@ struct SdlRenderer::Impl : TextMetrics {
         band(x0 + r, y1 - r, w - 2 * r, r);
     }
 
+    // A 24-pixel white tile of the pattern: diagonal stripes or a dot grid.
+    const Tex* PatternTile(ShapeStyle::Pattern p) {
+        const int key = static_cast<int>(p);
+        if (auto it = patterns.find(key); it != patterns.end()) return &it->second;
+        constexpr int kTile = 24;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kTile, kTile, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return nullptr;
+        SDL_LockSurface(s);
+        for (int y = 0; y < kTile; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < kTile; ++x) {
+                bool on = false;
+                if (p == ShapeStyle::Pattern::Stripes) {
+                    on = (x + y) % 12 < 5;
+                } else {
+                    const int dx = x % 12 - 6, dy = y % 12 - 6;
+                    on = dx * dx + dy * dy <= 8;
+                }
+                row[x] = on ? 0xffffffffu : 0x00ffffffu;
+            }
+        }
+        SDL_UnlockSurface(s);
+        Tex t{SDL_CreateTextureFromSurface(renderer, s), kTile, kTile};
+        SDL_FreeSurface(s);
+        if (!t.texture) return nullptr;
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        return &(patterns[key] = t);
+    }
+
+    // The pattern tiled over `f` (clipped to it), in dark plum at low alpha.
+    void PatternOver(SDL_FRect f, ShapeStyle::Pattern p, float alpha) {
+        const Tex* tile = p == ShapeStyle::Pattern::None ? nullptr : PatternTile(p);
+        if (!tile || f.w < 1.f || f.h < 1.f) return;
+        SDL_Rect old;
+        SDL_RenderGetClipRect(renderer, &old);
+        const bool had_clip = SDL_RenderIsClipEnabled(renderer);
+        SDL_Rect area{static_cast<int>(std::lround(f.x)), static_cast<int>(std::lround(f.y)),
+                      static_cast<int>(std::lround(f.w)), static_cast<int>(std::lround(f.h))};
+        SDL_Rect clip = area;
+        if (had_clip && !SDL_IntersectRect(&old, &area, &clip)) return;
+        SDL_RenderSetClipRect(renderer, &clip);
+        SetTint(tile->texture, {0x4a / 255.f, 0x3b / 255.f, 0x52 / 255.f, 0.35f * alpha});
+        for (int y = area.y; y < area.y + area.h; y += tile->h)
+            for (int x = area.x; x < area.x + area.w; x += tile->w) {
+                SDL_Rect at{x, y, tile->w, tile->h};
+                SDL_RenderCopy(renderer, tile->texture, nullptr, &at);
+            }
+        SDL_RenderSetClipRect(renderer, had_clip ? &old : nullptr);
+    }
+
     // Shadow, fill and outline of a styled plain rect; sizes in canvas units times `scale`.
     void Shape(SDL_FRect f, const ShapeStyle& s, glm::vec4 fill, float scale) {
         if (fill.a <= 0.f) return;
@@ -301,6 +354,7 @@ struct SdlRenderer::Impl : TextMetrics {
         f.x += s.offset.x * scale;
         f.y += s.offset.y * scale;
         if (!s.hollow) RoundedRect(f, radius, fill);
+        if (!s.hollow) PatternOver(f, s.pattern, fill.a);
         int ow = s.outline_width > 0.f ? std::max(1, static_cast<int>(std::lround(s.outline_width * scale))) : 0;
         if (ow > 0 && s.outline_color.a > 0.f) {
             glm::vec4 oc = s.outline_color;

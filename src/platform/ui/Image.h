@@ -24,8 +24,13 @@ struct ShapeStyle {
     glm::vec4 shadow_color{0.f};
     glm::vec2 offset{0.f};  // where the face is drawn from the rect (a pressed button sinks)
     bool hollow = false;
+    // A texture over the fill that tells states apart without colour (colour-safe meters).
+    enum class Pattern { None, Stripes, Dots };
+    Pattern pattern = Pattern::None;
     bool operator==(const ShapeStyle&) const = default;
-    bool IsPlain() const { return corner_radius <= 0.f && outline_width <= 0.f && shadow_color.a <= 0.f; }
+    bool IsPlain() const {
+        return corner_radius <= 0.f && outline_width <= 0.f && shadow_color.a <= 0.f && pattern == Pattern::None;
+    }
 };
 
 // A picture (or a plain rect when sprite is empty) filling its RectTransform.

@@ -21,6 +21,11 @@ void MeterReadout::Update() {
         if (on) value_text->SetText(std::to_string(static_cast<int>(std::lround(value * 100.f))));
     }
     if (warning_mark) warning_mark->gameObject()->SetActive(on && value < kLowValue);
+    // The fill's texture tells the bands apart: stripes when low, dots in the middle band.
+    if (Image* fill = bar->life_bar_fill_image) {
+        using P = ShapeStyle::Pattern;
+        fill->shape.pattern = !on ? P::None : value < kLowValue ? P::Stripes : value < 0.75f ? P::Dots : P::None;
+    }
 }
 
 void MeterReadout::RemapReferences(const CloneMap& map) {

@@ -8,9 +8,9 @@ class Image;
 class Label;
 
 // What a meter shows besides its fill. With the colour-safe setting the bar's value is written
-// on it and a warning mark stands beside a low or empty bar, so the meter reads without
-// telling its colours apart. The fill's colour comes from the bar (which picks the
-// colour-safe palette itself).
+// on it, its fill is striped when low and dotted in the middle band, and a warning mark stands
+// beside a low or empty bar, so the meter reads without telling its colours apart. The fill's colour comes from the bar
+// (which picks the colour-safe palette itself).
 class MeterReadout : public Behaviour<MeterReadout> {
   public:
     static constexpr float kLowValue = 0.35f;  // below this the warning mark shows
