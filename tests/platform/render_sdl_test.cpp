@@ -144,3 +144,56 @@ TEST(RenderSdl, OffscreenFrameShowsSvgSpritesFillsAndText) {
 }
 
 }  // namespace
+
+TEST(RenderSdl, StyledShapesHaveRoundCornersAnOutlineOverTheFillAShadowAndPatterns) {
+    Time::Reset();
+    Engine engine;
+    SdlRenderer renderer;
+    std::string error;
+    SdlWindowOptions options;
+    options.hidden = true;
+    if (!renderer.Open(options, error)) GTEST_SKIP() << "no SDL video here: " << error;
+    renderer.Install(engine);
+    Object* canvas = Object::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    ShapeStyle style;
+    style.corner_radius = 80.f;
+    style.outline_width = 12.f;
+    style.outline_color = Rgba(kPlum);
+    style.shadow_offset = {0.f, 40.f};
+    style.shadow_color = Rgba(kPlum);
+    const Rect card_r{200, 1000, 600, 400}, frame_r{200, 400, 600, 200}, striped_r{200, 100, 600, 200};
+    auto* card = Element(canvas, "Card", card_r)->AddComponent<Image>();
+    card->color = Rgba(kMint);
+    card->shape = style;
+    // A hollow frame over a coral rect: only its outline is drawn.
+    auto* under = Element(canvas, "Under", frame_r)->AddComponent<Image>();
+    under->color = Rgba(kCoral);
+    ShapeStyle frame;
+    frame.corner_radius = 40.f;
+    frame.outline_width = 12.f;
+    frame.outline_color = Rgba(kSky);
+    frame.hollow = true;
+    auto* over = Element(canvas, "Frame", frame_r)->AddComponent<Image>();
+    over->shape = frame;
+    auto* striped = Element(canvas, "Striped", striped_r)->AddComponent<Image>();
+    striped->color = Rgba(kCream);
+    striped->shape.pattern = ShapeStyle::Pattern::Stripes;
+    engine.RunFrames(1);
+    std::string path = (std::filesystem::path(::testing::TempDir()) / "render_shapes.png").string();
+    ASSERT_TRUE(renderer.SavePng(path));
+    Pixels px(path);
+    ASSERT_NE(px.s, nullptr);
+
+    const glm::ivec3 background = px.At(100, 1800);
+    EXPECT_TRUE(Near(px.At(500, 1200), kMint)) << "the fill inside";
+    EXPECT_TRUE(Near(px.At(204, 1396), background)) << "the corner is cut round";
+    EXPECT_TRUE(Near(px.At(500, 1394), kPlum)) << "the outline along the top edge";
+    EXPECT_TRUE(Near(px.At(206, 1200), kPlum)) << "and the left edge";
+    EXPECT_FALSE(Near(px.At(500, 980), background, 3)) << "a shadow below the card";
+    EXPECT_TRUE(Near(px.At(500, 500), kCoral)) << "a hollow frame leaves what is under it";
+    EXPECT_TRUE(Near(px.At(500, 406), kSky)) << "and draws its outline";
+    const int cream = px.CountNear(striped_r, kCream, 6);
+    EXPECT_GT(cream, 0);
+    EXPECT_LT(cream, static_cast<int>(striped_r.width * striped_r.height / 4) * 8 / 10) << "stripes darken part of it";
+}

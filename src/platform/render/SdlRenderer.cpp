@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -213,6 +214,24 @@ struct SdlRenderer::Impl : TextMetrics {
         SDL_RenderFillRectF(renderer, &r);
     }
 
+    // A white w x h texture whose alpha at each pixel is alpha_at(x, y), 0 to 255.
+    template <typename AlphaAt>
+    std::optional<Tex> WhiteTexture(int w, int h, AlphaAt alpha_at) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return std::nullopt;
+        SDL_LockSurface(s);
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < w; ++x) row[x] = (std::min<Uint32>(alpha_at(x, y), 255u) << 24) | 0x00ffffffu;
+        }
+        SDL_UnlockSurface(s);
+        Tex t{SDL_CreateTextureFromSurface(renderer, s), w, h};
+        SDL_FreeSurface(s);
+        if (!t.texture) return std::nullopt;
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        return t;
+    }
+
     // A white disc of radius r pixels (a ring when `hole` > 0) whose edge pixels carry their
     // coverage as alpha: the corners of rounded shapes, tinted per draw.
     const Tex* Disc(int r, int hole) {
@@ -220,35 +239,20 @@ struct SdlRenderer::Impl : TextMetrics {
         hole = std::clamp(hole, 0, r - 1);
         const int key = r * 1024 + hole;
         if (auto it = discs.find(key); it != discs.end()) return &it->second;
-        const int d = 2 * r;
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, d, d, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!s) return nullptr;
-        SDL_LockSurface(s);
         const float outer2 = static_cast<float>(r * r), inner2 = static_cast<float>(hole * hole);
-        for (int y = 0; y < d; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-            for (int x = 0; x < d; ++x) {
-                // 4x4 samples a pixel keep the edge smooth at every size.
-                int inside = 0;
-                for (int sy = 0; sy < 4; ++sy)
-                    for (int sx = 0; sx < 4; ++sx) {
-                        float px =
-                            static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4.f - static_cast<float>(r);
-                        float py =
-                            static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.f - static_cast<float>(r);
-                        float q = px * px + py * py;
-                        inside += q <= outer2 && (hole == 0 || q >= inner2) ? 1 : 0;
-                    }
-                Uint32 a = static_cast<Uint32>(inside * 255 / 16);
-                row[x] = (a << 24) | 0x00ffffffu;
-            }
-        }
-        SDL_UnlockSurface(s);
-        Tex t{SDL_CreateTextureFromSurface(renderer, s), d, d};
-        SDL_FreeSurface(s);
-        if (!t.texture) return nullptr;
-        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        return &(discs[key] = t);
+        auto t = WhiteTexture(2 * r, 2 * r, [&](int x, int y) {
+            // 4x4 samples a pixel keep the edge smooth at every size.
+            int inside = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    float px = static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4.f - static_cast<float>(r);
+                    float py = static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.f - static_cast<float>(r);
+                    float q = px * px + py * py;
+                    inside += q <= outer2 && (hole == 0 || q >= inner2) ? 1 : 0;
+                }
+            return static_cast<Uint32>(inside * 255 / 16);
+        });
+        return t ? &(discs[key] = *t) : nullptr;
     }
 
     // A rounded rect on whole pixels (no seams between its pieces): four disc quarters and
@@ -290,29 +294,12 @@ struct SdlRenderer::Impl : TextMetrics {
     const Tex* PatternTile(ShapeStyle::Pattern p) {
         const int key = static_cast<int>(p);
         if (auto it = patterns.find(key); it != patterns.end()) return &it->second;
-        constexpr int kTile = 24;
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kTile, kTile, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!s) return nullptr;
-        SDL_LockSurface(s);
-        for (int y = 0; y < kTile; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-            for (int x = 0; x < kTile; ++x) {
-                bool on = false;
-                if (p == ShapeStyle::Pattern::Stripes) {
-                    on = (x + y) % 12 < 5;
-                } else {
-                    const int dx = x % 12 - 6, dy = y % 12 - 6;
-                    on = dx * dx + dy * dy <= 8;
-                }
-                row[x] = on ? 0xffffffffu : 0x00ffffffu;
-            }
-        }
-        SDL_UnlockSurface(s);
-        Tex t{SDL_CreateTextureFromSurface(renderer, s), kTile, kTile};
-        SDL_FreeSurface(s);
-        if (!t.texture) return nullptr;
-        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        return &(patterns[key] = t);
+        auto t = WhiteTexture(24, 24, [p](int x, int y) -> Uint32 {
+            if (p == ShapeStyle::Pattern::Stripes) return (x + y) % 12 < 5 ? 255 : 0;
+            const int dx = x % 12 - 6, dy = y % 12 - 6;
+            return dx * dx + dy * dy <= 8 ? 255 : 0;
+        });
+        return t ? &(patterns[key] = *t) : nullptr;
     }
 
     // The pattern tiled over `f` (clipped to it), in dark plum at low alpha.
