@@ -61,16 +61,23 @@ const glm::ivec3 kMint{0x7c, 0xc6, 0xa8}, kPlum{0x4a, 0x3b, 0x52}, kCream{0xff, 
     kSky{0x6f, 0xa8, 0xdc}, kCoral{0xe8, 0x6a, 0x6a};
 glm::vec4 Rgba(glm::ivec3 c) { return {c.r / 255.f, c.g / 255.f, c.b / 255.f, 1.f}; }
 
+// A hidden 540 x 960 window drawing `engine`; "" when it opened, else why not.
+std::string OpenHidden(SdlRenderer& renderer, Engine& engine) {
+    std::string error;
+    SdlWindowOptions options;
+    options.hidden = true;
+    if (!renderer.Open(options, error)) return error.empty() ? "cannot open" : error;
+    renderer.Install(engine);
+    return "";
+}
+
 TEST(RenderSdl, OffscreenFrameShowsSvgSpritesFillsAndText) {
     Time::Reset();
     Log::Clear();
     Engine engine;
     SdlRenderer renderer;
-    std::string error;
-    SdlWindowOptions options;
-    options.hidden = true;
-    if (!renderer.Open(options, error)) GTEST_SKIP() << "no SDL video here: " << error;
-    renderer.Install(engine);
+    if (std::string error = OpenHidden(renderer, engine); !error.empty())
+        GTEST_SKIP() << "no SDL video here: " << error;
 
     // World layer: a coin in the middle of the default view (5 units = half the height).
     Object* coin = Object::Create("Coin");
@@ -149,11 +156,8 @@ TEST(RenderSdl, StyledShapesHaveRoundCornersAnOutlineOverTheFillAShadowAndPatter
     Time::Reset();
     Engine engine;
     SdlRenderer renderer;
-    std::string error;
-    SdlWindowOptions options;
-    options.hidden = true;
-    if (!renderer.Open(options, error)) GTEST_SKIP() << "no SDL video here: " << error;
-    renderer.Install(engine);
+    if (std::string error = OpenHidden(renderer, engine); !error.empty())
+        GTEST_SKIP() << "no SDL video here: " << error;
     Object* canvas = Object::Create("Canvas");
     canvas->AddComponent<Canvas>();
     ShapeStyle style;
