@@ -1,5 +1,6 @@
 #include "app/BootScene.h"
 
+#include "foundation/Accessibility.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/Settings.h"
 #include "platform/engine/Engine.h"
@@ -36,6 +37,7 @@ constexpr int kDebugCanvasOrder = 890;
 void BootScene::Register(Engine& engine) { engine.RegisterScene(kName, &BootScene::Build); }
 
 bool BootScene::Build(Scene&) {
+    Accessibility::Load();
     // Windows and the curtain cannot work without their controllers: stop the start here.
     if (!UiKitFactory::LoadController("window_animator") || !UiKitFactory::LoadController("curtain_animator")) {
         Log::Error("boot scene: the UI animations could not be read (see above)");

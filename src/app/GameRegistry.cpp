@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/services/LocalizationTable.h"
 #include "platform/services/Paths.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/UiDescription.h"
 #include "presentation/global/GiftManager.h"
 #include "presentation/ui_kit/GenericButton.h"
@@ -62,6 +63,9 @@ void RegisterGame(Engine& engine, HeadlessDriver* driver) {
     RegisterLevelScenes(engine);
     HomeScene::Register(engine);
     RegisterGiftScenes(engine);
+    // Escape and the back key: the top window or the shop closes, the home screen opens its
+    // options; inside a level nothing leaves silently.
+    if (EventSystem* events = EventSystem::Current()) events->on_back = [] { return GenericButton::PerformBack(); };
     if (driver) RegisterSaveCommands(*driver);
     if (driver) RegisterAdsDriverCommands(*driver);
     if (driver) RegisterAnalyticsDriverCommands(*driver);

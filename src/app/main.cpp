@@ -39,6 +39,7 @@ struct Options {
     std::string commands;    // file of driver commands; empty = stdin
     std::string save;        // start from this save file (encrypted or plain JSON)
     std::string screenshot;  // window run: save a PNG after `frames` frames, then quit
+    bool render = false;     // headless run drawn offscreen, so `screenshot` can save frames
     int frames = 0;
     std::optional<glm::ivec2> size;  // window size; unset: the remembered size, else 540 x 960
     std::string data_dir, content_dir, settings, lang;
@@ -91,6 +92,7 @@ void DeclareOptions(CLI::App& app, Options& o) {
         ->option_text("N")
         ->check(kSeedNumber);
     app.add_flag("--quiet", o.quiet, "do not echo log lines to standard error");
+    app.add_flag("--render", o.render, "headless: draw offscreen, so the driver's screenshot command saves frames");
     app.add_option_function<std::string>(
            "--size", [&o](const std::string& v) { o.size = ParseWindowSize(v); }, "window size in pixels")
         ->option_text("WxH");
@@ -137,10 +139,38 @@ bool ApplyOptions(const Options& o) {
 }
 
 int RunHeadless(Engine& engine, const Options& o) {
-    NullRenderer renderer;
-    renderer.Install(engine);
+    NullRenderer null_renderer;
+    SdlRenderer sdl_renderer;
+    Renderer* renderer = &null_renderer;
+    if (o.render) {
+        // Drawn into SDL's offscreen framebuffer: the driver's `screenshot` saves what a
+        // window would show, without a display.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        SdlWindowOptions wo;
+        if (o.size) {
+            wo.width = o.size->x;
+            wo.height = o.size->y;
+        }
+        wo.hidden = true;
+        std::string error;
+        if (!sdl_renderer.Open(wo, error)) {
+            std::fprintf(stderr, "cannot draw offscreen: %s\n", error.c_str());
+            return 1;
+        }
+        renderer = &sdl_renderer;
+    }
+    renderer->Install(engine);
     EventSystem events(engine);
     HeadlessDriver driver(engine);
+    driver.RegisterCommand("screenshot", "screenshot <file.png>  (needs --render)",
+                           [renderer](const HeadlessDriver::Args& a, std::string& err) -> HeadlessDriver::Json {
+                               if (a.size() != 1) {
+                                   err = "expected one file name";
+                                   return {};
+                               }
+                               if (!renderer->SavePng(a[0])) err = "cannot save a screenshot without --render";
+                               return {{"path", a[0]}};
+                           });
     RegisterGame(engine, &driver);
     engine.LoadScene(kFirstScene);
     if (o.commands.empty()) {

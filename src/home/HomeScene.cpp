@@ -34,6 +34,7 @@
 #include "presentation/characters/CharacterManager.h"
 #include "presentation/characters/CharacterRigBuilder.h"
 #include "presentation/characters/CharacterWidget.h"
+#include "presentation/coins/CoinCounter.h"
 #include "presentation/coins/CoinParticleSystem.h"
 #include "presentation/effects/ObjectRevealWidget.h"
 #include "presentation/effects/ParticleEffect.h"
@@ -41,6 +42,7 @@
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/placeables/PlaceableObject.h"
 #include "presentation/ui_kit/UiKitFactory.h"
+#include "presentation/ui_kit/UiStyle.h"
 #include "services/OptionsMenuWidget.h"
 #include "services/ads/AdjustScreenWhenBannerIsActiveWidget.h"
 #include "services/ads/LoadingAdIndicationWidget.h"
@@ -50,7 +52,7 @@ namespace sprout {
 namespace {
 
 constexpr glm::vec4 kPlum{0x4a / 255.f, 0x3b / 255.f, 0x52 / 255.f, 1.f};
-constexpr glm::vec4 kPanel{1.f, 1.f, 1.f, 0.95f};
+constexpr glm::vec4 kPanel{1.f, 1.f, 1.f, 1.f};
 constexpr glm::vec4 kCream{0xff / 255.f, 0xf4 / 255.f, 0xe6 / 255.f, 1.f};
 constexpr glm::vec4 kShadow{0x4a / 255.f, 0x3b / 255.f, 0x52 / 255.f, 0.2f};
 
@@ -168,6 +170,7 @@ ParticleEffect* MakeSparkles(Object* parent, std::string name, int order, float 
     fx->velocity = {0.f, 1.2f, 0.f};
     fx->lifetime = 0.8f;
     fx->play_on_awake = true;
+    fx->one_shot = true;  // a reveal plays once and is gone
     for (int i = 0; i < 6; ++i) {
         Object* p = Object::Create("Sparkle" + std::to_string(i), o);
         p->transform.local_position = {spread * (static_cast<float>(i % 3) - 1.f), 0.25f * static_cast<float>(i / 3),
@@ -375,7 +378,7 @@ PurchaseItemButton* MakeItemButtonTemplate(Object* parent, glm::vec2 size) {
     Object* panel = Object::Create("PricePanel", holder);
     RectOf(panel)->SetAnchors({0.f, 0.f}, {1.f, 0.26f});
     RectOf(panel)->SetOffsets(10.f, 10.f, 10.f, 0.f);
-    button->price_panel = AddImage(panel, "", glm::vec4(1.f));
+    button->price_panel = UiStyle::Apply(AddImage(panel, "", glm::vec4(1.f)), UiStyle::kBadge);
     panel->SetSiblingIndex(0);  // under the text
     if (Label* text = button->button_text.get()) {
         RectTransform* rt = text->GetComponent<RectTransform>();
@@ -432,31 +435,47 @@ ItemsSelectionWidget* MakeShop(Object* canvas, const std::string& name, const st
     // The shop sits at the bottom, so the room or the child stays in view above it.
     RectOf(panel)->Place({0.5f, 0.f}, {0.f, 560.f}, spec.panel_size);
 
-    Object* tabs = UiObject("Tabs", panel, {0.5f, 1.f}, {0.f, -190.f}, {1000.f, 140.f});
+    // Below the title (which takes the panel's top 180 units), never over it.
+    Object* tabs = UiObject("Tabs", panel, {0.5f, 1.f}, {0.f, -255.f}, {1000.f, 140.f});
     shop->TABS_content = tabs;
     UiKitFactory::ButtonSpec tab_spec;
     tab_spec.name = "Tab";
     tab_spec.size = {128.f, 128.f};
     Object* tab_templates = Dormant("Templates", tabs);
     shop->tab_button_template = UiKitFactory::MakeButton<PurchaseItemButton>(tab_templates, tab_spec);
+    PurchaseItemButton::AddSelectionRing(shop->tab_button_template);
     shop->place_tab_button = [](Object* b, int i) {
         RectOf(b)->Place({0.f, 0.5f}, {72.f + 142.f * static_cast<float>(i), 0.f}, {128.f, 128.f});
     };
 
     Object* shelf = UiObject("Shelf", panel, {0.5f, 0.f}, {0.f, 350.f}, {1000.f, 660.f});
-    shop->shelf_background_images.push_back(AddImage(shelf, "", glm::vec4(1.f)));
+    shop->shelf_background_images.push_back(UiStyle::Apply(AddImage(shelf, "", glm::vec4(1.f)), UiStyle::kCard));
     Object* items = UiObject("Items", shelf, {0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 660.f});
     shop->ITEMS_content = items;
     Object* item_templates = Dormant("Templates", items);
     shop->item_button_template = MakeItemButtonTemplate(item_templates, {290.f, 300.f});
-    shop->place_item_button = [](Object* b, int i) {
+    PurchaseItemButton::AddSelectionRing(shop->item_button_template);
+    // Rows of three; a shelf of one row takes one row's height, and the panel with it.
+    auto rows = std::make_shared<int>(2);
+    shop->place_item_button = [rows](Object* b, int i) {
         const float x = -315.f + 315.f * static_cast<float>(i % 3);
-        const float y = 160.f - 320.f * static_cast<float>(i / 3);
+        const float y = 160.f * static_cast<float>(*rows - 1) - 320.f * static_cast<float>(i / 3);
         RectOf(b)->Place({0.5f, 0.5f}, {x, y}, {290.f, 300.f});
+    };
+    Ref<RectTransform> panel_ref = RectOf(panel), shelf_ref = RectOf(shelf), items_ref = RectOf(items);
+    shop->arrange_shelf = [rows, panel_ref, shelf_ref, items_ref](int count) {
+        *rows = count <= 3 ? 1 : 2;
+        const float shelf_height = 320.f * static_cast<float>(*rows) + 20.f;
+        const float panel_height = 400.f + shelf_height;
+        if (RectTransform* p = panel_ref.get())
+            p->Place({0.5f, 0.f}, {0.f, 30.f + panel_height * 0.5f}, {1040.f, panel_height});
+        if (RectTransform* s = shelf_ref.get())
+            s->Place({0.5f, 0.f}, {0.f, 20.f + shelf_height * 0.5f}, {1000.f, shelf_height});
+        if (RectTransform* it = items_ref.get()) it->Place({0.5f, 0.5f}, {0.f, 0.f}, {1000.f, shelf_height});
     };
 
     Object* close_bkg = UiObject("CloseBackground", panel, {1.f, 1.f}, {-70.f, -70.f}, {120.f, 120.f});
-    AddImage(close_bkg, "", kShadow);
+    AddImage(close_bkg, "", kShadow)->shape.corner_radius = 60.f;  // a round shade behind the close button
     shop->close_button_bkg = close_bkg;
     UiKitFactory::ButtonSpec close_spec;
     close_spec.name = "CloseButton";
@@ -470,6 +489,7 @@ ItemsSelectionWidget* MakeShop(Object* canvas, const std::string& name, const st
     };
     shop->close_button = UiKitFactory::MakeButton(panel, close_spec);
     shop->close_button->SetUp("", "ui/close.svg", nullptr, close_spec.action, true);
+    shop->close_button->MakeBackAction(UiKitFactory::kBackShop);
     shop->close_button->re_enable_after_click = true;  // the same button closes every opening
 
     // The purchase dialog, over the shelf.
@@ -481,7 +501,7 @@ ItemsSelectionWidget* MakeShop(Object* canvas, const std::string& name, const st
     dialog->item_names = std::move(names);
     shop->confirmPurchaseWidget = dialog;
     Object* dpanel = UiObject("Panel", dialog_object, {0.5f, 0.f}, {0.f, 560.f}, {860.f, 900.f});
-    AddImage(dpanel, "", kPanel);
+    UiStyle::Apply(AddImage(dpanel, "", kPanel), UiStyle::kPanel);
     dialog->item_name_text = UiKitFactory::MakeLabel(dpanel, "Name", "", 60.f, kPlum);
     dialog->item_name_text->bold = true;
     RectOf(dialog->item_name_text->gameObject())->Place({0.5f, 1.f}, {0.f, -80.f}, {800.f, 100.f});
@@ -494,13 +514,22 @@ ItemsSelectionWidget* MakeShop(Object* canvas, const std::string& name, const st
     buy_spec.position = {150.f, 130.f};
     buy_spec.size = {400.f, 150.f};
     dialog->buy_button = UiKitFactory::MakeButton<PurchaseItemButton>(dpanel, buy_spec);
+    // The picture on the left and the price beside it, never over it.
+    if (Image* icon = dialog->buy_button->button_additional_image.get()) {
+        RectOf(icon->gameObject())->SetAnchors({0.f, 0.f}, {0.42f, 1.f});
+        RectOf(icon->gameObject())->SetOffsets(20.f, 16.f, 0.f, 16.f);
+    }
+    if (Label* price = dialog->buy_button->button_text.get()) {
+        RectOf(price->gameObject())->SetAnchors({0.42f, 0.f}, {1.f, 1.f});
+        RectOf(price->gameObject())->SetOffsets(0.f, 0.f, 16.f, 0.f);
+    }
     Object* video = UiObject("VideoMark", dialog->buy_button->gameObject(), {0.f, 0.5f}, {50.f, 0.f}, {80.f, 80.f});
     AddImage(video, "ui/video.svg", glm::vec4(1.f));
     dialog->buy_button->watch_video_indication_stuff = {video};
     video->SetActive(false);
     UiKitFactory::ButtonSpec back_spec;
     back_spec.name = "CloseButton";
-    back_spec.style = UiKitFactory::kQuietButtonStyle;
+    back_spec.style = UiKitFactory::kSecondaryButtonStyle;
     back_spec.caption = T("shop_back", "Back");
     back_spec.anchor = {0.5f, 0.f};
     back_spec.position = {-230.f, 130.f};
@@ -510,6 +539,7 @@ ItemsSelectionWidget* MakeShop(Object* canvas, const std::string& name, const st
         if (ConfirmPurchaseWidget* d = dialog_ref.get()) d->ClosePressed();
     };
     dialog->close_button = UiKitFactory::MakeButton(dpanel, back_spec);
+    dialog->close_button->MakeBackAction(UiKitFactory::kBackWindow);
     Object* loading = UiObject("AdLoading", dpanel, {0.5f, 0.f}, {0.f, 260.f}, {800.f, 70.f});
     dialog->loading_ad_indicator_section = loading;
     auto* indication = loading->AddComponent<LoadingAdIndicationWidget>();
@@ -553,15 +583,16 @@ void BuildMenu(HomeScreenManager& home, Object* canvas) {
 
     Object* top = UiObject("TopBar", menu, {0.5f, 1.f}, {0.f, -110.f}, {1040.f, 160.f});
     Object* coins = UiObject("Coins", top, {0.f, 0.5f}, {190.f, 0.f}, {340.f, 120.f});
-    AddImage(coins, "", kPanel);
+    UiStyle::Apply(AddImage(coins, "", kPanel), UiStyle::kBadge);
     AddImage(UiObject("CoinIcon", coins, {0.f, 0.5f}, {60.f, 0.f}, {90.f, 90.f}), "ui/coin.svg", glm::vec4(1.f));
     home.coin_count_text = UiKitFactory::MakeLabel(coins, "CoinCount", "", 60.f, kPlum);
     RectOf(home.coin_count_text->gameObject())->Place({0.f, 0.5f}, {215.f, 0.f}, {220.f, 110.f});
     home.coin_count_text->bold = true;
+    CoinCounter::Attach(home.coin_count_text, RectOf(coins));
     // Coins paid here (the coins-for-video prompt) fly to the counter as in the levels.
     CoinParticleSystem::Create(canvas, coins);
     Object* age = UiObject("Age", top, {0.5f, 0.5f}, {0.f, 0.f}, {280.f, 120.f});
-    AddImage(age, "", kPanel);
+    UiStyle::Apply(AddImage(age, "", kPanel), UiStyle::kBadge);
     home.current_age_text = UiKitFactory::MakeLabel(age, "AgeText", "", 56.f, kPlum);
     home.current_age_text->bold = true;
 
@@ -572,9 +603,16 @@ void BuildMenu(HomeScreenManager& home, Object* canvas) {
         };
     };
     MenuButton(top, "OptionsButton", "", "ui/gear.svg", {1.f, 0.5f}, {-80.f, 0.f}, {130.f, 130.f},
-               call(&HomeScreenManager::OptionsClicked), UiKitFactory::kQuietButtonStyle);
-    MenuButton(top, "BirthdayButton", "", "ui/star.svg", {1.f, 0.5f}, {-230.f, 0.f}, {130.f, 130.f},
-               call(&HomeScreenManager::OpenBirthdayGiftsOptions), UiKitFactory::kPremiumButtonStyle);
+               call(&HomeScreenManager::OptionsClicked), UiKitFactory::kQuietButtonStyle)
+        ->MakeBackAction(UiKitFactory::kBackHomeMenu);
+    GenericButton* gifts =
+        MenuButton(top, "BirthdayButton", "", "ui/star.svg", {1.f, 0.5f}, {-230.f, 0.f}, {130.f, 130.f},
+                   call(&HomeScreenManager::OpenBirthdayGiftsOptions), UiKitFactory::kPremiumButtonStyle);
+    // The star alone does not say where it leads.
+    Label* gifts_caption =
+        UiKitFactory::MakeLabel(gifts->gameObject(), "Caption", T("home_gifts_shortcut", "Gifts"), 34.f, kPlum);
+    gifts_caption->bold = true;
+    RectOf(gifts_caption->gameObject())->Place({0.5f, 0.f}, {0.f, -36.f}, {200.f, 50.f});
     MenuButton(menu, "EditRoomButton", T("home_room", "Room"), nullptr, {0.5f, 0.f}, {-340.f, 300.f}, {300.f, 150.f},
                call(&HomeScreenManager::EditRoomClicked), UiKitFactory::kQuietButtonStyle);
     MenuButton(menu, "EditClothesButton", T("home_clothes", "Clothes"), nullptr, {0.5f, 0.f}, {340.f, 300.f},

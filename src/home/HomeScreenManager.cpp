@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "presentation/characters/CharacterDisplayWidget.h"
 #include "presentation/characters/CharacterWidget.h"
+#include "presentation/coins/CoinCounter.h"
 #include "presentation/effects/ParticleEffect.h"
 #include "presentation/effects/TouchInteractionWidget.h"
 #include "presentation/global/GiftManager.h"
@@ -65,7 +66,11 @@ void HomeScreenManager::OnDestroy() {
 }
 
 void HomeScreenManager::UpdateCoinCount() {
-    if (SaveData* save = SaveDataManager::Live(); save && coin_count_text)
+    SaveData* save = SaveDataManager::Live();
+    if (!save || !coin_count_text) return;
+    if (auto* counter = coin_count_text->GetComponent<CoinCounter>())
+        counter->ChangeTo(save->coin_count, false);  // a gain pops the counter
+    else
         coin_count_text->SetText(std::to_string(save->coin_count));
 }
 

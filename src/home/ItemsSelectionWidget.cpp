@@ -14,6 +14,9 @@
 namespace sprout {
 namespace {
 
+constexpr glm::vec4 kPriceColor{0x4a / 255.f, 0x3b / 255.f, 0x52 / 255.f, 1.f};              // plum
+constexpr glm::vec4 kUnaffordablePriceColor{0xd9 / 255.f, 0x53 / 255.f, 0x4f / 255.f, 1.f};  // no-life red
+
 int Age() {
     SaveData* save = SaveDataManager::Live();
     return save ? save->current_level_index : 0;
@@ -110,7 +113,16 @@ void ItemsSelectionWidget::SetUpPurchaseButton(PurchaseItemButton* item_button,
     if (!item_button || !definition) return;
     const PlaceableDefinition& def = *definition;
     const bool owned = def.itemStateData.purchased;
-    item_button->SetUp(std::to_string(def.price), def.sprite, std::move(buttonUIDefinition), {}, true);
+    // The caption's colour tells the state: plum on the price badge, coral for a price the
+    // player cannot pay yet, the style's own colour for "Owned" on the bare button.
+    const SaveData* save = SaveDataManager::Live();
+    const bool affordable = def.purchase_method != PurchaseMethod::coin || (save && save->coin_count >= def.price);
+    if (owned)
+        item_button->caption_color.reset();
+    else
+        item_button->caption_color = affordable || IsAgeLocked(def, Age()) ? kPriceColor : kUnaffordablePriceColor;
+    item_button->SetUp(owned ? GlobalSystemsManager::Translate("owned", "Owned") : std::to_string(def.price),
+                       def.sprite, std::move(buttonUIDefinition), {}, true);
     // A shop button shows its picture and its text together.
     if (Label* text = item_button->button_text.get()) text->gameObject()->SetActive(true);
     item_button->my_index = index;
@@ -171,6 +183,12 @@ void ItemsSelectionWidget::SetUpShelf(int shlef_index) {
                                                                                       : default_button_definition;
         SetUpPurchaseButton(
             button, definition, static_cast<int>(i), [this](int32_t index) { ItemClicked(index); }, style);
+    }
+    if (arrange_shelf) {
+        arrange_shelf(static_cast<int>(shelf.placeables.size()));
+        for (size_t i = 0; i < item_buttons.size(); ++i)
+            if (item_buttons[i] && place_item_button)
+                place_item_button(&item_buttons[i]->object(), static_cast<int>(i));
     }
     ACTIVE_ITEM_CLICKED_INDEX = -1;
     // Every shelf set-up re-selects the category's active item (made active again and saved).

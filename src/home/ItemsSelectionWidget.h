@@ -55,6 +55,9 @@ class ItemsSelectionWidget : public Behaviour<ItemsSelectionWidget> {
 
     // Where the n-th button goes inside its content (authored layout of the buttons made at run time).
     std::function<void(Object* button, int index)> place_item_button;
+    // Told the number of items of each shelf before its buttons are placed, so the shelf can
+    // take the height its rows need; may be empty.
+    std::function<void(int count)> arrange_shelf;
     std::function<void(Object* button, int index)> place_tab_button;
 
     void SetUp(IndexCallback state_callback, ItemSelectionCallback itemSelectionCallback,

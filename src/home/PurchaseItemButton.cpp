@@ -1,6 +1,10 @@
 #include "home/PurchaseItemButton.h"
 
 #include "platform/engine/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "presentation/ui_kit/UiStyle.h"
 
 namespace sprout {
 
@@ -8,19 +12,51 @@ void PurchaseItemButton::TintPricePanel(const glm::vec4& color) {
     if (price_panel) price_panel->color = color;
 }
 
+// The price sits on a white badge, pressed a little darker, so it reads on every style.
 void PurchaseItemButton::ImplementReleaseStyle() {
     GenericButton::ImplementReleaseStyle();
-    if (my_button_definition) TintPricePanel(my_button_definition->base_color);
+    TintPricePanel(glm::vec4(1.f));
+    if (selection_ring) selection_ring->gameObject()->SetActive(false);
+    if (Label* label = button_text.get(); label && caption_color) label->color = *caption_color;
 }
 
 void PurchaseItemButton::ImplementPressedStyle() {
     GenericButton::ImplementPressedStyle();
-    if (my_button_definition) TintPricePanel(my_button_definition->pressed_color);
+    TintPricePanel(glm::vec4(0.9f, 0.9f, 0.9f, 1.f));
 }
 
 void PurchaseItemButton::ImplementDisabledStyle() {
+    if (selection_ring) {
+        // Selected: the normal look, ringed.
+        GenericButton::ImplementReleaseStyle();
+        TintPricePanel(glm::vec4(1.f));
+        selection_ring->gameObject()->SetActive(true);
+        return;
+    }
     GenericButton::ImplementDisabledStyle();
     if (my_button_definition) TintPricePanel(my_button_definition->disabled_color);
+}
+
+void PurchaseItemButton::enableButton(bool enable) {
+    GenericButton::enableButton(enable);
+    Label* label = button_text.get();
+    if (!label || !my_button_definition) return;
+    if (caption_color)
+        label->color = *caption_color;
+    else if (!enable && selection_ring)
+        label->color = my_button_definition->text_color_normal;
+}
+
+void PurchaseItemButton::AddSelectionRing(PurchaseItemButton* button) {
+    if (!button) return;
+    Object* ring = Object::Create("SelectionRing", button->gameObject());
+    auto* rt = ring->AddComponent<RectTransform>();
+    rt->Stretch();
+    rt->SetOffsets(-12.f, -12.f, -12.f, -12.f);
+    auto* image = UiStyle::Apply(ring->AddComponent<Image>(), UiStyle::kRing, glm::vec4(1.f));
+    image->raycast_target = false;
+    ring->SetActive(false);
+    button->selection_ring = image;
 }
 
 // The base button's click event is not used: the owner hears the index instead.
@@ -42,7 +78,8 @@ void PurchaseItemButton::ActivateWatchVideoIndicationStuff(bool activate) {
 
 void PurchaseItemButton::ForEachRef(RefVisitor& refs) {
     GenericButton::ForEachRef(refs);
-    refs(button_animator, watch_video_indication_stuff, item_in_use_indication, price_panel, locked_indicator);
+    refs(button_animator, watch_video_indication_stuff, item_in_use_indication, price_panel, locked_indicator,
+         selection_ring);
 }
 
 }  // namespace sprout

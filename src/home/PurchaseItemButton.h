@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "presentation/ui_kit/GenericButton.h"
@@ -22,11 +23,22 @@ class PurchaseItemButton : public GenericButton {
     IndexCallback clicked_callback;
     int32_t my_index = -1;
     Image* locked_indicator = nullptr;
+    // The selected item or tab: drawn in its normal colours inside this ring instead of the
+    // grey of a disabled button, which would read as "not available".
+    Image* selection_ring = nullptr;
+    // Overrides the caption colour of every style (a price the player cannot pay); none: the
+    // style's own colours.
+    std::optional<glm::vec4> caption_color;
 
     void ImplementReleaseStyle() override;
     void ImplementPressedStyle() override;
     void ImplementDisabledStyle() override;
     void Clicked() override;
+    void enableButton(bool enable) override;
+    bool ShowsSelection() const { return selection_ring != nullptr; }
+
+    // Adds the selection ring around `button` (hidden until it is selected).
+    static void AddSelectionRing(PurchaseItemButton* button);
 
     void ActivateWatchVideoIndicationStuff(bool activate);
 

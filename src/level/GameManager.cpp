@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "presentation/coins/CoinCounter.h"
 #include "presentation/global/AssetsManager.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "services/AnalyticsManager.h"
@@ -74,11 +75,16 @@ void GameManager::IncrementCoinCount(int amount) {
     if (SaveData* save = Save()) save->IncrementCoinCount(amount);
 }
 
-void GameManager::UpdateCoinCountUI() {
+void GameManager::UpdateCoinCountUI(bool count_up) {
     AssetsManager* assets = AssetsManager::MyAssets.get();
     SaveData* save = Save();
     if (!assets || !save) return;
-    if (Label* label = assets->coin_count_text.get()) label->SetText(std::to_string(save->coin_count));
+    Label* label = assets->coin_count_text.get();
+    if (!label) return;
+    if (auto* counter = label->GetComponent<CoinCounter>())
+        counter->ChangeTo(save->coin_count, count_up);
+    else
+        label->SetText(std::to_string(save->coin_count));
 }
 
 void GameManager::AttachLevelInstanceManager(LevelInstanceManager* section) {

@@ -29,7 +29,8 @@ class GameManager : public Behaviour<GameManager> {
     int32_t last_ftue_step_index = 0;
 
     void IncrementCoinCount(int amount);
-    void UpdateCoinCountUI();
+    // Shows the record's coins on the counter; `count_up` runs the number up to them.
+    void UpdateCoinCountUI(bool count_up = false);
     void AttachLevelInstanceManager(LevelInstanceManager* m_levelInstanceManager);
     void UpdateHealthValues(const ChoiceData& data);
     bool DidAnyStatusReachZero() const;

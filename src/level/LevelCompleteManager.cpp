@@ -138,7 +138,7 @@ void LevelCompleteManager::ActuallyDoSetUp(int) {
     }
     save.IncrementCoinCount(actual_reward);
     saves->saveGame();
-    game->UpdateCoinCountUI();
+    // The counter keeps the old amount until the reward is revealed, then counts up to it.
     if (Animator* a = window_animator.get()) {
         a->SetEnabled(true);
         a->SetTrigger(GlobalVariables::open_animation);
@@ -182,6 +182,7 @@ Sequence LevelCompleteManager::ProcessEvents() {
     Show(confetti_explosion, true);
     ShowComponent(age_progress_bar, false);
     Show(normal_reward_panel, true);
+    if (GameManager* game = Game()) game->UpdateCoinCountUI(true);
     ShowComponent(claim_multipler_button, LevelAds::IsRewardedAdReady());
     if (Label* l = age_text.get()) l->SetText(std::to_string(current_age + 1));
     co_await Wait(2.0);
@@ -220,6 +221,8 @@ void LevelCompleteManager::MultiplyRewardResponse(int response) {
                 saves->save_data.IncrementCoinCount(actual_reward * coin_multiplier_offer);
                 saves->saveGame();
             }
+            // The reward line shows what the birthday brought in all.
+            if (Label* l = normal_reward_text.get()) l->SetText(Coins(actual_reward * (1 + coin_multiplier_offer)));
             if (GameManager* game = Game()) game->UpdateCoinCountUI();
             reward_was_granted = true;
             break;

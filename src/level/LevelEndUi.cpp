@@ -9,11 +9,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/coins/CoinParticleSystem.h"
+#include "presentation/effects/ConfettiBurst.h"
 #include "presentation/global/AssetsManager.h"
 #include "presentation/global/GiftManager.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/meters/BossLifeBar.h"
 #include "presentation/ui_kit/UiKitFactory.h"
+#include "presentation/ui_kit/UiStyle.h"
 
 namespace sprout {
 namespace {
@@ -87,7 +89,7 @@ ContinueGameWidget* BuildContinueOffer(Object* canvas) {
     UiKitFactory::ButtonSpec no;
     no.name = "NoThanksButton";
     no.caption = T("continue_no_thanks", "No thanks");
-    no.style = UiKitFactory::kQuietButtonStyle;
+    no.style = UiKitFactory::kSecondaryButtonStyle;
     no.anchor = {0.5f, 0.f};
     no.position = {0.f, 150.f};
     no.size = {420.f, 130.f};
@@ -127,17 +129,19 @@ LevelCompleteManager* BuildLevelComplete(Object* canvas) {
 
     // The birthday bar: a sun fill that grows to full before the age goes up.
     Object* bar_object = UiObject("AgeBar", panel, {0.5f, 1.f}, {0.f, -650.f}, {600.f, 50.f});
-    AddImage(bar_object, "", kShadow, true);
+    UiStyle::Apply(AddImage(bar_object, "", kShadow, true), UiStyle::kTrack, UiStyle::kTrackBack);
     Object* bar_fill = Object::Create("Fill", bar_object);
     RectOf(bar_fill)->Stretch();
-    Image* bar_image = AddImage(bar_fill, "", kSun, true);
+    Image* bar_image = UiStyle::Apply(AddImage(bar_fill, "", kSun, true), UiStyle::kFill);
     auto* bar = bar_object->AddComponent<BossLifeBar>();
     bar->life_bar_fill_rect = RectOf(bar_fill);
     bar->life_bar_fill_image = bar_image;
     bar->right_pos_max = 600.f;
     bar->full_life_color = bar->mid_life_color = bar->no_life_color = kSun;
+    // Empty when the window opens, filling while it does. (A glide to zero would end in the
+    // meters' alarm state, which shows a full bar.)
     bar->current_life = 0.f;
-    bar->UpdateInterface(0.f, false);
+    RectOf(bar_fill)->SetOffsets(0.f, 0.f, bar->right_pos_max, 0.f);
     complete->age_progress_bar = bar;
 
     Object* confetti = UiObject("Confetti", panel, {0.5f, 1.f}, {0.f, -480.f}, {900.f, 400.f});
@@ -147,6 +151,7 @@ LevelCompleteManager* BuildLevelComplete(Object* canvas) {
         Object* bit = UiObject(("Bit" + std::to_string(i)).c_str(), confetti, {0.5f, 0.5f}, bits[i], {70.f, 70.f});
         AddImage(bit, i % 2 ? "ui/star.svg" : "ui/sparkle.svg", colours[i % 3], true);
     }
+    confetti->AddComponent<ConfettiBurst>();
     confetti->SetActive(false);
     complete->confetti_explosion = confetti;
     Object* rain = UiObject("ConfettiRain", panel, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 1300.f});

@@ -34,19 +34,21 @@
 #include "presentation/characters/CharacterRigBuilder.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
+#include "presentation/coins/CoinCounter.h"
 #include "presentation/global/AssetsManager.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/meters/MetersFactory.h"
 #include "presentation/meters/StatusBarsWidget.h"
 #include "presentation/meters/StatusImpactParticlesWidget.h"
 #include "presentation/ui_kit/UiKitFactory.h"
+#include "presentation/ui_kit/UiStyle.h"
 #include "services/AdsManager.h"
 
 namespace sprout {
 namespace {
 
 constexpr glm::vec4 kPlum{0x4a / 255.f, 0x3b / 255.f, 0x52 / 255.f, 1.f};
-constexpr glm::vec4 kPanel{1.f, 1.f, 1.f, 0.95f};
+constexpr glm::vec4 kPanel{1.f, 1.f, 1.f, 1.f};
 constexpr glm::vec4 kCream{0xff / 255.f, 0xf4 / 255.f, 0xe6 / 255.f, 1.f};
 constexpr glm::vec4 kMint{0x7c / 255.f, 0xc6 / 255.f, 0xa8 / 255.f, 1.f};
 constexpr glm::vec4 kShadow{0x4a / 255.f, 0x3b / 255.f, 0x52 / 255.f, 0.2f};
@@ -135,7 +137,7 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
     panel_rt->pivot = {0.5f, 0.f};
     panel_rt->anchored_position = {0.f, 190.f};
     panel_rt->size_delta = {-50.f, 900.f};
-    AddImage(panel, "", kPanel, true);
+    UiStyle::Apply(AddImage(panel, "", kPanel, true), UiStyle::kPanel);
 
     Label* question = UiKitFactory::MakeLabel(panel, "QuestionText", "", 54.f, kPlum);
     question->bold = true;
@@ -215,7 +217,7 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
 
 void BuildProgress(Object* canvas, AssetsManager& assets) {
     Object* root = UiObject("Progress", canvas, {0.5f, 1.f}, {0.f, -430.f}, {760.f, 100.f});
-    AddImage(root, "", kPanel);
+    UiStyle::Apply(AddImage(root, "", kPanel), UiStyle::kBadge);
     auto* progress = root->AddComponent<InternalLevelProgressionWidget>();
     Label* age = UiKitFactory::MakeLabel(root, "AgeText", "", 48.f, kPlum);
     age->bold = true;
@@ -224,10 +226,10 @@ void BuildProgress(Object* canvas, AssetsManager& assets) {
     Object* holder = UiObject("Holder", root, {0.5f, 0.5f}, {110.f, 0.f}, {10.f, 10.f});
     holder->transform.local_scale = {2.f, 2.f, 1.f};
     Object* line = UiObject("Line", holder, {0.5f, 0.5f}, {0.f, 0.f}, {320.f, 60.f});
-    progress->progress_line = AddImage(line, "", kShadow);
+    progress->progress_line = UiStyle::Apply(AddImage(line, "", kShadow), UiStyle::kTrack, UiStyle::kTrackBack);
     Object* fill = Object::Create("Fill", line);
     RectOf(fill)->Stretch();
-    Image* fill_image = AddImage(fill, "", kMint);
+    Image* fill_image = UiStyle::Apply(AddImage(fill, "", kMint), UiStyle::kFill);
     fill_image->fill_method = FillMethod::Horizontal;
     fill_image->fill_origin = kFillLeft;
     fill_image->fill_amount = 0.f;
@@ -254,7 +256,7 @@ void BuildUi(Shared& s) {
     }
 
     Object* coins = UiObject("CoinPanel", canvas, {1.f, 1.f}, {-160.f, -310.f}, {260.f, 90.f});
-    AddImage(coins, "", kPanel);
+    UiStyle::Apply(AddImage(coins, "", kPanel), UiStyle::kBadge);
     Object* coin_icon = UiObject("CoinIcon", coins, {0.f, 0.5f}, {50.f, 0.f}, {70.f, 70.f});
     AddImage(coin_icon, "ui/coin.svg", glm::vec4(1.f));
     Label* coin_text = UiKitFactory::MakeLabel(coins, "CoinText", "", 48.f, kPlum);
@@ -263,6 +265,7 @@ void BuildUi(Shared& s) {
     coins->SetActive(false);
     assets.coin_count_panel = coins;
     assets.coin_count_text = coin_text;
+    CoinCounter::Attach(coin_text, RectOf(coins));
 
     UiKitFactory::ButtonSpec home;
     home.name = "HomeButton";

@@ -195,6 +195,9 @@ MainDebugManager* MainDebugManager::Create(Object* parent) {
     debug->password_panel = password;
     MakeText(password, "Title", "Debug", top, {0.f, -90.f}, {800.f, 120.f}, 64.f)->bold = true;
     debug->password_input = MakeInput(password, "PasswordInput", "Password", centre, {0.f, 20.f}, {700.f, 130.f});
+    debug->password_input->password = true;  // dots on screen, never the typed letters
+    debug->password_input->on_submit.AddListener(
+        [submit = bind(&MainDebugManager::SubmitPassword)](const std::string&) { submit(); });
     MakeButton(password, "SubmitButton", "Submit", bottom, {0.f, 130.f}, {500.f, 140.f},
                bind(&MainDebugManager::SubmitPassword));
 

@@ -1,5 +1,6 @@
 #include "services/OptionsMenuWidget.h"
 
+#include "foundation/Accessibility.h"
 #include "foundation/GlobalVariables.h"
 #include "foundation/SaveDataManager.h"
 #include "platform/engine/Log.h"
@@ -22,6 +23,9 @@ void OptionsMenuWidget::SetUp() {
     if (GenericWindowWidget* w = my_generic_window.get()) w->Setup("", "", nullptr);
     SaveDataManager* m = SaveDataManager::saveDataManager;
     if (Toggle* t = haptics_toggle.get(); t && m) t->SetIsOnWithoutNotify(m->save_data.haptics_enabled);
+    if (Toggle* t = reduce_motion_toggle.get()) t->SetIsOnWithoutNotify(Accessibility::ReduceMotion());
+    if (Toggle* t = colour_safe_toggle.get()) t->SetIsOnWithoutNotify(Accessibility::ColourSafeMeters());
+    ShowTextSize();
     DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics();
     if (Label* l = deltaDNAText.get()) l->SetText(dna ? dna->GetUserID() : std::string());
     if (GenericButton* b = GDPRButton.get()) {
@@ -39,6 +43,27 @@ void OptionsMenuWidget::HapticsToggleChanged() {
     if (!m || !haptics_toggle) return;
     m->save_data.haptics_enabled = haptics_toggle->is_on;
     m->saveGame();
+}
+
+void OptionsMenuWidget::ShowTextSize() {
+    GenericButton* b = text_size_button.get();
+    Label* caption = b ? b->button_text.get() : nullptr;
+    if (!caption) return;
+    caption->SetText(GlobalSystemsManager::Translate("options_text_size", "Text size") + ": " +
+                     std::to_string(Accessibility::TextSizePercent()) + "%");
+}
+
+void OptionsMenuWidget::TextSizeClicked() {
+    Accessibility::SetTextSizePercent(Accessibility::NextTextSizePercent());
+    ShowTextSize();
+}
+
+void OptionsMenuWidget::ReduceMotionChanged() {
+    if (Toggle* t = reduce_motion_toggle.get()) Accessibility::SetReduceMotion(t->is_on);
+}
+
+void OptionsMenuWidget::ColourSafeChanged() {
+    if (Toggle* t = colour_safe_toggle.get()) Accessibility::SetColourSafeMeters(t->is_on);
 }
 
 void OptionsMenuWidget::GDPRClicked() {
@@ -63,7 +88,8 @@ void OptionsMenuWidget::OpenMediationDebugger() {
 }
 
 void OptionsMenuWidget::ForEachRef(RefVisitor& refs) {
-    refs(my_generic_window, haptics_toggle, deltaDNAText, GDPRButton);
+    refs(my_generic_window, haptics_toggle, deltaDNAText, GDPRButton, text_size_button, reduce_motion_toggle,
+         colour_safe_toggle);
 }
 
 OptionsMenuWidget* OptionsMenuWidget::Create(Object* parent) {
@@ -73,7 +99,7 @@ OptionsMenuWidget* OptionsMenuWidget::Create(Object* parent) {
     spec.name = "OptionsMenu";
     spec.title = T("options_title", "Options");
     spec.body = " ";
-    spec.panel_size = {940.f, 1400.f};
+    spec.panel_size = {940.f, 1560.f};
     spec.close_caption = T("options_close", "Close");
     GenericWindowWidget* window = UiKitFactory::MakeWindow(parent, spec);
     if (!window) return nullptr;
@@ -92,13 +118,24 @@ OptionsMenuWidget* OptionsMenuWidget::Create(Object* parent) {
                                       {140.f, -260.f}, [self](bool) {
                                           if (OptionsMenuWidget* m = self.get()) m->HapticsToggleChanged();
                                       });
+    menu->reduce_motion_toggle = MakeToggle(panel, "ReduceMotionToggle", T("options_reduce_motion", "Reduce motion"),
+                                            {0.f, 1.f}, {140.f, -400.f}, [self](bool) {
+                                                if (OptionsMenuWidget* m = self.get()) m->ReduceMotionChanged();
+                                            });
+    menu->colour_safe_toggle = MakeToggle(panel, "ColourSafeToggle", T("options_colour_safe", "Colour-safe meters"),
+                                          {0.f, 1.f}, {140.f, -540.f}, [self](bool) {
+                                              if (OptionsMenuWidget* m = self.get()) m->ColourSafeChanged();
+                                          });
+    menu->text_size_button =
+        MakeButton(panel, "TextSizeButton", "", {0.5f, 1.f}, {0.f, -700.f}, {640.f, 130.f},
+                   bind([](OptionsMenuWidget& m) { m.TextSizeClicked(); }), UiKitFactory::kQuietButtonStyle);
     menu->GDPRButton = MakeButton(panel, "GDPRButton", T("options_privacy", "Privacy choices"), {0.5f, 1.f},
-                                  {0.f, -430.f}, {640.f, 130.f}, bind([](OptionsMenuWidget& m) { m.GDPRClicked(); }));
-    MakeButton(panel, "PrivacyPolicyButton", T("options_privacy_policy", "Privacy policy"), {0.5f, 1.f}, {0.f, -590.f},
+                                  {0.f, -860.f}, {640.f, 130.f}, bind([](OptionsMenuWidget& m) { m.GDPRClicked(); }));
+    MakeButton(panel, "PrivacyPolicyButton", T("options_privacy_policy", "Privacy policy"), {0.5f, 1.f}, {0.f, -1020.f},
                {640.f, 130.f}, bind([](OptionsMenuWidget& m) { m.LinkClicked(GlobalVariables::privacy_policy_url()); }),
                UiKitFactory::kQuietButtonStyle);
-    MakeText(panel, "UserIdCaption", T("options_user_id", "Player ID"), {0.5f, 0.f}, {0.f, 470.f}, {820.f, 70.f}, 40.f);
-    menu->deltaDNAText = MakeText(panel, "UserId", "", {0.5f, 0.f}, {0.f, 400.f}, {860.f, 70.f}, 32.f);
+    MakeText(panel, "UserIdCaption", T("options_user_id", "Player ID"), {0.5f, 0.f}, {0.f, 390.f}, {820.f, 70.f}, 40.f);
+    menu->deltaDNAText = MakeText(panel, "UserId", "", {0.5f, 0.f}, {0.f, 325.f}, {860.f, 70.f}, 32.f);
     menu->deltaDNAText->rich_text = false;
 
     // The way in for testers: an unmarked strip under the title, ten taps.

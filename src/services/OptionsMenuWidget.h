@@ -21,11 +21,18 @@ class OptionsMenuWidget : public Behaviour<OptionsMenuWidget> {
     Ref<Toggle> haptics_toggle;
     Ref<Label> deltaDNAText;
     Ref<GenericButton> GDPRButton;
+    // Accessibility (kept in the preference store, not in the save record).
+    Ref<GenericButton> text_size_button;
+    Ref<Toggle> reduce_motion_toggle;
+    Ref<Toggle> colour_safe_toggle;
     int32_t click_count = 0;
 
     void SetUp();
     void CloseMenu();
     void HapticsToggleChanged();
+    void TextSizeClicked();  // 100% -> 125% -> 150% -> 100%
+    void ReduceMotionChanged();
+    void ColourSafeChanged();
     void GDPRClicked();
     void LinkClicked(const std::string& url);
     void OpenMediationDebugger();
@@ -38,6 +45,9 @@ class OptionsMenuWidget : public Behaviour<OptionsMenuWidget> {
     // The menu under `parent` (a canvas): the window with its controls, wired to a new
     // OptionsMenuWidget on the window's object. Made hidden; open it with SetUp.
     static OptionsMenuWidget* Create(Object* parent);
+
+  private:
+    void ShowTextSize();
 };
 
 }  // namespace sprout

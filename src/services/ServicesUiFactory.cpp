@@ -3,13 +3,15 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/ui_kit/UiKitFactory.h"
+#include "presentation/ui_kit/UiStyle.h"
 
 namespace sprout::ServicesUiFactory {
 
 Object* MakePanel(Object* parent, std::string name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                   glm::vec4 color) {
     Object* o = UiKitFactory::UiObject(std::move(name), parent, anchor, position, size);
-    UiKitFactory::AddImage(o, "", color);
+    // Opaque, whatever the colour asks: nothing behind a panel shows through it.
+    UiStyle::Apply(UiKitFactory::AddImage(o, "", {color.r, color.g, color.b, 1.f}), UiStyle::kCard);
     return o;
 }
 
@@ -24,7 +26,8 @@ Toggle* MakeToggle(Object* parent, std::string name, std::string caption, glm::v
                    std::function<void(bool)> on_change) {
     constexpr float kBox = 110.f;
     Object* o = UiKitFactory::UiObject(std::move(name), parent, anchor, position, {kBox, kBox});
-    UiKitFactory::AddImage(o, "", kCream, true);
+    // An empty outlined box when off, the mint tick when on.
+    UiStyle::Apply(UiKitFactory::AddImage(o, "", kCream, true), UiStyle::kBadge);
     auto* toggle = o->AddComponent<Toggle>();
 
     Object* check = UiKitFactory::UiObject("Check", o, {0.5f, 0.5f}, {0.f, 0.f}, {kBox - 24.f, kBox - 24.f});
@@ -46,7 +49,7 @@ Toggle* MakeToggle(Object* parent, std::string name, std::string caption, glm::v
 InputField* MakeInput(Object* parent, std::string name, std::string placeholder, glm::vec2 anchor, glm::vec2 position,
                       glm::vec2 size) {
     Object* o = UiKitFactory::UiObject(std::move(name), parent, anchor, position, size);
-    UiKitFactory::AddImage(o, "", kCream, true);
+    UiStyle::Apply(UiKitFactory::AddImage(o, "", kCream, true), UiStyle::kCard);
     auto* field = o->AddComponent<InputField>();
     Label* text = UiKitFactory::MakeLabel(o, "Text", "", 50.f, kPlum);
     text->rich_text = false;

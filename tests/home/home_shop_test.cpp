@@ -238,6 +238,8 @@ TEST_F(ShopTest, ClothesReachTheRoomChildAndTheCloseUp) {
     ASSERT_NE(display->my_character, nullptr);
     EXPECT_EQ(display->my_character->current_clothes->object_id, Id::CLOTHES_SUPERMAN);
     EXPECT_TRUE(display->clothes_purchased_indication->gameObject()->activeSelf());
+    engine.RunFor(2.0);
+    EXPECT_FALSE(display->clothes_purchased_indication->gameObject()->activeSelf()) << "the sparkles end";
 }
 
 }  // namespace

@@ -59,7 +59,12 @@ TEST(LevelComplete, RewardIsFiftyPlusTheTruncatedNonNegativeMeterGain) {
         EXPECT_EQ(s.m().claim_multipler_button->button_text->text, "<sprite=0> " + std::to_string(4 * c.reward));
         EXPECT_EQ(s.m().value_multipler_indication_text->text, "<size=70%>x</size>4");
         EXPECT_EQ(h.save().coin_count, 100 + c.reward);
-        EXPECT_EQ(h.assets().coin_count_text->text, std::to_string(100 + c.reward)) << "shown before the sequence";
+        // The counter keeps the old amount until the reward is revealed, then counts up to it.
+        EXPECT_EQ(h.assets().coin_count_text->text, "100") << "not before the reward shows";
+        h.RunUntil([&] { return s.m().normal_reward_panel->activeSelf(); });
+        EXPECT_NE(h.assets().coin_count_text->text, std::to_string(100 + c.reward)) << "counting, not jumping";
+        h.RunUntil([&] { return h.assets().coin_count_text->text == std::to_string(100 + c.reward); });
+        EXPECT_EQ(h.assets().coin_count_text->text, std::to_string(100 + c.reward));
     }
 }
 
@@ -145,6 +150,8 @@ TEST(LevelComplete, MultiplierGrantedThenClosedPaysFourTimesAndHidesTheOffer) {
             EXPECT_EQ((*SaveDataManager::ReadFileJson(nullptr))["coin_count"], before + c.extra);
             EXPECT_GT(h.assets().coin_prticle_system->CoinsFlying(), 0) << "the coins fly";
             EXPECT_EQ(h.assets().coin_count_text->text, std::to_string(before + c.extra));
+            EXPECT_EQ(s.m().normal_reward_text->text, "<sprite=0> " + std::to_string(s.m().actual_reward + c.extra))
+                << "the reward line shows the boosted total";
         }
     }
 }

@@ -78,17 +78,24 @@ const glm::ivec3 kMint{0x7c, 0xc6, 0xa8}, kPlum{0x4a, 0x3b, 0x52}, kCream{0xff, 
     kSky{0x6f, 0xa8, 0xdc}, kCoral{0xe8, 0x6a, 0x6a};
 glm::vec4 Rgba(glm::ivec3 c) { return {c.r / 255.f, c.g / 255.f, c.b / 255.f, 1.f}; }
 
+// A hidden 540 x 960 window drawing `engine`; "" when it opened, else why not.
+std::string OpenHidden(SdlRenderer& renderer, Engine& engine) {
+    std::string error;
+    SdlWindowOptions options;
+    options.hidden = true;
+    if (!renderer.Open(options, error)) return error.empty() ? "cannot open" : error;
+    renderer.Install(engine);
+    return "";
+}
+
 TEST(RenderSdl, OffscreenFrameShowsSvgSpritesFillsAndText) {
     TestArt art;
     Time::Reset();
     Log::Clear();
     Engine engine;
     SdlRenderer renderer;
-    std::string error;
-    SdlWindowOptions options;
-    options.hidden = true;
-    if (!renderer.Open(options, error)) GTEST_SKIP() << "no SDL video here: " << error;
-    renderer.Install(engine);
+    if (std::string error = OpenHidden(renderer, engine); !error.empty())
+        GTEST_SKIP() << "no SDL video here: " << error;
 
     // World layer: a coin in the middle of the default view (5 units = half the height).
     Object* coin = Object::Create("Coin");
@@ -162,3 +169,53 @@ TEST(RenderSdl, OffscreenFrameShowsSvgSpritesFillsAndText) {
 }
 
 }  // namespace
+
+TEST(RenderSdl, StyledShapesHaveRoundCornersAnOutlineOverTheFillAShadowAndPatterns) {
+    Time::Reset();
+    Engine engine;
+    SdlRenderer renderer;
+    if (std::string error = OpenHidden(renderer, engine); !error.empty())
+        GTEST_SKIP() << "no SDL video here: " << error;
+    Object* canvas = Object::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    ShapeStyle style;
+    style.corner_radius = 80.f;
+    style.outline_width = 12.f;
+    style.outline_color = Rgba(kPlum);
+    style.shadow_offset = {0.f, 40.f};
+    style.shadow_color = Rgba(kPlum);
+    const Rect card_r{200, 1000, 600, 400}, frame_r{200, 400, 600, 200}, striped_r{200, 100, 600, 200};
+    auto* card = Element(canvas, "Card", card_r)->AddComponent<Image>();
+    card->color = Rgba(kMint);
+    card->shape = style;
+    // A hollow frame over a coral rect: only its outline is drawn.
+    auto* under = Element(canvas, "Under", frame_r)->AddComponent<Image>();
+    under->color = Rgba(kCoral);
+    ShapeStyle frame;
+    frame.corner_radius = 40.f;
+    frame.outline_width = 12.f;
+    frame.outline_color = Rgba(kSky);
+    frame.hollow = true;
+    auto* over = Element(canvas, "Frame", frame_r)->AddComponent<Image>();
+    over->shape = frame;
+    auto* striped = Element(canvas, "Striped", striped_r)->AddComponent<Image>();
+    striped->color = Rgba(kCream);
+    striped->shape.pattern = ShapeStyle::Pattern::Stripes;
+    engine.RunFrames(1);
+    std::string path = (std::filesystem::path(::testing::TempDir()) / "render_shapes.png").string();
+    ASSERT_TRUE(renderer.SavePng(path));
+    Pixels px(path);
+    ASSERT_NE(px.s, nullptr);
+
+    const glm::ivec3 background = px.At(100, 1800);
+    EXPECT_TRUE(Near(px.At(500, 1200), kMint)) << "the fill inside";
+    EXPECT_TRUE(Near(px.At(204, 1396), background)) << "the corner is cut round";
+    EXPECT_TRUE(Near(px.At(500, 1394), kPlum)) << "the outline along the top edge";
+    EXPECT_TRUE(Near(px.At(206, 1200), kPlum)) << "and the left edge";
+    EXPECT_FALSE(Near(px.At(500, 980), background, 3)) << "a shadow below the card";
+    EXPECT_TRUE(Near(px.At(500, 500), kCoral)) << "a hollow frame leaves what is under it";
+    EXPECT_TRUE(Near(px.At(500, 406), kSky)) << "and draws its outline";
+    const int cream = px.CountNear(striped_r, kCream, 6);
+    EXPECT_GT(cream, 0);
+    EXPECT_LT(cream, static_cast<int>(striped_r.width * striped_r.height / 4) * 8 / 10) << "stripes darken part of it";
+}

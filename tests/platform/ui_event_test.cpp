@@ -236,7 +236,7 @@ TEST_F(UiEvents, TogglesFlipOnClickAndInputFieldsTakeTypedText) {
     EXPECT_EQ(field->text, "Zo\xC3\xAB");
     EXPECT_TRUE(field->Backspace());
     EXPECT_EQ(field->text, "Zo") << "a multi-byte character goes whole";
-    EXPECT_EQ(label->text, "Zo");
+    EXPECT_EQ(label->text, "Zo|") << "the focused field shows its caret";
     EXPECT_FALSE(label->rich_text);
 
     // Pressing somewhere else ends the edit once.
@@ -245,6 +245,7 @@ TEST_F(UiEvents, TogglesFlipOnClickAndInputFieldsTakeTypedText) {
     EXPECT_EQ(events.Focused(), nullptr);
     EXPECT_EQ(ended, (std::vector<std::string>{"Zo"}));
     EXPECT_EQ(changed.size(), 4u);
+    EXPECT_EQ(label->text, "Zo") << "no caret once the edit ends";
 }
 
 TEST_F(UiEvents, DescribeUiListsOnlyTheVisibleTree) {

@@ -121,7 +121,7 @@ TEST(StatusImpactParticle, TextsShowTheSignedChange) {
     for (auto [value, text] : cases) EXPECT_EQ(StatusImpactParticle::FormatImpact(value), text);
 }
 
-TEST(StatusImpactParticle, ShowsColouredTextThenRisesAndRests) {
+TEST(StatusImpactParticle, ShowsColouredTextThenRisesRestsFadesAndIsGone) {
     Time::Reset();
     Engine engine;
     Object* world = Object::Create("stage");
@@ -152,9 +152,13 @@ TEST(StatusImpactParticle, ShowsColouredTextThenRisesAndRests) {
     const glm::vec3 rested = p->object().WorldPosition();
     EXPECT_GT(rested.y, start.y + 1.5f);  // most of the 2 units in 0.5 s with 0.3 s smoothing
     EXPECT_LE(rested.y, start.y + 2.f);
-    engine.RunFor(1.0);
-    EXPECT_EQ(p->object().WorldPosition(), rested) << "the indicator stays where it ended";
+    engine.RunFor(0.3);
+    EXPECT_EQ(p->object().WorldPosition(), rested) << "it rests where it ended, to be read";
     EXPECT_TRUE(p->object().activeSelf());
+    engine.RunFor(0.5);
+    EXPECT_LT(p->display_text->color.a, 1.f) << "then it fades";
+    engine.RunFor(0.4);
+    EXPECT_FALSE(p->object().activeSelf()) << "and is gone before the next question";
 }
 
 }  // namespace

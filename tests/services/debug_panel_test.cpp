@@ -2,6 +2,9 @@
 
 #include "foundation/GlobalVariables.h"
 #include "platform/services/PreferenceStore.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
 #include "services/AdjustManager.h"
 #include "services/ads_test_support.h"
 
@@ -53,6 +56,32 @@ TEST_F(DebugPanel, PasswordInAnyCaseOpensTheTools) {
     EXPECT_TRUE(debug->main_panel->activeSelf());
     EXPECT_EQ(ErrorTitle(), "");
     EXPECT_FALSE(Log::Contains("sprouts")) << "the password is never logged";
+}
+
+TEST_F(DebugPanel, ThePasswordFieldIsMaskedWithACaretSelectsByClickAndEnterSubmits) {
+    EventSystem events(engine);
+    InputField* field = debug->password_input.get();
+    Label* shown = field->text_label.get();
+    ASSERT_EQ(events.TapAt(field->gameObject()), "");
+    ASSERT_TRUE(field->IsFocused());
+    EXPECT_EQ(shown->text, "|") << "a caret where the typing goes";
+    EXPECT_FALSE(field->placeholder->activeSelf());
+    for (char c : std::string("Sprout")) EXPECT_TRUE(field->Type(std::string(1, c)));
+    EXPECT_EQ(shown->text, "\u2022\u2022\u2022\u2022\u2022\u2022|") << "one dot a letter";
+    EXPECT_EQ(shown->text.find("Sprout"), std::string::npos);
+
+    // A click on the focused field selects the whole text; typing replaces it.
+    ASSERT_EQ(events.TapAt(field->gameObject()), "");
+    EXPECT_TRUE(field->AllSelected());
+    EXPECT_TRUE(field->Type("x"));
+    EXPECT_EQ(field->text, "x");
+    EXPECT_TRUE(events.PressKey(EventSystem::Key::Backspace));
+    EXPECT_EQ(field->text, "");
+    for (char c : std::string("SPROUTS")) field->Type(std::string(1, c));
+    EXPECT_TRUE(events.PressKey(EventSystem::Key::Enter)) << "Enter submits";
+    EXPECT_FALSE(debug->password_panel->activeSelf());
+    EXPECT_TRUE(debug->main_panel->activeSelf());
+    EXPECT_FALSE(field->IsFocused());
 }
 
 TEST_F(DebugPanel, AgeEditorAcceptsZeroToEighteen) {

@@ -74,8 +74,14 @@ def sparkle_icon():
     return [sparkle(64, 64, 54, fill=SUN), sparkle(100, 24, 16, fill=WHITE)], "Sparkle (premium answers, special gifts, effects)."
 
 
+def warning():
+    return [poly([(64, 12), (120, 112), (8, 112)], SUN), rect(57, 42, 14, 40, OUTLINE, rx=6, stroke=False),
+            circle(64, 96, 8, OUTLINE, stroke=False)], "Warning mark (a low meter in the colour-safe mode)."
+
+
 ICONS = {"brain": brain, "heart": heart, "moral": moral, "lock": lock, "video": video, "star": star, "home": home,
-         "gear": gear, "close": close, "check": check, "play": play, "sparkle": sparkle_icon}
+         "gear": gear, "close": close, "check": check, "play": play, "sparkle": sparkle_icon,
+         "warning": warning}
 
 
 def shapes():

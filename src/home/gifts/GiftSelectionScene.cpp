@@ -16,6 +16,7 @@
 #include "presentation/global/GiftManager.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/ui_kit/UiKitFactory.h"
+#include "presentation/ui_kit/UiStyle.h"
 
 namespace sprout {
 namespace {
@@ -101,7 +102,7 @@ bool GiftSelectionScene::Build(Scene&) {
     // The canvas: title, the two layouts' buttons and names.
     Object* canvas = UiKitFactory::MakeCanvas("Canvas", kCanvasOrder);
     Object* header = UiKitFactory::UiObject("Header", canvas, {0.5f, 1.f}, {0.f, -330.f}, {960.f, 260.f});
-    UiKitFactory::AddImage(header, "", kPanel, true);
+    UiStyle::Apply(UiKitFactory::AddImage(header, "", kPanel, true), UiStyle::kPanel, UiStyle::kPanelWhite);
     Label* title = UiKitFactory::MakeLabel(header, "Title", T("gift_title", "Happy birthday!"), 72.f, kPlum);
     title->bold = true;
     RectOf(title->gameObject())->SetOffsets(30.f, 110.f, 30.f, 20.f);
@@ -149,7 +150,7 @@ bool GiftSelectionScene::Build(Scene&) {
     UiKitFactory::ButtonSpec no;
     no.name = "NoThanksButton";
     no.caption = T("gift_no_thanks", "No thanks");
-    no.style = UiKitFactory::kQuietButtonStyle;
+    no.style = UiKitFactory::kSecondaryButtonStyle;
     no.position = UnderWorld(middle, 520.f);
     no.size = {420.f, 130.f};
     no.action = [self] {

@@ -101,6 +101,7 @@ WatchVideoForRewardWidget* WatchVideoForRewardWidget::Create(Object* canvas_pare
     spec.body = GlobalSystemsManager::Translate("coin_offer_body", "Watch a short video and get free coins!");
     spec.panel_size = {920.f, 1000.f};
     spec.close_caption = GlobalSystemsManager::Translate("coin_offer_close", "No thanks");
+    spec.close_style = UiKitFactory::kSecondaryButtonStyle;  // the video is the main action
     GenericWindowWidget* window = UiKitFactory::MakeWindow(root, spec);
     widget->generic_window = window;
     Object* panel = UiKitFactory::WindowPanel(window);

@@ -174,6 +174,18 @@ void HeadlessDriver::RegisterBasics() {
         if (!field->Type(a[1])) err = "the field at \"" + a[0] + "\" does not take text now";
         return Json{{"text", field->text}};
     });
+    RegisterCommand("key", "key <enter|backspace|escape>", [](const Args& a, std::string& err) -> Json {
+        static const std::map<std::string, EventSystem::Key> kKeys = {{"enter", EventSystem::Key::Enter},
+                                                                      {"backspace", EventSystem::Key::Backspace},
+                                                                      {"escape", EventSystem::Key::Escape}};
+        auto it = a.size() == 1 ? kKeys.find(a[0]) : kKeys.end();
+        EventSystem* events = EventSystem::Current();
+        if (it == kKeys.end() || !events) {
+            err = events ? "key takes enter, backspace or escape" : "no event system";
+            return {};
+        }
+        return Json{{"handled", events->PressKey(it->second)}};
+    });
     RegisterCommand("scene", "scene", [this](const Args&, std::string&) -> Json {
         Json names = Json::array();
         for (Scene* s : engine_.Scenes()) names.push_back(s->name());

@@ -23,6 +23,8 @@ class CameraBrain {
     static CameraBrain* Current();
 
     float default_blend = 2.f;
+    // Off when the player asks for reduced motion: cameras hold still instead of drifting.
+    static inline bool allow_noise = true;
 
     void Register(VirtualCamera* cam);
     void Unregister(VirtualCamera* cam);

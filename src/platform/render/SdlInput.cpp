@@ -47,7 +47,12 @@ void SdlInput::Handle(const SDL_Event& e) {
                           -1);
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (!(e.motion.state & SDL_BUTTON_LMASK)) {
+                events_.hover_position =
+                    renderer_.WindowToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            }
             events_.Queue(PointerPhase::Move,
                           renderer_.WindowToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}),
                           -1);
@@ -74,12 +79,12 @@ void SdlInput::Handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
             // F12: a screenshot for testers (the window loop saves it).
             if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) screenshot_requested_ = true;
-            if (InputField* f = events_.Focused()) {
-                if (e.key.keysym.sym == SDLK_BACKSPACE)
-                    f->Backspace();
-                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
-                    f->Submit();
-            }
+            if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
+                events_.PressKey(EventSystem::Key::Escape);
+            else if (e.key.keysym.sym == SDLK_BACKSPACE)
+                events_.PressKey(EventSystem::Key::Backspace);
+            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                events_.PressKey(EventSystem::Key::Enter);
             break;
         default:
             break;

@@ -201,4 +201,23 @@ void EventSystem::SetFocus(InputField* field) {
     if (old && old != field) old->EndEdit();
 }
 
+bool EventSystem::PressKey(Key key) {
+    InputField* field = Focused();
+    switch (key) {
+        case Key::Enter:
+            if (!field) return false;
+            field->Submit();
+            return true;
+        case Key::Backspace:
+            return field && field->Backspace();
+        case Key::Escape:
+            if (field) {
+                field->EndEdit();
+                return true;
+            }
+            return on_back && on_back();
+    }
+    return false;
+}
+
 }  // namespace sprout

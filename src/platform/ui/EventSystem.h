@@ -3,6 +3,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -56,6 +57,21 @@ class EventSystem {
     // hit test. Returns "" when delivered, else why not ("... covered by scene:path", hidden,
     // off screen). The press and release halves are available alone.
     std::string TapAt(Object* element);
+    // Whether TapAt would reach the element now.
+    bool CanTap(Object* element) const {
+        glm::vec2 at{0.f};
+        return Aim(element, at).empty();
+    }
+    // Where a mouse without a pressed button rests (touch has no hover); none before it moves.
+    std::optional<glm::vec2> hover_position;
+    // Escape or the back key with no field focused; the game decides what it does and
+    // answers whether anything happened.
+    std::function<bool()> on_back;
+    // A key as the keyboard gives it: Enter submits the focused field, Backspace deletes in
+    // it, Escape ends its edit or, with no field focused, is the back key. False when the
+    // key did nothing.
+    enum class Key { Enter, Backspace, Escape };
+    bool PressKey(Key key);
     std::string PressAt(Object* element);
     std::string ReleaseAt(Object* element);
 

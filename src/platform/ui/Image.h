@@ -13,9 +13,30 @@ enum class FillMethod { None, Horizontal, Radial360 };
 enum FillOrigin : int { kFillLeft = 0, kFillRight = 1 };
 enum FillOrigin360 : int { kFillBottom = 0, kFillRight360 = 1, kFillTop = 2, kFillLeft360 = 3 };
 
+// How a plain rect is drawn: rounded corners, an outline drawn over the edge of the fill and
+// a drop shadow, all in canvas units; they fade with the Image's alpha. A hollow shape draws
+// only its outline (a frame over other pictures).
+struct ShapeStyle {
+    float corner_radius = 0.f;
+    float outline_width = 0.f;
+    glm::vec4 outline_color{0.f};
+    glm::vec2 shadow_offset{0.f};  // canvas units, +y is down the screen
+    glm::vec4 shadow_color{0.f};
+    glm::vec2 offset{0.f};  // where the face is drawn from the rect (a pressed button sinks)
+    bool hollow = false;
+    // A texture over the fill that tells states apart without colour (colour-safe meters).
+    enum class Pattern { None, Stripes, Dots };
+    Pattern pattern = Pattern::None;
+    bool operator==(const ShapeStyle&) const = default;
+    bool IsPlain() const {
+        return corner_radius <= 0.f && outline_width <= 0.f && shadow_color.a <= 0.f && pattern == Pattern::None;
+    }
+};
+
 // A picture (or a plain rect when sprite is empty) filling its RectTransform.
 class Image final : public Behaviour<Image>, public Graphic {
   public:
+    ShapeStyle shape;    // plain rects only; pictures keep their own outline
     std::string sprite;  // art path below content/art, e.g. "ui/coin.svg"; empty = plain rect
     FillMethod fill_method = FillMethod::None;
     int fill_origin = 0;

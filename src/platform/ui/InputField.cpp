@@ -1,7 +1,9 @@
 #include "platform/ui/InputField.h"
 
 #include "platform/engine/Object.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
 namespace sprout {
@@ -32,7 +34,8 @@ std::string Printable(const std::string& s) {
 bool InputField::Type(const std::string& typed) {
     if (!interactable || !isActiveAndEnabled()) return false;
     std::string add = Printable(typed);
-    std::string next = text + add;
+    std::string next = (all_selected_ && !add.empty() ? std::string() : text) + add;
+    Select(false);
     if (character_limit > 0) next = CutTo(next, static_cast<size_t>(character_limit));
     if (next == text) return false;
     text = std::move(next);
@@ -43,9 +46,14 @@ bool InputField::Type(const std::string& typed) {
 
 bool InputField::Backspace() {
     if (!interactable || !isActiveAndEnabled() || text.empty()) return false;
-    size_t i = text.size() - 1;
-    while (i > 0 && IsContinuation(static_cast<unsigned char>(text[i]))) --i;
-    text.erase(i);
+    if (all_selected_) {
+        Select(false);
+        text.clear();
+    } else {
+        size_t i = text.size() - 1;
+        while (i > 0 && IsContinuation(static_cast<unsigned char>(text[i]))) --i;
+        text.erase(i);
+    }
     Refresh();
     on_value_changed.Invoke(text);
     return true;
@@ -60,36 +68,86 @@ void InputField::SetText(const std::string& value) {
 }
 
 void InputField::Submit() {
-    focused_ = false;
-    if (auto* es = EventSystem::Current(); es && es->Focused() == this) es->SetFocus(nullptr);
-    on_end_edit.Invoke(text);
+    on_submit.Invoke(text);
+    EndEdit();
 }
 
 void InputField::Focus() {
     if (!interactable || !isActiveAndEnabled()) return;
     if (auto* es = EventSystem::Current()) es->SetFocus(this);
     focused_ = true;
+    caret_time_ = 0.f;
+    caret_lit_ = true;
+    Refresh();
 }
 
 void InputField::EndEdit() {
     if (!focused_) return;
-    Submit();
+    focused_ = false;
+    Select(false);
+    if (auto* es = EventSystem::Current(); es && es->Focused() == this) es->SetFocus(nullptr);
+    Refresh();
+    on_end_edit.Invoke(text);
+}
+
+void InputField::Select(bool all) {
+    if (all == all_selected_) return;
+    all_selected_ = all;
+    if (auto* background = GetComponent<Image>()) {
+        if (all) {
+            unselected_color_ = background->color;
+            background->color = {0.78f, 0.88f, 0.97f, 1.f};  // a pale sky: the text is selected
+        } else {
+            background->color = unselected_color_;
+        }
+    }
+}
+
+std::string InputField::Shown() const {
+    std::string shown;
+    if (password) {
+        for (unsigned char c : text)
+            if (!IsContinuation(c)) shown += "\u2022";
+    } else {
+        shown = text;
+    }
+    if (focused_ && caret_lit_ && !all_selected_) shown += "|";
+    return shown;
+}
+
+void InputField::Update() {
+    if (!focused_) return;
+    caret_time_ += Time::unscaledDeltaTime;
+    const bool lit = !blink_caret || static_cast<int>(caret_time_ / 0.5f) % 2 == 0;
+    if (lit != caret_lit_) {
+        caret_lit_ = lit;
+        Refresh();
+    }
 }
 
 void InputField::OnDisable() {
     if (focused_) EndEdit();
 }
 
-void InputField::OnPointerClick(const PointerEvent&) { Focus(); }
+void InputField::OnPointerClick(const PointerEvent&) {
+    if (focused_) {
+        Select(!all_selected_ && !text.empty());
+        Refresh();
+        return;
+    }
+    Focus();
+}
 
 void InputField::ForEachRef(RefVisitor& refs) { refs(text_label, placeholder); }
 
 void InputField::Refresh() {
     if (Label* l = text_label.get()) {
         l->rich_text = false;  // typed text is shown as typed
-        l->text = text;
+        l->text = Shown();
     }
-    if (Object* p = placeholder.get(); p && p->activeSelf() != text.empty()) p->SetActive(text.empty());
+    // The hint gives way to the caret as soon as the field is focused.
+    const bool hint = text.empty() && !focused_;
+    if (Object* p = placeholder.get(); p && p->activeSelf() != hint) p->SetActive(hint);
 }
 
 }  // namespace sprout

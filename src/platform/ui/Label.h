@@ -29,6 +29,11 @@ class Label final : public Behaviour<Label>, public Graphic {
     bool wrap = true;
 
     void SetText(std::string t) { text = std::move(t); }
+    // The player's text size preference: one factor over every label's authored size.
+    static void SetTextScale(float scale);
+    static float TextScale();
+    // The size the label is drawn at before any fitting: font_size x TextScale().
+    float ResolvedFontSize() const { return font_size * TextScale(); }
     // The parsed runs of the current text (re-read when the text changes).
     const std::vector<TextRun>& Runs() const;
     std::string PlainText() const;

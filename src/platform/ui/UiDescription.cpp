@@ -44,7 +44,10 @@ Json DescribeUi(const Engine& engine) {
             e["name"] = o->name();
             Rect r = rt ? rt->WorldRect() : Rect{0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
             e["rect"] = {Round2(r.x), Round2(r.y), Round2(r.width), Round2(r.height)};
-            if (auto* l = Live<Label>(o)) e["text"] = l->PlainText();
+            if (auto* l = Live<Label>(o)) {
+                e["text"] = l->PlainText();
+                e["font_size"] = l->ResolvedFontSize();  // with the player's text size
+            }
             if (auto* img = Live<Image>(o)) {
                 e["sprite"] = img->sprite;
                 if (img->fill_method != FillMethod::None) e["fill"] = Round2(img->EffectiveFill());

@@ -1,5 +1,6 @@
 #include "presentation/meters/BossLifeBar.h"
 
+#include "foundation/Accessibility.h"
 #include "foundation/GlobalVariables.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Time.h"
@@ -36,17 +37,21 @@ void BossLifeBar::Update() {
     progress = progress_duration > 0.f ? static_cast<float>((Time::time - start_time) / progress_duration) : 1.f;
     current_life = motion::Lerp(start_life, go_to_life, progress);
     ApplyShape();
+    const bool safe = follows_colour_safe_setting && Accessibility::ColourSafeMeters();
+    const glm::vec4& no_life = safe ? safe_no_life_color : no_life_color;
+    const glm::vec4& mid_life = safe ? safe_mid_life_color : mid_life_color;
+    const glm::vec4& full_life = safe ? safe_full_life_color : full_life_color;
     if (life_bar_fill_image) {
         // The blend factor is the value itself, so the colour jumps where the bands meet.
-        life_bar_fill_image->color = current_life < 0.75f ? motion::Lerp(no_life_color, mid_life_color, current_life)
-                                                          : motion::Lerp(mid_life_color, full_life_color, current_life);
+        life_bar_fill_image->color = current_life < 0.75f ? motion::Lerp(no_life, mid_life, current_life)
+                                                          : motion::Lerp(mid_life, full_life, current_life);
     }
     if (progress < 1.f) return;
     SetEnabled(false);
     if (current_life <= 0.f) {
         in_alarm_ = true;
         if (impact_animator) impact_animator->SetTrigger(loop);
-        if (life_bar_fill_image) life_bar_fill_image->color = no_life_color;
+        if (life_bar_fill_image) life_bar_fill_image->color = no_life;
         current_life = 1.f;
         ApplyShape();
     }

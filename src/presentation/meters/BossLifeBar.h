@@ -34,6 +34,12 @@ class BossLifeBar : public Behaviour<BossLifeBar> {
     float progress = 0.f;
     float right_pos_max = 300.f;
     float progress_duration = 1.f;
+    // The three child meters follow the colour-safe setting; the age bar keeps its colours.
+    bool follows_colour_safe_setting = false;
+    // Colours of the colour-safe palette (no red against green): vermilion, yellow, blue.
+    glm::vec4 safe_no_life_color{0.835f, 0.369f, 0.f, 1.f};
+    glm::vec4 safe_mid_life_color{0.941f, 0.894f, 0.259f, 1.f};
+    glm::vec4 safe_full_life_color{0.f, 0.447f, 0.698f, 1.f};
 
     BossLifeBar();
 

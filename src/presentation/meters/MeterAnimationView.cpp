@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/Accessibility.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Image.h"
@@ -26,20 +27,35 @@ void MeterAnimationView::Apply() {
             shown = t;
         else if (state == "closing")
             shown = 1.f - t;
-        else if (state == "alert")
+        else if (state == "alert" && !Accessibility::ReduceMotion())
             shake = 12.f * std::sin(t * 6.f * 6.2831853f) * (1.f - t);
         const float ease = shown * shown * (3.f - 2.f * shown);
         target->anchored_position = {shake, rest_y_ + (1.f - ease) * hidden_offset};
     } else if (kind == Kind::Impact && glow) {
         float alpha = 0.f;
-        if (state == "flash")
+        float beat = 1.f, shake = 0.f;
+        if (state == "flash") {
             alpha = 1.f - t;
-        else if (state == "alarm")
-            alpha = 0.35f + 0.35f * std::sin(animator->StateTime() * 6.2831853f);
+        } else if (state == "alarm") {
+            // Danger: the glow pulses twice a second and the icon beats and shakes with it.
+            const float phase = static_cast<float>(animator->StateTime()) * 2.f * 6.2831853f;
+            const float pulse = 0.5f + 0.5f * std::sin(phase);
+            alpha = 0.45f * pulse;
+            beat = 1.f + 0.25f * pulse;
+            if (!Accessibility::ReduceMotion()) shake = 5.f * std::sin(phase * 3.f);
+        }
         glow->color.a = alpha;
+        if (icon) {
+            if (!icon_rest_known_) {
+                icon_rest_ = icon->anchored_position;
+                icon_rest_known_ = true;
+            }
+            icon->SetLocalScale({beat, beat});
+            icon->anchored_position = icon_rest_ + glm::vec2{shake, 0.f};
+        }
     }
 }
 
-void MeterAnimationView::ForEachRef(RefVisitor& refs) { refs(animator, target, glow); }
+void MeterAnimationView::ForEachRef(RefVisitor& refs) { refs(animator, target, glow, icon); }
 
 }  // namespace sprout

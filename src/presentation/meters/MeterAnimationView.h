@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/glm.hpp>
+
 #include "platform/engine/Component.h"
 
 namespace sprout {
@@ -19,6 +21,7 @@ class MeterAnimationView : public Behaviour<MeterAnimationView> {
     Animator* animator = nullptr;
     RectTransform* target = nullptr;  // panel: the sliding rect
     Image* glow = nullptr;            // impact: the flashing image
+    RectTransform* icon = nullptr;    // impact: the meter's icon, which beats and shakes in the alarm
     float hidden_offset = 320.f;      // panel: how far above its place it waits
 
     void Start() override { Apply(); }
@@ -29,6 +32,8 @@ class MeterAnimationView : public Behaviour<MeterAnimationView> {
   private:
     float rest_y_ = 0.f;
     bool rest_known_ = false;
+    glm::vec2 icon_rest_{0.f};
+    bool icon_rest_known_ = false;
 };
 
 }  // namespace sprout

@@ -13,10 +13,12 @@
 #include "platform/ui/RectTransform.h"
 #include "presentation/meters/BossLifeBar.h"
 #include "presentation/meters/MeterAnimationView.h"
+#include "presentation/meters/MeterReadout.h"
 #include "presentation/meters/StatusBarsWidget.h"
 #include "presentation/meters/StatusImpactParticle.h"
 #include "presentation/meters/StatusImpactParticlesWidget.h"
 #include "presentation/ui_kit/UiKitFactory.h"
+#include "presentation/ui_kit/UiStyle.h"
 
 namespace sprout::meters {
 namespace {
@@ -40,7 +42,8 @@ std::shared_ptr<const AnimatorController> Controller(const std::string& name, st
 // Bars 300 units wide, as the fill offset's empty position assumes.
 constexpr float kTrackWidth = 300.f, kTrackHeight = 40.f, kIcon = 48.f, kColumn = 356.f, kSpacing = 350.f;
 
-BossLifeBar* BuildBar(Object* panel, const char* name, const char* icon_art, float x, std::string* error) {
+BossLifeBar* BuildBar(Object* panel, const char* name, const char* icon_art, glm::vec4 own_colour, float x,
+                      std::string* error) {
     Object* root = UiKitFactory::UiObject(name, panel, {0.5f, 0.5f}, {x, 0.f}, {kColumn, 90.f});
     auto* bar = root->AddComponent<BossLifeBar>();
     auto* anim = root->AddComponent<Animator>();
@@ -55,20 +58,21 @@ BossLifeBar* BuildBar(Object* panel, const char* name, const char* icon_art, flo
 
     Object* track = UiKitFactory::UiObject("track", root, {0.f, 0.5f}, {kIcon + 6.f + kTrackWidth * 0.5f, 0.f},
                                            {kTrackWidth, kTrackHeight});
-    auto* back = track->AddComponent<Image>();
-    back->color = {0.29f, 0.231f, 0.322f, 0.25f};
+    // The track in the meter's own colour, so the three read apart by more than their icons.
+    UiStyle::Apply(track->AddComponent<Image>(), UiStyle::kTrack, glm::mix(own_colour, glm::vec4(1.f), 0.65f));
 
     Object* fill = Object::Create("fill", track);
     bar->life_bar_fill_rect = fill->AddComponent<RectTransform>();
     bar->life_bar_fill_rect->Stretch();
     bar->life_bar_fill_rect->SetOffsets(0.f, 0.f, -bar->right_pos_max, 0.f);
-    bar->life_bar_fill_image = fill->AddComponent<Image>();
+    bar->life_bar_fill_image = UiStyle::Apply(fill->AddComponent<Image>(), UiStyle::kFill);
     bar->life_bar_fill_image->color = bar->no_life_color;
+    bar->follows_colour_safe_setting = true;
 
     Object* impact = Object::Create("impact", track);
     auto* impact_rt = impact->AddComponent<RectTransform>();
     impact_rt->Stretch();
-    auto* glow = impact->AddComponent<Image>();
+    auto* glow = UiStyle::Apply(impact->AddComponent<Image>(), UiStyle::kFill);
     glow->color = {1.f, 1.f, 1.f, 0.f};
     glow->raycast_target = false;
     auto* impact_anim = impact->AddComponent<Animator>();
@@ -78,7 +82,31 @@ BossLifeBar* BuildBar(Object* panel, const char* name, const char* icon_art, flo
     view->kind = MeterAnimationView::Kind::Impact;
     view->animator = impact_anim;
     view->glow = glow;
+    view->icon = UiKitFactory::RectOf(icon);
     bar->impact_animator = impact_anim;
+
+    // A frame over the fill's ends: the track's outline in the meter's colour.
+    Object* frame = Object::Create("frame", track);
+    UiKitFactory::RectOf(frame)->Stretch();
+    ShapeStyle frame_shape = UiStyle::Shape(UiStyle::kTrack);
+    frame_shape.outline_color = own_colour * 0.8f + glm::vec4(0.f, 0.f, 0.f, 0.2f);
+    frame_shape.hollow = true;
+    auto* frame_image = frame->AddComponent<Image>();
+    frame_image->shape = frame_shape;
+    frame_image->raycast_target = false;
+
+    // Colour-safe readout: the value on the bar and a warning mark over the icon when low.
+    auto* readout = root->AddComponent<MeterReadout>();
+    readout->bar = bar;
+    Label* value = UiKitFactory::MakeLabel(track, "value", "", 30.f, UiStyle::kPlum);
+    value->bold = true;
+    value->alignment.horizontal = HorizontalAlign::Right;
+    UiKitFactory::RectOf(value->gameObject())->SetOffsets(0.f, 0.f, 14.f, 0.f);
+    value->gameObject()->SetActive(false);
+    readout->value_text = value;
+    Object* mark = UiKitFactory::UiObject("warning", root, {0.f, 0.5f}, {kIcon - 4.f, 22.f}, {34.f, 34.f});
+    readout->warning_mark = UiKitFactory::AddImage(mark, "ui/warning.svg", glm::vec4(1.f));
+    mark->SetActive(false);
     return bar;
 }
 
@@ -112,7 +140,7 @@ StatusImpactParticle* BuildIndicator(Object* group, const char* name, const char
 }  // namespace
 
 StatusBarsWidget* BuildStatusBars(Object* canvas_parent, std::string* error) {
-    Object* panel = UiKitFactory::UiObject("StatusBars", canvas_parent, {0.5f, 1.f}, {0.f, -170.f}, {1080.f, 110.f});
+    Object* panel = UiKitFactory::UiObject("StatusBars", canvas_parent, {0.5f, 1.f}, {0.f, -170.f}, {1076.f, 116.f});
     auto* rt = UiKitFactory::RectOf(panel);
     auto* widget = panel->AddComponent<StatusBarsWidget>();
     auto* anim = panel->AddComponent<Animator>();
@@ -123,12 +151,11 @@ StatusBarsWidget* BuildStatusBars(Object* canvas_parent, std::string* error) {
     view->kind = MeterAnimationView::Kind::Panel;
     view->animator = anim;
     view->target = rt;
-    auto* back = panel->AddComponent<Image>();
-    back->sprite = "ui/panel.svg";
-    back->color = {1.f, 1.f, 1.f, 0.95f};
-    widget->brain_bar = BuildBar(panel, "brain_bar", "ui/brain.svg", -kSpacing, error);
-    widget->heart_bar = BuildBar(panel, "heart_bar", "ui/heart.svg", 0.f, error);
-    widget->moral_bar = BuildBar(panel, "moral_bar", "ui/moral.svg", kSpacing, error);
+    // Drawn as a shape, not a stretched picture: crisp edges at every size.
+    UiStyle::Apply(panel->AddComponent<Image>(), UiStyle::kPanel, UiStyle::kPanelWhite);
+    widget->brain_bar = BuildBar(panel, "brain_bar", "ui/brain.svg", UiStyle::kSky, -kSpacing, error);
+    widget->heart_bar = BuildBar(panel, "heart_bar", "ui/heart.svg", UiStyle::kCoral, 0.f, error);
+    widget->moral_bar = BuildBar(panel, "moral_bar", "ui/moral.svg", UiStyle::kMint, kSpacing, error);
     return widget;
 }
 

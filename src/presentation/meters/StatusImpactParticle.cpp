@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "platform/engine/Time.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Label.h"
@@ -51,6 +53,23 @@ Sequence StatusImpactParticle::Flight() {
         co_await NextFrame();
     }
     flight_done_ = true;
+    // Read, then gone: it fades where it rests and hides, so no indicator outlives its
+    // question (the camera moves on, and a resting one would hang beside the next screen).
+    co_await Wait(kRestSeconds);
+    const glm::vec4 back = main_color_sprite_renderer ? main_color_sprite_renderer->color : glm::vec4(1.f);
+    const glm::vec4 icon = main_icon ? main_icon->color : glm::vec4(1.f);
+    const glm::vec4 text = display_text ? display_text->color : glm::vec4(1.f);
+    const double fade_start = Time::time;
+    for (;;) {
+        const float t = std::min(1.f, static_cast<float>((Time::time - fade_start) / kFadeSeconds));
+        const float a = 1.f - t;
+        if (main_color_sprite_renderer) main_color_sprite_renderer->color = {back.r, back.g, back.b, back.a * a};
+        if (main_icon) main_icon->color = {icon.r, icon.g, icon.b, icon.a * a};
+        if (display_text) display_text->color = {text.r, text.g, text.b, text.a * a};
+        if (t >= 1.f) break;
+        co_await NextFrame();
+    }
+    object().SetActive(false);
 }
 
 void StatusImpactParticle::ForEachRef(RefVisitor& refs) { refs(display_text, main_color_sprite_renderer, main_icon); }

@@ -10,7 +10,8 @@ class Label;
 class SpriteRenderer;
 
 // One floating change indicator ("+10", "-5") above the child. Shown by SetUp; before its
-// first frame it waits 0.7 s, then rises 2 units and rescales for `duration`, and rests there.
+// first frame it waits 0.7 s, then rises 2 units and rescales for `duration`, rests for
+// kRestSeconds, fades out over kFadeSeconds and hides.
 class StatusImpactParticle : public Behaviour<StatusImpactParticle> {
   public:
     Label* display_text = nullptr;
@@ -22,6 +23,8 @@ class StatusImpactParticle : public Behaviour<StatusImpactParticle> {
     glm::vec3 edited_position{0.f};
     float progress = 0.f;
     float duration = 0.5f;
+    static constexpr double kRestSeconds = 0.6;
+    static constexpr double kFadeSeconds = 0.4;
     glm::vec3 scale_adjustment{0.f};
     std::string temp_text;
     glm::vec3 start_scale{1.f};

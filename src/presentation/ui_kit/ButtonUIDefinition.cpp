@@ -7,6 +7,7 @@
 #include "platform/services/Json.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/RichText.h"
+#include "presentation/ui_kit/UiStyle.h"
 
 namespace sprout {
 namespace {
@@ -16,26 +17,8 @@ std::map<std::string, std::shared_ptr<const ButtonUIDefinition>, std::less<>>& C
     return cache;
 }
 
-bool ReadVec2(const Json& j, const char* key, glm::vec2& out, std::string& why) {
-    if (!j.contains(key)) return true;
-    const Json& v = j[key];
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-        why = std::string("\"") + key + "\" must be [x, y]";
-        return false;
-    }
-    out = {v[0].get<float>(), v[1].get<float>()};
-    return true;
-}
-
-bool ReadColor(const Json& j, const char* key, glm::vec4& out, std::string& why) {
-    if (!j.contains(key)) return true;
-    const Json& v = j[key];
-    if (!v.is_string() || !ParseColor(v.get<std::string>(), out)) {
-        why = std::string("\"") + key + "\" must be a colour like \"#7cc6a8\" or \"#7cc6a880\"";
-        return false;
-    }
-    return true;
-}
+using UiStyle::ReadVec2;
+constexpr auto ReadColor = UiStyle::ReadColour;
 
 bool ReadString(const Json& j, const char* key, std::string& out, std::string& why) {
     if (!j.contains(key)) return true;
@@ -69,6 +52,8 @@ bool ReadStyle(const Json& j, ButtonUIDefinition& d, std::string& why) {
         }
         d.tint_button = j["tint_button"].get<bool>();
     }
+    if (!UiStyle::ReadShape(j, d.shape, why)) return false;
+    if (!ReadVec2(j, "pressed_offset", d.pressed_offset, why)) return false;
     return true;
 }
 

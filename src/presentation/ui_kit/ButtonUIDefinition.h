@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/Image.h"
+
 namespace sprout {
 
 // A button style shared by many buttons; buttons only read it. Sprites are art paths below
@@ -20,6 +22,10 @@ struct ButtonUIDefinition {
     glm::vec4 pressed_color{0.f, 0.f, 0.f, 0.f};
     glm::vec4 disabled_color{0.f, 0.f, 0.f, 0.f};
     bool tint_button = false;
+    // The background's shape (rounded corners, outline, shadow) and how far its face sinks
+    // onto the shadow in the pressed and the disabled style (canvas units, +y down).
+    ShapeStyle shape;
+    glm::vec2 pressed_offset{0.f, 0.f};
 
     // A named style from content/ui/button_styles.json, read once and shared. Null (with a log
     // line naming the file and the problem) when the file or the style is missing or broken.

@@ -1,18 +1,51 @@
 #include "presentation/ui_kit/GenericButton.h"
 
+#include <vector>
+
+#include "platform/ui/EventSystem.h"
+
 namespace sprout {
+namespace {
+std::vector<Ref<GenericButton>>& BackButtons() {
+    static std::vector<Ref<GenericButton>> buttons;
+    return buttons;
+}
+}  // namespace
+
+void GenericButton::MakeBackAction(int priority) {
+    back_priority = priority;
+    BackButtons().push_back(this);
+}
+
+bool GenericButton::PerformBack() {
+    EventSystem* events = EventSystem::Current();
+    if (!events) return false;
+    auto& all = BackButtons();
+    std::erase_if(all, [](const Ref<GenericButton>& b) { return !b.get(); });
+    GenericButton* best = nullptr;
+    for (const Ref<GenericButton>& ref : all) {
+        GenericButton* b = ref.get();
+        if (b->back_priority < 0 || !b->button_enabled || !b->isActiveAndEnabled()) continue;
+        if (!events->CanTap(b->gameObject())) continue;
+        if (!best || b->back_priority > best->back_priority) best = b;
+    }
+    return best && events->TapAt(best->gameObject()).empty();
+}
 
 void GenericButton::OnPointerDown(const PointerEvent&) {
+    pressed_ = true;
     if (button_enabled) ImplementPressedStyle();
 }
 
 void GenericButton::OnPointerUp(const PointerEvent&) {
+    pressed_ = false;
     if (button_enabled) ImplementReleaseStyle();
 }
 
 void GenericButton::OnPointerClick(const PointerEvent&) { Clicked(); }
 
 void GenericButton::OnPointerExit(const PointerEvent&) {
+    pressed_ = false;
     if (button_enabled) ImplementReleaseStyle();
 }
 
@@ -22,6 +55,7 @@ void GenericButton::ImplementReleaseStyle() {
     if (Image* img = button_image.get()) {
         img->sprite = d.normal;
         if (d.tint_button) img->color = d.base_color;
+        img->shape = d.shape;
     }
     if (d.tint_button)
         if (Label* label = button_text.get()) label->color = d.text_color_normal;
@@ -34,6 +68,8 @@ void GenericButton::ImplementPressedStyle() {
     if (Image* img = button_image.get()) {
         img->sprite = d.pressed;
         if (d.tint_button) img->color = d.pressed_color;
+        img->shape = d.shape;
+        img->shape.offset = d.pressed_offset;
     }
     if (RectTransform* holder = holder_rect_transform.get()) holder->anchored_position = d.pressed_holder_position;
 }
@@ -44,6 +80,8 @@ void GenericButton::ImplementDisabledStyle() {
     if (Image* img = button_image.get()) {
         img->sprite = d.disabled;
         if (d.tint_button) img->color = d.disabled_color;
+        img->shape = d.shape;
+        img->shape.offset = d.pressed_offset;
     }
     // Pushed in, like a pressed button.
     if (RectTransform* holder = holder_rect_transform.get()) holder->anchored_position = d.pressed_holder_position;

@@ -34,6 +34,16 @@ class GenericButton : public Behaviour<GenericButton>, public PointerHandler {
     Ref<Label> button_text;
     Ref<Image> button_additional_image;
     bool button_enabled = true;
+    // Escape or the back key presses this button when it is the highest back action that a
+    // tap could reach now (window close buttons over the shop's close over the home menu).
+    int back_priority = -1;  // -1: not a back action
+
+    void MakeBackAction(int priority);
+    // Between a pointer down on the button and the pointer's release or exit.
+    bool IsPressed() const { return pressed_; }
+    // Taps the button of the highest back action that is shown, enabled and not covered;
+    // false when there is none (a level leaves nothing to go back to silently).
+    static bool PerformBack();
     glm::vec4 temp_color{0.f};  // not read
 
     // Pointer notifications from the UI event system.
@@ -62,6 +72,9 @@ class GenericButton : public Behaviour<GenericButton>, public PointerHandler {
 
     void OnDestroy() override;
     void ForEachRef(RefVisitor& refs) override;
+
+  private:
+    bool pressed_ = false;
 };
 
 }  // namespace sprout

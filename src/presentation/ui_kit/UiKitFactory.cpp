@@ -12,13 +12,13 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/ui_kit/UiAnimationView.h"
+#include "presentation/ui_kit/UiStyle.h"
 
 namespace sprout::UiKitFactory {
 namespace {
 
 // Palette of the art direction.
 constexpr glm::vec4 kPlum{0x4a / 255.f, 0x3b / 255.f, 0x52 / 255.f, 1.f};
-constexpr glm::vec4 kPanel{1.f, 1.f, 1.f, 0.95f};
 constexpr glm::vec4 kPeach{0xff / 255.f, 0xd9 / 255.f, 0xb3 / 255.f, 1.f};
 
 std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& Controllers() {
@@ -86,6 +86,7 @@ std::shared_ptr<const AnimatorController> LoadController(std::string_view name) 
 void ClearCaches() {
     Controllers().clear();
     ButtonUIDefinition::ClearCache();
+    UiStyle::ClearCache();
 }
 
 Object* MakeCanvas(std::string name, int sort_order, Object* parent) {
@@ -158,8 +159,8 @@ GenericWindowWidget* MakeWindow(Object* parent, const WindowSpec& spec) {
     Object* panel = Object::Create("Panel", o);
     auto* panel_rt = RectOf(panel);
     panel_rt->Place({0.5f, 0.5f}, {0.f, 0.f}, spec.panel_size);
-    auto* panel_image = panel->AddComponent<Image>();
-    panel_image->color = kPanel;
+    // Opaque: nothing behind a window shows through its panel.
+    UiStyle::Apply(panel->AddComponent<Image>(), UiStyle::kPanel, UiStyle::kPanelWhite);
 
     Label* title = MakeLabel(panel, "Title", spec.title, 64.f, kPlum);
     title->bold = true;
@@ -179,6 +180,7 @@ GenericWindowWidget* MakeWindow(Object* parent, const WindowSpec& spec) {
         ButtonSpec close;
         close.name = "CloseButton";
         close.caption = spec.close_caption.empty() ? Translate("ok", "OK") : spec.close_caption;
+        close.style = spec.close_style;
         close.anchor = {0.5f, 0.f};
         close.position = {0.f, 120.f};
         close.size = {420.f, 140.f};
@@ -187,6 +189,7 @@ GenericWindowWidget* MakeWindow(Object* parent, const WindowSpec& spec) {
             if (GenericWindowWidget* w = target.get()) w->CloseWindow();
         };
         window->close_button = MakeButton(panel, close);
+        window->close_button->MakeBackAction(kBackWindow);
     }
 
     auto* view = o->AddComponent<UiAnimationView>();

@@ -33,10 +33,17 @@ class SpriteRenderer;
 //              Text [Label]
 namespace UiKitFactory {
 
+// Back-action priorities (GenericButton::MakeBackAction): the highest one a tap can reach wins.
+inline constexpr int kBackHomeMenu = 0;  // the home screen's options button
+inline constexpr int kBackShop = 1;      // the shop's close button
+inline constexpr int kBackWindow = 2;    // a window's close button
+
 // Style names in content/ui/button_styles.json.
 inline constexpr const char* kButtonStyle = "green";
 inline constexpr const char* kPremiumButtonStyle = "premium";
 inline constexpr const char* kQuietButtonStyle = "quiet";
+// White and outlined: the way out of an offer, next to its positive main action.
+inline constexpr const char* kSecondaryButtonStyle = "secondary";
 
 // A named controller from content/ui/<name>.json, read once and shared; null with a log line
 // naming the file when it is missing or broken.
@@ -90,6 +97,7 @@ struct WindowSpec {
     glm::vec2 panel_size{920.f, 900.f};
     bool with_close_button = true;
     std::string close_caption;  // empty: the translated "OK"
+    std::string close_style = kButtonStyle;
     bool disable_on_close = true;
 };
 
