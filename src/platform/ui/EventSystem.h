@@ -56,6 +56,9 @@ class EventSystem {
     // hit test. Returns "" when delivered, else why not ("... covered by scene:path", hidden,
     // off screen). The press and release halves are available alone.
     std::string TapAt(Object* element);
+    // Why a tap on the element would not reach it ("" when it would); `cover` hears the
+    // element in the way when it is covered.
+    std::string Reach(Object* element, Object** cover = nullptr) const;
     std::string PressAt(Object* element);
     std::string ReleaseAt(Object* element);
 
@@ -71,7 +74,7 @@ class EventSystem {
         Ref<Object> target;
         bool inside = true;
     };
-    std::string Aim(Object* element, glm::vec2& at) const;
+    std::string Aim(Object* element, glm::vec2& at, Object** cover = nullptr) const;
     void Send(Object* target, const PointerEvent& ev, void (PointerHandler::*fn)(const PointerEvent&));
 
     Engine& engine_;
