@@ -289,9 +289,10 @@ GDPRManager* GDPRManager::Create(Object* parent) {
                    page_button(kControlsPage), UiKitFactory::kQuietButtonStyle);
     }
 
-    // The reopen control, at the top left, clear of the banner.
+    // The reopen control, in the middle of the top edge: above every scene's own controls (the
+    // home's coin counter and buttons sit at the top corners, the level's meters just below).
     GenericButton* reopen =
-        MakeButton(root, "ReopenButton", T("gdpr_reopen", "Privacy"), {0.f, 1.f}, {150.f, -70.f}, {260.f, 100.f},
+        MakeButton(root, "ReopenButton", T("gdpr_reopen", "Privacy"), {0.5f, 1.f}, {0.f, -65.f}, {240.f, 90.f},
                    bind(&GDPRManager::OpenToControlScreen), UiKitFactory::kQuietButtonStyle);
     gdpr->tap_to_open_gdpr_manager_button = reopen->gameObject();
     reopen->gameObject()->SetActive(false);

@@ -62,9 +62,9 @@ void EventSystem::Queue(PointerPhase phase, glm::vec2 position, int pointer_id) 
 
 void EventSystem::ProcessQueue() {
     // Handlers may queue more (a synthetic tap); those wait for the next frame.
-    std::deque<PointerInput> now;
-    now.swap(queue_);
-    for (auto& in : now) Dispatch(in);
+    this_frame_.clear();
+    this_frame_.swap(queue_);
+    for (auto& in : this_frame_) Dispatch(in);
 }
 
 Object* EventSystem::HitTest(glm::vec2 p) const {

@@ -42,6 +42,9 @@ class EventSystem {
     void Queue(PointerPhase phase, glm::vec2 position, int pointer_id = -1);
     // Delivers everything queued (the engine calls this each frame).
     void ProcessQueue();
+    // The raw pointer events the last ProcessQueue delivered, in order, wherever they landed:
+    // what gestures over the world (turning the room) read.
+    const std::deque<PointerInput>& PointersThisFrame() const { return this_frame_; }
     // Delivers one event now.
     void Dispatch(const PointerInput& input);
 
@@ -81,6 +84,7 @@ class EventSystem {
     std::function<void()> previous_on_input_;
     EventSystem* previous_current_;
     std::deque<PointerInput> queue_;
+    std::deque<PointerInput> this_frame_;
     std::map<int, Press> presses_;
     Ref<InputField> focused_;
 };
