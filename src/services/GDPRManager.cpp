@@ -289,11 +289,13 @@ GDPRManager* GDPRManager::Create(Object* parent) {
                    page_button(kControlsPage), UiKitFactory::kQuietButtonStyle);
     }
 
-    // The reopen control, in the middle of the top edge: above every scene's own controls (the
-    // home's coin counter and buttons sit at the top corners, the level's meters just below).
+    // The reopen control, small at the left edge above the middle: that band is the room view at
+    // home and the stage in a level, clear of the top bars, the coin counters, the question
+    // panel, the shops, the windows' texts and the banner.
     GenericButton* reopen =
-        MakeButton(root, "ReopenButton", T("gdpr_reopen", "Privacy"), {0.5f, 1.f}, {0.f, -65.f}, {240.f, 90.f},
+        MakeButton(root, "ReopenButton", T("gdpr_reopen", "Privacy"), {0.f, 0.5f}, {64.f, 355.f}, {124.f, 90.f},
                    bind(&GDPRManager::OpenToControlScreen), UiKitFactory::kQuietButtonStyle);
+    if (Label* caption = reopen->button_text.get()) caption->font_size = 28.f;
     gdpr->tap_to_open_gdpr_manager_button = reopen->gameObject();
     reopen->gameObject()->SetActive(false);
     return gdpr;

@@ -109,7 +109,10 @@ std::string WhyNotTappable(Engine& engine, const std::string& path) {
     if (!events) return "no event system";
     std::string why = events->Reach(o);
     if (!why.empty()) return why;
-    if (!DescribeElement(*o).value("interactable", true)) return path + " is not interactable";
+    const Json element = DescribeElement(*o);
+    if (!element.value("interactable", true)) return path + " is not interactable";
+    // A window still popping in or out takes taps, but no player would aim at it yet.
+    if (element.value("animating", false)) return path + " is animating";
     return "";
 }
 
@@ -245,7 +248,7 @@ void HeadlessDriver::RegisterBasics() {
 }
 
 void HeadlessDriver::RegisterConditions() {
-    RegisterCondition("tappable", "tappable <object path>  (a tap would reach it and it is interactable)", 1,
+    RegisterCondition("tappable", "tappable <object path>  (a tap would reach it, it is interactable and at rest)", 1,
                       [this](const Args& a) { return WhyNotTappable(engine_, a[0]); });
     RegisterCondition("scene", "scene <name>  (the active scene)", 1, [this](const Args& a) -> std::string {
         std::string active = engine_.ActiveSceneName();
