@@ -293,9 +293,9 @@ GDPRManager* GDPRManager::Create(Object* parent) {
     // home and the stage in a level, clear of the top bars, the coin counters, the question
     // panel, the shops, the windows' texts and the banner.
     GenericButton* reopen =
-        MakeButton(root, "ReopenButton", T("gdpr_reopen", "Privacy"), {0.f, 0.5f}, {64.f, 355.f}, {124.f, 90.f},
+        MakeButton(root, "ReopenButton", T("gdpr_reopen", "Privacy"), {0.f, 0.5f}, {50.f, 355.f}, {96.f, 90.f},
                    bind(&GDPRManager::OpenToControlScreen), UiKitFactory::kQuietButtonStyle);
-    if (Label* caption = reopen->button_text.get()) caption->font_size = 28.f;
+    if (Label* caption = reopen->button_text.get()) caption->font_size = 24.f;
     gdpr->tap_to_open_gdpr_manager_button = reopen->gameObject();
     reopen->gameObject()->SetActive(false);
     return gdpr;

@@ -56,8 +56,8 @@ class DriverPlay : public GameDriverHarness {
         for (size_t i = 0; i < q->data.size(); ++i) {
             const ChoiceData& a = q->data[i];
             if (a.choice_type == ChoiceDataType::rewarded_video) continue;
-            const float low = std::min({c.brain_health + a.brain_impact, c.heart_health + a.heart_impact,
-                                        c.moral_health + a.moral_impact});
+            const float low = std::min(
+                {c.brain_health + a.brain_impact, c.heart_health + a.heart_impact, c.moral_health + a.moral_impact});
             if (low > best_low || (low == best_low && a.ImpactSum() > best_sum)) {
                 best = static_cast<int>(i);
                 best_low = low;
