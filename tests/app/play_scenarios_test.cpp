@@ -150,7 +150,9 @@ TEST_F(PlayScenarios, TheFirstTimeFlowEndsOnlyWhileAnalyticsIsActive) {
     Run("events");
     ASSERT_NO_FATAL_FAILURE(AnswerEveryQuestion(0));
     AnalyticsManager::analytics_manager_activated = true;
-    for (const Json& e : Run("events")["events"]) {
+    const Json events = Run("events")["events"];
+    ASSERT_FALSE(events.empty()) << "the level's own events are there";
+    for (const Json& e : events) {
         EXPECT_EQ(e.dump().find("\"ftue_complete_flag\":true"), std::string::npos) << e.dump();
         EXPECT_EQ(e.dump().find("Level Complete"), std::string::npos) << e.dump();
     }

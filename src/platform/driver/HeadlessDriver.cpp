@@ -204,32 +204,25 @@ void HeadlessDriver::RegisterBasics() {
             return Json{{"target", a[0]}};
         });
     }
-    RegisterCommand("type", "type <object path> <text>  (appends)", [this](const Args& a, std::string& err) -> Json {
-        if (a.size() != 2) {
-            err = "type takes an object path and one (quoted) text";
-            return {};
-        }
-        InputField* field = nullptr;
-        err = WhyNotTypable(engine_, a[0], field);
-        if (!err.empty()) return {};
-        if (!field->Type(a[1])) err = "nothing of \"" + a[1] + "\" fitted into the field at \"" + a[0] + "\"";
-        return Json{{"text", field->text}};
-    });
-    RegisterCommand("retype", "retype <object path> <text>  (replaces the field's text)",
-                    [this](const Args& a, std::string& err) -> Json {
-                        if (a.size() != 2) {
-                            err = "retype takes an object path and one (quoted) text";
-                            return {};
-                        }
-                        InputField* field = nullptr;
-                        err = WhyNotTypable(engine_, a[0], field);
-                        if (!err.empty()) return {};
-                        // As a player would: select everything, then type over it.
-                        field->SetText("");
-                        if (!a[1].empty() && !field->Type(a[1]))
-                            err = "nothing of \"" + a[1] + "\" fitted into the field at \"" + a[0] + "\"";
-                        return Json{{"text", field->text}};
-                    });
+    // type appends as the keyboard does; retype selects everything first and types over it.
+    for (const bool replace : {false, true}) {
+        const std::string verb = replace ? "retype" : "type";
+        const std::string usage =
+            verb + " <object path> <text>" + (replace ? "  (replaces the field's text)" : "  (appends)");
+        RegisterCommand(verb, usage, [this, verb, replace](const Args& a, std::string& err) -> Json {
+            if (a.size() != 2) {
+                err = verb + " takes an object path and one (quoted) text";
+                return {};
+            }
+            InputField* field = nullptr;
+            err = WhyNotTypable(engine_, a[0], field);
+            if (!err.empty()) return {};
+            if (replace) field->SetText("");
+            if ((!replace || !a[1].empty()) && !field->Type(a[1]))
+                err = "nothing of \"" + a[1] + "\" fitted into the field at \"" + a[0] + "\"";
+            return Json{{"text", field->text}};
+        });
+    }
     RegisterCommand("scene", "scene", [this](const Args&, std::string&) -> Json {
         Json names = Json::array();
         for (Scene* s : engine_.Scenes()) names.push_back(s->name());
