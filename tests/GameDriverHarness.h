@@ -42,6 +42,7 @@ class GameDriverHarness : public ::testing::Test {
         events_ = std::make_unique<EventSystem>(engine_);
         driver_ = std::make_unique<HeadlessDriver>(engine_);
         RegisterGame(engine_, driver_.get());
+        BeforeBoot();
         engine_.LoadScene(kFirstScene);
     }
     void TearDown() override {
@@ -51,6 +52,9 @@ class GameDriverHarness : public ::testing::Test {
         Paths::SetDataDir("");
         std::filesystem::remove_all(data_dir_);
     }
+
+    // Runs once the data directory and the game are set up, before the boot scene loads.
+    virtual void BeforeBoot() {}
 
     Json Run(const std::string& line) { return driver_->RunLine(line); }
 

@@ -164,6 +164,13 @@ constexpr bool IsDefined(E value) {
     return NameOf(value).has_value();
 }
 
+// `value` when this build knows it, else `fallback`. The save record keeps numbers written by a
+// newer build as they were read; the code that uses one treats it as the default.
+template <GameEnum E>
+constexpr E KnownOr(E value, E fallback) {
+    return IsDefined(value) ? value : fallback;
+}
+
 // The member with this number, or nullopt when no member has it (numbers read from files).
 template <GameEnum E>
 constexpr std::optional<E> FromNumber(int64_t number) {

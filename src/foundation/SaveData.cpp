@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 
 #include "platform/engine/Log.h"
 
@@ -127,8 +128,34 @@ void SaveData::IncrementCoinCount(int amount) {
 }
 
 // ---- JSON --------------------------------------------------------------------------------
+//
+// The writers and the reader below know kinds of value, not records: each record is walked
+// through its ForEachField list.
 
 namespace {
+
+template <typename T>
+concept StoredRecord = requires {
+    T::ForEachField([](const char*, auto) {});
+};
+
+template <typename T>
+struct IsOptional : std::false_type {};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <typename T>
+struct IsList : std::false_type {};
+template <typename T>
+struct IsList<std::vector<T>> : std::true_type {};
+template <typename T>
+struct IsList<std::deque<T>> : std::true_type {};
+
+// Calls `visit(key, value)` for each stored field of `record`, in file order.
+template <StoredRecord R, typename Visit>
+void EachStored(R& record, Visit&& visit) {
+    std::remove_const_t<R>::ForEachField([&](const char* key, auto member) { visit(key, record.*member); });
+}
 
 // A float written with its shortest decimal form (33.3, not 33.29999923706055).
 Json FloatJson(float value) {
@@ -138,321 +165,66 @@ Json FloatJson(float value) {
     return Json(std::strtod(buf, nullptr));
 }
 
-template <GameEnum E>
-Json EnumJson(E value) {
-    return Json(ToNumber(value));
-}
-
-Json ToJsonOf(const ItemStateData& s) {
-    Json j = Json::object();
-    j["id"] = EnumJson(s.id);
-    j["purchased"] = s.purchased;
-    j["hidden"] = s.hidden;
-    return j;
-}
-
-Json ToJsonOf(const CharacterSaveData& c) {
-    Json j = Json::object();
-    j["id"] = EnumJson(c.id);
-    j["gender"] = EnumJson(c.gender);
-    j["outfit"] = EnumJson(c.outfit);
-    j["hat"] = EnumJson(c.hat);
-    j["hair"] = EnumJson(c.hair);
-    j["brain_health"] = FloatJson(c.brain_health);
-    j["heart_health"] = FloatJson(c.heart_health);
-    j["moral_health"] = FloatJson(c.moral_health);
-    return j;
-}
-
-Json ToJsonOf(const RoomSaveData& r) {
-    Json j = Json::object();
-    j["room_id"] = r.room_id;
-    j["wallpaper_type"] = EnumJson(r.wallpaper_type);
-    j["bed_id"] = EnumJson(r.bed_id);
-    j["lamp_id"] = EnumJson(r.lamp_id);
-    return j;
-}
-
-Json ToJsonOf(const GiftGroup& g) {
-    Json j = Json::object();
-    j["normal"] = EnumJson(g.normal);
-    j["special"] = EnumJson(g.special);
-    return j;
-}
-
-Json ToJsonOf(const ItemStateDataList& l) {
-    Json j = Json::object();
-    j["category"] = EnumJson(l.category);
-    // Every list in the file carries an active item; one not yet activated is written blank.
-    j["active_item"] = ToJsonOf(l.active_item.value_or(ItemStateData()));
-    Json items = Json::array();
-    for (const auto& s : l.itemStateDataList) items.push_back(ToJsonOf(s));
-    j["itemStateDataList"] = std::move(items);
-    return j;
-}
-
-Json ToJsonOf(GiftID g) { return EnumJson(g); }
-
-template <typename Seq>
-Json ArrayJson(const Seq& seq) {
-    Json a = Json::array();
-    for (const auto& v : seq) a.push_back(ToJsonOf(v));
-    return a;
-}
-
-// Reads one object's keys into a record. A key of the wrong type (or out of range for its
-// field) keeps the field's default and says so in the log, naming the key's path.
-class Reader {
-  public:
-    Reader(const Json& object, std::string path) : object_(object), path_(std::move(path)) {}
-
-    void Bool(const char* key, bool& out) const {
-        const Json* v = Find(key);
-        if (!v) return;
-        if (v->is_boolean())
-            out = v->get<bool>();
-        else
-            Complain(key, *v, "true or false");
+template <typename T>
+Json ValueJson(const T& value) {
+    if constexpr (StoredRecord<T>) {
+        Json j = Json::object();
+        EachStored(value, [&](const char* key, const auto& v) { j[key] = ValueJson(v); });
+        return j;
+    } else if constexpr (IsOptional<T>::value) {
+        return ValueJson(value.value_or(typename T::value_type()));
+    } else if constexpr (IsList<T>::value) {
+        Json a = Json::array();
+        for (const auto& v : value) a.push_back(ValueJson(v));
+        return a;
+    } else if constexpr (GameEnum<T>) {
+        return Json(ToNumber(value));
+    } else if constexpr (std::is_same_v<T, float>) {
+        return FloatJson(value);
+    } else {
+        static_assert(std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, std::string>);
+        return Json(value);
     }
-
-    void String(const char* key, std::string& out) const {
-        const Json* v = Find(key);
-        if (!v) return;
-        if (v->is_string())
-            out = v->get<std::string>();
-        else
-            Complain(key, *v, "a string");
-    }
-
-    void Int(const char* key, int32_t& out) const {
-        const Json* v = Find(key);
-        if (!v) return;
-        if (auto n = AsInt32(*v))
-            out = *n;
-        else
-            Complain(key, *v, "a 32-bit integer");
-    }
-
-    void Float(const char* key, float& out) const {
-        const Json* v = Find(key);
-        if (!v) return;
-        if (auto f = AsFloat(*v))
-            out = *f;
-        else
-            Complain(key, *v, "a number");
-    }
-
-    template <GameEnum E>
-    void Enum(const char* key, E& out) const {
-        const Json* v = Find(key);
-        if (!v) return;
-        if (auto e = AsEnum<E>(*v))
-            out = *e;
-        else
-            Complain(key, *v, fmt::format("a {} number", TypeName<E>()));
-    }
-
-    // An object-valued key read by `read`, which gets a Reader on it.
-    template <typename T, typename F>
-    void Object(const char* key, T& out, F read) const {
-        const Json* v = Find(key);
-        if (!v) return;
-        if (!v->is_object()) {
-            Complain(key, *v, "an object");
-            return;
-        }
-        T value{};
-        read(Reader(*v, Child(key)), value);
-        out = std::move(value);
-    }
-
-    // An array-valued key; `read(element, element_path)` gives nullopt for an element it cannot
-    // use, which is left out with a log line while the rest of the list is kept.
-    template <typename Seq, typename F>
-    void Array(const char* key, Seq& out, F read) const {
-        const Json* v = Find(key);
-        if (!v) return;
-        if (!v->is_array()) {
-            Complain(key, *v, "an array");
-            return;
-        }
-        Seq values;
-        for (size_t i = 0; i < v->size(); ++i) {
-            const std::string where = fmt::format("{}[{}]", Child(key), i);
-            if (auto e = read((*v)[i], where))
-                values.push_back(std::move(*e));
-            else
-                Log::Errorf("save data: {} is {}; left out", where, Describe((*v)[i]));
-        }
-        out = std::move(values);
-    }
-
-    std::string Child(const char* key) const { return path_.empty() ? std::string(key) : path_ + "." + key; }
-
-    static std::optional<int32_t> AsInt32(const Json& v) {
-        if (v.is_number_integer() || v.is_number_unsigned()) {
-            if (v.is_number_unsigned()) {
-                auto u = v.get<uint64_t>();
-                if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
-                return static_cast<int32_t>(u);
-            }
-            auto i = v.get<int64_t>();
-            if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) return std::nullopt;
-            return static_cast<int32_t>(i);
-        }
-        if (v.is_number_float()) {
-            // 3.0 is still three; 2.5 or 1e20 is not an int32.
-            double d = v.get<double>();
-            if (std::isfinite(d) && d == std::floor(d) && d >= std::numeric_limits<int32_t>::min() &&
-                d <= std::numeric_limits<int32_t>::max())
-                return static_cast<int32_t>(d);
-        }
-        return std::nullopt;
-    }
-
-    static std::optional<float> AsFloat(const Json& v) {
-        if (!v.is_number()) return std::nullopt;
-        double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
-        return static_cast<float>(d);
-    }
-
-    template <GameEnum E>
-    static std::optional<E> AsEnum(const Json& v) {
-        auto n = AsInt32(v);
-        if (!n) return std::nullopt;
-        return FromNumber<E>(*n);
-    }
-
-    static std::string Describe(const Json& v) {
-        std::string text = v.dump();
-        if (text.size() > 40) text = text.substr(0, 37) + "...";
-        return fmt::format("{} {}", v.type_name(), text);
-    }
-
-  private:
-    const Json* Find(const char* key) const {
-        auto it = object_.find(key);
-        return it == object_.end() ? nullptr : &*it;
-    }
-
-    void Complain(const char* key, const Json& v, std::string_view expected) const {
-        Log::Errorf("save data: {} is {}, expected {}; keeping the default", Child(key), Describe(v), expected);
-    }
-
-    const Json& object_;
-    std::string path_;
-};
-
-void ReadItemState(const Reader& r, ItemStateData& s) {
-    r.Enum("id", s.id);
-    r.Bool("purchased", s.purchased);
-    r.Bool("hidden", s.hidden);
-}
-
-void ReadCharacter(const Reader& r, CharacterSaveData& c) {
-    r.Enum("id", c.id);
-    r.Enum("gender", c.gender);
-    r.Enum("outfit", c.outfit);
-    r.Enum("hat", c.hat);
-    r.Enum("hair", c.hair);
-    r.Float("brain_health", c.brain_health);
-    r.Float("heart_health", c.heart_health);
-    r.Float("moral_health", c.moral_health);
-}
-
-void ReadRoom(const Reader& r, RoomSaveData& room) {
-    r.Int("room_id", room.room_id);
-    r.Enum("wallpaper_type", room.wallpaper_type);
-    r.Enum("bed_id", room.bed_id);
-    r.Enum("lamp_id", room.lamp_id);
-}
-
-void ReadGiftGroup(const Reader& r, GiftGroup& g) {
-    r.Enum("normal", g.normal);
-    r.Enum("special", g.special);
-}
-
-// Array elements that are objects: read with `read`; anything else is left out.
-template <typename T, typename F>
-auto ObjectElement(F read) {
-    return [read](const Json& e, const std::string& where) -> std::optional<T> {
-        if (!e.is_object()) return std::nullopt;
-        T value{};
-        read(Reader(e, where), value);
-        return value;
-    };
-}
-
-void ReadItemList(const Reader& r, ItemStateDataList& l) {
-    r.Enum("category", l.category);
-    r.Object("active_item", l.active_item, [](const Reader& ar, std::optional<ItemStateData>& out) {
-        ItemStateData s;
-        ReadItemState(ar, s);
-        out = s;
-    });
-    r.Array("itemStateDataList", l.itemStateDataList, ObjectElement<ItemStateData>(ReadItemState));
-}
-
-std::optional<GiftID> GiftElement(const Json& e, const std::string&) { return Reader::AsEnum<GiftID>(e); }
-
-}  // namespace
-
-Json SaveData::ToJson() const {
-    Json j = Json::object();
-    j["version"] = FloatJson(version);
-    j["save_id"] = save_id;
-    j["hash_of_contents"] = hash_of_contents;
-    j["privacy_policy_accepted"] = privacy_policy_accepted;
-    j["background_music"] = background_music;
-    j["all_music"] = all_music;
-    j["current_character"] = ToJsonOf(current_character);
-    j["current_room"] = ToJsonOf(current_room);
-    j["saved_characters"] = ArrayJson(saved_characters);
-    j["saved_rooms"] = ArrayJson(saved_rooms);
-    j["gifts_to_grant"] = ArrayJson(gifts_to_grant);
-    j["gifts_to_indicate"] = ArrayJson(gifts_to_indicate);
-    j["placeables_save_data"] = ArrayJson(placeables_save_data);
-    j["unlocked_gifts"] = ArrayJson(unlocked_gifts);
-    j["coin_count"] = coin_count;
-    j["current_level_index"] = current_level_index;
-    j["haptics_enabled"] = haptics_enabled;
-    j["_MAX_ADVERTISING_CONSENT"] = _MAX_ADVERTISING_CONSENT;
-    j["_MAX_ANALYTICS_CONSENT"] = _MAX_ANALYTICS_CONSENT;
-    j["ftue_flow_handled"] = ftue_flow_handled;
-    j["rate_us_yes"] = rate_us_yes;
-    return j;
 }
 
 // The save text is written straight to a string rather than through a JSON tree: the tree
 // costs ten times the cipher and the digest together. It gives exactly ToJson().dump(4).
-namespace {
-
 class TextWriter {
   public:
     explicit TextWriter(std::string& out) : out_(out) {}
 
-    void BeginObject() { Open('{'); }
-    void EndObject() { Close('}'); }
-    void BeginArray() { Open('['); }
-    void EndArray() { Close(']'); }
-    // Keys are the record's own field names: nothing to escape.
-    void Key(std::string_view key) {
-        Next();
-        out_ += '"';
-        out_ += key;
-        out_ += "\": ";
+    template <typename T>
+    void Value(const T& value) {
+        if constexpr (StoredRecord<T>) {
+            Open('{');
+            // Keys are the record's own field names: nothing to escape.
+            EachStored(value, [&](const char* key, const auto& v) {
+                Next();
+                out_ += '"';
+                out_ += key;
+                out_ += "\": ";
+                Value(v);
+            });
+            Close('}');
+        } else if constexpr (IsOptional<T>::value) {
+            Value(value.value_or(typename T::value_type()));
+        } else if constexpr (IsList<T>::value) {
+            Open('[');
+            for (const auto& v : value) Next(), Value(v);
+            Close(']');
+        } else if constexpr (GameEnum<T>) {
+            fmt::format_to(std::back_inserter(out_), "{}", ToNumber(value));
+        } else if constexpr (std::is_same_v<T, float>) {
+            out_ += FloatJson(value).dump();
+        } else if constexpr (std::is_same_v<T, bool>) {
+            out_ += value ? "true" : "false";
+        } else if constexpr (std::is_same_v<T, int32_t>) {
+            fmt::format_to(std::back_inserter(out_), "{}", value);
+        } else {
+            static_assert(std::is_same_v<T, std::string>);
+            out_ += Json(value).dump();
+        }
     }
-    void Element() { Next(); }
-
-    void Bool(bool v) { out_ += v ? "true" : "false"; }
-    void Int(int64_t v) { fmt::format_to(std::back_inserter(out_), "{}", v); }
-    template <GameEnum E>
-    void Enum(E v) {
-        Int(ToNumber(v));
-    }
-    void Float(float v) { out_ += FloatJson(v).dump(); }
-    void String(const std::string& v) { out_ += Json(v).dump(); }
 
   private:
     void Open(char c) {
@@ -479,92 +251,126 @@ class TextWriter {
     std::vector<bool> first_;
 };
 
-void Write(TextWriter& w, const ItemStateData& s) {
-    w.BeginObject();
-    w.Key("id"), w.Enum(s.id);
-    w.Key("purchased"), w.Bool(s.purchased);
-    w.Key("hidden"), w.Bool(s.hidden);
-    w.EndObject();
+std::optional<int32_t> AsInt32(const Json& v) {
+    if (v.is_number_unsigned()) {
+        auto u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
+        return static_cast<int32_t>(u);
+    }
+    if (v.is_number_integer()) {
+        auto i = v.get<int64_t>();
+        if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) return std::nullopt;
+        return static_cast<int32_t>(i);
+    }
+    if (v.is_number_float()) {
+        // 3.0 is still three; 2.5 or 1e20 is not an int32.
+        double d = v.get<double>();
+        if (std::isfinite(d) && d == std::floor(d) && d >= std::numeric_limits<int32_t>::min() &&
+            d <= std::numeric_limits<int32_t>::max())
+            return static_cast<int32_t>(d);
+    }
+    return std::nullopt;
 }
 
-void Write(TextWriter& w, const CharacterSaveData& c) {
-    w.BeginObject();
-    w.Key("id"), w.Enum(c.id);
-    w.Key("gender"), w.Enum(c.gender);
-    w.Key("outfit"), w.Enum(c.outfit);
-    w.Key("hat"), w.Enum(c.hat);
-    w.Key("hair"), w.Enum(c.hair);
-    w.Key("brain_health"), w.Float(c.brain_health);
-    w.Key("heart_health"), w.Float(c.heart_health);
-    w.Key("moral_health"), w.Float(c.moral_health);
-    w.EndObject();
+std::string Describe(const Json& v) {
+    std::string text = v.dump();
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return fmt::format("{} {}", v.type_name(), text);
 }
 
-void Write(TextWriter& w, const RoomSaveData& r) {
-    w.BeginObject();
-    w.Key("room_id"), w.Int(r.room_id);
-    w.Key("wallpaper_type"), w.Enum(r.wallpaper_type);
-    w.Key("bed_id"), w.Enum(r.bed_id);
-    w.Key("lamp_id"), w.Enum(r.lamp_id);
-    w.EndObject();
+std::string Child(const std::string& path, const char* key) {
+    return path.empty() ? std::string(key) : path + "." + key;
 }
 
-void Write(TextWriter& w, const GiftGroup& g) {
-    w.BeginObject();
-    w.Key("normal"), w.Enum(g.normal);
-    w.Key("special"), w.Enum(g.special);
-    w.EndObject();
+// What a value of kind T must look like, for the log.
+template <typename T>
+std::string Expected() {
+    if constexpr (StoredRecord<T> || IsOptional<T>::value)
+        return "an object";
+    else if constexpr (IsList<T>::value)
+        return "an array";
+    else if constexpr (GameEnum<T>)
+        return fmt::format("a {} number", TypeName<T>());
+    else if constexpr (std::is_same_v<T, float>)
+        return "a number";
+    else if constexpr (std::is_same_v<T, bool>)
+        return "true or false";
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return "a 32-bit integer";
+    else
+        return "a string";
 }
 
-void Write(TextWriter& w, GiftID g) { w.Enum(g); }
-
-template <typename Seq>
-void WriteArray(TextWriter& w, const Seq& seq);
-
-void Write(TextWriter& w, const ItemStateDataList& l) {
-    w.BeginObject();
-    w.Key("category"), w.Enum(l.category);
-    w.Key("active_item"), Write(w, l.active_item.value_or(ItemStateData()));
-    w.Key("itemStateDataList"), WriteArray(w, l.itemStateDataList);
-    w.EndObject();
-}
-
-template <typename Seq>
-void WriteArray(TextWriter& w, const Seq& seq) {
-    w.BeginArray();
-    for (const auto& v : seq) w.Element(), Write(w, v);
-    w.EndArray();
+// Reads `v` (found at `path`) into `out`, which starts as in a new record; false when `v` is not
+// of T's kind. Inside a record a key of the wrong kind keeps its field's default and says so in
+// the log; inside a list an element of the wrong kind is left out, also logged. An enumeration
+// takes any 32-bit number, known to this build or not.
+template <typename T>
+bool Read(const Json& v, const std::string& path, T& out) {
+    if constexpr (StoredRecord<T>) {
+        if (!v.is_object()) return false;
+        EachStored(out, [&](const char* key, auto& field) {
+            auto it = v.find(key);
+            if (it == v.end()) return;
+            const std::string where = Child(path, key);
+            std::remove_reference_t<decltype(field)> value{};
+            if (Read(*it, where, value))
+                field = std::move(value);
+            else
+                Log::Errorf("save data: {} is {}, expected {}; keeping the default", where, Describe(*it),
+                            Expected<std::remove_reference_t<decltype(field)>>());
+        });
+        return true;
+    } else if constexpr (IsOptional<T>::value) {
+        typename T::value_type value{};
+        if (!Read(v, path, value)) return false;
+        out = std::move(value);
+        return true;
+    } else if constexpr (IsList<T>::value) {
+        if (!v.is_array()) return false;
+        for (size_t i = 0; i < v.size(); ++i) {
+            const std::string where = fmt::format("{}[{}]", path, i);
+            typename T::value_type element{};
+            if (Read(v[i], where, element))
+                out.push_back(std::move(element));
+            else
+                Log::Errorf("save data: {} is {}; left out", where, Describe(v[i]));
+        }
+        return true;
+    } else if constexpr (GameEnum<T>) {
+        auto n = AsInt32(v);
+        if (n) out = static_cast<T>(*n);
+        return n.has_value();
+    } else if constexpr (std::is_same_v<T, int32_t>) {
+        auto n = AsInt32(v);
+        if (n) out = *n;
+        return n.has_value();
+    } else if constexpr (std::is_same_v<T, float>) {
+        if (!v.is_number()) return false;
+        double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+        out = static_cast<float>(d);
+        return true;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!v.is_boolean()) return false;
+        out = v.get<bool>();
+        return true;
+    } else {
+        static_assert(std::is_same_v<T, std::string>);
+        if (!v.is_string()) return false;
+        out = v.get<std::string>();
+        return true;
+    }
 }
 
 }  // namespace
 
+Json SaveData::ToJson() const { return ValueJson(*this); }
+
 std::string SaveData::ToJsonText() const {
     std::string out;
     out.reserve(1024 + 160 * placeables_save_data.size() * 4);
-    TextWriter w(out);
-    w.BeginObject();
-    w.Key("version"), w.Float(version);
-    w.Key("save_id"), w.String(save_id);
-    w.Key("hash_of_contents"), w.String(hash_of_contents);
-    w.Key("privacy_policy_accepted"), w.Bool(privacy_policy_accepted);
-    w.Key("background_music"), w.Bool(background_music);
-    w.Key("all_music"), w.Bool(all_music);
-    w.Key("current_character"), Write(w, current_character);
-    w.Key("current_room"), Write(w, current_room);
-    w.Key("saved_characters"), WriteArray(w, saved_characters);
-    w.Key("saved_rooms"), WriteArray(w, saved_rooms);
-    w.Key("gifts_to_grant"), WriteArray(w, gifts_to_grant);
-    w.Key("gifts_to_indicate"), WriteArray(w, gifts_to_indicate);
-    w.Key("placeables_save_data"), WriteArray(w, placeables_save_data);
-    w.Key("unlocked_gifts"), WriteArray(w, unlocked_gifts);
-    w.Key("coin_count"), w.Int(coin_count);
-    w.Key("current_level_index"), w.Int(current_level_index);
-    w.Key("haptics_enabled"), w.Bool(haptics_enabled);
-    w.Key("_MAX_ADVERTISING_CONSENT"), w.Bool(_MAX_ADVERTISING_CONSENT);
-    w.Key("_MAX_ANALYTICS_CONSENT"), w.Bool(_MAX_ANALYTICS_CONSENT);
-    w.Key("ftue_flow_handled"), w.Bool(ftue_flow_handled);
-    w.Key("rate_us_yes"), w.Bool(rate_us_yes);
-    w.EndObject();
+    TextWriter(out).Value(*this);
     return out;
 }
 
@@ -574,28 +380,7 @@ std::optional<SaveData> SaveData::FromJson(const Json& json, std::string* error)
         return std::nullopt;
     }
     SaveData d;
-    const Reader r(json, "");
-    r.Float("version", d.version);
-    r.String("save_id", d.save_id);
-    r.String("hash_of_contents", d.hash_of_contents);
-    r.Bool("privacy_policy_accepted", d.privacy_policy_accepted);
-    r.Bool("background_music", d.background_music);
-    r.Bool("all_music", d.all_music);
-    r.Object("current_character", d.current_character, ReadCharacter);
-    r.Object("current_room", d.current_room, ReadRoom);
-    r.Array("saved_characters", d.saved_characters, ObjectElement<CharacterSaveData>(ReadCharacter));
-    r.Array("saved_rooms", d.saved_rooms, ObjectElement<RoomSaveData>(ReadRoom));
-    r.Array("gifts_to_grant", d.gifts_to_grant, ObjectElement<GiftGroup>(ReadGiftGroup));
-    r.Array("gifts_to_indicate", d.gifts_to_indicate, GiftElement);
-    r.Array("placeables_save_data", d.placeables_save_data, ObjectElement<ItemStateDataList>(ReadItemList));
-    r.Array("unlocked_gifts", d.unlocked_gifts, GiftElement);
-    r.Int("coin_count", d.coin_count);
-    r.Int("current_level_index", d.current_level_index);
-    r.Bool("haptics_enabled", d.haptics_enabled);
-    r.Bool("_MAX_ADVERTISING_CONSENT", d._MAX_ADVERTISING_CONSENT);
-    r.Bool("_MAX_ANALYTICS_CONSENT", d._MAX_ANALYTICS_CONSENT);
-    r.Bool("ftue_flow_handled", d.ftue_flow_handled);
-    r.Bool("rate_us_yes", d.rate_us_yes);
+    Read(json, "", d);
     return d;
 }
 

@@ -34,6 +34,13 @@ class SimpleCallbackList {
     Id next_id_ = 1;
 };
 
+// Every stored record names its stored fields once, in file order, in ForEachField: each
+// `field(key, &Record::member)` gives the key in the save file and the member it is written
+// from and read into. The kind of value follows from the member's type (bool, 32-bit integer,
+// number, string, enumeration number, nested record, optional record, list), so the writers
+// and the reader in SaveData.cpp cannot disagree with the list. A member left out of the list
+// is not stored.
+
 // The stored state of one placeable item.
 struct ItemStateData {
     PlaceableObjectID id = PlaceableObjectID::NONE;
@@ -43,6 +50,13 @@ struct ItemStateData {
     ItemStateData() = default;
     ItemStateData(PlaceableObjectID id, bool purchased, bool hidden) : id(id), purchased(purchased), hidden(hidden) {}
     bool operator==(const ItemStateData&) const = default;
+
+    template <typename Field>
+    static void ForEachField(Field&& field) {
+        field("id", &ItemStateData::id);
+        field("purchased", &ItemStateData::purchased);
+        field("hidden", &ItemStateData::hidden);
+    }
 };
 
 // The stored states of one category. Item states live in a deque so that a reference handed
@@ -57,6 +71,14 @@ struct ItemStateDataList {
     ItemStateDataList(PlaceableObjectCategory category, std::deque<ItemStateData> list)
         : category(category), itemStateDataList(std::move(list)) {}
     bool operator==(const ItemStateDataList&) const = default;
+
+    // Every list in the file carries an active item; one not yet activated is written blank.
+    template <typename Field>
+    static void ForEachField(Field&& field) {
+        field("category", &ItemStateDataList::category);
+        field("active_item", &ItemStateDataList::active_item);
+        field("itemStateDataList", &ItemStateDataList::itemStateDataList);
+    }
 };
 
 struct GiftGroup {
@@ -66,6 +88,12 @@ struct GiftGroup {
     GiftGroup() = default;
     GiftGroup(GiftID normal, GiftID special) : normal(normal), special(special) {}
     bool operator==(const GiftGroup&) const = default;
+
+    template <typename Field>
+    static void ForEachField(Field&& field) {
+        field("normal", &GiftGroup::normal);
+        field("special", &GiftGroup::special);
+    }
 };
 
 // The child: look and the three meter values.
@@ -81,6 +109,18 @@ struct CharacterSaveData {
 
     CharacterSaveData GetCopy() const { return *this; }
     bool operator==(const CharacterSaveData&) const = default;
+
+    template <typename Field>
+    static void ForEachField(Field&& field) {
+        field("id", &CharacterSaveData::id);
+        field("gender", &CharacterSaveData::gender);
+        field("outfit", &CharacterSaveData::outfit);
+        field("hat", &CharacterSaveData::hat);
+        field("hair", &CharacterSaveData::hair);
+        field("brain_health", &CharacterSaveData::brain_health);
+        field("heart_health", &CharacterSaveData::heart_health);
+        field("moral_health", &CharacterSaveData::moral_health);
+    }
 };
 
 struct RoomSaveData {
@@ -90,10 +130,18 @@ struct RoomSaveData {
     PlaceableObjectID lamp_id = PlaceableObjectID::NONE;
 
     bool operator==(const RoomSaveData&) const = default;
+
+    template <typename Field>
+    static void ForEachField(Field&& field) {
+        field("room_id", &RoomSaveData::room_id);
+        field("wallpaper_type", &RoomSaveData::wallpaper_type);
+        field("bed_id", &RoomSaveData::bed_id);
+        field("lamp_id", &RoomSaveData::lamp_id);
+    }
 };
 
-// All progress and settings of the player. Fields are in the order of the saved JSON; the
-// callback list and the two scratch fields are not stored.
+// All progress and settings of the player. Fields are declared in the order of the saved JSON;
+// the callback list and the two scratch fields are not stored.
 class SaveData {
   public:
     float version = 1.0f;
@@ -143,11 +191,38 @@ class SaveData {
     void SetCoinCount(int count);
     void IncrementCoinCount(int amount);
 
+    template <typename Field>
+    static void ForEachField(Field&& field) {
+        field("version", &SaveData::version);
+        field("save_id", &SaveData::save_id);
+        field("hash_of_contents", &SaveData::hash_of_contents);
+        field("privacy_policy_accepted", &SaveData::privacy_policy_accepted);
+        field("background_music", &SaveData::background_music);
+        field("all_music", &SaveData::all_music);
+        field("current_character", &SaveData::current_character);
+        field("current_room", &SaveData::current_room);
+        field("saved_characters", &SaveData::saved_characters);
+        field("saved_rooms", &SaveData::saved_rooms);
+        field("gifts_to_grant", &SaveData::gifts_to_grant);
+        field("gifts_to_indicate", &SaveData::gifts_to_indicate);
+        field("placeables_save_data", &SaveData::placeables_save_data);
+        field("unlocked_gifts", &SaveData::unlocked_gifts);
+        field("coin_count", &SaveData::coin_count);
+        field("current_level_index", &SaveData::current_level_index);
+        field("haptics_enabled", &SaveData::haptics_enabled);
+        field("_MAX_ADVERTISING_CONSENT", &SaveData::_MAX_ADVERTISING_CONSENT);
+        field("_MAX_ANALYTICS_CONSENT", &SaveData::_MAX_ANALYTICS_CONSENT);
+        field("ftue_flow_handled", &SaveData::ftue_flow_handled);
+        field("rate_us_yes", &SaveData::rate_us_yes);
+    }
+
     // The stored fields as the JSON object of the save file, keys in declaration order.
     Json ToJson() const;
     // A record from a parsed save object. Keys missing or of the wrong type keep the values of
-    // a new record (the latter with a log line); unknown keys are ignored. Nullopt, with the
-    // reason in `error`, only when `json` is not an object at all.
+    // a new record (the latter with a log line); unknown keys are ignored. An enumeration number
+    // this build does not know is kept as read, so it is written back unchanged; code that uses
+    // the value treats it as its default. Nullopt, with the reason in `error`, only when `json`
+    // is not an object at all.
     static std::optional<SaveData> FromJson(const Json& json, std::string* error = nullptr);
     // Pretty-printed UTF-8 text of ToJson().
     std::string ToJsonText() const;

@@ -86,7 +86,7 @@ void BabyRoomManager::SetProperty(PlaceableObjectCategory category, PlaceableObj
     if (category != PlaceableObjectCategory::BED || !main_character || !main_character->my_animator) return;
     Animator* animator = main_character->my_animator;
     const int age = Age();
-    if (static_cast<int32_t>(id) >= kFirstCarBed && age >= 5 && age <= 9) {
+    if (ToNumber(KnownOr(id, PlaceableObjectID::NONE)) >= kFirstCarBed && age >= 5 && age <= 9) {
         if (!hold_onto_default_anim_controller) hold_onto_default_anim_controller = animator->controller;
         animator->controller = bed_animations_controller;
         animator->Play(bed_animations_controller ? bed_animations_controller->default_state : "");
@@ -318,22 +318,13 @@ void BabyRoomManager::SetWallpaper(const std::string& paper) {
     if (auto wallpaper = TryParse<WallPaper>(paper)) SetWallpaper(*wallpaper);
 }
 
-void BabyRoomManager::RemapReferences(const CloneMap& map) {
-    for (PlacebleObjectProcessor*& p : placebleObjectProcessors) p = map.Map(p);
-    default_camera = map.Map(default_camera);
-    focus_camera = map.Map(focus_camera);
-    baby_character = map.Map(baby_character);
-    pre_teen_character = map.Map(pre_teen_character);
-    young_adult_character = map.Map(young_adult_character);
-    characterDisplayWidget = map.Map(characterDisplayWidget);
-    giftObjectProcessor = map.Map(giftObjectProcessor);
-    grant_gift_indication_camera_center = map.Map(grant_gift_indication_camera_center);
-    grant_gift_indication_camera = map.Map(grant_gift_indication_camera);
-    main_canvas_animator = map.Map(main_canvas_animator);
-    item_purchased_explosion = map.Map(item_purchased_explosion);
-    main_character = nullptr;
-    main_character_TEMPLATE = nullptr;
-    active_focus_camera = nullptr;
+void BabyRoomManager::ForEachRef(RefVisitor& refs) {
+    refs(placebleObjectProcessors, default_camera, focus_camera, baby_character, pre_teen_character,
+         young_adult_character, characterDisplayWidget, giftObjectProcessor, grant_gift_indication_camera_center,
+         grant_gift_indication_camera, main_canvas_animator, item_purchased_explosion);
+    refs.Fresh(main_character);
+    refs.Fresh(main_character_TEMPLATE);
+    refs.Fresh(active_focus_camera);
 }
 
 }  // namespace sprout

@@ -89,7 +89,7 @@ class BabyRoomManager : public Behaviour<BabyRoomManager> {
     // True while a queued gift is on its way into the room.
     bool IsGranting() const { return granting_; }
 
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
   private:
     void FinishFlight();

@@ -154,13 +154,8 @@ void ConfirmPurchaseWidget::CloseSystem() {
     if (itemsSelectionWidget) itemsSelectionWidget->SetUpShelf(TAB_index);
 }
 
-void ConfirmPurchaseWidget::RemapReferences(const CloneMap& map) {
-    display_image = map.Map(display_image);
-    buy_button = map.Map(buy_button);
-    close_button = map.Map(close_button);
-    itemsSelectionWidget = map.Map(itemsSelectionWidget);
-    loading_ad_indicator_section = map.Map(loading_ad_indicator_section);
-    item_name_text = map.Map(item_name_text);
+void ConfirmPurchaseWidget::ForEachRef(RefVisitor& refs) {
+    refs(display_image, buy_button, close_button, itemsSelectionWidget, loading_ad_indicator_section, item_name_text);
 }
 
 }  // namespace sprout

@@ -46,7 +46,7 @@ class ConfirmPurchaseWidget : public Behaviour<ConfirmPurchaseWidget> {
     // "unlock_" + "_" + the item's id name: the rewarded-video placement of an unlock.
     static std::string UnlockPlacement(PlaceableObjectID id);
 
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 };
 
 }  // namespace sprout

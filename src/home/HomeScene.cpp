@@ -329,7 +329,7 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender) {
         std::string error;
         if (auto rig = CharacterRigBuilder::LoadRig(CharacterRigBuilder::kRigFile, &error)) {
             Object* templates = Dormant("Templates", root);
-            const std::string g = ToString(gender);
+            const std::string g = ToString(KnownOr(gender, Gender::boy));
             room->baby_character = CharacterRigBuilder::BuildChildModel(*rig, g, "baby", templates, &error);
             room->pre_teen_character = CharacterRigBuilder::BuildChildModel(*rig, g, "pre_teen", templates, &error);
             room->young_adult_character =

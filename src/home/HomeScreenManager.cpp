@@ -198,17 +198,10 @@ void HomeScreenManager::ActuallyGoToGiftsOptions(bool) {
     Engine::Current().LoadScene("GiftSelection");
 }
 
-void HomeScreenManager::RemapReferences(const CloneMap& map) {
-    loading_screen_widget = map.Map(loading_screen_widget);
-    coin_count_text = map.Map(coin_count_text);
-    current_age_text = map.Map(current_age_text);
-    options_menu_widget = map.Map(options_menu_widget);
-    itemsSelectionWidget = map.Map(itemsSelectionWidget);
-    clothesItemsSelectionWidget = map.Map(clothesItemsSelectionWidget);
-    babyRoomManager = map.Map(babyRoomManager);
-    HOME_SCREEN_RECT = map.Map(HOME_SCREEN_RECT);
-    SCREEN_WHEN_BANNER_IS_ACTIVE = map.Map(SCREEN_WHEN_BANNER_IS_ACTIVE);
-    room_rotation_touchInteractionWidget = map.Map(room_rotation_touchInteractionWidget);
+void HomeScreenManager::ForEachRef(RefVisitor& refs) {
+    refs(loading_screen_widget, coin_count_text, current_age_text, options_menu_widget, itemsSelectionWidget,
+         clothesItemsSelectionWidget, babyRoomManager, HOME_SCREEN_RECT, SCREEN_WHEN_BANNER_IS_ACTIVE,
+         room_rotation_touchInteractionWidget);
 }
 
 }  // namespace sprout

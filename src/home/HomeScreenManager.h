@@ -53,7 +53,7 @@ class HomeScreenManager : public Behaviour<HomeScreenManager> {
 
     bool Booted() const { return booted_; }
 
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
   private:
     void RoomRotation(bool on);

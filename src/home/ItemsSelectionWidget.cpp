@@ -269,19 +269,11 @@ void ItemsSelectionWidget::PurchaseItemViaVideo(int response) {
     if (response == 0 || response == 2) SetUpShelf(ACTIVE_TAB_INDEX);
 }
 
-void ItemsSelectionWidget::RemapReferences(const CloneMap& map) {
-    my_generic_window = map.Map(my_generic_window);
-    for (Image*& i : shelf_background_images) i = map.Map(i);
-    ITEMS_content = map.Map(ITEMS_content);
-    item_button_template = map.Map(item_button_template);
-    TABS_content = map.Map(TABS_content);
-    tab_button_template = map.Map(tab_button_template);
-    watchVideoForRewardWidget = map.Map(watchVideoForRewardWidget);
-    confirmPurchaseWidget = map.Map(confirmPurchaseWidget);
-    close_button = map.Map(close_button);
-    close_button_bkg = map.Map(close_button_bkg);
-    item_buttons.clear();
-    tab_buttons.clear();
+void ItemsSelectionWidget::ForEachRef(RefVisitor& refs) {
+    refs(my_generic_window, shelf_background_images, ITEMS_content, item_button_template, TABS_content,
+         tab_button_template, watchVideoForRewardWidget, confirmPurchaseWidget, close_button, close_button_bkg);
+    refs.Fresh(item_buttons);
+    refs.Fresh(tab_buttons);
 }
 
 }  // namespace sprout

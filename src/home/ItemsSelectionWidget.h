@@ -82,7 +82,7 @@ class ItemsSelectionWidget : public Behaviour<ItemsSelectionWidget> {
     // The shown shelf, or null.
     const PlaceableDefinitionListScriptableObject* ActiveShelf() const;
 
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
   private:
     PurchaseItemButton* MakeButton(PurchaseItemButton* templ, Object* parent, std::vector<PurchaseItemButton*>& pool,

@@ -5,10 +5,6 @@
 
 namespace sprout {
 
-void PlacebleObjectProcessor::RemapReferences(const CloneMap& map) {
-    focus_camera = map.Map(focus_camera);
-    active_object = map.Map(active_object);
-    for (PlaceableObject*& o : placeableObjects) o = map.Map(o);
-}
+void PlacebleObjectProcessor::ForEachRef(RefVisitor& refs) { refs(focus_camera, active_object, placeableObjects); }
 
 }  // namespace sprout

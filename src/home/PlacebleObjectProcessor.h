@@ -18,7 +18,7 @@ class PlacebleObjectProcessor : public Behaviour<PlacebleObjectProcessor> {
     PlaceableObject* active_object = nullptr;
     std::vector<PlaceableObject*> placeableObjects;
 
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 };
 
 }  // namespace sprout

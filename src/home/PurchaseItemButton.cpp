@@ -40,13 +40,9 @@ void PurchaseItemButton::ActivateWatchVideoIndicationStuff(bool activate) {
         if (o) o->SetActive(activate);
 }
 
-void PurchaseItemButton::RemapReferences(const CloneMap& map) {
-    GenericButton::RemapReferences(map);
-    button_animator = map.Map(button_animator);
-    for (Object*& o : watch_video_indication_stuff) o = map.Map(o);
-    item_in_use_indication = map.Map(item_in_use_indication);
-    price_panel = map.Map(price_panel);
-    locked_indicator = map.Map(locked_indicator);
+void PurchaseItemButton::ForEachRef(RefVisitor& refs) {
+    GenericButton::ForEachRef(refs);
+    refs(button_animator, watch_video_indication_stuff, item_in_use_indication, price_panel, locked_indicator);
 }
 
 }  // namespace sprout

@@ -31,7 +31,7 @@ class PurchaseItemButton : public GenericButton {
     void ActivateWatchVideoIndicationStuff(bool activate);
 
     std::unique_ptr<Component> Clone() const override { return std::make_unique<PurchaseItemButton>(*this); }
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
   private:
     void TintPricePanel(const glm::vec4& color);

@@ -33,10 +33,6 @@ void RoomTurnView::Update() {
     view->transform.local_position.x = base_x_ + PanFor(yaw);
 }
 
-void RoomTurnView::RemapReferences(const CloneMap& map) {
-    touch = map.Map(touch);
-    pivot = map.Map(pivot);
-    view = map.Map(view);
-}
+void RoomTurnView::ForEachRef(RefVisitor& refs) { refs(touch, pivot, view); }
 
 }  // namespace sprout

@@ -22,7 +22,7 @@ class RoomTurnView : public Behaviour<RoomTurnView> {
 
     void Start() override;
     void Update() override;
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
   private:
     float base_x_ = 0.f;

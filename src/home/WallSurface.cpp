@@ -13,9 +13,9 @@ void WallSurface::Update() {
         if (tile) tile->sprite = texture;
 }
 
-void WallSurface::RemapReferences(const CloneMap& map) {
-    for (SpriteRenderer*& t : tiles) t = map.Map(t);
-    shown_version_ = ~uint64_t{0};
+void WallSurface::ForEachRef(RefVisitor& refs) {
+    refs(tiles);
+    refs.Fresh(shown_version_, ~uint64_t{0});
 }
 
 }  // namespace sprout

@@ -19,7 +19,7 @@ class WallSurface : public Behaviour<WallSurface> {
     std::vector<SpriteRenderer*> tiles;
 
     void Update() override;
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
   private:
     uint64_t shown_version_ = ~uint64_t{0};

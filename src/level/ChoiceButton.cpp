@@ -21,14 +21,9 @@ void ChoiceButton::Clicked() {
     if (widget) widget->ChoiceMade(choice_index);
 }
 
-void ChoiceButton::RemapReferences(const CloneMap& map) {
-    GenericButton::RemapReferences(map);
-    animator = map.Map(animator.get());
-    shine = map.Map(shine.get());
-    top_right_icon = map.Map(top_right_icon.get());
-    top_right_sparkle = map.Map(top_right_sparkle.get());
-    pattern_image = map.Map(pattern_image.get());
-    choices_widget = map.Map(choices_widget.get());
+void ChoiceButton::ForEachRef(RefVisitor& refs) {
+    GenericButton::ForEachRef(refs);
+    refs(animator, shine, top_right_icon, top_right_sparkle, pattern_image, choices_widget);
 }
 
 }  // namespace sprout

@@ -27,7 +27,7 @@ class ChoiceButton : public GenericButton {
     void Clicked() override;
 
     std::unique_ptr<Component> Clone() const override { return std::make_unique<ChoiceButton>(*this); }
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 };
 
 }  // namespace sprout

@@ -63,8 +63,6 @@ void ChoicesData::ExtractQuestionData(std::string_view tab_separated_content) {
 
 float ChoicesData::GetFloat(std::string_view val) { return sprout::GetFloat(val); }
 
-void ChoicesData::RemapReferences(const CloneMap& map) {
-    for (auto& p : answer_events) p = map.Map(p.get());
-}
+void ChoicesData::ForEachRef(RefVisitor& refs) { refs(answer_events); }
 
 }  // namespace sprout

@@ -36,7 +36,7 @@ class ChoicesData : public Behaviour<ChoicesData> {
     QuestionData ToQuestionData() const;
     void Assign(const QuestionData& q);
 
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 };
 
 }  // namespace sprout

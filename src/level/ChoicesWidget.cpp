@@ -354,17 +354,10 @@ void ChoicesWidget::Update() {
     if (face->activeSelf() != shown) face->SetActive(shown);
 }
 
-void ChoicesWidget::RemapReferences(const CloneMap& map) {
-    my_animator = map.Map(my_animator.get());
-    for (auto* list : {&choice_buttons_rects, &normal_positions, &horizontal_combined_positions,
-                       &vertical_combined_positions, &three_choices_positions})
-        for (auto& r : *list) r = map.Map(r.get());
-    for (auto& b : choice_buttons) b = map.Map(b.get());
-    for (auto& b : new_choice_buttons) b = map.Map(b.get());
-    choices_holder = map.Map(choices_holder.get());
-    question_text = map.Map(question_text.get());
-    layout_animator = map.Map(layout_animator.get());
-    panel = map.Map(panel.get());
+void ChoicesWidget::ForEachRef(RefVisitor& refs) {
+    refs(my_animator, choice_buttons_rects, normal_positions, horizontal_combined_positions,
+         vertical_combined_positions, three_choices_positions, choice_buttons, new_choice_buttons, choices_holder,
+         question_text, layout_animator, panel);
 }
 
 }  // namespace sprout

@@ -75,7 +75,7 @@ class ChoicesWidget : public Behaviour<ChoicesWidget> {
     const ChoiceData* SelectedChoice() const;
 
     void Update() override;
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
   private:
     void SetLayoutTrigger(int32_t hash);

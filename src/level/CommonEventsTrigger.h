@@ -16,7 +16,7 @@ class CommonEventsTrigger : public Behaviour<CommonEventsTrigger> {
     void OpenStatusWidget();
     void TriggerGoToNextLevelSection();
 
-    void RemapReferences(const CloneMap& map) override { camera = map.Map(camera.get()); }
+    void ForEachRef(RefVisitor& refs) override { refs(camera); }
 };
 
 }  // namespace sprout

@@ -194,13 +194,9 @@ void ContinueGameWidget::OpenLoadingScreen(void (ContinueGameWidget::*then)(bool
     });
 }
 
-void ContinueGameWidget::RemapReferences(const CloneMap& map) {
-    my_generic_window_widget = map.Map(my_generic_window_widget.get());
-    watch_video_to_continue_button = map.Map(watch_video_to_continue_button.get());
-    use_coins_to_continue_button = map.Map(use_coins_to_continue_button.get());
-    time_display_text = map.Map(time_display_text.get());
-    no_thanks_button = map.Map(no_thanks_button.get());
-    circle_fill = map.Map(circle_fill.get());
+void ContinueGameWidget::ForEachRef(RefVisitor& refs) {
+    refs(my_generic_window_widget, watch_video_to_continue_button, use_coins_to_continue_button, time_display_text,
+         no_thanks_button, circle_fill);
 }
 
 }  // namespace sprout

@@ -42,7 +42,7 @@ class ContinueGameWidget : public Behaviour<ContinueGameWidget> {
     // The continue price: the remote variables' coin_cost_to_continue (200 by default).
     static int ContinuePrice();
 
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
   private:
     void OpenLoadingScreen(void (ContinueGameWidget::*then)(bool));

@@ -36,12 +36,8 @@ void InternalLevelProgressionWidget::SetProgress(int n) {
     }
 }
 
-void InternalLevelProgressionWidget::RemapReferences(const CloneMap& map) {
-    age_text = map.Map(age_text.get());
-    progress_line = map.Map(progress_line.get());
-    progress_FILL = map.Map(progress_FILL.get());
-    progress_line_rect = map.Map(progress_line_rect.get());
-    actual_progress_line_rect = map.Map(actual_progress_line_rect.get());
+void InternalLevelProgressionWidget::ForEachRef(RefVisitor& refs) {
+    refs(age_text, progress_line, progress_FILL, progress_line_rect, actual_progress_line_rect);
 }
 
 }  // namespace sprout

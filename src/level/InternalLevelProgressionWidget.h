@@ -37,7 +37,7 @@ class InternalLevelProgressionWidget : public Behaviour<InternalLevelProgression
     float WidthFor(int count) const;
     float ScaleFor(int count) const;
 
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 };
 
 }  // namespace sprout

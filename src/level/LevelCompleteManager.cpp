@@ -331,18 +331,10 @@ void LevelCompleteManager::ReplayLevelClicked() {
     });
 }
 
-void LevelCompleteManager::RemapReferences(const CloneMap& map) {
-    age_text = map.Map(age_text.get());
-    value_multipler_indication_text = map.Map(value_multipler_indication_text.get());
-    age_progress_bar = map.Map(age_progress_bar.get());
-    next_level_button = map.Map(next_level_button.get());
-    replay_level_button = map.Map(replay_level_button.get());
-    claim_multipler_button = map.Map(claim_multipler_button.get());
-    confetti_explosion = map.Map(confetti_explosion.get());
-    confetti_rain = map.Map(confetti_rain.get());
-    window_animator = map.Map(window_animator.get());
-    normal_reward_panel = map.Map(normal_reward_panel.get());
-    normal_reward_text = map.Map(normal_reward_text.get());
+void LevelCompleteManager::ForEachRef(RefVisitor& refs) {
+    refs(age_text, value_multipler_indication_text, age_progress_bar, next_level_button, replay_level_button,
+         claim_multipler_button, confetti_explosion, confetti_rain, window_animator, normal_reward_panel,
+         normal_reward_text);
 }
 
 }  // namespace sprout

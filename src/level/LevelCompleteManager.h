@@ -59,7 +59,7 @@ class LevelCompleteManager : public Behaviour<LevelCompleteManager> {
     bool Committed() const { return committed_; }
 
     void Start() override;
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
   private:
     void PlayLevelEndInterstitial();

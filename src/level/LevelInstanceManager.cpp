@@ -221,21 +221,10 @@ void LevelInstanceManager::GetContainedQuestions() {
     for (ChoicesData* q : gameObject()->GetComponentsInChildren<ChoicesData>(true)) questions.push_back(q);
 }
 
-void LevelInstanceManager::RemapReferences(const CloneMap& map) {
-    for (auto& q : questions) q = map.Map(q.get());
-    main_camera = map.Map(main_camera.get());
-    main_cinema_machine_brain = map.Map(main_cinema_machine_brain.get());
-    mother_widget = map.Map(mother_widget.get());
-    main_character = map.Map(main_character.get());
-    main_timeline = map.Map(main_timeline.get());
-    default_virtual_camera = map.Map(default_virtual_camera.get());
-    mother_virtual_camera = map.Map(mother_virtual_camera.get());
-    police_virtual_camera = map.Map(police_virtual_camera.get());
-    police_point_virtual_camera = map.Map(police_point_virtual_camera.get());
-    choices_data = map.Map(choices_data.get());
-    next_level_section = map.Map(next_level_section.get());
-    activate_level_events = map.Map(activate_level_events.get());
-    my_level_complete_manager = map.Map(my_level_complete_manager.get());
+void LevelInstanceManager::ForEachRef(RefVisitor& refs) {
+    refs(questions, main_camera, main_cinema_machine_brain, mother_widget, main_character, main_timeline,
+         default_virtual_camera, mother_virtual_camera, police_virtual_camera, police_point_virtual_camera,
+         choices_data, next_level_section, activate_level_events, my_level_complete_manager);
 }
 
 }  // namespace sprout

@@ -70,7 +70,7 @@ class LevelInstanceManager : public Behaviour<LevelInstanceManager> {
     void GetContainedQuestions();
 
     void Start() override;
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
   private:
     void OpenLevelComplete(bool all_stats_100);

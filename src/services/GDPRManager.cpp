@@ -166,15 +166,9 @@ void GDPRManager::SetReopenVisible(bool visible) {
     if (Object* o = tap_to_open_gdpr_manager_button.get()) o->SetActive(visible);
 }
 
-void GDPRManager::RemapReferences(const CloneMap& map) {
-    for (auto& p : pages) p = map.Map(p.get());
-    active_window = map.Map(active_window.get());
-    tap_to_open_gdpr_manager_button = map.Map(tap_to_open_gdpr_manager_button.get());
-    advertising_toggle = map.Map(advertising_toggle.get());
-    analytics_toggle = map.Map(analytics_toggle.get());
-    ListPartnersAnalyticsSection = map.Map(ListPartnersAnalyticsSection.get());
-    ListPartnersAdvertisingSection = map.Map(ListPartnersAdvertisingSection.get());
-    first_screen_body_text = map.Map(first_screen_body_text.get());
+void GDPRManager::ForEachRef(RefVisitor& refs) {
+    refs(pages, active_window, tap_to_open_gdpr_manager_button, advertising_toggle, analytics_toggle,
+         ListPartnersAnalyticsSection, ListPartnersAdvertisingSection, first_screen_body_text);
 }
 
 // --- the authored pages

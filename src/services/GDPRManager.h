@@ -48,7 +48,7 @@ class GDPRManager : public Behaviour<GDPRManager> {
     void ListPartnersAdvertisingClicked();
     void ProcessFinished();
 
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
     // The boot scene's consent object under `parent` (a canvas): the pages, the switches and
     // the reopen control, wired to this component. Made inactive, as the flow starts hidden.

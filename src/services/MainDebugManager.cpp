@@ -162,17 +162,9 @@ void MainDebugManager::AdjustProductionModeToggled() {
 
 void MainDebugManager::ClosePanel() { gameObject()->SetActive(false); }
 
-void MainDebugManager::RemapReferences(const CloneMap& map) {
-    remote_settings_display = map.Map(remote_settings_display.get());
-    refresh_server_values_button = map.Map(refresh_server_values_button.get());
-    password_input = map.Map(password_input.get());
-    password_panel = map.Map(password_panel.get());
-    main_panel = map.Map(main_panel.get());
-    child_age_panel = map.Map(child_age_panel.get());
-    child_age_input = map.Map(child_age_input.get());
-    money_panel = map.Map(money_panel.get());
-    money_input = map.Map(money_input.get());
-    adjust_production_mode = map.Map(adjust_production_mode.get());
+void MainDebugManager::ForEachRef(RefVisitor& refs) {
+    refs(remote_settings_display, refresh_server_values_button, password_input, password_panel, main_panel,
+         child_age_panel, child_age_input, money_panel, money_input, adjust_production_mode);
 }
 
 // --- the authored panel

@@ -45,7 +45,7 @@ class MainDebugManager : public Behaviour<MainDebugManager> {
     // The status text as the panel shows it.
     static std::string BuildStatusText();
 
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
     // The panel under `parent` (a canvas), wired to a new MainDebugManager on its root.
     // Made inactive: the options menu's hidden control activates it.

@@ -62,11 +62,8 @@ void OptionsMenuWidget::OpenMediationDebugger() {
         Log::Error("OptionsMenuWidget: no debug panel to open");
 }
 
-void OptionsMenuWidget::RemapReferences(const CloneMap& map) {
-    my_generic_window = map.Map(my_generic_window.get());
-    haptics_toggle = map.Map(haptics_toggle.get());
-    deltaDNAText = map.Map(deltaDNAText.get());
-    GDPRButton = map.Map(GDPRButton.get());
+void OptionsMenuWidget::ForEachRef(RefVisitor& refs) {
+    refs(my_generic_window, haptics_toggle, deltaDNAText, GDPRButton);
 }
 
 OptionsMenuWidget* OptionsMenuWidget::Create(Object* parent) {

@@ -33,7 +33,7 @@ class OptionsMenuWidget : public Behaviour<OptionsMenuWidget> {
     void ToggleBackgroundMusic() {}
     void ToggleSoundFX() {}
 
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
     // The menu under `parent` (a canvas): the window with its controls, wired to a new
     // OptionsMenuWidget on the window's object. Made hidden; open it with SetUp.

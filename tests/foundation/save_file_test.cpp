@@ -291,7 +291,8 @@ TEST_F(SaveFileTest, MissingUnknownKeysAndByteOrderMark) {
     EXPECT_EQ(DecryptFile().front(), '{');
 }
 
-// A value of the wrong kind keeps that one field's default; the rest of the file is kept.
+// A value of the wrong kind keeps that one field's default; the rest of the file is kept. A
+// number no enumeration member has is kept as read: a newer build may have written it.
 TEST_F(SaveFileTest, WrongValuesKeepTheirDefaults) {
     WriteSave(Encrypt(R"({
         "coin_count": "lots",
@@ -319,7 +320,7 @@ TEST_F(SaveFileTest, WrongValuesKeepTheirDefaults) {
     EXPECT_EQ(d.current_level_index, 0);
     EXPECT_FALSE(d.privacy_policy_accepted);
     EXPECT_TRUE(d.haptics_enabled);
-    EXPECT_EQ(d.current_character.gender, Gender::boy);
+    EXPECT_EQ(ToNumber(d.current_character.gender), 7);
     EXPECT_EQ(d.current_character.outfit, Id::NONE);
     EXPECT_EQ(d.current_character.hat, Id::NONE);
     EXPECT_EQ(d.current_character.brain_health, 50.0f);
@@ -327,15 +328,16 @@ TEST_F(SaveFileTest, WrongValuesKeepTheirDefaults) {
     EXPECT_EQ(d.current_character.moral_health, 12.0f);
     EXPECT_EQ(d.current_character.hair, Hair::bad);
     EXPECT_EQ(d.current_room, RoomSaveData());
-    EXPECT_EQ(d.gifts_to_indicate, (std::vector<GiftID>{GiftID::DINO_stegosaurus, GiftID::DINO_stegosaurus_SPECIAL}));
+    EXPECT_EQ(d.gifts_to_indicate, (std::vector<GiftID>{GiftID::DINO_stegosaurus, static_cast<GiftID>(9999),
+                                                        GiftID::DINO_stegosaurus_SPECIAL}));
     ASSERT_EQ(d.gifts_to_grant.size(), 1u);
-    EXPECT_EQ(d.gifts_to_grant[0], GiftGroup(GiftID::VEHICLE_red_pickup_truck, GiftID::NONE));
+    EXPECT_EQ(d.gifts_to_grant[0], GiftGroup(GiftID::VEHICLE_red_pickup_truck, static_cast<GiftID>(12345)));
     ASSERT_EQ(d.placeables_save_data.size(), 3u);
     EXPECT_EQ(d.placeables_save_data[0].category, Cat::SHOES);
     EXPECT_EQ(d.placeables_save_data[1].category, Cat::GENERIC);
     EXPECT_EQ(d.placeables_save_data[1].itemStateDataList.size(), 2u);
-    EXPECT_EQ(d.placeables_save_data[1].itemStateDataList[1], ItemStateData());  // id unknown: default state
-    EXPECT_EQ(d.placeables_save_data[2].category, Cat::NONE);
+    EXPECT_EQ(d.placeables_save_data[1].itemStateDataList[1], ItemStateData(static_cast<Id>(77777), false, true));
+    EXPECT_EQ(ToNumber(d.placeables_save_data[2].category), 99);
     EXPECT_FALSE(d.placeables_save_data[2].active_item.has_value());
     EXPECT_TRUE(
         Log::Contains("save data: coin_count is string \"lots\", expected a 32-bit integer; keeping the default"));
@@ -343,10 +345,14 @@ TEST_F(SaveFileTest, WrongValuesKeepTheirDefaults) {
 
     // SHOES and GENERIC lists save and load unchanged.
     const Json shoes = d.ToJson()["placeables_save_data"][0];
+    const Json everything = Stored(d);
     ASSERT_TRUE(m.saveGame());
     m.loadGame();
     EXPECT_EQ(m.save_data.ToJson()["placeables_save_data"][0], shoes);
     EXPECT_EQ(m.save_data.placeables_save_data[1].itemStateDataList.size(), 2u);
+    // So do the numbers this build does not know.
+    EXPECT_EQ(Stored(m.save_data), everything);
+    EXPECT_EQ(Json::parse(DecryptFile())["placeables_save_data"][2]["category"], 99);
 }
 
 TEST_F(SaveFileTest, FailedWritesKeepThePreviousFileAndTellOnce) {

@@ -135,10 +135,7 @@ struct Holder : Behaviour<Holder> {
     Object* target = nullptr;  // inside the copied tree
     Object* outside = nullptr;
     int value = 0;
-    void RemapReferences(const CloneMap& m) override {
-        target = m.Map(target);
-        outside = m.Map(outside);
-    }
+    void ForEachRef(RefVisitor& refs) override { refs(target, outside); }
 };
 
 TEST_F(Lifecycle, InstantiateCopiesComponentsAndRemapsInnerReferences) {

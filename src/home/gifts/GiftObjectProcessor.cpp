@@ -4,8 +4,6 @@
 
 namespace sprout {
 
-void GiftObjectProcessor::RemapReferences(const CloneMap& map) {
-    for (auto& place : giftObjects) place = map.Map(place.get());
-}
+void GiftObjectProcessor::ForEachRef(RefVisitor& refs) { refs(giftObjects); }
 
 }  // namespace sprout

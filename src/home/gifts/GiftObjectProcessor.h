@@ -12,7 +12,7 @@ class GiftObjectProcessor : public Behaviour<GiftObjectProcessor> {
   public:
     std::vector<Ref<GiftPlaceableObject>> giftObjects;
 
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 };
 
 }  // namespace sprout

@@ -136,11 +136,8 @@ void GiftPlaceableObject::SetUpInEditor(const Object* model) {
     }
 }
 
-void GiftPlaceableObject::RemapReferences(const CloneMap& map) {
-    my_object_reveal_widget = map.Map(my_object_reveal_widget.get());
-    reveal_effect = map.Map(reveal_effect.get());
-    placement_transform = map.Map(placement_transform.get());
-    loaded_game_object = map.Map(loaded_game_object.get());
+void GiftPlaceableObject::ForEachRef(RefVisitor& refs) {
+    refs(my_object_reveal_widget, reveal_effect, placement_transform, loaded_game_object);
 }
 
 }  // namespace sprout

@@ -53,7 +53,7 @@ class GiftPlaceableObject : public Behaviour<GiftPlaceableObject> {
     // Serves the gift addresses from the gift pictures under content/art/gifts.
     static void RegisterAssetFactory();
 
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 };
 
 }  // namespace sprout

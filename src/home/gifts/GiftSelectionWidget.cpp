@@ -47,8 +47,8 @@ void GiftSelectionWidget::Start() {
         return;
     }
     gift_group = save->gifts_to_grant.front();
-    const bool has_normal = gift_group.normal != GiftID::NONE;
-    const bool has_special = gift_group.special != GiftID::NONE;
+    const bool has_normal = KnownOr(gift_group.normal, GiftID::NONE) != GiftID::NONE;
+    const bool has_special = KnownOr(gift_group.special, GiftID::NONE) != GiftID::NONE;
     if (has_normal && has_special) {
         ShowLayout(true);
         if (GiftPlaceableObject* p = normal_gift_placeable_object.get()) p->SetUp(gift_group.normal, false);
@@ -214,26 +214,12 @@ void GiftSelectionWidget::ReloadGiftSelection(bool) {
     Engine::Current().LoadScene(GlobalVariables::gift_selection_scene);
 }
 
-void GiftSelectionWidget::RemapReferences(const CloneMap& map) {
-    choice_1 = map.Map(choice_1.get());
-    choice_2 = map.Map(choice_2.get());
-    collect_single_button = map.Map(collect_single_button.get());
-    no_thanks_button = map.Map(no_thanks_button.get());
-    choice_1_content_holder = map.Map(choice_1_content_holder.get());
-    choice_2_content_holder = map.Map(choice_2_content_holder.get());
-    SINGLE_choice_content_holder = map.Map(SINGLE_choice_content_holder.get());
-    normal_gift_placeable_object = map.Map(normal_gift_placeable_object.get());
-    special_gift_placeable_object = map.Map(special_gift_placeable_object.get());
-    SINGLE_special_gift_placeable_object = map.Map(SINGLE_special_gift_placeable_object.get());
-    debug_text = map.Map(debug_text.get());
-    loadingScreenWidget = map.Map(loadingScreenWidget.get());
-    multiple_options_panel = map.Map(multiple_options_panel.get());
-    single_option_panel = map.Map(single_option_panel.get());
-    multiple_options_world = map.Map(multiple_options_world.get());
-    single_option_world = map.Map(single_option_world.get());
-    normal_name_text = map.Map(normal_name_text.get());
-    special_name_text = map.Map(special_name_text.get());
-    single_name_text = map.Map(single_name_text.get());
+void GiftSelectionWidget::ForEachRef(RefVisitor& refs) {
+    refs(choice_1, choice_2, collect_single_button, no_thanks_button, choice_1_content_holder, choice_2_content_holder,
+         SINGLE_choice_content_holder, normal_gift_placeable_object, special_gift_placeable_object,
+         SINGLE_special_gift_placeable_object, debug_text, loadingScreenWidget, multiple_options_panel,
+         single_option_panel, multiple_options_world, single_option_world, normal_name_text, special_name_text,
+         single_name_text);
 }
 
 }  // namespace sprout

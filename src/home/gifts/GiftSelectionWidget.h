@@ -67,7 +67,7 @@ class GiftSelectionWidget : public Behaviour<GiftSelectionWidget> {
     void Awake() override;
     void Start() override;
     void Update() override;
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
   private:
     void RequestSpecialVideo(void (GiftSelectionWidget::*response)(int));

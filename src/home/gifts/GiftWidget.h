@@ -12,10 +12,7 @@ class GiftWidget : public Behaviour<GiftWidget> {
     Ref<SpriteRenderer> display_unit;
     Ref<Object> floor_axis;
 
-    void RemapReferences(const CloneMap& map) override {
-        display_unit = map.Map(display_unit.get());
-        floor_axis = map.Map(floor_axis.get());
-    }
+    void ForEachRef(RefVisitor& refs) override { refs(display_unit, floor_axis); }
 };
 
 }  // namespace sprout

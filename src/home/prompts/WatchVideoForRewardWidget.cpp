@@ -86,12 +86,8 @@ void WatchVideoForRewardWidget::CloseSystem() {
     if (GenericWindowWidget* w = generic_window.get()) w->CloseWindow();
 }
 
-void WatchVideoForRewardWidget::RemapReferences(const CloneMap& map) {
-    generic_window = map.Map(generic_window.get());
-    reward_description_text = map.Map(reward_description_text.get());
-    reward_text = map.Map(reward_text.get());
-    reward_image = map.Map(reward_image.get());
-    claim_button = map.Map(claim_button.get());
+void WatchVideoForRewardWidget::ForEachRef(RefVisitor& refs) {
+    refs(generic_window, reward_description_text, reward_text, reward_image, claim_button);
 }
 
 WatchVideoForRewardWidget* WatchVideoForRewardWidget::Create(Object* canvas_parent) {

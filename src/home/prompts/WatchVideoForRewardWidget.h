@@ -37,7 +37,7 @@ class WatchVideoForRewardWidget : public Behaviour<WatchVideoForRewardWidget> {
     // claim button and a close control.
     static WatchVideoForRewardWidget* Create(Object* canvas_parent);
 
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 };
 
 }  // namespace sprout

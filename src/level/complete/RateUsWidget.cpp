@@ -72,12 +72,8 @@ void RateUsWidget::WindowStateChanged(int window_state) {
     cb(rate_us_clicked ? 1 : 0);
 }
 
-void RateUsWidget::RemapReferences(const CloneMap& map) {
-    genericWindowWidget = map.Map(genericWindowWidget.get());
-    thanks_panel = map.Map(thanks_panel.get());
-    for (auto& b : rating_buttons) b = map.Map(b.get());
-    no_button = map.Map(no_button.get());
-    thanks_close_button = map.Map(thanks_close_button.get());
+void RateUsWidget::ForEachRef(RefVisitor& refs) {
+    refs(genericWindowWidget, thanks_panel, rating_buttons, no_button, thanks_close_button);
 }
 
 RateUsWidget* RateUsWidget::Create(Object* canvas_parent) {

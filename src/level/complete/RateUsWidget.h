@@ -33,7 +33,7 @@ class RateUsWidget : public Behaviour<RateUsWidget> {
     // window with a row of stars, a decline control and the thank-you panel.
     static RateUsWidget* Create(Object* canvas_parent);
 
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 };
 
 }  // namespace sprout

@@ -3,12 +3,14 @@
 #include <memory>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/engine/Sequence.h"
 
 namespace sprout {
 
 class Object;
+class RefVisitor;
 
 // Maps originals to their copies while an object tree is copied, so a copied component
 // can point at the copies of things inside the same tree.
@@ -52,8 +54,11 @@ class Component {
 
     // Copy of this component for Object::Instantiate; nullptr when the type cannot be copied.
     virtual std::unique_ptr<Component> Clone() const;
-    // After a tree copy: point references into the copied tree at the copies.
-    virtual void RemapReferences(const CloneMap&) {}
+    // Names every reference member once, as `refs(a, b, list_of_c)`: raw pointers, Refs, and
+    // lists of either. A tree copy hands each copied component a visitor that points the
+    // references into the copied tree at the copies; runtime state that a copy starts without
+    // goes through `refs.Fresh(member)`. A derived component calls its base's list first.
+    virtual void ForEachRef(RefVisitor&) {}
 
     Object* gameObject() const { return object_; }
     Object& object() const { return *object_; }
@@ -121,6 +126,41 @@ class Ref {
   private:
     T* p_ = nullptr;
     std::weak_ptr<const int> token_;
+};
+
+// What Component::ForEachRef is given while a tree is copied: each named reference that points
+// into the original tree is pointed at the copy; one that points elsewhere is kept.
+class RefVisitor {
+  public:
+    explicit RefVisitor(const CloneMap& map) : map_(map) {}
+
+    template <typename... Members>
+    void operator()(Members&... members) {
+        (Visit(members), ...);
+    }
+
+    // A member the copy starts without (made at run time, or a cache): set to `fresh`.
+    template <typename T>
+    void Fresh(T& member, T fresh = T{}) {
+        member = std::move(fresh);
+    }
+
+  private:
+    template <typename T>
+    void Visit(T*& p) {
+        p = map_.Map(p);
+    }
+    template <typename T>
+    void Visit(Ref<T>& r) {
+        r = map_.Map(r.get());
+    }
+    template <typename List>
+    requires requires(List& list) { list.begin(); }
+    void Visit(List& list) {
+        for (auto& element : list) Visit(element);
+    }
+
+    const CloneMap& map_;
 };
 
 }  // namespace sprout

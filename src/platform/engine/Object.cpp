@@ -251,7 +251,8 @@ Object* Object::Instantiate(const Object& original, Object* parent) {
     CloneMap map;
     std::vector<Component*> made;
     auto copy = CloneTree(original, map, made);
-    for (Component* c : made) c->RemapReferences(map);
+    RefVisitor remap(map);
+    for (Component* c : made) c->ForEachRef(remap);
     Object* raw = copy.get();
     if (!parent) parent = original.parent_;
     if (parent) {

@@ -15,6 +15,6 @@ void VirtualCamera::OnDisable() {
     if (auto* brain = CameraBrain::Current()) brain->Unregister(this);
 }
 
-void VirtualCamera::RemapReferences(const CloneMap& map) { look_at = map.Map(look_at.get()); }
+void VirtualCamera::ForEachRef(RefVisitor& refs) { refs(look_at); }
 
 }  // namespace sprout

@@ -16,7 +16,7 @@ class VirtualCamera : public Behaviour<VirtualCamera> {
 
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
     uint64_t activation_stamp() const { return activation_stamp_; }
 

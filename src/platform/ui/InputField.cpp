@@ -82,10 +82,7 @@ void InputField::OnDisable() {
 
 void InputField::OnPointerClick(const PointerEvent&) { Focus(); }
 
-void InputField::RemapReferences(const CloneMap& map) {
-    text_label = map.Map(text_label.get());
-    placeholder = map.Map(placeholder.get());
-}
+void InputField::ForEachRef(RefVisitor& refs) { refs(text_label, placeholder); }
 
 void InputField::Refresh() {
     if (Label* l = text_label.get()) {

@@ -38,7 +38,7 @@ class InputField : public Behaviour<InputField>, public PointerHandler {
     void OnEnable() override { Refresh(); }
     void OnDisable() override;
     void OnPointerClick(const PointerEvent&) override;
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
   private:
     void Refresh();

@@ -19,7 +19,7 @@ class Toggle : public Behaviour<Toggle>, public PointerHandler {
 
     void OnEnable() override { SyncGraphic(); }
     void OnPointerClick(const PointerEvent&) override;
-    void RemapReferences(const CloneMap& map) override { graphic = map.Map(graphic.get()); }
+    void ForEachRef(RefVisitor& refs) override { refs(graphic); }
 
   private:
     void SyncGraphic();

@@ -27,10 +27,8 @@ void CharacterDisplayWidget::SetUp(CharacterWidget* character_reference) {
     copy->transform.local_scale = temp_scale;
 }
 
-void CharacterDisplayWidget::RemapReferences(const CloneMap& map) {
-    character_holder = map.Map(character_holder);
-    my_character = map.Map(my_character);
-    clothes_purchased_indication = map.Map(clothes_purchased_indication);
+void CharacterDisplayWidget::ForEachRef(RefVisitor& refs) {
+    refs(character_holder, my_character, clothes_purchased_indication);
 }
 
 }  // namespace sprout

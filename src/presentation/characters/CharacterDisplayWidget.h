@@ -20,7 +20,7 @@ class CharacterDisplayWidget : public Behaviour<CharacterDisplayWidget> {
     // Close-up scale of the age band: 0.77 (0 to 4), 0.79 (5 to 15), 0.5059397 (16 and over).
     static float CloseUpScaleFor(int age);
 
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 };
 
 }  // namespace sprout

@@ -208,20 +208,10 @@ void CharacterWidget::SetProperty(PlaceableObjectCategory category, PlaceableObj
         SetHat(id);
 }
 
-void CharacterWidget::RemapReferences(const CloneMap& map) {
-    my_animator = map.Map(my_animator);
-    face_animator = map.Map(face_animator);
-    for (Object*& eye : eyes) eye = map.Map(eye);
-    look_at_target = map.Map(look_at_target);
-    head_pivot_transform = map.Map(head_pivot_transform);
-    body_skinned_mesh_renderer = map.Map(body_skinned_mesh_renderer);
-    pampers_skinned_mesh_renderer = map.Map(pampers_skinned_mesh_renderer);
-    face_skinned_mesh_renderer = map.Map(face_skinned_mesh_renderer);
-    face_mesh_renderer = map.Map(face_mesh_renderer);
-    face_renderer = map.Map(face_renderer);
-    for (ParticleEffect*& t : tears_particle_systems) t = map.Map(t);
-    default_hair = map.Map(default_hair);
-    current_hat = map.Map(current_hat);
+void CharacterWidget::ForEachRef(RefVisitor& refs) {
+    refs(my_animator, face_animator, eyes, look_at_target, head_pivot_transform, body_skinned_mesh_renderer,
+         pampers_skinned_mesh_renderer, face_skinned_mesh_renderer, face_mesh_renderer, face_renderer,
+         tears_particle_systems, default_hair, current_hat);
     // current_clothes is a template held by the character manager, not part of this tree.
 }
 

@@ -74,7 +74,7 @@ class CharacterWidget : public Behaviour<CharacterWidget> {
 
     void Start() override;
     void Update() override;
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 };
 
 }  // namespace sprout

@@ -27,7 +27,7 @@ class FaceAnimator : public Behaviour<FaceAnimator> {
 
     void Start() override;
     void Update() override;
-    void RemapReferences(const CloneMap& map) override { face_material = map.Map(face_material); }
+    void ForEachRef(RefVisitor& refs) override { refs(face_material); }
 
   private:
     glm::vec3 base_position_{0.f};

@@ -54,11 +54,8 @@ void MotherWidget::DoAnimation(MothersReaction reaction) {
     }
 }
 
-void MotherWidget::RemapReferences(const CloneMap& map) {
-    my_animator = map.Map(my_animator);
-    off_screen_position = map.Map(off_screen_position);
-    on_screen_position = map.Map(on_screen_position);
-    face_material = map.Map(face_material);
+void MotherWidget::ForEachRef(RefVisitor& refs) {
+    refs(my_animator, off_screen_position, on_screen_position, face_material);
 }
 
 }  // namespace sprout

@@ -34,7 +34,7 @@ class MotherWidget : public Behaviour<MotherWidget> {
     void DoAnimation(MothersReaction reaction);
 
     void Start() override;
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 };
 
 }  // namespace sprout

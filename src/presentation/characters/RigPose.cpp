@@ -38,21 +38,12 @@ void RigPose::Update() {
     }
 }
 
-void RigPose::RemapReferences(const CloneMap& map) {
-    animator = map.Map(animator);
-    body = map.Map(body);
-    pose_layer = map.Map(pose_layer);
-    gaze_animator = map.Map(gaze_animator);
-    gaze_target = map.Map(gaze_target);
-}
+void RigPose::ForEachRef(RefVisitor& refs) { refs(animator, body, pose_layer, gaze_animator, gaze_target); }
 
 void EyelidLayer::Update() {
     if (lids && watched_eye) lids->SetEnabled(!watched_eye->activeSelf());
 }
 
-void EyelidLayer::RemapReferences(const CloneMap& map) {
-    watched_eye = map.Map(watched_eye);
-    lids = map.Map(lids);
-}
+void EyelidLayer::ForEachRef(RefVisitor& refs) { refs(watched_eye, lids); }
 
 }  // namespace sprout

@@ -33,7 +33,7 @@ class RigPose : public Behaviour<RigPose> {
 
     const Pose* Find(const std::string& state) const;
     void Update() override;
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
   private:
     glm::vec3 gaze_base_{0.f};
@@ -46,7 +46,7 @@ class EyelidLayer : public Behaviour<EyelidLayer> {
     Object* watched_eye = nullptr;
     SpriteRenderer* lids = nullptr;
     void Update() override;
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 };
 
 }  // namespace sprout

@@ -107,13 +107,10 @@ void CoinParticleSystem::Place(Object* coin, glm::vec2 position) const {
     rt->anchored_position = local - holder.local.Min();
 }
 
-void CoinParticleSystem::RemapReferences(const CloneMap& map) {
-    coin_template = map.Map(coin_template.get());
-    coins_holder = map.Map(coins_holder.get());
-    target = map.Map(target.get());
-    for (auto& s : start_positions) s = map.Map(s.get());
-    available_coins.clear();
-    temp_coin = nullptr;
+void CoinParticleSystem::ForEachRef(RefVisitor& refs) {
+    refs(coin_template, coins_holder, target, start_positions);
+    refs.Fresh(available_coins);
+    refs.Fresh(temp_coin);
 }
 
 CoinParticleSystem* CoinParticleSystem::Create(Object* canvas_parent, Object* target_object) {

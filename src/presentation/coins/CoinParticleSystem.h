@@ -38,7 +38,7 @@ class CoinParticleSystem : public Behaviour<CoinParticleSystem> {
 
     void Awake() override;
     void OnDestroy() override;
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
     // Coins made so far (pooled and flying).
     int CoinsMade() const { return coins_made_; }

@@ -15,7 +15,7 @@ class ContinuousRotationWidget : public Behaviour<ContinuousRotationWidget> {
     glm::vec3 rotation_axis{0.f};
 
     void Update() override;
-    void RemapReferences(const CloneMap& map) override { thing_to_rotate = map.Map(thing_to_rotate); }
+    void ForEachRef(RefVisitor& refs) override { refs(thing_to_rotate); }
 };
 
 }  // namespace sprout

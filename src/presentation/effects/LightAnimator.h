@@ -24,7 +24,7 @@ class LightAnimator : public Behaviour<LightAnimator> {
 
     void Start() override;
     void Update() override;
-    void RemapReferences(const CloneMap& map) override { main_light = map.Map(main_light); }
+    void ForEachRef(RefVisitor& refs) override { refs(main_light); }
 };
 
 }  // namespace sprout

@@ -16,11 +16,7 @@ class MoveCharacterAround : public Behaviour<MoveCharacterAround> {
     float rotation_speed = 1.f;
 
     void Update() override;
-    void RemapReferences(const CloneMap& map) override {
-        thing_to_move = map.Map(thing_to_move);
-        rotated_reference_point = map.Map(rotated_reference_point);
-        look_towards = map.Map(look_towards);
-    }
+    void ForEachRef(RefVisitor& refs) override { refs(thing_to_move, rotated_reference_point, look_towards); }
 };
 
 }  // namespace sprout

@@ -19,7 +19,7 @@ class ObjectRevealWidget : public Behaviour<ObjectRevealWidget> {
 
     void OnEnable() override;
     void Update() override;
-    void RemapReferences(const CloneMap& map) override { thing_to_scale = map.Map(thing_to_scale); }
+    void ForEachRef(RefVisitor& refs) override { refs(thing_to_scale); }
 };
 
 }  // namespace sprout

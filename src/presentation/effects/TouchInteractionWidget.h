@@ -47,7 +47,7 @@ class TouchInteractionWidget : public Behaviour<TouchInteractionWidget> {
     void TouchInteraction(glm::vec3 position, TouchPhase phase, int touch_id);
 
     void Update() override;
-    void RemapReferences(const CloneMap& map) override { object_to_rotate = map.Map(object_to_rotate); }
+    void ForEachRef(RefVisitor& refs) override { refs(object_to_rotate); }
 };
 
 }  // namespace sprout

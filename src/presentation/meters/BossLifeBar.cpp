@@ -52,12 +52,8 @@ void BossLifeBar::Update() {
     }
 }
 
-void BossLifeBar::RemapReferences(const CloneMap& map) {
-    icon = map.Map(icon);
-    life_bar_fill_rect = map.Map(life_bar_fill_rect);
-    life_bar_fill_image = map.Map(life_bar_fill_image);
-    my_animator = map.Map(my_animator);
-    impact_animator = map.Map(impact_animator);
+void BossLifeBar::ForEachRef(RefVisitor& refs) {
+    refs(icon, life_bar_fill_rect, life_bar_fill_image, my_animator, impact_animator);
 }
 
 }  // namespace sprout

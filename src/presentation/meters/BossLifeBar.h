@@ -42,7 +42,7 @@ class BossLifeBar : public Behaviour<BossLifeBar> {
     bool InAlarm() const { return in_alarm_; }
 
     void Update() override;
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
   private:
     void ApplyShape();

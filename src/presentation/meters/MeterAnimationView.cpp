@@ -39,10 +39,6 @@ void MeterAnimationView::Apply() {
     }
 }
 
-void MeterAnimationView::RemapReferences(const CloneMap& map) {
-    animator = map.Map(animator);
-    target = map.Map(target);
-    glow = map.Map(glow);
-}
+void MeterAnimationView::ForEachRef(RefVisitor& refs) { refs(animator, target, glow); }
 
 }  // namespace sprout

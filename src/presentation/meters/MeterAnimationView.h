@@ -24,7 +24,7 @@ class MeterAnimationView : public Behaviour<MeterAnimationView> {
     void Start() override { Apply(); }
     void Update() override { Apply(); }
     void Apply();
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
   private:
     float rest_y_ = 0.f;

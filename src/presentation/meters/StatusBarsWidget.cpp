@@ -33,11 +33,6 @@ void StatusBarsWidget::Alert() {
     if (my_animator) my_animator->SetTrigger(GlobalVariables::alert_animation);
 }
 
-void StatusBarsWidget::RemapReferences(const CloneMap& map) {
-    brain_bar = map.Map(brain_bar);
-    heart_bar = map.Map(heart_bar);
-    moral_bar = map.Map(moral_bar);
-    my_animator = map.Map(my_animator);
-}
+void StatusBarsWidget::ForEachRef(RefVisitor& refs) { refs(brain_bar, heart_bar, moral_bar, my_animator); }
 
 }  // namespace sprout

@@ -24,7 +24,7 @@ class StatusBarsWidget : public Behaviour<StatusBarsWidget> {
     void Alert();
 
     void Start() override;
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 };
 
 }  // namespace sprout

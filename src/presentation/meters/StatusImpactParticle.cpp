@@ -53,10 +53,6 @@ Sequence StatusImpactParticle::Flight() {
     flight_done_ = true;
 }
 
-void StatusImpactParticle::RemapReferences(const CloneMap& map) {
-    display_text = map.Map(display_text);
-    main_color_sprite_renderer = map.Map(main_color_sprite_renderer);
-    main_icon = map.Map(main_icon);
-}
+void StatusImpactParticle::ForEachRef(RefVisitor& refs) { refs(display_text, main_color_sprite_renderer, main_icon); }
 
 }  // namespace sprout

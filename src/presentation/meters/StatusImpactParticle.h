@@ -34,7 +34,7 @@ class StatusImpactParticle : public Behaviour<StatusImpactParticle> {
     bool FlightDone() const { return flight_done_; }
 
     void Start() override;
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
   private:
     Sequence Flight();

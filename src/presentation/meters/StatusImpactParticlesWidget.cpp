@@ -4,10 +4,6 @@
 
 namespace sprout {
 
-void StatusImpactParticlesWidget::RemapReferences(const CloneMap& map) {
-    brain = map.Map(brain);
-    heart = map.Map(heart);
-    moral = map.Map(moral);
-}
+void StatusImpactParticlesWidget::ForEachRef(RefVisitor& refs) { refs(brain, heart, moral); }
 
 }  // namespace sprout

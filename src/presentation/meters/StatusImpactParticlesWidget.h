@@ -17,7 +17,7 @@ class StatusImpactParticlesWidget : public Behaviour<StatusImpactParticlesWidget
     glm::vec4 negative_color{0.910f, 0.416f, 0.416f, 1.f};
     glm::vec4 zero_color{0.75f, 0.75f, 0.78f, 1.f};
 
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 };
 
 }  // namespace sprout

@@ -19,10 +19,6 @@ void PlaceableObject::Deactivate() {
     if (reveal_effect) reveal_effect->SetActive(false);
 }
 
-void PlaceableObject::RemapReferences(const CloneMap& map) {
-    my_object_reveal_widget = map.Map(my_object_reveal_widget);
-    reveal_effect = map.Map(reveal_effect);
-    attachment_point = map.Map(attachment_point);
-}
+void PlaceableObject::ForEachRef(RefVisitor& refs) { refs(my_object_reveal_widget, reveal_effect, attachment_point); }
 
 }  // namespace sprout

@@ -19,7 +19,7 @@ class PlaceableObject : public Behaviour<PlaceableObject> {
     void Activate(bool activation_animation);
     void Deactivate();
 
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 };
 
 }  // namespace sprout

@@ -101,11 +101,8 @@ void GenericButton::ApplyAuthoredStyle() {
 
 void GenericButton::OnDestroy() { m_MyEvent.RemoveAllListeners(); }
 
-void GenericButton::RemapReferences(const CloneMap& map) {
-    button_image = map.Map(button_image.get());
-    holder_rect_transform = map.Map(holder_rect_transform.get());
-    button_text = map.Map(button_text.get());
-    button_additional_image = map.Map(button_additional_image.get());
+void GenericButton::ForEachRef(RefVisitor& refs) {
+    refs(button_image, holder_rect_transform, button_text, button_additional_image);
 }
 
 }  // namespace sprout

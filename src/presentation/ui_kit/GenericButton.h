@@ -61,7 +61,7 @@ class GenericButton : public Behaviour<GenericButton>, public PointerHandler {
     void ApplyAuthoredStyle();
 
     void OnDestroy() override;
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 };
 
 }  // namespace sprout

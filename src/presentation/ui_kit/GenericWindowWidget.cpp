@@ -70,11 +70,6 @@ void GenericWindowWidget::CloseComplete() {
     }
 }
 
-void GenericWindowWidget::RemapReferences(const CloneMap& map) {
-    window_animator = map.Map(window_animator.get());
-    title_text = map.Map(title_text.get());
-    body_text = map.Map(body_text.get());
-    close_button = map.Map(close_button.get());
-}
+void GenericWindowWidget::ForEachRef(RefVisitor& refs) { refs(window_animator, title_text, body_text, close_button); }
 
 }  // namespace sprout

@@ -36,7 +36,7 @@ class GenericWindowWidget : public Behaviour<GenericWindowWidget> {
     void CloseComplete();
 
     void Awake() override;
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
   private:
     void HookAnimator();

@@ -48,6 +48,6 @@ void LoadingScreenWidget::LoadingScreenCloseComplete() {
     }
 }
 
-void LoadingScreenWidget::RemapReferences(const CloneMap& map) { my_animator = map.Map(my_animator.get()); }
+void LoadingScreenWidget::ForEachRef(RefVisitor& refs) { refs(my_animator); }
 
 }  // namespace sprout

@@ -24,7 +24,7 @@ class LoadingScreenWidget : public Behaviour<LoadingScreenWidget> {
     void LoadingScreenCloseComplete();
 
     void Awake() override;
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
   private:
     void HookAnimator();

@@ -50,10 +50,6 @@ void UiAnimationView::Apply() {
     if (RectTransform* p = panel.get()) p->anchored_position.y = away * Canvas::kReferenceHeight;
 }
 
-void UiAnimationView::RemapReferences(const CloneMap& map) {
-    animator = map.Map(animator.get());
-    panel = map.Map(panel.get());
-    backdrop = map.Map(backdrop.get());
-}
+void UiAnimationView::ForEachRef(RefVisitor& refs) { refs(animator, panel, backdrop); }
 
 }  // namespace sprout

@@ -24,7 +24,7 @@ class UiAnimationView : public Behaviour<UiAnimationView> {
     void Start() override { Apply(); }
     void Update() override { Apply(); }
     void Apply();
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 };
 
 }  // namespace sprout

@@ -99,15 +99,8 @@ void AdOverlayWidget::CloseDebuggerClicked() {
     if (SimulatedAdNetwork* n = Network()) n->CloseDebugger();
 }
 
-void AdOverlayWidget::RemapReferences(const CloneMap& map) {
-    ad_screen = map.Map(ad_screen.get());
-    ad_title = map.Map(ad_title.get());
-    ad_countdown = map.Map(ad_countdown.get());
-    ad_button = map.Map(ad_button.get());
-    close_button = map.Map(close_button.get());
-    banner = map.Map(banner.get());
-    debugger_screen = map.Map(debugger_screen.get());
-    debugger_text = map.Map(debugger_text.get());
+void AdOverlayWidget::ForEachRef(RefVisitor& refs) {
+    refs(ad_screen, ad_title, ad_countdown, ad_button, close_button, banner, debugger_screen, debugger_text);
 }
 
 AdOverlayWidget* AdOverlayWidget::Create(Object* parent) {

@@ -30,7 +30,7 @@ class AdOverlayWidget : public Behaviour<AdOverlayWidget> {
     void AdClicked();
     void CloseDebuggerClicked();
 
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
     // Its own canvas under `parent` (the boot scene's surviving object).
     static AdOverlayWidget* Create(Object* parent);

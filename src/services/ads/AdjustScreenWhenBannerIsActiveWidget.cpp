@@ -30,9 +30,8 @@ void AdjustScreenWhenBannerIsActiveWidget::Start() {
     CopyLayout(*source, *target);
 }
 
-void AdjustScreenWhenBannerIsActiveWidget::RemapReferences(const CloneMap& map) {
-    rectTransform = map.Map(rectTransform);
-    ScreenWhenBannerIsActiveOverRide = map.Map(ScreenWhenBannerIsActiveOverRide);
+void AdjustScreenWhenBannerIsActiveWidget::ForEachRef(RefVisitor& refs) {
+    refs(rectTransform, ScreenWhenBannerIsActiveOverRide);
 }
 
 }  // namespace sprout

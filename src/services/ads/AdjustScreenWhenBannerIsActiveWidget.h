@@ -14,7 +14,7 @@ class AdjustScreenWhenBannerIsActiveWidget : public Behaviour<AdjustScreenWhenBa
     RectTransform* ScreenWhenBannerIsActiveOverRide = nullptr;
 
     void Start() override;
-    void RemapReferences(const CloneMap& map) override;
+    void ForEachRef(RefVisitor& refs) override;
 
     // Copies `source`'s size, then its local position, onto `target`.
     static void CopyLayout(const RectTransform& source, RectTransform& target);

@@ -11,7 +11,7 @@ class LoadingAdIndicationWidget : public Behaviour<LoadingAdIndicationWidget> {
     Object* indication_aniamtor = nullptr;
 
     void Update() override;
-    void RemapReferences(const CloneMap& map) override { indication_aniamtor = map.Map(indication_aniamtor); }
+    void ForEachRef(RefVisitor& refs) override { refs(indication_aniamtor); }
 };
 
 }  // namespace sprout

@@ -14,7 +14,7 @@ class ScreenWhenBannerIsActiveWidget : public Behaviour<ScreenWhenBannerIsActive
     RectTransform* rectTransform = nullptr;
 
     void Awake() override;
-    void RemapReferences(const CloneMap& map) override { rectTransform = map.Map(rectTransform); }
+    void ForEachRef(RefVisitor& refs) override { refs(rectTransform); }
 };
 
 }  // namespace sprout
