@@ -78,7 +78,9 @@ class DriverPlay : public GameDriverHarness {
     // first level, the gift choice, and the room with its menu up (or level_0 after age 18).
     void LeaveTheBirthday(int age) {
         ASSERT_TRUE(TapWhenReady(Next(age)));
-        if (age == 0) ASSERT_TRUE(TapWhenReady(Level(0) + ":RateUsCanvas/RateUs/Window/Panel/NoButton"));
+        if (age == 0) {
+            ASSERT_TRUE(TapWhenReady(Level(0) + ":RateUsCanvas/RateUs/Window/Panel/NoButton"));
+        }
         if (age == 18) {
             ASSERT_TRUE(Wait("scene level_0")) << Scene();
             return;
@@ -86,8 +88,9 @@ class DriverPlay : public GameDriverHarness {
         ASSERT_TRUE(Wait("scene GiftSelection") || Wait("scene baby_room", 0)) << Scene();
         while (Scene() == "GiftSelection") {
             // A pair offers the free gift; a lone special gift may be declined.
-            if (!TapWhenReady("GiftSelection:Canvas/Multiple/Choice1Button", 5))
+            if (!TapWhenReady("GiftSelection:Canvas/Multiple/Choice1Button", 5)) {
                 ASSERT_TRUE(TapWhenReady("GiftSelection:Canvas/Single/NoThanksButton", 1));
+            }
             Wait("scene baby_room", 5);
         }
         ASSERT_TRUE(Wait("tappable " + std::string(kPlay), 60)) << "the home menu never came up";
@@ -96,17 +99,8 @@ class DriverPlay : public GameDriverHarness {
     // One whole level from its first question to the room (or to level_0 after age 18).
     void PlayLevel(int age) {
         ASSERT_TRUE(Wait("scene " + Level(age))) << Scene();
-        AnswerEveryQuestion(age);
-        LeaveTheBirthday(age);
-    }
-
-    // Ages 0 to 18 from the first question of level_0, through the start over.
-    void PlayLife() {
-        for (int age = 0; age <= 18; ++age) {
-            SCOPED_TRACE("age " + std::to_string(age));
-            ASSERT_NO_FATAL_FAILURE(PlayLevel(age));
-            if (age < 18) ASSERT_TRUE(TapWhenReady(kPlay));
-        }
+        ASSERT_NO_FATAL_FAILURE(AnswerEveryQuestion(age));
+        ASSERT_NO_FATAL_FAILURE(LeaveTheBirthday(age));
     }
 };
 

@@ -102,7 +102,9 @@ TEST_F(PlayScenarios, TwoWholeLivesInOneRunEndWithTheDefaultsOwnedAndTheRoomFurn
         for (int age = 1; age <= 18; ++age) {
             SCOPED_TRACE("age " + std::to_string(age));
             ASSERT_NO_FATAL_FAILURE(PlayLevel(age));
-            if (age < 18) ASSERT_TRUE(TapWhenReady(kPlay));
+            if (age < 18) {
+                ASSERT_TRUE(TapWhenReady(kPlay));
+            }
         }
         EXPECT_EQ(Run("ad_state")["fill"]["interstitial"], 0.0);
         EXPECT_EQ(Save().current_level_index, 0) << "the grown-up child's story starts over";
@@ -225,7 +227,9 @@ class ShopPreview : public PlayScenarios {
         ASSERT_TRUE(TapWhenReady(std::string("baby_room:HomeCanvas/HomeScreen/") + button));
         const std::string tab_path = Shop(which, "Panel/Tabs/Tab_" + std::to_string(tab));
         // The first shelf opens by itself; its tab is the one that cannot be tapped.
-        if (tab != 0) ASSERT_TRUE(TapWhenReady(tab_path));
+        if (tab != 0) {
+            ASSERT_TRUE(TapWhenReady(tab_path));
+        }
         ASSERT_TRUE(Wait("tappable " + Item(which, 0)));
     }
     PlaceableObject* Hat() {
