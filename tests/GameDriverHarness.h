@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "ScratchDataDir.h"
 #include "app/GameRegistry.h"
 #include "level/LevelScene.h"
 #include "platform/driver/HeadlessDriver.h"
@@ -31,11 +33,8 @@ class GameDriverHarness : public ::testing::Test {
 
     void SetUp() override {
         Time::Reset();
-        data_dir_ =
-            (std::filesystem::path(::testing::TempDir()) / (data_dir_prefix_ + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(data_dir_);
-        std::filesystem::create_directories(data_dir_);
-        Paths::SetDataDir(data_dir_);
+        scratch_.emplace(data_dir_prefix_);
+        data_dir_ = scratch_->str();
         LevelScene::UseContent(nullptr);  // the authored content
         LevelAds::SetBackend(nullptr);
         renderer_.Install(engine_);
@@ -45,19 +44,18 @@ class GameDriverHarness : public ::testing::Test {
         BeforeBoot();
         engine_.LoadScene(kFirstScene);
     }
+    // Runs after the data directory is set and before the first scene loads (a starting save).
+    virtual void BeforeBoot() {}
     void TearDown() override {
         driver_.reset();
         events_.reset();
         engine_.Clear();
-        Paths::SetDataDir("");
-        std::filesystem::remove_all(data_dir_);
+        scratch_.reset();
     }
-
-    // Runs once the data directory and the game are set up, before the boot scene loads.
-    virtual void BeforeBoot() {}
 
     Json Run(const std::string& line) { return driver_->RunLine(line); }
 
+    std::optional<ScratchDataDir> scratch_;
     Engine engine_;
     NullRenderer renderer_;
     std::unique_ptr<EventSystem> events_;

@@ -1,14 +1,20 @@
 // Sprout: a window run (SDL2) or a headless run driven by line commands.
 #include <SDL.h>
 
+#include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <glm/glm.hpp>
 #include <iostream>
+#include <limits>
+#include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "app/GameRegistry.h"
+#include "app/WindowPlacement.h"
 #include "foundation/Settings.h"
 #include "platform/driver/HeadlessDriver.h"
 #include "platform/engine/Engine.h"
@@ -34,56 +40,99 @@ struct Options {
     std::string save;        // start from this save file (encrypted or plain JSON)
     std::string screenshot;  // window run: save a PNG after `frames` frames, then quit
     int frames = 0;
-    int width = 540, height = 960;
+    std::optional<glm::ivec2> size;  // window size; unset: the remembered size, else 540 x 960
+    std::string data_dir, content_dir, settings, lang;
+    std::optional<uint64_t> seed;
 };
 
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: sprout [--headless [--commands FILE]] [--data-dir DIR] [--content-dir DIR]\n"
-                 "              [--settings FILE] [--save FILE] [--lang xx] [--seed N] [--quiet] [--size WxH]\n"
-                 "              [--screenshot FILE --frames N]\n");
+// The whole of `text` as a number of type T; nullopt for anything else (signs, spaces, overflow).
+template <typename T>
+std::optional<T> WholeNumber(std::string_view text) {
+    T v{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || text.front() == '-' || ec != std::errc() || end != text.data() + text.size()) return {};
+    return v;
 }
 
-bool ParseArgs(int argc, char** argv, Options& o) {
-    std::vector<std::string> a(argv + 1, argv + argc);
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto value = [&](std::string& out) {
-            if (i + 1 >= a.size()) return false;
-            out = a[++i];
-            return true;
-        };
-        std::string v;
-        if (a[i] == "--headless")
-            o.headless = true;
-        else if (a[i] == "--quiet")
-            o.quiet = true;
-        else if (a[i] == "--commands" && value(o.commands))
-            continue;
-        else if (a[i] == "--screenshot" && value(o.screenshot))
-            continue;
-        else if (a[i] == "--save" && value(o.save))
-            continue;
-        else if (a[i] == "--frames" && value(v))
-            o.frames = std::atoi(v.c_str());
-        else if (a[i] == "--data-dir" && value(v))
-            Paths::SetDataDir(v);
-        else if (a[i] == "--content-dir" && value(v))
-            Paths::SetContentDir(v);
-        else if (a[i] == "--settings" && value(v)) {
-            if (!Settings::LoadFrom(v)) return false;
-        } else if (a[i] == "--lang" && value(v))
-            LocalizationTable::SetLanguage(v);
-        else if (a[i] == "--seed" && value(v))
-            Random::Seed(std::strtoull(v.c_str(), nullptr, 10));
-        else if (a[i] == "--size" && value(v)) {
-            if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2) return false;
-        } else if (a[i] == "--help" || a[i] == "-h") {
-            return false;
-        } else {
-            std::fprintf(stderr, "unknown or incomplete option: %s\n", a[i].c_str());
-            return false;
-        }
+// "WxH", each side a whole number of pixels from kMinSide to kMaxSide.
+glm::ivec2 ParseWindowSize(const std::string& text) {
+    using WindowPlacement::kMaxSide, WindowPlacement::kMinSide;
+    size_t x = text.find('x');
+    auto w = WholeNumber<int>(std::string_view(text).substr(0, x));
+    auto h = x == std::string::npos ? std::nullopt : WholeNumber<int>(std::string_view(text).substr(x + 1));
+    if (!w || !h || *w < kMinSide || *w > kMaxSide || *h < kMinSide || *h > kMaxSide)
+        throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT in pixels, each from " + std::to_string(kMinSide) +
+                                                 " to " + std::to_string(kMaxSide) + ", not \"" + text + "\"");
+    return {*w, *h};
+}
+
+// CLI11 would read "-3" into an unsigned number by wrapping it round.
+const CLI::Validator kSeedNumber(
+    [](std::string& v) {
+        return WholeNumber<uint64_t>(v)
+                   ? std::string()
+                   : "expected a whole number from 0 to " + std::to_string(std::numeric_limits<uint64_t>::max()) +
+                         ", not \"" + v + "\"";
+    },
+    "N");
+
+// Every option, one line each. Numbers are checked here: a bad value stops the start with exit 2.
+void DeclareOptions(CLI::App& app, Options& o) {
+    app.set_version_flag("--version", SPROUT_VERSION, "print the version and exit");
+    app.add_flag("--headless", o.headless, "play from text commands, without a window (docs/headless-driver.md)");
+    app.add_option("--commands", o.commands, "headless: read the commands from FILE, not standard input")
+        ->option_text("FILE");
+    app.add_option("--data-dir", o.data_dir, "keep the save, preferences and screenshots in DIR")->option_text("DIR");
+    app.add_option("--content-dir", o.content_dir, "read the game's content from DIR")->option_text("DIR");
+    app.add_option("--settings", o.settings, "read the settings from FILE (docs/settings.md)")->option_text("FILE");
+    app.add_option("--save", o.save, "start from this save file (encrypted, or its plain JSON)")->option_text("FILE");
+    app.add_option("--lang", o.lang, "language of the texts, such as en")->option_text("xx");
+    app.add_option("--seed", o.seed, "seed of the game's random numbers (a whole number from 0)")
+        ->option_text("N")
+        ->check(kSeedNumber);
+    app.add_flag("--quiet", o.quiet, "do not echo log lines to standard error");
+    app.add_option_function<std::string>(
+           "--size", [&o](const std::string& v) { o.size = ParseWindowSize(v); }, "window size in pixels")
+        ->option_text("WxH");
+    app.add_option("--screenshot", o.screenshot, "window: save a PNG to FILE after --frames frames, then quit")
+        ->option_text("FILE");
+    app.add_option("--frames", o.frames, "frames to run before the screenshot (0 to 1000000)")
+        ->option_text("N")
+        ->check(CLI::Range(0, 1000000));
+}
+
+// Parses the command line into `o`; nullopt to go on, else the exit code (help and version
+// print and give 0; a bad option prints why and gives 2).
+std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
+    CLI::App app{"Sprout: raise a child from birth to eighteen, one year a level.", "sprout"};
+    DeclareOptions(app, o);
+    app.footer("Player data: --data-dir, else $XDG_DATA_HOME/sprout, else ~/.local/share/sprout.\nContent: " +
+               Paths::ContentDir() + "\nSettings: " + Settings::DefaultPath());
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "sprout: %s\nRun sprout --help to see the options.\n", e.what());
+        return 2;
     }
+    return std::nullopt;
+}
+
+// Applies the options that set up the game's services; false (with the reason printed) to stop.
+bool ApplyOptions(const Options& o) {
+    if (!o.data_dir.empty()) Paths::SetDataDir(o.data_dir);
+    if (!o.content_dir.empty()) Paths::SetContentDir(o.content_dir);
+    if (!o.lang.empty()) LocalizationTable::SetLanguage(o.lang);
+    if (o.seed) Random::Seed(*o.seed);
+    // Before --quiet takes effect, so that the reasons a settings file is refused are shown.
+    if (!o.settings.empty() && !Settings::LoadFrom(o.settings)) {
+        std::fprintf(stderr, "sprout: cannot use the settings in %s (see above)\n", o.settings.c_str());
+        return false;
+    }
+    Log::SetEcho(!o.quiet);
     return true;
 }
 
@@ -111,8 +160,16 @@ int RunWindow(Engine& engine, const Options& o) {
     SdlRenderer renderer;
     std::string error;
     SdlWindowOptions wo;
-    wo.width = o.width;
-    wo.height = o.height;
+    if (o.size) {
+        wo.width = o.size->x;
+        wo.height = o.size->y;
+    }
+    WindowPlacement::Restore(wo, /*keep_size=*/o.size.has_value());
+    wo.icon = Paths::ContentDir() + "/icon.svg";
+    // The desktop ties the window to its desktop entry (and so its icon and name) by this class;
+    // SDL reads it from the environment, where a value already set wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", SPROUT_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", SPROUT_APP_ID, 0);
     if (!renderer.Open(wo, error)) {
         std::fprintf(stderr, "cannot open the game window: %s\n", error.c_str());
         return 1;
@@ -141,6 +198,7 @@ int RunWindow(Engine& engine, const Options& o) {
         }
         if (!o.screenshot.empty() && ++frame >= o.frames) {
             bool ok = renderer.SavePng(o.screenshot);
+            WindowPlacement::Remember(renderer.window());
             return ok ? 0 : 1;
         }
         // Frame pacing to the target frame rate.
@@ -148,6 +206,7 @@ int RunWindow(Engine& engine, const Options& o) {
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
         if (spent < budget) SDL_Delay(static_cast<uint32_t>((budget - spent) * 1000.0));
     }
+    WindowPlacement::Remember(renderer.window());
     return 0;
 }
 
@@ -155,11 +214,8 @@ int RunWindow(Engine& engine, const Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
-    if (!ParseArgs(argc, argv, o)) {
-        Usage();
-        return 2;
-    }
-    Log::SetEcho(!o.quiet);
+    if (auto exit_code = ParseArgs(argc, argv, o)) return *exit_code;
+    if (!ApplyOptions(o)) return 2;
     if (!o.save.empty()) {
         std::string error;
         if (!UseStartingSave(o.save, &error)) {

@@ -47,7 +47,9 @@
     X(CHARACTER_earsmo, 402) X(CHARACTER_earsmo_SPECIAL, 403) X(CHARACTER_rick_star, 404)     \
     X(CHARACTER_rick_star_SPECIAL, 405) X(CHARACTER_turtle, 406)                              \
     X(CHARACTER_turtle_SPECIAL, 407) X(TOY_rubix_cube, 500) X(TOY_dragon_lunchkit, 501)       \
-    X(TOY_cat_coin_bank, 502) X(TOY_piggy_bank, 503) X(FISH_shark, 600)
+    X(TOY_cat_coin_bank, 502) X(TOY_piggy_bank, 503) X(FISH_shark, 600)                     \
+    X(TOY_rubix_cube_SPECIAL, 504) X(TOY_dragon_lunchkit_SPECIAL, 505)                        \
+    X(TOY_cat_coin_bank_SPECIAL, 506) X(TOY_piggy_bank_SPECIAL, 507) X(FISH_shark_SPECIAL, 601)
 // clang-format on
 
 #define SPROUT_GENDER(X) X(boy, 0) X(girl, 1)

@@ -47,7 +47,7 @@ std::optional<std::string> Rijndael::DecryptStringFromBytes(std::string_view cip
 std::optional<std::string> Rijndael::Encrypt(std::string_view original, std::string_view key) {
     std::string error;
     auto out = EncryptStringToBytes(original, key, Settings::Current().save_iv, &error);
-    if (!out) Log::Errorf("Error: {}", error);
+    if (!out) Log::Errorf("Rijndael: Error: {}", error);
     return out;
 }
 
@@ -55,7 +55,7 @@ std::string Rijndael::Decrypt(std::string_view soup, std::string_view key) {
     std::string error;
     auto out = DecryptStringFromBytes(soup, key, Settings::Current().save_iv, &error);
     if (!out) {
-        Log::Errorf("Error: {}", error);
+        Log::Errorf("Rijndael: Error: {}", error);
         return {};
     }
     return std::move(*out);

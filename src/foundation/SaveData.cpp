@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "platform/engine/Log.h"
+#include "platform/services/JsonReader.h"
 
 namespace sprout {
 
@@ -91,7 +92,7 @@ void SaveData::PurchasePlaceable(PlaceableObjectCategory type, PlaceableObjectID
         state.purchased = true;
         state.hidden = false;
     }
-    Log::Infof("PurchasePlaceable : {} - {}", ToString(type), ToString(id));
+    Log::Infof("SaveData: PurchasePlaceable : {} - {}", ToString(type), ToString(id));
     if (set_active) SetActivePlaceable(type, id);
 }
 
@@ -105,7 +106,7 @@ void SaveData::SetActivePlaceable(PlaceableObjectCategory category, PlaceableObj
         if (category == PlaceableObjectCategory::CLOTHING) current_character.outfit = id;
         if (category == PlaceableObjectCategory::HAT) current_character.hat = id;
     }
-    Log::Infof("SetActivePlaceable : {} - {}", ToString(category), ToString(id));
+    Log::Infof("SaveData: SetActivePlaceable : {} - {}", ToString(category), ToString(id));
 }
 
 void SaveData::UnlockGift(GiftID gift) {
@@ -251,44 +252,17 @@ class TextWriter {
     std::vector<bool> first_;
 };
 
-std::optional<int32_t> AsInt32(const Json& v) {
-    if (v.is_number_unsigned()) {
-        auto u = v.get<uint64_t>();
-        if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
-        return static_cast<int32_t>(u);
-    }
-    if (v.is_number_integer()) {
-        auto i = v.get<int64_t>();
-        if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) return std::nullopt;
-        return static_cast<int32_t>(i);
-    }
-    if (v.is_number_float()) {
-        // 3.0 is still three; 2.5 or 1e20 is not an int32.
-        double d = v.get<double>();
-        if (std::isfinite(d) && d == std::floor(d) && d >= std::numeric_limits<int32_t>::min() &&
-            d <= std::numeric_limits<int32_t>::max())
-            return static_cast<int32_t>(d);
-    }
-    return std::nullopt;
-}
-
-std::string Describe(const Json& v) {
-    std::string text = v.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return fmt::format("{} {}", v.type_name(), text);
-}
-
 std::string Child(const std::string& path, const char* key) {
     return path.empty() ? std::string(key) : path + "." + key;
 }
 
-// What a value of kind T must look like, for the log.
+// What a value of kind T must look like, for the report.
 template <typename T>
 std::string Expected() {
     if constexpr (StoredRecord<T> || IsOptional<T>::value)
         return "an object";
     else if constexpr (IsList<T>::value)
-        return "an array";
+        return "a list";
     else if constexpr (GameEnum<T>)
         return fmt::format("a {} number", TypeName<T>());
     else if constexpr (std::is_same_v<T, float>)
@@ -296,71 +270,55 @@ std::string Expected() {
     else if constexpr (std::is_same_v<T, bool>)
         return "true or false";
     else if constexpr (std::is_same_v<T, int32_t>)
-        return "a 32-bit integer";
+        return "a whole number";
     else
-        return "a string";
+        return "a text";
 }
 
-// Reads `v` (found at `path`) into `out`, which starts as in a new record; false when `v` is not
-// of T's kind. Inside a record a key of the wrong kind keeps its field's default and says so in
-// the log; inside a list an element of the wrong kind is left out, also logged. An enumeration
-// takes any 32-bit number, known to this build or not.
+// Reads `v` (found at `path`) into `out`, which starts as in a new record. A value not of T's
+// kind is reported through `r` with `if_wrong` as its consequence, and false is returned: a
+// record's field keeps its default, a list's element is left out. An enumeration takes any
+// 32-bit number, known to this build or not.
 template <typename T>
-bool Read(const Json& v, const std::string& path, T& out) {
+bool Read(JsonReader& r, const Json& v, const std::string& path, T& out, std::string_view if_wrong) {
+    bool ok = true;
     if constexpr (StoredRecord<T>) {
-        if (!v.is_object()) return false;
-        EachStored(out, [&](const char* key, auto& field) {
-            auto it = v.find(key);
-            if (it == v.end()) return;
-            const std::string where = Child(path, key);
-            std::remove_reference_t<decltype(field)> value{};
-            if (Read(*it, where, value))
-                field = std::move(value);
-            else
-                Log::Errorf("save data: {} is {}, expected {}; keeping the default", where, Describe(*it),
-                            Expected<std::remove_reference_t<decltype(field)>>());
-        });
-        return true;
+        ok = v.is_object();
+        if (ok)
+            EachStored(out, [&](const char* key, auto& field) {
+                auto it = v.find(key);
+                if (it == v.end()) return;
+                std::remove_reference_t<decltype(field)> value{};
+                if (Read(r, *it, Child(path, key), value, "keeping the default")) field = std::move(value);
+            });
     } else if constexpr (IsOptional<T>::value) {
         typename T::value_type value{};
-        if (!Read(v, path, value)) return false;
-        out = std::move(value);
-        return true;
+        ok = Read(r, v, path, value, if_wrong);
+        if (ok) out = std::move(value);
+        return ok;
     } else if constexpr (IsList<T>::value) {
-        if (!v.is_array()) return false;
-        for (size_t i = 0; i < v.size(); ++i) {
-            const std::string where = fmt::format("{}[{}]", path, i);
+        ok = v.is_array();
+        for (size_t i = 0; ok && i < v.size(); ++i) {
             typename T::value_type element{};
-            if (Read(v[i], where, element))
-                out.push_back(std::move(element));
-            else
-                Log::Errorf("save data: {} is {}; left out", where, Describe(v[i]));
+            if (Read(r, v[i], JsonReader::Index(path, i), element, "left out")) out.push_back(std::move(element));
         }
-        return true;
     } else if constexpr (GameEnum<T>) {
-        auto n = AsInt32(v);
-        if (n) out = static_cast<T>(*n);
-        return n.has_value();
+        auto n = JsonReader::AsInt(v);
+        if ((ok = n.has_value())) out = static_cast<T>(*n);
     } else if constexpr (std::is_same_v<T, int32_t>) {
-        auto n = AsInt32(v);
-        if (n) out = *n;
-        return n.has_value();
+        auto n = JsonReader::AsInt(v);
+        if ((ok = n.has_value())) out = *n;
     } else if constexpr (std::is_same_v<T, float>) {
-        if (!v.is_number()) return false;
-        double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
-        out = static_cast<float>(d);
-        return true;
+        auto f = JsonReader::AsFloat(v);
+        if ((ok = f.has_value())) out = *f;
     } else if constexpr (std::is_same_v<T, bool>) {
-        if (!v.is_boolean()) return false;
-        out = v.get<bool>();
-        return true;
+        if ((ok = v.is_boolean())) out = v.get<bool>();
     } else {
         static_assert(std::is_same_v<T, std::string>);
-        if (!v.is_string()) return false;
-        out = v.get<std::string>();
-        return true;
+        if ((ok = v.is_string())) out = v.get<std::string>();
     }
+    if (!ok) r.WrongKind(path, v, Expected<T>(), if_wrong);
+    return ok;
 }
 
 }  // namespace
@@ -374,13 +332,14 @@ std::string SaveData::ToJsonText() const {
     return out;
 }
 
-std::optional<SaveData> SaveData::FromJson(const Json& json, std::string* error) {
+std::optional<SaveData> SaveData::FromJson(const Json& json, std::string* error, std::string_view source) {
     if (!json.is_object()) {
         if (error) *error = fmt::format("the save text is a JSON {}, not an object", json.type_name());
         return std::nullopt;
     }
     SaveData d;
-    Read(json, "", d);
+    JsonReader r(std::string(source), JsonFailure::KeepDefault);
+    Read(r, json, "", d, {});
     return d;
 }
 

@@ -223,7 +223,9 @@ class SaveData {
     // this build does not know is kept as read, so it is written back unchanged; code that uses
     // the value treats it as its default. Nullopt, with the reason in `error`, only when `json`
     // is not an object at all.
-    static std::optional<SaveData> FromJson(const Json& json, std::string* error = nullptr);
+    // Problems are logged as "<source>: <key path>: <reason>".
+    static std::optional<SaveData> FromJson(const Json& json, std::string* error = nullptr,
+                                            std::string_view source = "save data");
     // Pretty-printed UTF-8 text of ToJson().
     std::string ToJsonText() const;
 };

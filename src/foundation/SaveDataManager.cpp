@@ -80,7 +80,7 @@ std::optional<std::string> SaveDataManager::BuildFileBytes() {
 }
 
 bool SaveDataManager::saveGame() {
-    Log::Info("<<SaveGame called>>");
+    Log::Info("SaveDataManager: <<SaveGame called>>");
     auto bytes = BuildFileBytes();
     if (!bytes) return false;  // Rijndael has logged; the previous file stays as it was
     const std::string path = SaveFilePath();
@@ -88,7 +88,7 @@ bool SaveDataManager::saveGame() {
         write_failure_reported_ = false;
         return true;
     }
-    Log::Errorf("the save file {} could not be written; the previous one is unchanged", path);
+    Log::Errorf("SaveDataManager: the save file {} could not be written; the previous one is unchanged", path);
     if (!write_failure_reported_) {
         write_failure_reported_ = true;
         if (auto& handler = WriteFailureHandler()) handler();
@@ -102,9 +102,9 @@ bool SaveDataManager::LoadFromBytes(std::string_view bytes, std::string_view sou
     std::string error;
     auto json = ParseSaveText(text, source, &error);
     std::optional<SaveData> record;
-    if (json) record = SaveData::FromJson(*json, &error);
+    if (json) record = SaveData::FromJson(*json, &error, source);
     if (!record) {
-        Log::Errorf("save data {}: {}; starting from a new record", source, error);
+        Log::Errorf("SaveDataManager: save data {}: {}; starting from a new record", source, error);
         return false;
     }
     save_data = std::move(*record);
@@ -115,17 +115,17 @@ void SaveDataManager::loadGame() {
     save_data = SaveData();
     const std::string path = SaveFilePath();
     if (path.empty() || !FileExists(path)) {
-        Log::Info("<<NO .DAT SAVE DATA>>");
+        Log::Info("SaveDataManager: <<NO .DAT SAVE DATA>>");
         return;
     }
     auto bytes = ReadWholeFile(path);
     if (!bytes) {
         // Unreadable now (permissions, I/O) is not damage: leave the file where it is.
-        Log::Errorf("the save file {} could not be read; starting from a new record", path);
+        Log::Errorf("SaveDataManager: the save file {} could not be read; starting from a new record", path);
         return;
     }
     if (LoadFromBytes(*bytes, path)) {
-        Log::Infof("save data loaded from {}", path);
+        Log::Infof("SaveDataManager: save data loaded from {}", path);
         return;
     }
     KeepAside(path);
@@ -138,11 +138,11 @@ void SaveDataManager::KeepAside(const std::string& path) {
     std::error_code ec;
     std::filesystem::rename(path, target, ec);
     if (ec) {
-        Log::Errorf("the unreadable save file {} could not be kept aside: {}", path, ec.message());
+        Log::Errorf("SaveDataManager: the unreadable save file {} could not be kept aside: {}", path, ec.message());
         return;
     }
     kept_aside_path_ = target;
-    Log::Errorf("the unreadable save file was kept as {}", target);
+    Log::Errorf("SaveDataManager: the unreadable save file was kept as {}", target);
 }
 
 Json SaveDataManager::LiveRecordJson() const { return save_data.ToJson(); }
@@ -169,7 +169,7 @@ std::optional<Json> SaveDataManager::ReadFileJson(std::string* error) {
 
 bool SaveDataManager::StartFromSaveFile(const std::string& path, std::string* error) {
     auto fail = [&](std::string why) {
-        Log::Errorf("cannot start from {}: {}", path, why);
+        Log::Errorf("SaveDataManager: cannot start from {}: {}", path, why);
         if (error) *error = std::move(why);
         return false;
     };

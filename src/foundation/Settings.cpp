@@ -7,10 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/services/Crypto.h"
 #include "platform/services/FileIO.h"
-
-#ifndef SPROUT_SOURCE_DIR
-#define SPROUT_SOURCE_DIR "."
-#endif
+#include "platform/services/Paths.h"
 
 namespace sprout {
 namespace {
@@ -157,7 +154,7 @@ bool Settings::LoadFrom(const std::string& path) {
     return true;
 }
 
-std::string Settings::DefaultPath() { return SPROUT_SOURCE_DIR "/config/settings.json"; }
+std::string Settings::DefaultPath() { return Paths::GameDir() + "/config/settings.json"; }
 
 const Settings& Settings::Current() {
     if (!Loaded()) {

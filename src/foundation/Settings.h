@@ -39,7 +39,7 @@ class Settings {
     // well, makes them the current settings. On any problem logs each one and returns false;
     // the current settings are then left as they were.
     static bool LoadFrom(const std::string& path);
-    // The repository's config/settings.json.
+    // config/settings.json in the game's folder (Paths::GameDir()).
     static std::string DefaultPath();
     // The current settings; the default file is loaded on first use when nothing was loaded.
     static const Settings& Current();

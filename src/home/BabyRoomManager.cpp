@@ -39,7 +39,8 @@ void BabyRoomManager::Awake() { wall_texture_id = Material::PropertyToID(kWallTe
 
 CharacterWidget* BabyRoomManager::TemplateForAge(int age) const {
     if (age <= 4) return baby_character;
-    if (age <= 15) return pre_teen_character;
+    if (age <= 9) return pre_teen_character;
+    if (age <= 15) return teen_character;
     return young_adult_character;
 }
 
@@ -73,7 +74,7 @@ void BabyRoomManager::SetUpRoom() {
 
 void BabyRoomManager::SetProperty(PlaceableObjectCategory category, PlaceableObjectID id, bool animate,
                                   bool show_purchase_animation) {
-    Log::Infof("SetProperty : {} <> {}", ToString(id), ToString(category));
+    Log::Infof("BabyRoomManager: SetProperty : {} <> {}", ToString(id), ToString(category));
     if (category == PlaceableObjectCategory::WALLPAPER) {
         SetWallpaper(id, false);
         return;
@@ -179,7 +180,7 @@ void BabyRoomManager::GrantGifts() {
         }
         return;
     }
-    Log::Info("There are no gifts to grant");
+    Log::Info("BabyRoomManager: There are no gifts to grant");
     ShowMainMenu(true);
 }
 
@@ -319,7 +320,7 @@ void BabyRoomManager::SetWallpaper(const std::string& paper) {
 }
 
 void BabyRoomManager::ForEachRef(RefVisitor& refs) {
-    refs(placebleObjectProcessors, default_camera, focus_camera, baby_character, pre_teen_character,
+    refs(placebleObjectProcessors, default_camera, focus_camera, baby_character, pre_teen_character, teen_character,
          young_adult_character, characterDisplayWidget, giftObjectProcessor, grant_gift_indication_camera_center,
          grant_gift_indication_camera, main_canvas_animator, item_purchased_explosion);
     refs.Fresh(main_character);

@@ -43,6 +43,7 @@ class BabyRoomManager : public Behaviour<BabyRoomManager> {
     CharacterWidget* main_character_TEMPLATE = nullptr;
     CharacterWidget* baby_character = nullptr;
     CharacterWidget* pre_teen_character = nullptr;
+    CharacterWidget* teen_character = nullptr;
     CharacterWidget* young_adult_character = nullptr;
     CharacterDisplayWidget* characterDisplayWidget = nullptr;
     GiftObjectProcessor* giftObjectProcessor = nullptr;

@@ -87,7 +87,7 @@ void ConfirmPurchaseWidget::BuyPressed(int) {
     if (!manager) return;
     SaveData& save = manager->save_data;
     if (save.coin_count - def.price < 0) {
-        Log::Info("Item Can't afford it?");
+        Log::Info("ConfirmPurchaseWidget: Item Can't afford it?");
         GlobalSystemsManager* global = GlobalSystemsManager::globalSystemsManager.get();
         const int reward =
             (global && global->max_ab_testing_manager) ? global->max_ab_testing_manager->reward_amount : 100;
@@ -107,7 +107,7 @@ void ConfirmPurchaseWidget::BuyPressed(int) {
         }
         return;
     }
-    Log::Info("Item Purchased?");
+    Log::Info("ConfirmPurchaseWidget: Item Purchased?");
     save.PurchasePlaceable(placeable_category, def.object_id, true);
     save.SetCoinCount(save.coin_count - def.price);
     manager->saveGame();
@@ -122,7 +122,7 @@ void ConfirmPurchaseWidget::BuyPressed(int) {
 void ConfirmPurchaseWidget::RewardCoinsResponse(int) { RefreshInterface(); }
 
 void ConfirmPurchaseWidget::PurchaseItemViaVideo(int response) {
-    Log::Infof("PurchaseItemViaVideo :{}", response);
+    Log::Infof("ConfirmPurchaseWidget: PurchaseItemViaVideo :{}", response);
     switch (response) {
         case 1:
             if (placeable_definition && SaveDataManager::saveDataManager) {

@@ -244,9 +244,10 @@ void BuildGiftPlaces(BabyRoomManager& room, Object* view) {
     for (const auto& member : Members<GiftID>()) {
         const GiftID gift = member.value;
         if (gift == GiftID::NONE) continue;
-        const int col = n % 8, row = n / 8;
+        // Nine a row keeps every gift of a life (two per birthday) on the floor in four rows.
+        const int col = n % 9, row = n / 9;
         ++n;
-        const float x = 80.f + 131.f * static_cast<float>(col) + (row % 2 ? 60.f : 0.f);
+        const float x = 70.f + 117.f * static_cast<float>(col) + (row % 2 ? 55.f : 0.f);
         const float y = 1360.f + 150.f * static_cast<float>(row);
         // Hidden until its gift is shown: a model loading for an arrival must not appear early.
         Object* o = Dormant(ToString(gift), gifts);
@@ -318,20 +319,22 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender) {
         room->grant_gift_indication_camera_center = reveal;
     }
 
-    // The child's three templates: the character manager's, or built here from the rig.
+    // The child's four templates: the character manager's, or built here from the rig.
     CharacterManager* characters = CharacterManager::Current();
     if (characters && characters->Loaded()) {
         room->baby_character = characters->GetCharacter(gender, 0);
         room->pre_teen_character = characters->GetCharacter(gender, 5);
+        room->teen_character = characters->GetCharacter(gender, 10);
         room->young_adult_character = characters->GetCharacter(gender, 16);
     }
-    if (!room->baby_character || !room->pre_teen_character || !room->young_adult_character) {
+    if (!room->baby_character || !room->pre_teen_character || !room->teen_character || !room->young_adult_character) {
         std::string error;
         if (auto rig = CharacterRigBuilder::LoadRig(CharacterRigBuilder::kRigFile, &error)) {
             Object* templates = Dormant("Templates", root);
             const std::string g = ToString(KnownOr(gender, Gender::boy));
             room->baby_character = CharacterRigBuilder::BuildChildModel(*rig, g, "baby", templates, &error);
             room->pre_teen_character = CharacterRigBuilder::BuildChildModel(*rig, g, "pre_teen", templates, &error);
+            room->teen_character = CharacterRigBuilder::BuildChildModel(*rig, g, "teen", templates, &error);
             room->young_adult_character =
                 CharacterRigBuilder::BuildChildModel(*rig, g, "young_adult", templates, &error);
         }

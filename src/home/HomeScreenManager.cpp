@@ -86,7 +86,7 @@ void HomeScreenManager::PlayCurrentLevel(bool) {
 }
 
 void HomeScreenManager::OptionsClicked() {
-    Log::Info("OptionsClicked");
+    Log::Info("HomeScreenManager: OptionsClicked");
     if (options_menu_widget) options_menu_widget->SetUp();
 }
 
@@ -153,7 +153,7 @@ void HomeScreenManager::ClothesItemSelectionWidgetStateCallback(int response) {
 }
 
 void HomeScreenManager::ClothesItemSelectionCallback(const PlaceableDefinition& placeable, int state) {
-    if (!babyRoomManager) return;
+    if (Unwired(babyRoomManager, "HomeScreenManager", "babyRoomManager")) return;
     CharacterDisplayWidget* display = babyRoomManager->characterDisplayWidget;
     if (state == 1 && display && display->clothes_purchased_indication) {
         Object& effect = display->clothes_purchased_indication->object();
@@ -187,7 +187,7 @@ void HomeScreenManager::ActuallyGoToGiftsOptions(bool) {
     if (global && global->giftManager)
         TEMP_GIFT_GROUP = global->giftManager->GetGiftGroup(Gender::boy, save.current_level_index);
     if (!TEMP_GIFT_GROUP) {
-        Log::Error("ERROR : age higher than GIFTS");
+        Log::Error("HomeScreenManager: ERROR : age higher than GIFTS");
         // Nothing to offer: withdraw the curtain so the menu can be used again.
         if (loading_screen_widget) loading_screen_widget->CloseLoadingScreen({});
         return;

@@ -186,7 +186,7 @@ void ItemsSelectionWidget::SetUpShelf(int shlef_index) {
 }
 
 void ItemsSelectionWidget::ItemClicked(int index) {
-    Log::Infof("Clicked:{}", index);
+    Log::Infof("ItemsSelectionWidget: Clicked:{}", index);
     const PlaceableDefinitionListScriptableObject* shelf = ActiveShelf();
     if (!shelf || index < 0 || index >= static_cast<int>(shelf->placeables.size()) || !shelf->placeables[index]) return;
     const std::shared_ptr<PlaceableDefinition> definition = shelf->placeables[index];
@@ -197,12 +197,12 @@ void ItemsSelectionWidget::ItemClicked(int index) {
         return;
     }
     if (ACTIVE_ITEM_CLICKED_INDEX >= 0 && ACTIVE_ITEM_CLICKED_INDEX != index) {
-        Log::Infof("REENABLED LAST BUTTON:{}", ACTIVE_ITEM_CLICKED_INDEX);
+        Log::Infof("ItemsSelectionWidget: REENABLED LAST BUTTON:{}", ACTIVE_ITEM_CLICKED_INDEX);
         if (ACTIVE_ITEM_CLICKED_INDEX < static_cast<int>(item_buttons.size()))
             item_buttons[ACTIVE_ITEM_CLICKED_INDEX]->enableButton(true);
     }
     ACTIVE_ITEM_CLICKED_INDEX = index;
-    Log::Infof("ItemClicked :{}", ToString(definition->object_id));
+    Log::Infof("ItemsSelectionWidget: ItemClicked :{}", ToString(definition->object_id));
     if (definition->itemStateData.purchased) {
         if (SaveData* save = SaveDataManager::Live()) {
             save->SetActivePlaceable(shelf->category, definition->object_id);
@@ -250,12 +250,12 @@ void ItemsSelectionWidget::CloseSystem() {
 }
 
 void ItemsSelectionWidget::RewardCoinsResponse(int response) {
-    Log::Infof("RewardCoinsResponse :{}", response);
+    Log::Infof("ItemsSelectionWidget: RewardCoinsResponse :{}", response);
     SetUpShelf(ACTIVE_TAB_INDEX);
 }
 
 void ItemsSelectionWidget::PurchaseItemViaVideo(int response) {
-    Log::Infof("PurchaseItemViaVideo :{}", response);
+    Log::Infof("ItemsSelectionWidget: PurchaseItemViaVideo :{}", response);
     if (response == 2) {
         const PlaceableDefinitionListScriptableObject* shelf = ActiveShelf();
         if (shelf && ACTIVE_ITEM_CLICKED_INDEX >= 0 &&

@@ -2,6 +2,7 @@
 
 #include "home/BabyRoomManager.h"
 #include "home/Material.h"
+#include "platform/engine/Log.h"
 
 namespace sprout {
 
@@ -10,7 +11,7 @@ void RoomManager::Awake() { wall_texture_id = Material::PropertyToID(BabyRoomMan
 void RoomManager::Start() { SetWallpaper(std::string("normal")); }
 
 void RoomManager::SetWallpaper(const std::string& paper) {
-    if (!walls_material) return;
+    if (Unwired(walls_material, "RoomManager", "walls_material")) return;
     const std::string* texture = nullptr;
     if (paper == "normal")
         texture = &normal_wallpaper;

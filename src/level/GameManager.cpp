@@ -103,21 +103,26 @@ void GameManager::AttachLevelInstanceManager(LevelInstanceManager* section) {
 
 void GameManager::UpdateHealthValues(const ChoiceData& data) {
     OLD_active_character_save_data = active_character_save_data.GetCopy();
-    CharacterSaveData& c = active_character_save_data;
+    ApplyImpacts(active_character_save_data, data);
+}
+
+void GameManager::ApplyImpacts(CharacterSaveData& c, const ChoiceData& data) {
     c.brain_health = Clamp100(c.brain_health + data.brain_impact);
     c.heart_health = Clamp100(c.heart_health + data.heart_impact);
     c.moral_health = Clamp100(c.moral_health + data.moral_impact);
 }
 
-bool GameManager::DidAnyStatusReachZero() const {
-    const CharacterSaveData& c = active_character_save_data;
+bool GameManager::AnyStatusAtZero(const CharacterSaveData& c) {
     return c.brain_health <= 0.f || c.heart_health <= 0.f || c.moral_health <= 0.f;
 }
 
-bool GameManager::DidAllStatusReachOneHundred() const {
-    const CharacterSaveData& c = active_character_save_data;
+bool GameManager::AllStatusAtOneHundred(const CharacterSaveData& c) {
     return c.brain_health >= 100.f && c.heart_health >= 100.f && c.moral_health >= 100.f;
 }
+
+bool GameManager::DidAnyStatusReachZero() const { return AnyStatusAtZero(active_character_save_data); }
+
+bool GameManager::DidAllStatusReachOneHundred() const { return AllStatusAtOneHundred(active_character_save_data); }
 
 void GameManager::SaveMeWhenReady(AffectSaveDataWidget* widget) {
     if (!widget) return;
@@ -182,7 +187,7 @@ void GameManager::ResartLevel(bool) {
 void GameManager::ForceLevelCompleteButtonPressed() {
     LevelInstanceManager* section = level_instance_manager.get();
     LevelCompleteManager* complete = section ? section->my_level_complete_manager.get() : nullptr;
-    if (!complete) return;
+    if (Unwired(complete, "GameManager", "the active section's level-complete manager")) return;
     complete->gameObject()->SetActive(true);
     complete->all_stats_100 = false;
     complete->SetUp();

@@ -34,6 +34,11 @@ class GameManager : public Behaviour<GameManager> {
     void UpdateHealthValues(const ChoiceData& data);
     bool DidAnyStatusReachZero() const;
     bool DidAllStatusReachOneHundred() const;
+    // The meter rules on any record (the balance tool plays levels with them): an answer moves
+    // each meter by its impact within 0..100; a meter at 0 fails, all three at 100 complete.
+    static void ApplyImpacts(CharacterSaveData& c, const ChoiceData& data);
+    static bool AnyStatusAtZero(const CharacterSaveData& c);
+    static bool AllStatusAtOneHundred(const CharacterSaveData& c);
     void SaveMeWhenReady(AffectSaveDataWidget* widget);
     void TransferTempAffectWidgetsToGlobal();
     void SaveGameProgress();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine/Log.h"
 #include "presentation/global/GlobalSystemsManager.h"
 
 namespace sprout {
@@ -19,7 +20,7 @@ void InternalLevelProgressionWidget::SetUp(int age, int count) {
         label->SetText(GlobalSystemsManager::Translate("age", "AGE") + " " + std::to_string(age));
     temp_level_count = count;
     RectTransform* line = progress_line_rect.get();
-    if (!line) return;
+    if (Unwired(line, "InternalLevelProgressionWidget", "progress_line_rect")) return;
     float height = line->size_delta.y;
     float scale = ScaleFor(count);
     temp_scale = glm::vec3(scale);

@@ -63,12 +63,13 @@ void LevelCompleteManager::SetUp(bool all_stats) {
 int LevelCompleteManager::GetExtraRewardAmount() {
     GameManager* game = Game();
     if (!game) return temp_reward = 0;
-    const CharacterSaveData& c = game->active_character_save_data;
-    const float sum = (c.heart_health - starting_guage_value) + (c.brain_health - starting_guage_value) +
-                      (c.moral_health - starting_guage_value);
+    return temp_reward = BonusFor(game->active_character_save_data, starting_guage_value);
+}
+
+int LevelCompleteManager::BonusFor(const CharacterSaveData& c, float start) {
+    const float sum = (c.heart_health - start) + (c.brain_health - start) + (c.moral_health - start);
     const int bonus = static_cast<int>(std::trunc(sum));
-    temp_reward = bonus < 0 ? 0 : bonus;
-    return temp_reward;
+    return bonus < 0 ? 0 : bonus;
 }
 
 void LevelCompleteManager::SetUp() {
@@ -321,7 +322,7 @@ void LevelCompleteManager::ReplayLevelClicked() {
     if (leaving_) return;
     leaving_ = true;
     GameManager* game = Game();
-    if (!game) return;
+    if (Unwired(game, "LevelCompleteManager", "the level controller")) return;
     if (AnalyticsManager::ActiveAnalytics())
         if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())
             dna->LevelEvent(deltaDNAEventName::level_replay, game->GetLevelNumber());

@@ -31,9 +31,12 @@ class LevelCompleteManager : public Behaviour<LevelCompleteManager> {
     Ref<Animator> window_animator;
     Ref<Object> normal_reward_panel;
     Ref<Label> normal_reward_text;
-    int coin_multiplier_offer = 4;
-    int normal_reward_amount = 50;
-    float starting_guage_value = 50.f;
+    static constexpr int kCoinMultiplierOffer = 4;
+    static constexpr int kNormalRewardAmount = 50;
+    static constexpr float kStartingGuageValue = 50.f;
+    int coin_multiplier_offer = kCoinMultiplierOffer;
+    int normal_reward_amount = kNormalRewardAmount;
+    float starting_guage_value = kStartingGuageValue;
     int actual_reward = 0;
     int resulting_multiplied_reward = 0;
     int temp_reward = 0;
@@ -45,6 +48,9 @@ class LevelCompleteManager : public Behaviour<LevelCompleteManager> {
     void SetUp();
     void ActuallyDoSetUp(int response);
     int GetExtraRewardAmount();
+    // The bonus for meters ending at `c` over a start of `start` each: their summed gain,
+    // truncated toward zero, never negative (the balance tool pays levels with it).
+    static int BonusFor(const CharacterSaveData& c, float start);
     void UnlockLevelGift();
     Sequence ProcessEvents();
     void NextLevelPressed();

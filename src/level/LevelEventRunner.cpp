@@ -10,6 +10,7 @@
 #include "level/LevelInstanceManager.h"
 #include "level/PoliceJailShout.h"
 #include "platform/engine/Log.h"
+#include "platform/services/JsonReader.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
 #include "presentation/characters/Reaction_SO.h"
@@ -18,19 +19,26 @@
 namespace sprout {
 namespace {
 
+// A call's arguments were checked when the content was read; should one still be of the wrong
+// kind, it is reported and the argument's default is used.
+JsonReader ArgsReader() { return JsonReader("level events", JsonFailure::KeepDefault); }
+
 std::string Text(const TimelineSignal& s, const char* key) {
-    auto it = s.args.find(key);
-    return it != s.args.end() && it->is_string() ? it->get<std::string>() : std::string();
+    std::string out;
+    ArgsReader().ReadString(s.args, key, s.name, out, false);
+    return out;
 }
 
 int Int(const TimelineSignal& s, const char* key, int fallback) {
-    auto it = s.args.find(key);
-    return it != s.args.end() && it->is_number_integer() ? it->get<int>() : fallback;
+    int32_t out = fallback;
+    ArgsReader().ReadInt(s.args, key, s.name, out, false);
+    return out;
 }
 
 bool Flag(const TimelineSignal& s, const char* key, bool fallback) {
-    auto it = s.args.find(key);
-    return it != s.args.end() && it->is_boolean() ? it->get<bool>() : fallback;
+    bool out = fallback;
+    ArgsReader().ReadBool(s.args, key, s.name, out, false);
+    return out;
 }
 
 }  // namespace
@@ -153,9 +161,13 @@ void LevelEventRunner::Run(const TimelineSignal& s) {
             PoliceJailShout* shout = police_shout.get();
             if (!shout) break;
             shout->show_important_layer_mask.clear();
-            if (auto it = s.args.find("show_important_layer_mask"); it != s.args.end() && it->is_array())
-                for (auto& layer : *it)
-                    if (layer.is_string()) shout->show_important_layer_mask.push_back(layer.get<std::string>());
+            if (auto it = s.args.find("show_important_layer_mask"); it != s.args.end() && it->is_array()) {
+                JsonReader r = ArgsReader();
+                const std::string where = JsonReader::Key(s.name, "show_important_layer_mask");
+                for (size_t i = 0; i < it->size(); ++i)
+                    if (std::string layer; r.GetString((*it)[i], JsonReader::Index(where, i), layer))
+                        shout->show_important_layer_mask.push_back(std::move(layer));
+            }
             // Showing it is what sets it off; a second shout shows it again.
             shout->gameObject()->SetActive(false);
             shout->gameObject()->SetActive(true);

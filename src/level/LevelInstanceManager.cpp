@@ -126,7 +126,7 @@ void LevelInstanceManager::ActivateLevelSection() {
 
 void LevelInstanceManager::TriggerGotoNextLevelSection() {
     GameManager* game = Game();
-    if (!game) return;
+    if (Unwired(game, "LevelInstanceManager", "the level controller")) return;
     if (game->DidAnyStatusReachZero()) {
         game->TriggerActivateFailedScenario();
         return;

@@ -9,7 +9,8 @@ void PlaceableObjectAffectSaveDataWidget::MarkReadyToSave(bool ready) { AffectSa
 
 void PlaceableObjectAffectSaveDataWidget::AffectSaveData() {
     AffectSaveDataWidget::AffectSaveData();
-    Log::Info("AffectSaveData :" + ToString(action) + "-" + ToString(placeable_definition.object_id));
+    Log::Info("PlaceableObjectAffectSaveDataWidget: AffectSaveData :" + ToString(action) + "-" +
+              ToString(placeable_definition.object_id));
     if (action != AffectSaveDataPlaceableAction::SAVE_AS_CURRENT) return;
     if (SaveDataManager* m = SaveDataManager::saveDataManager)
         m->save_data.PurchasePlaceable(placeable_definition.object_category, placeable_definition.object_id, true);

@@ -4,6 +4,7 @@
 #include "level/GameManager.h"
 #include "level/LevelCameraBrain.h"
 #include "level/LevelInstanceManager.h"
+#include "platform/engine/Log.h"
 #include "presentation/characters/MotherWidget.h"
 #include "presentation/global/AssetsManager.h"
 
@@ -13,7 +14,7 @@ void PoliceJailShout::OnEnable() {
     AssetsManager* assets = AssetsManager::MyAssets.get();
     GameManager* game = assets ? assets->game_manager.get() : nullptr;
     LevelInstanceManager* section = game ? game->level_instance_manager.get() : nullptr;
-    if (!section) return;
+    if (Unwired(section, "PoliceJailShout", "the level controller's active section")) return;
     if (LevelCameraBrain* cam = section->main_camera.get()) cam->culling_mask = show_important_layer_mask;
     noise_control = section->police_point_virtual_camera.get();
     if (VirtualCamera* noise = noise_control.get()) noise->noise_amplitude = 0.5f;

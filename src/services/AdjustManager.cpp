@@ -38,7 +38,7 @@ void AdjustManager::InitAdjust(const std::string& adjustAppToken) {
 void AdjustManager::AttributionChangedCallback(const AttributionRecord& attribution) {
     DeltaDNAManager* analytics = AnalyticsManager::ProductAnalytics();
     if (!analytics) {
-        Log::Error("Attribution received, but product analytics is not there to record it");
+        Log::Error("AdjustManager: Attribution received, but product analytics is not there to record it");
         return;
     }
     analytics->AdjustAttributionEvent(attribution.network, "", attribution.adgroup, attribution.campaign,

@@ -13,7 +13,8 @@ void FirebaseManager::Start() {
 
 void FirebaseManager::OnDependenciesChecked(DependencyStatus status) {
     if (status != DependencyStatus::Available) {
-        Log::Errorf("Could not resolve all general analytics dependencies: {}", DependencyStatusName(status));
+        Log::Errorf("FirebaseManager: Could not resolve all general analytics dependencies: {}",
+                    DependencyStatusName(status));
         return;
     }
     auto& service = GeneralAnalytics::Current();
@@ -21,7 +22,7 @@ void FirebaseManager::OnDependenciesChecked(DependencyStatus status) {
     firebase_is_ready = true;
     service.SetAnalyticsCollectionEnabled(true);
     service.LogEvent("TEST", "percent", 0.1);
-    Log::Info("General analytics is ready");
+    Log::Info("FirebaseManager: General analytics is ready");
 }
 
 }  // namespace sprout

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "ScratchDataDir.h"
 #include "app/GameRegistry.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/Settings.h"
@@ -43,12 +44,6 @@ class BootTest : public ::testing::Test {
         Time::Reset();
         Log::SetEcho(false);
         Log::Clear();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ =
-            fs::temp_directory_path() / ("sprout_h8_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        Paths::SetDataDir(dir_.string());
         ASSERT_TRUE(Settings::LoadFrom(Settings::DefaultPath()));
         FakeSceneController::ran = 0;
         renderer_.Install(engine_);
@@ -57,11 +52,7 @@ class BootTest : public ::testing::Test {
         engine_.RegisterScene("level_{N}", &BuildFakeScene);
         engine_.RegisterScene("baby_room", &BuildFakeScene);
     }
-    void TearDown() override {
-        engine_.Clear();
-        Paths::SetDataDir("");
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { engine_.Clear(); }
 
     static void WriteSaveWithAge(int age) {
         SaveDataManager m;
@@ -80,7 +71,8 @@ class BootTest : public ::testing::Test {
         return engine_.ActiveSceneName();
     }
 
-    fs::path dir_;
+    ScratchDataDir scratch_{"sprout_boot_"};
+    const fs::path& dir_ = scratch_.path();
     Engine engine_;
     NullRenderer renderer_;
     EventSystem events_{engine_};

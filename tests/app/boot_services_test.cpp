@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "ScratchDataDir.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/Settings.h"
 #include "platform/engine/Engine.h"
@@ -28,12 +29,7 @@ class GlobalServicesTest : public ::testing::Test {
         Time::Reset();
         Log::SetEcho(false);
         Log::Clear();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ =
-            fs::temp_directory_path() / ("sprout_h8s_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "content" / "localization");
-        Paths::SetDataDir(dir_.string());
         ASSERT_TRUE(Settings::LoadFrom(Settings::DefaultPath()));
         ASSERT_TRUE(WriteWholeFile((dir_ / "content/localization/en.json").string(),
                                    R"({"present": "Age", "marked": "<err-localization>", "blank": "",
@@ -51,11 +47,10 @@ class GlobalServicesTest : public ::testing::Test {
         LocalizationTable::SetLanguage("");
         LocalizationTable::Clear();
         Paths::SetContentDir("");
-        Paths::SetDataDir("");
-        fs::remove_all(dir_);
     }
 
-    fs::path dir_;
+    ScratchDataDir scratch_{"sprout_services_"};
+    const fs::path& dir_ = scratch_.path();
     Engine engine_;
 };
 

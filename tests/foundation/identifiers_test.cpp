@@ -78,7 +78,7 @@ TEST(Identifiers, DeclarationOrderAndSizes) {
     EXPECT_EQ(ids[7].value, PlaceableObjectID::CARPET_PUZZLE);
     EXPECT_EQ(ids[8].value, PlaceableObjectID::WALLPAPER_NORMAL);
     const auto& gifts = Members<GiftID>();
-    ASSERT_EQ(gifts.size(), 32u);
+    ASSERT_EQ(gifts.size(), 37u);
     EXPECT_EQ(gifts[5].value, GiftID::VEHICLE_red_pickup_truck);
     EXPECT_EQ(gifts[6].value, GiftID::VEHICLE_red_pickup_truck_SPECIAL);
     EXPECT_EQ(Members<PlaceableObjectCategory>().size(), 13u);

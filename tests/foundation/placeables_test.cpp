@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "ScratchDataDir.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/catalogue/PlaceablesDataSet.h"
 #include "foundation/catalogue/PlaceablesDataSetLoader.h"
@@ -105,9 +106,7 @@ TEST_F(PlaceablesTest, ANewRunRegrantsOnlyWhatTheSaveLost) {
 }
 
 TEST_F(PlaceablesTest, TheStepWritesTheSaveFileThroughTheManager) {
-    const auto dir = std::filesystem::temp_directory_path() / ("sprout_placeables_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    Paths::SetDataDir(dir.string());
+    ScratchDataDir dir("sprout_placeables_");
     {
         SaveDataManager manager;
         rooms.SaveAllDefaults();
@@ -116,8 +115,6 @@ TEST_F(PlaceablesTest, TheStepWritesTheSaveFileThroughTheManager) {
         reread.loadGame();
         EXPECT_EQ(reread.save_data.GetActivePlaceable(PlaceableObjectCategory::BED)->id, PlaceableObjectID::BED_CRIB);
     }
-    Paths::SetDataDir("");
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ClothesPlaceableObject, MaterialByAgeBand) {
@@ -153,7 +150,7 @@ TEST(PlaceablesDataSetLoader, RejectsBrokenCataloguesNamingThePlace) {
              "]}]}",
          "listed twice"},
         {R"({"category": "decoration", "placeables_list": [{"category": "BED", "placeables": [{"object_id": "BED_CRIB", "price": -5}]}]})",
-         "\"price\" is -5"},
+         "(BED_CRIB).price: expected a whole number from 0 to 1000000, found number -5"},
         {R"({"category": "decoration", "placeables_list": [{"category": "BED", "category_color": [2, 0, 0], "placeables": []}]})",
          "category_color"},
         {R"({"category": "decoration", "placeables_list": [{"category": "BED", "placeables": [{"object_id": 1, "purchase_method": "gems"}]}]})",

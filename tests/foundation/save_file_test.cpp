@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ScratchDataDir.h"
 #include "foundation/Rijndael.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/Settings.h"
@@ -27,12 +28,6 @@ class SaveFileTest : public ::testing::Test {
     void SetUp() override {
         Log::SetEcho(false);
         Log::Clear();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ =
-            fs::temp_directory_path() / ("sprout_h3_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        Paths::SetDataDir(dir_.string());
         ASSERT_TRUE(Settings::LoadFrom(Settings::DefaultPath()));
         key_ = Settings::Current().save_key;
         iv_ = Settings::Current().save_iv;
@@ -40,8 +35,6 @@ class SaveFileTest : public ::testing::Test {
     void TearDown() override {
         SaveDataManager::SetWriteFailureHandler({});
         Settings::LoadFrom(Settings::DefaultPath());  // some tests install broken settings
-        Paths::SetDataDir("");
-        fs::remove_all(dir_);
     }
 
     std::string SavePath() const { return (dir_ / "game_data.dat").string(); }
@@ -88,7 +81,8 @@ class SaveFileTest : public ::testing::Test {
         return j;
     }
 
-    fs::path dir_;
+    ScratchDataDir scratch_{"sprout_save_"};
+    const fs::path& dir_ = scratch_.path();
     std::string key_, iv_;
 };
 
@@ -339,8 +333,8 @@ TEST_F(SaveFileTest, WrongValuesKeepTheirDefaults) {
     EXPECT_EQ(d.placeables_save_data[1].itemStateDataList[1], ItemStateData(static_cast<Id>(77777), false, true));
     EXPECT_EQ(ToNumber(d.placeables_save_data[2].category), 99);
     EXPECT_FALSE(d.placeables_save_data[2].active_item.has_value());
-    EXPECT_TRUE(
-        Log::Contains("save data: coin_count is string \"lots\", expected a 32-bit integer; keeping the default"));
+    EXPECT_TRUE(Log::Contains(
+        "game_data.dat: coin_count: expected a whole number, found string \"lots\"; keeping the default"));
     EXPECT_TRUE(Log::Contains("gifts_to_indicate[1]"));
 
     // SHOES and GENERIC lists save and load unchanged.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ScratchDataDir.h"
 #include "foundation/Settings.h"
 #include "platform/engine/Log.h"
 #include "platform/services/FileIO.h"
@@ -18,14 +19,11 @@ class SettingsTest : public ::testing::Test {
     void SetUp() override {
         Log::SetEcho(false);
         Log::Clear();
-        dir_ = fs::temp_directory_path() / ("sprout_h3_settings_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
     }
     void TearDown() override {
         for (const char* name : {"SPROUT_SAVE_KEY", "SPROUT_SAVE_IV", "SPROUT_STORE_PAGE_URL", "SPROUT_ADS"})
             ::unsetenv(name);
         Settings::LoadFrom(Settings::DefaultPath());
-        fs::remove_all(dir_);
     }
     std::string Write(const std::string& name, const std::string& text) {
         const std::string path = (dir_ / name).string();
@@ -33,7 +31,8 @@ class SettingsTest : public ::testing::Test {
         return path;
     }
 
-    fs::path dir_;
+    ScratchDataDir scratch_{"sprout_settings_", ScratchDataDir::Use::Plain};
+    const fs::path& dir_ = scratch_.path();
 };
 
 TEST_F(SettingsTest, RepositoryFileWorksOutOfTheBox) {

@@ -17,8 +17,9 @@ TEST_F(HomeTest, ChildTemplateFollowsTheAgeBand) {
         int age;
         CharacterWidget* expected;
     };
-    for (Case c : {Case{4, room->baby_character}, Case{5, room->pre_teen_character}, Case{15, room->pre_teen_character},
-                   Case{16, room->young_adult_character}}) {
+    for (Case c :
+         {Case{4, room->baby_character}, Case{5, room->pre_teen_character}, Case{9, room->pre_teen_character},
+          Case{10, room->teen_character}, Case{15, room->teen_character}, Case{16, room->young_adult_character}}) {
         SCOPED_TRACE(c.age);
         EXPECT_EQ(room->TemplateForAge(c.age), c.expected);
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchDataDir.h"
 #include "foundation/SaveDataManager.h"
 #include "level/ChoiceButton.h"
 #include "level/ChoicesData.h"
@@ -172,19 +173,12 @@ struct LevelFixture {
 // fixture level registered.
 class LevelHarness {
   public:
+    ScratchDataDir scratch{"sprout_level_"};
     Engine engine;
     ScriptedAds* ads = nullptr;
-    std::string data_dir;
 
     explicit LevelHarness(const LevelFixture& fixture = LevelFixture()) {
         Time::Reset();
-        static std::atomic<int> counter{0};
-        data_dir = (std::filesystem::path(::testing::TempDir()) /
-                    ("sprout_level_" + std::to_string(::getpid()) + "_" + std::to_string(counter++)))
-                       .string();
-        std::filesystem::remove_all(data_dir);
-        std::filesystem::create_directories(data_dir);
-        Paths::SetDataDir(data_dir);
         auto scripted = std::make_unique<ScriptedAds>();
         ads = scripted.get();
         LevelAds::SetBackend(std::move(scripted));
@@ -203,8 +197,7 @@ class LevelHarness {
         engine.Clear();
         LevelAds::SetBackend(nullptr);
         LevelScene::UseContent(nullptr);
-        Paths::SetDataDir("");
-        std::filesystem::remove_all(data_dir);
+        scratch.Remove();
     }
 
     SaveData& save() { return SaveDataManager::saveDataManager->save_data; }

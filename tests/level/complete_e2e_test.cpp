@@ -68,7 +68,7 @@ class LevelEndByDriver : public GameDriverHarness {
 
 TEST_F(LevelEndByDriver, ANewPlayerFinishesIsPaidPicksABirthdayGiftAndLandsHome) {
     ASSERT_TRUE(Until([&] { return Scene() == "level_0"; }));
-    for (int answer : {0, 0, 0, 0, 2, 0}) Answer(answer);
+    for (int answer : {1, 2, 0, 3, 0, 0}) Answer(answer);
     TapWhenReady("LevelComplete/Panel/NextButton");
     TapWhenReady("RateUs/Window/Panel/NoButton");
     ASSERT_TRUE(Until([&] { return Scene() == "GiftSelection"; }));
@@ -87,7 +87,7 @@ TEST_F(LevelEndByDriver, ANewPlayerFinishesIsPaidPicksABirthdayGiftAndLandsHome)
 TEST_F(LevelEndByDriver, AFailedLevelContinuesForAVideoAndForCoinsThenDeclinesHome) {
     ASSERT_TRUE(Until([&] { return Scene() == "level_0"; }));
     // A careless parent empties a meter on the fourth question.
-    for (int answer : {2, 1, 1, 2}) Answer(answer);
+    for (int answer : {2, 0, 2, 0}) Answer(answer);
     ASSERT_TRUE(Until([&] { return Element("ContinueOffer/Window/Panel/VideoButton").has_value(); }));
     EXPECT_FALSE(Element("ContinueOffer/Window/Panel/CoinsButton")->value("interactable", true))
         << "a new player's 100 coins do not pay for a continue";
@@ -95,14 +95,14 @@ TEST_F(LevelEndByDriver, AFailedLevelContinuesForAVideoAndForCoinsThenDeclinesHo
     TapWhenReady("ContinueOffer/Window/Panel/VideoButton");
     const std::string failed = last_question_;
     last_question_.clear();
-    Answer(2);  // back at the failed question: the same fatal answer
+    Answer(0);  // back at the failed question: the same fatal answer
     EXPECT_EQ(last_question_, failed) << "the level resumed at the failed question";
 
     SaveDataManager::saveDataManager->save_data.coin_count = 250;
     TapWhenReady("ContinueOffer/Window/Panel/CoinsButton");
     ASSERT_TRUE(Until([&] { return SaveFile()["coin_count"] == 50; })) << "paid and saved";
     last_question_.clear();
-    Answer(2);
+    Answer(0);
     TapWhenReady("ContinueOffer/Window/Panel/NoThanksButton");
     ASSERT_TRUE(Until([&] { return Scene() == "baby_room"; }));
     EXPECT_EQ(SaveFile()["current_level_index"], 0);

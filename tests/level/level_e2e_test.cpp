@@ -53,8 +53,8 @@ class FirstLevelByDriver : public GameDriverHarness {
 
 TEST_F(FirstLevelByDriver, AGoodParentCompletesTheLevelAndItsGiftIsSaved) {
     BootIntoTheFirstLevel();
-    // The third answer of the fifth question runs its own events: grandma's teddy and 10 coins.
-    for (int answer : {0, 0, 0, 0, 2, 0}) ASSERT_FALSE(AnswerNext(answer).empty());
+    // The first answer of the fifth question runs its own events: grandma's teddy and 10 coins.
+    for (int answer : {1, 2, 0, 3, 0, 0}) ASSERT_FALSE(AnswerNext(answer).empty());
     Json file;
     for (int i = 0; i < 80; ++i) {
         file = Run("save_file");
@@ -76,7 +76,7 @@ TEST_F(FirstLevelByDriver, AGoodParentCompletesTheLevelAndItsGiftIsSaved) {
 
 TEST_F(FirstLevelByDriver, ACarelessParentFailsTheLevel) {
     BootIntoTheFirstLevel();
-    for (int answer : {2, 1, 1, 2}) ASSERT_FALSE(AnswerNext(answer).empty());
+    for (int answer : {2, 0, 2, 0}) ASSERT_FALSE(AnswerNext(answer).empty());
     bool failed_window = false;
     for (int i = 0; i < 40 && !failed_window; ++i) {
         Run("step 0.25");

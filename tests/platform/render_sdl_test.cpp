@@ -9,6 +9,7 @@
 #include "platform/engine/Time.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/services/Paths.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -48,6 +49,22 @@ bool Near(glm::ivec3 got, glm::ivec3 want, int tolerance = 6) {
     return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
 }
 
+// The renderer's test picture lives with this test, not with the game's art: the frame is drawn
+// from a content folder of its own holding it and the coin.
+struct TestArt {
+    TestArt() {
+        namespace fs = std::filesystem;
+        const fs::path dir = fs::path(::testing::TempDir()) / "render_sdl_content";
+        fs::create_directories(dir / "art" / "ui");
+        const auto overwrite = fs::copy_options::overwrite_existing;
+        fs::copy_file(Paths::ContentDir() + "/art/ui/coin.svg", dir / "art" / "ui" / "coin.svg", overwrite);
+        fs::copy_file(SPROUT_SOURCE_DIR "/tests/platform/fixtures/test_pattern.svg",
+                      dir / "art" / "ui" / "test_pattern.svg", overwrite);
+        Paths::SetContentDir(dir.string());
+    }
+    ~TestArt() { Paths::SetContentDir({}); }
+};
+
 Object* Element(Object* parent, const char* name, Rect r) {
     Object* o = Object::Create(name, parent);
     auto* rt = o->AddComponent<RectTransform>();
@@ -62,6 +79,7 @@ const glm::ivec3 kMint{0x7c, 0xc6, 0xa8}, kPlum{0x4a, 0x3b, 0x52}, kCream{0xff, 
 glm::vec4 Rgba(glm::ivec3 c) { return {c.r / 255.f, c.g / 255.f, c.b / 255.f, 1.f}; }
 
 TEST(RenderSdl, OffscreenFrameShowsSvgSpritesFillsAndText) {
+    TestArt art;
     Time::Reset();
     Log::Clear();
     Engine engine;

@@ -15,6 +15,7 @@
 #include "platform/services/FileIO.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Json.h"
+#include "platform/services/JsonReader.h"
 #include "platform/services/LocalizationTable.h"
 #include "platform/services/Paths.h"
 #include "platform/services/PreferenceStore.h"
@@ -133,6 +134,41 @@ TEST(Json, KeepsKeyOrderAndReportsErrorPosition) {
 }
 
 // ---------------------------------------------------------------- paths and files
+
+// The failure policy decides what a bad value costs; the report names file, path and reason
+// the same way under both.
+TEST(JsonReader, PolicyDecidesBetweenKeepingTheDefaultAndRejecting) {
+    const Json doc = Json::parse(R"({"count": "lots", "size": 2.0, "tint": [1, 0.5], "name": "box"})");
+    for (JsonFailure policy : {JsonFailure::KeepDefault, JsonFailure::Reject}) {
+        std::vector<JsonProblem> problems;
+        JsonReader r("shelf.json", policy, [&](JsonProblem p) { problems.push_back(std::move(p)); });
+        int32_t count = 7, size = 0;
+        glm::vec4 tint(1.f);
+        std::string name, missing = "kept";
+        EXPECT_FALSE(r.ReadInt(doc, "count", "items[0]", count, true));
+        EXPECT_TRUE(r.ReadInt(doc, "size", "items[0]", size, true, 0, 3));  // 2.0 is a whole number
+        EXPECT_FALSE(r.ReadColor(doc, "tint", "items[0]", tint, false));
+        EXPECT_TRUE(r.ReadString(doc, "name", "items[0]", name, true));
+        EXPECT_FALSE(r.ReadString(doc, "label", "items[0]", missing, true));
+        EXPECT_EQ(count, 7);
+        EXPECT_EQ(size, 2);
+        EXPECT_EQ(tint, glm::vec4(1.f));
+        EXPECT_EQ(missing, "kept");
+        ASSERT_EQ(problems.size(), 3u);
+        const std::string tail = policy == JsonFailure::KeepDefault ? "; keeping the default" : "";
+        EXPECT_EQ(problems[0].ToString(),
+                  "shelf.json: items[0].count: expected a whole number, found string \"lots\"" + tail);
+        EXPECT_EQ(problems[1].where, "items[0].tint");
+        EXPECT_EQ(problems[2].message, "missing field (a text)" + tail);
+        EXPECT_EQ(r.Rejected(), policy == JsonFailure::Reject);
+    }
+    // Without a sink the problems are logged; a syntax error names its line and column.
+    Log::Clear();
+    JsonReader logged("broken.json", JsonFailure::Reject);
+    EXPECT_FALSE(logged.Parse("{\n  \"a\": ,\n}"));
+    EXPECT_TRUE(Log::Contains("broken.json: line 2, column 8: not valid JSON"));
+    EXPECT_TRUE(logged.Rejected());
+}
 
 TEST(Paths, DataDirComesFromOverrideThenXdgThenHome) {
     TempDir tmp;
@@ -451,7 +487,7 @@ TEST(Haptics, DesktopLogsAndCounts) {
     Haptics::Instance().Vibrate();
     EXPECT_EQ(h->Count(), 2);
     ASSERT_EQ(Log::Pending().size(), 2u);
-    EXPECT_EQ(Log::Pending()[0].text, "vibrate");
+    EXPECT_EQ(Log::Pending()[0].text, "Haptics: vibrate");
     EXPECT_EQ(Log::Pending()[0].level, LogLevel::Info);
 }
 

@@ -54,11 +54,13 @@ TEST_F(CharacterTest, ModelHatAndCloseUpScaleFollowTheAgeBand) {
         {4, manager->boy.baby, 3.0f, 0.77f},
         {5, manager->boy.pre_teen, 0.86f, 0.79f},
         {9, manager->boy.pre_teen, 0.86f, 0.79f},
-        {15, manager->boy.pre_teen, 0.86f, 0.79f},
+        {10, manager->boy.teen, 0.86f, 0.79f},
+        {15, manager->boy.teen, 0.86f, 0.79f},
         {16, manager->boy.young_adult, 0.9164701f, 0.5059397f},
         {18, manager->boy.young_adult, 0.9164701f, 0.5059397f},
     };
     ASSERT_NE(manager->boy.baby, manager->boy.pre_teen);
+    ASSERT_NE(manager->boy.pre_teen, manager->boy.teen);
     for (const auto& c : cases) {
         EXPECT_EQ(manager->GetCharacter(Gender::boy, c.age), c.model) << "age " << c.age;
         Save().current_level_index = c.age;

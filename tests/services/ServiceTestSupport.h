@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ScratchDataDir.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -27,12 +29,8 @@ class OutsideServicesTest : public ::testing::Test {
         Time::Reset();
         Log::SetEcho(false);
         Log::Clear();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() / ("sprout_h5_" + std::string(info->test_suite_name()) + "_" +
-                                                         info->name() + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        Paths::SetDataDir(dir_.string());
+        scratch_.emplace("sprout_outside_");
+        dir_ = scratch_->path();
         PreferenceStore::Reload();
         InstallServices();
     }
@@ -43,10 +41,8 @@ class OutsideServicesTest : public ::testing::Test {
         GeneralAnalytics::SetCurrent(nullptr);
         Attribution::SetCurrent(nullptr);
         RemoteVariables::SetCurrent(nullptr);
-        Paths::SetDataDir("");
+        scratch_.reset();
         PreferenceStore::Reload();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     // New service instances over the same data directory, as on the next run of the game.
     void InstallServices() {
@@ -68,6 +64,7 @@ class OutsideServicesTest : public ::testing::Test {
         return AnalyticsOutbox::Current().ReadFile(service);
     }
 
+    std::optional<ScratchDataDir> scratch_;
     std::filesystem::path dir_;
     std::shared_ptr<RemoteVariables> remote_;
     Engine engine;

@@ -1,22 +1,29 @@
-"""The child (three age bands), its faces, its clothes, its hair and hats; the mother and her layers."""
+"""The child (four age bands), its faces, its clothes, its hair and hats; the mother and her layers."""
 
 from svg import *
 
 # Body layout per age band on the 512 x 768 character canvas. Clothes, faces and the hat
 # pivot are all derived from these numbers so every layer lines up with its body.
 BANDS = {
+    # 0 to 4: a big head on a round body, short bent legs.
     "baby": dict(head=(256, 400, 118), torso=(176, 500, 160, 165, 62),
                  arm=[(192, 532), (158, 575), (146, 618)], arm_w=36, hand_r=22,
-                 leg=[(220, 660), (212, 738)], leg_w=46, foot=(206, 750, 34, 18), neck=None),
-    "pre_teen": dict(head=(256, 215, 100), torso=(180, 325, 152, 205, 36),
-                     arm=[(194, 352), (172, 432), (166, 508)], arm_w=32, hand_r=20,
-                     leg=[(228, 518), (226, 732)], leg_w=40, foot=(220, 750, 38, 18), neck=(236, 296, 40, 44)),
+                 leg=[(220, 660), (206, 700), (212, 738)], leg_w=46, foot=(206, 750, 34, 18), neck=None),
+    # 5 to 9: a small child, well short of the canvas top; the head still large.
+    "pre_teen": dict(head=(256, 300, 102), torso=(182, 405, 148, 172, 34),
+                     arm=[(196, 430), (172, 498), (182, 562)], arm_w=30, hand_r=19,
+                     leg=[(230, 578), (236, 660), (228, 732)], leg_w=38, foot=(222, 750, 36, 18), neck=(236, 385, 40, 30)),
+    # 10 to 15: taller and lankier, a smaller head, long arms.
+    "teen": dict(head=(256, 205, 94), torso=(176, 318, 160, 215, 36),
+                 arm=[(191, 345), (162, 434), (172, 520)], arm_w=32, hand_r=20,
+                 leg=[(227, 533), (234, 636), (224, 733)], leg_w=41, foot=(218, 751, 38, 17), neck=(236, 285, 40, 44)),
+    # 16 and over: full height, broad shoulders.
     "young_adult": dict(head=(256, 135, 88), torso=(170, 242, 172, 250, 40),
-                        arm=[(188, 268), (164, 380), (158, 482)], arm_w=34, hand_r=21,
-                        leg=[(224, 484), (222, 734)], leg_w=44, foot=(216, 752, 40, 16), neck=(236, 200, 40, 56)),
+                        arm=[(188, 268), (158, 378), (166, 480)], arm_w=34, hand_r=21,
+                        leg=[(224, 484), (231, 610), (222, 734)], leg_w=44, foot=(216, 752, 40, 16), neck=(236, 200, 40, 56)),
 }
-# The pre-teen body serves ages 5 to 15; the teen clothes are drawn on it too.
-CLOTHES_BANDS = {"baby": "baby", "pre_teen": "pre_teen", "teen": "pre_teen", "young_adult": "young_adult"}
+# Every band has its own body; clothes are drawn for each.
+CLOTHES_BANDS = {"baby": "baby", "pre_teen": "pre_teen", "teen": "teen", "young_adult": "young_adult"}
 
 HAT_BRIM = 200.0  # hats and hair are drawn for a head this wide at the pivot line
 
@@ -147,7 +154,8 @@ def child_body(band, shirt, pants, shoes):
     return out
 
 
-BASE_LOOK = {"baby": (MINT, CREAM, SKIN_CHILD), "pre_teen": (SKY, "#5a6fa8", CORAL), "young_adult": (CORAL, "#5a7fb8", WHITE)}
+BASE_LOOK = {"baby": (MINT, CREAM, SKIN_CHILD), "pre_teen": (SKY, "#5a6fa8", CORAL), "teen": (LILAC, "#4d5b8c", MINT),
+             "young_adult": (CORAL, "#5a7fb8", WHITE)}
 
 
 def child_files():
@@ -182,8 +190,11 @@ OUTFITS = {
     "CLOTHES_BATMAN": dict(desc="night hero suit in dusk purple with a scalloped navy cape and a golden crescent moon",
                            suit="#5b5370", pants="#5b5370", cape="#3b3f6b", cape_edge="#3b3f6b", scallop=True, belt=SUN,
                            boots="#3b3f6b", gloves="#3b3f6b", emblem="moon", emblem_col=SUN, trim="#8a80a8"),
-    "CLOTHES_PIKACHU": dict(desc="yellow animal onesie with a cream belly, paw pocket, round tail and paw feet",
-                            suit=SUN, pants=SUN, belly=CREAM, tail=True, boots=SUN, gloves=None, emblem="paw", emblem_col="#b8862a", trim=CREAM),
+    "CLOTHES_PIKACHU": dict(desc="green dinosaur onesie with a striped pale belly, a spiky tail, coral back spikes at the "
+                                 "shoulders and a three-toed footprint",
+                            suit="#6fbf73", pants="#6fbf73", belly="#e8f3c4", belly_stripes=True, tail="dino",
+                            spikes="#f08a5d", boots="#4f9a5a", gloves=None, emblem="footprint", emblem_col="#3f7f48",
+                            trim="#e8f3c4"),
     "CLOTHES_COWBOI": dict(desc="ranch outfit: checked shirt, brown vest, blue jeans, red neckerchief and boots",
                            suit=CORAL, pants="#5a7fb8", checks=True, vest="#a0674b", bandana=CORAL, belt="#7a4a33",
                            buckle=SUN, boots="#7a4a33", gloves=None),
@@ -198,7 +209,7 @@ def outfit_layers(band_name, o):
     out = []
     # cape hangs behind the body; the clothes redraw legs and arms over it
     if o.get("cape"):
-        hem = b["leg"][0][1] + (b["leg"][1][1] - b["leg"][0][1]) * (0.75 if teen else 0.55)
+        hem = b["leg"][0][1] + (b["leg"][-1][1] - b["leg"][0][1]) * (0.75 if teen else 0.55)
         left, right = tx - (48 if teen else 36), tx + tw + (48 if teen else 36)
         if o.get("scallop"):
             k = 5
@@ -212,13 +223,24 @@ def outfit_layers(band_name, o):
             d = (f"M{n(tx + 10)} {n(ty + 6)} L{n(left)} {n(hem)} Q256 {n(hem + 30)} {n(right)} {n(hem)} "
                  f"L{n(tx + tw - 10)} {n(ty + 6)} Z")
         out.append(group("cape", path(d, o["cape"])))
-    if o.get("tail"):
+    if o.get("tail") == "dino":
+        # A thick tail curling out to the side, spikes along its top.
+        bx, by = tx + tw - 10, ty + th - 30
+        L = 90 if body != "baby" else 70
+        tail = [path(f"M{n(bx)} {n(by - 30)} Q{n(bx + L)} {n(by - 40)} {n(bx + L + 30)} {n(by - 90)} "
+                     f"Q{n(bx + L + 10)} {n(by + 10)} {n(bx)} {n(by + 34)} Z", o["suit"])]
+        for k in range(3):
+            t = 0.3 + 0.25 * k
+            x, y = bx + (L + 20) * t, by - 34 - 40 * t * t
+            tail.append(poly([(x - 12, y + 4), (x, y - 22), (x + 12, y + 2)], o["spikes"], sw=4))
+        out.append(group("tail", *tail))
+    elif o.get("tail"):
         out.append(group("tail", circle(tx + tw + 14, ty + th - 20, 26 if body != "baby" else 30, o["suit"])))
     legs = []
     lw = b["leg_w"] + 10
     for pts in (b["leg"], mirror(b["leg"])):
-        top, bottom = pts
-        legs.append(limb([top, (bottom[0], bottom[1] - 6)], o["pants"], lw))
+        bottom = pts[-1]
+        legs.append(limb([*pts[:-1], (bottom[0], bottom[1] - 6)], o["pants"], lw))
     fx, fy, frx, fry = b["foot"]
     if o.get("boots"):
         for x in (fx, 512 - fx):
@@ -239,6 +261,15 @@ def outfit_layers(band_name, o):
         torso.append(rect(tx - 5, ty - 3, tw + 10, th + 10, None, rx=trx))
     if o.get("belly"):
         torso.append(ellipse(256, ty + th * 0.58, tw * 0.3, th * 0.34, o["belly"]))
+        if o.get("belly_stripes"):
+            for k in (-2, -1, 0, 1, 2):
+                y = ty + th * 0.58 + k * th * 0.11
+                half = tw * 0.3 * (1 - (k * 0.11 * th / (th * 0.34)) ** 2) ** 0.5 - 6
+                torso.append(line(256 - half, y, 256 + half, y, color="#c9dc96", width=4))
+    if o.get("spikes"):
+        # Little back spikes peeping over each shoulder.
+        for sx in (tx + 8, tx + tw - 8):
+            torso.append(poly([(sx - 16, ty + 10), (sx, ty - 20), (sx + 16, ty + 10)], o["spikes"], sw=4))
     if o.get("vest"):
         torso.append(path(f"M{n(tx - 5)} {n(ty + trx)} Q{n(tx - 5)} {n(ty - 3)} {n(tx + trx)} {n(ty - 3)} L{n(256 - 18)} {n(ty - 3)} "
                           f"L{n(256 - 10)} {n(ty + th * 0.8)} L{n(tx - 5)} {n(ty + th * 0.86)} Z", o["vest"]))
@@ -261,6 +292,11 @@ def outfit_layers(band_name, o):
         torso.append(path(f"M{n(top[0])} {n(top[1])} A{n(R)} {n(R)} 0 1 0 {n(bottom[0])} {n(bottom[1])} "
                           f"A{n(0.95 * R)} {n(0.95 * R)} 0 0 1 {n(top[0])} {n(top[1])} Z", o["emblem_col"], sw=3))
         torso.append(poly(star_points(ecx + R * 0.75, ecy - R * 0.1, es * 0.32, es * 0.14), o["emblem_col"], sw=2))
+    elif em == "footprint":
+        py = ty + th * 0.6
+        torso.append(ellipse(256, py + es * 0.2, es * 0.3, es * 0.26, o["emblem_col"], stroke=False))
+        for dx, dy, rot in ((-0.36, -0.34, -25), (0.0, -0.5, 0), (0.36, -0.34, 25)):
+            torso.append(ellipse(256 + dx * es, py + dy * es, es * 0.1, es * 0.22, o["emblem_col"], stroke=False, rot=rot))
     elif em == "paw":
         py = ty + th * 0.6
         torso.append(ellipse(256, py + es * 0.25, es * 0.42, es * 0.34, o["emblem_col"], stroke=False))
@@ -294,8 +330,27 @@ def outfit_layers(band_name, o):
     return out
 
 
+def clothes_icon():
+    """The wardrobe tab: the ranch shirt on a hanger (512 x 512)."""
+    o = OUTFITS["CLOTHES_COWBOI"]
+    shirt = "M140 150 L200 130 Q256 160 312 130 L372 150 L450 250 L400 290 L370 250 L370 470 L142 470 L142 250 L112 290 L62 250 Z"
+    parts = [path("M256 40 Q286 40 286 66 Q286 86 256 96 L256 118", None, sw=8),
+             path("M256 118 L150 150 L362 150 Z", "#c8a27a"),
+             path(shirt, o["suit"])]
+    for x in range(168, 362, 28):
+        parts.append(line(x, 160, x, 462, color="#f7b2a0", width=6))
+    for y in range(180, 462, 28):
+        parts.append(line(150, y, 362, y, color="#f7b2a0", width=6))
+    parts += [path(shirt, None),
+              path("M142 250 L142 470 L230 470 L236 170 L200 140 Z", o["vest"]),
+              path("M370 250 L370 470 L282 470 L276 170 L312 140 Z", o["vest"]),
+              poly([(210, 140), (302, 140), (256, 230)], o["bandana"]),
+              rect(142, 430, 228, 30, o["belt"], rx=6), rect(236, 426, 40, 38, o["buckle"], rx=8)]
+    return document(512, 512, group("CLOTHES_COWBOI", *parts))
+
+
 def clothes_files():
-    files = {}
+    files = {"items/CLOTHES_COWBOI.svg": (clothes_icon(), "Wardrobe tab icon: the checked ranch shirt and vest on a hanger.")}
     Pen.sw = 6
     for cid, o in OUTFITS.items():
         for band in ("baby", "pre_teen", "teen", "young_adult"):
@@ -352,15 +407,19 @@ def hat_files():
            path(f"M{n(cx + 28)} 204 L{n(cx + 44)} 204 L{n(cx + 40)} 226 L{n(cx + 32)} 226 Z", SUN, sw=3)]
     files["items/HAT_FEZ.svg"] = (document(256, 256, group("hat", *fez)),
                                   "Small red fez with a golden tassel; sits on top of the hair (the only hat that shows it).")
-    ears = [path(f"M{n(cx - 96)} 196 Q{n(cx - 120)} 90 {n(cx - 70)} 60 Q{n(cx - 40)} 110 {n(cx - 44)} 160 Z", SUN, sw=4),
-            path(f"M{n(cx - 86)} 178 Q{n(cx - 100)} 110 {n(cx - 72)} 86 Q{n(cx - 56)} 120 {n(cx - 58)} 160 Z", PEACH, stroke=False),
-            path(f"M{n(cx + 96)} 196 Q{n(cx + 120)} 90 {n(cx + 70)} 60 Q{n(cx + 40)} 110 {n(cx + 44)} 160 Z", SUN, sw=4),
-            path(f"M{n(cx + 86)} 178 Q{n(cx + 100)} 110 {n(cx + 72)} 86 Q{n(cx + 56)} 120 {n(cx + 58)} 160 Z", PEACH, stroke=False),
-            path(cap, SUN, sw=4), rect(cx - 110, 232, 220, 24, "#e8b32f", rx=10, sw=4)]
+    # A dinosaur beanie: mint knit, a ridge of coral spikes over the crown, two little horn nubs.
+    dino = [path(cap, "#6fbf73", sw=4)]
+    for k, (x, h) in enumerate(((-72, 26), (-38, 38), (0, 46), (38, 38), (72, 26))):
+        centre = 252 + ((r + 6) ** 2 - 106 ** 2) ** 0.5  # the cap's arc is centred below the brim
+        base = centre - ((r + 6) ** 2 - x ** 2) ** 0.5
+        dino.append(poly([(cx + x - 16, base + 10), (cx + x, base - h), (cx + x + 16, base + 10)], "#f08a5d", sw=4))
+    dino += [path(cap, None, sw=4),
+             circle(cx - 60, 196, 12, "#e8f3c4", sw=3), circle(cx + 60, 196, 12, "#e8f3c4", sw=3),
+             rect(cx - 110, 232, 220, 24, "#4f9a5a", rx=10, sw=4)]
     for x in range(int(cx - 96), int(cx + 100), 16):
-        ears.append(line(x, 238, x, 250, color="#c99420", width=3))
-    files["items/HAT_PIKACHU.svg"] = (document(256, 256, group("hat", *ears)),
-                                      "Yellow knitted beanie with tall rounded animal ears.")
+        dino.append(line(x, 238, x, 250, color="#3f7f48", width=3))
+    files["items/HAT_PIKACHU.svg"] = (document(256, 256, group("hat", *dino)),
+                                      "Mint dinosaur beanie with a ridge of coral spikes and two little horn nubs.")
     bear = [circle(cx - 78, 168, 30, "#9a6a4a", sw=4), circle(cx - 78, 168, 15, PEACH, stroke=False),
             circle(cx + 78, 168, 30, "#9a6a4a", sw=4), circle(cx + 78, 168, 15, PEACH, stroke=False),
             path(cap, "#9a6a4a", sw=4), rect(cx - 110, 232, 220, 24, "#7f5538", rx=10, sw=4)]
@@ -405,10 +464,45 @@ def mother_base():
                     group("head", *head))
 
 
+def taper(p0, p1, w0, w1, fill, stroke=True):
+    """A limb segment that narrows from w0 at p0 to w1 at p1, with round ends."""
+    import math
+    dx, dy = p1[0] - p0[0], p1[1] - p0[1]
+    L = math.hypot(dx, dy) or 1.0
+    nx, ny = -dy / L, dx / L
+    pts = [(p0[0] + nx * w0 / 2, p0[1] + ny * w0 / 2), (p1[0] + nx * w1 / 2, p1[1] + ny * w1 / 2),
+           (p1[0] - nx * w1 / 2, p1[1] - ny * w1 / 2), (p0[0] - nx * w0 / 2, p0[1] - ny * w0 / 2)]
+    return [poly(pts, fill, stroke=stroke), circle(p0[0], p0[1], w0 / 2, fill, stroke=stroke),
+            circle(p1[0], p1[1], w1 / 2, fill, stroke=stroke)]
+
+
 def arm(points, extra=()):
-    hand = points[-1]
-    return [limb(points, SKIN_MOTHER, 28), circle(hand[0], hand[1], 19, SKIN_MOTHER), *extra,
-            circle(points[0][0], points[0][1], 30, M_DRESS)]
+    """A shaped arm: a puffed sleeve, an upper arm that narrows to the elbow, a slimmer forearm to the
+    wrist, and a mitten hand with a thumb turned along the forearm."""
+    import math
+    S, E, H = points
+    angle = math.degrees(math.atan2(H[1] - E[1], H[0] - E[0]))
+    W = (E[0] + (H[0] - E[0]) * 0.8, E[1] + (H[1] - E[1]) * 0.8)
+    mid = (S[0] + (E[0] - S[0]) * 0.5, S[1] + (E[1] - S[1]) * 0.5)
+    skin = taper(S, E, 30, 24, SKIN_MOTHER) + taper(E, W, 24, 17, SKIN_MOTHER)
+    inner = taper(S, E, 30, 24, SKIN_MOTHER, stroke=False) + taper(E, W, 24, 17, SKIN_MOTHER, stroke=False)
+    # the thumb sits on the side of the hand towards the body's midline
+    side = 1 if H[0] < 256 else -1
+    tx = H[0] + math.cos(math.radians(angle + 90 * side)) * 13
+    ty = H[1] + math.sin(math.radians(angle + 90 * side)) * 13
+    hand = [ellipse(tx, ty, 9, 6, SKIN_MOTHER, rot=angle + 50 * side),
+            ellipse(H[0], H[1], 20, 15, SKIN_MOTHER, rot=angle)]
+    sleeve = taper(S, mid, 46, 38, M_DRESS) + [line(*taper_cuff(S, mid, 38), color="#a874bd", width=6)]
+    return [*skin, *inner, *hand, *extra, *sleeve, circle(S[0], S[1], 28, M_DRESS)]
+
+
+def taper_cuff(p0, p1, w):
+    """The cuff line across a sleeve's open end."""
+    import math
+    dx, dy = p1[0] - p0[0], p1[1] - p0[1]
+    L = math.hypot(dx, dy) or 1.0
+    nx, ny = -dy / L, dx / L
+    return (p1[0] + nx * w / 2, p1[1] + ny * w / 2, p1[0] - nx * w / 2, p1[1] - ny * w / 2)
 
 
 def motion_marks(x, y, r, a0, a1):

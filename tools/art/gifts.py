@@ -256,7 +256,7 @@ def turtle(sp):
     return parts, "Plush turtle with a green shell" + (" patterned in gold, gold-trimmed rim" if sp else "")
 
 
-# ---------------------------------------------------------------- toys and the fish (no special twins)
+# ---------------------------------------------------------------- toys and the fish
 
 def puzzle_cube(sp):
     s = 150
@@ -282,6 +282,16 @@ def puzzle_cube(sp):
             parts.append(poly(quad(o, ux, vx, i, j, 3), cols_top[i * 3 + j], sw=5))
             parts.append(poly(quad(left_origin, (front[0] - left_origin[0], front[1] - left_origin[1]), down, i, j, 3), cols_l[i * 3 + j], sw=5))
             parts.append(poly(quad(front, ux if False else (o[0] + ux[0] - front[0], o[1] + ux[1] - front[1]), down, i, j, 3), cols_r[i * 3 + j], sw=5))
+    if sp:
+        # Crystal: pale glassy faces with bright edges and a glint.
+        crystal = {WHITE: "#eef8ff", SUN: "#bfe3ff", CORAL: "#d7c4ff", MINT: "#b8f0e0", SKY: "#9fd0ff", LILAC: "#e4cfff"}
+        out = []
+        for p in parts:
+            for k, v in crystal.items():
+                p = p.replace(f'fill="{k}"', f'fill="{v}"')
+            out.append(p)
+        parts = out + [sparkle(210, 200, 26, WHITE), sparkle(330, 330, 18, WHITE)]
+        return parts, "Crystal puzzle cube with pale glassy faces and glints"
     return parts, "Colourful three-by-three puzzle cube"
 
 
@@ -295,6 +305,11 @@ def dragon_lunchbox(sp):
              poly([(240, 320), (250, 280), (270, 316)], SUN), poly([(270, 314), (286, 276), (298, 312)], SUN),
              path("M220 340 Q210 280 270 270 Q250 310 262 336 Z", "#c9a0e0"),
              eye(330, 334, 8), path("M170 420 Q130 430 126 400", None, stroke="#a06fc0", sw=14)]
+    if sp:
+        parts += [path("M362 338 Q400 320 420 338 Q404 344 420 356 Q396 364 362 350 Z", CORAL),
+                  path("M372 340 Q392 334 404 342 Q394 346 372 348 Z", SUN, stroke=False),
+                  rect(226, 210, 60, 32, GOLD, rx=8), poly(star_points(256, 226, 12, 5), WHITE, sw=2)]
+        return parts, "Lunch box with a gold clasp and a fire-breathing purple dragon on the side"
     return parts, "Mint lunch box with a handle and a friendly purple dragon on the side"
 
 
@@ -309,6 +324,13 @@ def cat_bank(sp):
              ellipse(180, 470, 40, 26, c), ellipse(332, 470, 40, 26, c),
              path("M396 440 Q470 420 452 340", None, stroke=OUTLINE, sw=30), path("M396 440 Q470 420 452 340", None, stroke=c, sw=18),
              circle(256, 90, 28, SUN), circle(256, 90, 16, None, stroke=GOLD_DARK, sw=4)]
+    if sp:
+        # A raised waving paw, a red bib with a gold bell, and a little stack of coins.
+        parts += [ellipse(372, 250, 34, 50, c, rot=-20), path("M150 340 Q256 380 362 340", None, stroke=CORAL, sw=20),
+                  circle(256, 372, 20, GOLD)]
+        for i in range(3):
+            parts.append(ellipse(420, 486 - i * 16, 36, 12, SUN))
+        return parts, "Cat coin bank waving one paw, with a red bib, a gold bell and a stack of coins"
     return parts, "Orange sitting-cat coin bank with a slot on its head and a coin dropping in"
 
 
@@ -321,6 +343,11 @@ def piggy_bank(sp):
              eye(360, 280, 12), rect(216, 196, 80, 14, DARK, rx=7, stroke=False),
              path("M66 320 Q40 300 60 280 Q80 270 70 300", None, sw=8),
              circle(256, 130, 30, SUN), circle(256, 130, 17, None, stroke=GOLD_DARK, sw=4)]
+    if sp:
+        wing = "M0 0 Q-40 -70 -110 -60 Q-80 -40 -96 -20 Q-60 -24 -70 0 Q-36 -10 0 0 Z"
+        parts = [path(wing, WHITE, extra='transform="translate(200 240)"'),
+                 path(wing, WHITE, extra='transform="translate(312 240) scale(-1 1)"')] + parts
+        return parts, "Piggy bank with white wings and a coin over its slot"
     return parts, "Pink piggy bank with a coin over its slot"
 
 
@@ -334,6 +361,12 @@ def shark(sp):
              poly([(260, 420), (300, 490), (330, 430)], body),
              eye(420, 320, 12), path("M420 376 Q450 386 470 370", None, sw=5),
              line(380, 320, 380, 350, width=4), line(364, 322, 364, 352, width=4)]
+    if sp:
+        # Deep-sea colours, glowing spots and a lantern lure.
+        parts = [p.replace(f'fill="{body}"', 'fill="#2f5d8a"') for p in parts]
+        parts += [circle(x, y, 8, "#9ff2ff", stroke=False) for x, y in ((200, 300), (250, 290), (300, 300), (350, 310))]
+        parts += [path("M400 260 Q430 200 470 210", None, sw=5), circle(470, 214, 16, SUN)]
+        return parts, "Deep-sea plush shark, midnight blue with glowing spots and a lantern lure"
     return parts, "Cuddly blue-grey plush shark with a white belly"
 
 
@@ -345,31 +378,45 @@ GIFTS = [
     ("CHARACTER_furboi", furball), ("CHARACTER_earsmo", floppy_pup), ("CHARACTER_rick_star", star_friend),
     ("CHARACTER_turtle", turtle),
 ]
+# Toys that once came without a free twin; each special has its own flourish.
 SINGLES = [("TOY_rubix_cube", puzzle_cube), ("TOY_dragon_lunchkit", dragon_lunchbox),
            ("TOY_cat_coin_bank", cat_bank), ("TOY_piggy_bank", piggy_bank), ("FISH_shark", shark)]
 
 
 def special_frame(parts):
-    """Glow behind, sparkles around: the same toy, plainly the premium one."""
-    glow = [ellipse(256, 300, 250, 210, SUN, stroke=False, extra='fill-opacity="0.25"'),
-            ellipse(256, 300, 200, 170, "#fff1b8", stroke=False, extra='fill-opacity="0.35"')]
+    """The premium twin on show: a sunburst behind, the toy raised on a velvet plinth with a gold
+    rim, a rosette ribbon at its front and sparkles around, so it reads as the prize at a glance."""
+    import math
+    rays = []
+    for k in range(12):
+        a0, a1 = math.radians(k * 30 - 6), math.radians(k * 30 + 6)
+        rays.append(poly([(256, 250), (256 + 330 * math.cos(a0), 250 + 330 * math.sin(a0)),
+                          (256 + 330 * math.cos(a1), 250 + 330 * math.sin(a1))], "#fff1b8", stroke=False,
+                         extra='fill-opacity="0.7"'))
+    glow = [circle(256, 250, 236, SUN, stroke=False, extra='fill-opacity="0.22"'), *rays,
+            circle(256, 250, 170, "#fff8dc", stroke=False, extra='fill-opacity="0.55"')]
+    plinth = [ellipse(256, 500, 210, 12, OUTLINE, stroke=False, extra='fill-opacity="0.15"'),
+              rect(86, 440, 340, 60, "#8e4fb0", rx=16), rect(86, 440, 340, 16, GOLD, rx=8),
+              rect(86, 484, 340, 12, GOLD_DARK, rx=6, stroke=False)]
+    rosette = [circle(256, 470, 28, CORAL, sw=4), poly(star_points(256, 470, 20, 9), GOLD, sw=3),
+               poly([(236, 490), (224, 512), (246, 504)], CORAL, sw=3),
+               poly([(276, 490), (288, 512), (266, 504)], CORAL, sw=3)]
+    # The toy stands on the plinth, a little smaller than its everyday twin.
+    toy = group("gift", *parts, transform="translate(40.96 5) scale(0.84)")
     twinkles = [sparkle(x, y, r, fill=c) for x, y, r, c in
-                ((60, 90, 34, GOLD), (450, 70, 40, WHITE), (470, 210, 24, GOLD), (40, 250, 22, WHITE), (420, 470, 26, GOLD), (110, 470, 20, WHITE))]
-    return [group("glow", *glow), group("gift", *parts), group("sparkles", *twinkles)]
+                ((60, 90, 34, GOLD), (452, 70, 40, WHITE), (474, 220, 24, GOLD), (40, 260, 22, WHITE),
+                 (468, 380, 20, WHITE), (50, 400, 26, GOLD), (256, 36, 22, WHITE))]
+    return [group("glow", *glow), toy, group("plinth", *plinth, *rosette), group("sparkles", *twinkles)]
 
 
 def all_files():
     files = {}
-    for gid, fn in GIFTS:
+    for gid, fn in GIFTS + SINGLES:
         for sp in (False, True):
             Pen.sw = 6
             parts, desc = fn(sp)
             name = gid + ("_SPECIAL" if sp else "")
             body = special_frame(parts) if sp else [group("gift", *parts)]
             files[f"gifts/{name}.svg"] = (document(512, 512, group(name, *body)),
-                                          desc + (" (special: golden glow and sparkles)." if sp else "."))
-    for gid, fn in SINGLES:
-        Pen.sw = 6
-        parts, desc = fn(False)
-        files[f"gifts/{gid}.svg"] = (document(512, 512, group(gid, group("gift", *parts))), desc + ".")
+                                          desc + (" (special: on a velvet plinth with a sunburst, a rosette and sparkles)." if sp else "."))
     return files

@@ -2,7 +2,8 @@
 """Writes every picture under content/art/ and the table in docs/art-index.md.
 
 Run from anywhere: python3 tools/art/make_art.py
-Pictures owned elsewhere (content/art/ui/coin.svg and the renderer's test pictures) are never written.
+The picture owned by the renderer (content/art/ui/coin.svg) is never written; the renderer's test
+picture lives with its test (tests/platform/fixtures/).
 """
 import os
 import sys
@@ -52,7 +53,7 @@ def write_index(files):
         lines.append(f"\n## {title}\n\n| file | shows |\n|---|---|")
         for name in sorted(k for k in files if k.startswith(folder + "/")):
             lines.append(f"| `{name}` | {files[name][1]} |")
-    lines.append(f"\n{len(files)} generated files. `ui/coin.svg` and the renderer's test picture in `ui/` belong with the renderer and are not generated or listed here.\n")
+    lines.append(f"\n{len(files)} generated files. `ui/coin.svg` belongs with the renderer and is not generated or listed here.\n")
     with open(os.path.join(ROOT, "docs", "art-index.md"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
 

@@ -39,7 +39,8 @@ void PlaceablesDataSet::SaveAllDefaults(SaveData& save, const std::function<void
         const PlaceableDefinition& def = *shelf.default_placeable;
         if (!save.GetPlaceableSaveState(def.object_category, def.object_id).purchased) {
             save.PurchasePlaceable(shelf.category, def.object_id, false);
-            Log::Info("SaveDefault" + ToString(def.object_category) + " - " + ToString(def.object_id));
+            Log::Info("PlaceablesDataSet: SaveDefault" + ToString(def.object_category) + " - " +
+                      ToString(def.object_id));
         }
         if (!save.GetActivePlaceable(def.object_category)) save.SetActivePlaceable(def.object_category, def.object_id);
     }

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "foundation/JsonEnum.h"
 #include "platform/engine/Log.h"
 #include "platform/services/FileIO.h"
 #include "platform/services/Paths.h"
@@ -11,125 +12,57 @@
 namespace sprout {
 namespace {
 
-struct Reader {
-    std::string_view source;
-    std::string* error;
-    bool failed = false;
+// The catalogue's reader: the first problem is the one worth fixing first, and rejects the file.
+class Reader : public JsonReader {
+  public:
+    Reader(std::string_view source, std::string* error)
+        : JsonReader(std::string(source), JsonFailure::Reject, [this, error](JsonProblem problem) {
+              if (error && ErrorCount() == 1) *error = problem.ToString();
+          }) {}
 
-    void Fail(const std::string& where, const std::string& reason) {
-        if (failed) return;  // the first problem is the one worth fixing first
-        failed = true;
-        if (error) *error = fmt::format("{}: {}: {}", source, where, reason);
-    }
-
-    // An enumeration member by name ("BED_CRIB") or by number (1).
     template <GameEnum E>
     std::optional<E> Enum(const Json& obj, const char* key, const std::string& where, bool required = true) {
-        auto it = obj.find(key);
-        if (it == obj.end()) {
-            if (required) Fail(where, fmt::format("missing \"{}\"", key));
-            return std::nullopt;
-        }
-        std::optional<E> v;
-        if (it->is_string())
-            v = TryParse<E>(it->get<std::string>());
-        else if (it->is_number_integer())
-            v = FromNumber<E>(it->get<int64_t>());
-        if (!v) Fail(where, fmt::format("\"{}\": unknown {} value {}", key, TypeName<E>(), it->dump()));
-        return v;
-    }
-    std::optional<int32_t> Int(const Json& obj, const char* key, const std::string& where, int32_t fallback,
-                               int32_t min, int32_t max) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return fallback;
-        if (!it->is_number_integer()) {
-            Fail(where, fmt::format("\"{}\" must be a whole number", key));
-            return std::nullopt;
-        }
-        int64_t v = it->get<int64_t>();
-        if (v < min || v > max) {
-            Fail(where, fmt::format("\"{}\" is {}, expected {} to {}", key, v, min, max));
-            return std::nullopt;
-        }
-        return static_cast<int32_t>(v);
-    }
-    std::string Text(const Json& obj, const char* key, const std::string& where) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return {};
-        if (!it->is_string()) {
-            Fail(where, fmt::format("\"{}\" must be a text", key));
-            return {};
-        }
-        return it->get<std::string>();
-    }
-    glm::vec4 Color(const Json& obj, const char* key, const std::string& where) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return glm::vec4(1.f);
-        if (!it->is_array() || (it->size() != 3 && it->size() != 4)) {
-            Fail(where, fmt::format("\"{}\" must be [r, g, b] or [r, g, b, a] with values 0 to 1", key));
-            return glm::vec4(1.f);
-        }
-        glm::vec4 c(1.f);
-        for (size_t i = 0; i < it->size(); ++i) {
-            const Json& v = (*it)[i];
-            if (!v.is_number() || v.get<double>() < 0.0 || v.get<double>() > 1.0) {
-                Fail(where, fmt::format("\"{}\" must be [r, g, b] or [r, g, b, a] with values 0 to 1", key));
-                return glm::vec4(1.f);
-            }
-            c[static_cast<int>(i)] = v.get<float>();
-        }
-        return c;
+        E value{};
+        if (!ReadEnum(*this, obj, key, where, value, required)) return std::nullopt;
+        return value;
     }
 };
 
-}  // namespace
-
-std::optional<PlaceablesDataSet> PlaceablesDataSetLoader::FromJson(const Json& json, std::string_view source,
-                                                                   std::string* error) {
-    Reader r{source, error};
-    if (!json.is_object()) {
-        r.Fail("top level", "expected an object");
-        return std::nullopt;
-    }
+std::optional<PlaceablesDataSet> ReadSet(const Json& json, Reader& r) {
+    if (!r.ExpectObject(json, "")) return std::nullopt;
     PlaceablesDataSet set;
-    if (auto c = r.Enum<PlaceablesDataSetCategory>(json, "category", "top level")) set.category = *c;
+    if (auto c = r.Enum<PlaceablesDataSetCategory>(json, "category", "")) set.category = *c;
     auto shelves = json.find("placeables_list");
     if (shelves == json.end() || !shelves->is_array() || shelves->empty()) {
-        r.Fail("top level", "\"placeables_list\" must be a list of at least one shelf");
+        r.Error("placeables_list", "must be a list of at least one shelf");
         return std::nullopt;
     }
     std::set<PlaceableObjectCategory> seen_categories;
     std::set<PlaceableObjectID> seen_ids;
-    for (size_t s = 0; s < shelves->size() && !r.failed; ++s) {
+    for (size_t s = 0; s < shelves->size() && !r.Rejected(); ++s) {
         const Json& js = (*shelves)[s];
         std::string where = fmt::format("placeables_list[{}]", s);
-        if (!js.is_object()) {
-            r.Fail(where, "expected an object");
-            break;
-        }
+        if (!r.ExpectObject(js, where)) break;
         PlaceableDefinitionListScriptableObject shelf;
         auto cat = r.Enum<PlaceableObjectCategory>(js, "category", where);
         if (!cat) break;
         shelf.category = *cat;
         where += " (" + ToString(shelf.category) + ")";
         if (!seen_categories.insert(shelf.category).second) {
-            r.Fail(where, "a second shelf of this category");
+            r.Error(where, "a second shelf of this category");
             break;
         }
-        shelf.category_color = r.Color(js, "category_color", where);
-        shelf.sprite = r.Text(js, "sprite", where);
+        r.ReadColor(js, "category_color", where, shelf.category_color, false);
+        r.ReadString(js, "sprite", where, shelf.sprite, false);
         auto items = js.find("placeables");
         if (items == js.end() || !items->is_array()) {
-            r.Fail(where, "\"placeables\" must be a list of items");
+            r.Error(JsonReader::Key(where, "placeables"), "must be a list of items");
             break;
         }
-        for (size_t i = 0; i < items->size() && !r.failed; ++i) {
+        for (size_t i = 0; i < items->size() && !r.Rejected(); ++i) {
             const Json& ji = (*items)[i];
             std::string iwhere = fmt::format("{}.placeables[{}]", where, i);
-            if (!ji.is_object()) {
-                r.Fail(iwhere, "expected an object");
-                break;
-            }
+            if (!r.ExpectObject(ji, iwhere)) break;
             auto def = std::make_shared<PlaceableDefinition>();
             auto id = r.Enum<PlaceableObjectID>(ji, "object_id", iwhere);
             if (!id) break;
@@ -139,28 +72,28 @@ std::optional<PlaceablesDataSet> PlaceablesDataSetLoader::FromJson(const Json& j
             // The shop stores purchases under the shelf's category and the room shows items
             // under the item's own: the two must agree or a bought item never appears.
             auto icat = r.Enum<PlaceableObjectCategory>(ji, "object_category", iwhere, false);
-            if (r.failed) break;
+            if (r.Rejected()) break;
             def->object_category = icat.value_or(shelf.category);
             if (def->object_category != shelf.category) {
-                r.Fail(iwhere, fmt::format("\"object_category\" {} differs from the shelf's {}",
-                                           ToString(def->object_category), ToString(shelf.category)));
+                r.Error(iwhere, fmt::format("\"object_category\" {} differs from the shelf's {}",
+                                            ToString(def->object_category), ToString(shelf.category)));
                 break;
             }
             if (def->object_id == PlaceableObjectID::NONE) {
-                r.Fail(iwhere, "NONE is not an item");
+                r.Error(iwhere, "NONE is not an item");
                 break;
             }
             if (!seen_ids.insert(def->object_id).second) {
-                r.Fail(iwhere, "this item is listed twice");
+                r.Error(iwhere, "this item is listed twice");
                 break;
             }
-            def->sprite = r.Text(ji, "sprite", iwhere);
+            r.ReadString(ji, "sprite", iwhere, def->sprite, false);
             if (auto m = r.Enum<PurchaseMethod>(ji, "purchase_method", iwhere, false)) def->purchase_method = *m;
-            if (auto p = r.Int(ji, "price", iwhere, 0, 0, 1000000)) def->price = *p;
-            if (auto a = r.Int(ji, "unlockable_after_level", iwhere, 0, 0, 18)) def->unlockable_after_level = *a;
-            if (!r.failed) shelf.placeables.push_back(std::move(def));
+            r.ReadInt(ji, "price", iwhere, def->price, false, 0, 1000000);
+            r.ReadInt(ji, "unlockable_after_level", iwhere, def->unlockable_after_level, false, 0, 18);
+            if (!r.Rejected()) shelf.placeables.push_back(std::move(def));
         }
-        if (r.failed) break;
+        if (r.Rejected()) break;
         auto dflt = js.find("default_placeable");
         if (dflt != js.end() && !dflt->is_null()) {
             auto id = r.Enum<PlaceableObjectID>(js, "default_placeable", where);
@@ -168,24 +101,30 @@ std::optional<PlaceablesDataSet> PlaceablesDataSetLoader::FromJson(const Json& j
             for (const auto& d : shelf.placeables)
                 if (d->object_id == *id) shelf.default_placeable = d;
             if (!shelf.default_placeable) {
-                r.Fail(where, fmt::format("\"default_placeable\" {} is not one of the shelf's items", ToString(*id)));
+                r.Error(where, fmt::format("\"default_placeable\" {} is not one of the shelf's items", ToString(*id)));
                 break;
             }
         }
         set.placeables_list.push_back(std::move(shelf));
     }
-    if (r.failed) return std::nullopt;
+    if (r.Rejected()) return std::nullopt;
     return set;
+}
+
+}  // namespace
+
+std::optional<PlaceablesDataSet> PlaceablesDataSetLoader::FromJson(const Json& json, std::string_view source,
+                                                                   std::string* error) {
+    Reader r(source, error);
+    return ReadSet(json, r);
 }
 
 std::optional<PlaceablesDataSet> PlaceablesDataSetLoader::FromText(std::string_view text, std::string_view source,
                                                                    std::string* error) {
-    auto json = ParseJson(text, source);
-    if (!json) {
-        if (error) *error = fmt::format("{}: not valid JSON", source);
-        return std::nullopt;
-    }
-    return FromJson(*json, source, error);
+    Reader r(source, error);
+    auto json = r.Parse(text);
+    if (!json) return std::nullopt;
+    return ReadSet(*json, r);
 }
 
 std::optional<PlaceablesDataSet> PlaceablesDataSetLoader::LoadFile(const std::string& path, std::string* error) {

@@ -2,18 +2,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/JsonReader.h"
+
 namespace sprout {
 
 // One problem found in authored content: the file, where in it (a line "line 12" or a key
-// path "sections[2].question.answers[1]"), and what is wrong.
-struct ContentError {
-    std::string file;
-    std::string where;
-    std::string message;
-
-    // "file: where: message" (the part that is empty is left out).
-    std::string ToString() const;
-};
+// path "sections[2].question.answers[1]"), and what is wrong; reported as every JSON reader
+// reports ("file: where: message").
+using ContentError = JsonProblem;
 
 using ContentErrors = std::vector<ContentError>;
 

@@ -196,7 +196,7 @@ LevelContent ContentLoader::LoadFromDirectory(const std::string& content_dir) {
     LevelContent c = Load(src);
     c.errors.insert(c.errors.begin(), missing.begin(), missing.end());
     for (const auto& e : c.errors) Log::Error(e.ToString());
-    if (!c.ok()) Log::Errorf("content in {}: {} problem(s) found", content_dir, c.errors.size());
+    if (!c.ok()) Log::Errorf("ContentLoader: content in {}: {} problem(s) found", content_dir, c.errors.size());
     return c;
 }
 

@@ -10,7 +10,7 @@ namespace sprout {
 Component::~Component() = default;
 
 std::unique_ptr<Component> Component::Clone() const {
-    Log::Error(std::string("component cannot be copied: ") + typeid(*this).name());
+    Log::Error(std::string("Component: component cannot be copied: ") + typeid(*this).name());
     return nullptr;
 }
 

@@ -34,9 +34,9 @@ void Sequence::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
-        Log::Error(std::string("timed sequence ended by an exception: ") + e.what());
+        Log::Error(std::string("Engine: timed sequence ended by an exception: ") + e.what());
     } catch (...) {
-        Log::Error("timed sequence ended by an unknown exception");
+        Log::Error("Engine: timed sequence ended by an unknown exception");
     }
 }
 
@@ -44,7 +44,7 @@ void detail::ParkCurrent(std::coroutine_handle<> h, WaitKind kind, double value,
     auto* e = g_running;
     if (!e) {
         // Only sequences started with StartSequence can wait; anything else is a bug in the caller.
-        Log::Error("a timed sequence waited without being started on a component");
+        Log::Error("Engine: a timed sequence waited without being started on a component");
         return;
     }
     e->parked = h;
@@ -207,7 +207,7 @@ void Engine::RunInvokes() {
 SequenceId Engine::StartSequence(Component* owner, Sequence seq) {
     if (!seq.Valid()) return 0;
     if (!owner->object_ || !owner->object_->active_in_hierarchy_ || owner->destroy_pending_) {
-        Log::Error("a timed sequence cannot start on \"" + (owner->object_ ? owner->object_->Path() : "?") +
+        Log::Error("Engine: a timed sequence cannot start on \"" + (owner->object_ ? owner->object_->Path() : "?") +
                    "\": the object is inactive");
         return 0;
     }
@@ -460,7 +460,7 @@ void Engine::ProcessSceneLoads() {
         building_scene_ = s;
         bool ok = builder(*s);
         building_scene_ = prev;
-        if (!ok) Log::Error("scene \"" + load.name + "\" could not be built");
+        if (!ok) Log::Error("Engine: scene \"" + load.name + "\" could not be built");
     }
 }
 

@@ -1,12 +1,17 @@
 #include "platform/engine/Log.h"
 
 #include <cstdio>
+#include <set>
 
 namespace sprout {
 namespace {
 std::vector<LogLine>& Buffer() {
     static std::vector<LogLine> lines;
     return lines;
+}
+std::set<std::string, std::less<>>& Written() {
+    static std::set<std::string, std::less<>> once;
+    return once;
 }
 bool& Echo() {
     static bool echo = true;
@@ -37,6 +42,12 @@ bool Log::Contains(std::string_view fragment) {
     return false;
 }
 void Log::SetEcho(bool echo) { Echo() = echo; }
-void Log::Clear() { Buffer().clear(); }
+void Log::Clear() {
+    Buffer().clear();
+    Written().clear();
+}
+void Log::ErrorOnce(std::string_view text) {
+    if (Written().emplace(text).second) Error(text);
+}
 
 }  // namespace sprout

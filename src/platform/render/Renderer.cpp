@@ -8,7 +8,7 @@ namespace sprout {
 Renderer::~Renderer() { Uninstall(); }
 
 bool Renderer::SavePng(const std::string& path) {
-    Log::Errorf("the {} renderer cannot save a screenshot ({})", Name(), path);
+    Log::Errorf("Renderer: the {} renderer cannot save a screenshot ({})", Name(), path);
     return false;
 }
 

@@ -51,6 +51,33 @@ std::string FindFont(bool bold) {
     return {};
 }
 
+// True when a good part of `r` (a title bar's worth) lies on one of the displays.
+bool OnSomeDisplay(const SDL_Rect& r) {
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect bounds, overlap;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&r, &bounds, &overlap) && overlap.w >= 64 &&
+            overlap.h >= 32)
+            return true;
+    }
+    return false;
+}
+
+void SetWindowIcon(SDL_Window* window, const std::string& file) {
+    constexpr int kIconPixels = 128;
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    SDL_Surface* icon = nullptr;
+    if (rw) {
+        icon = IsSvgPath(file) ? IMG_LoadSizedSVG_RW(rw, kIconPixels, kIconPixels) : IMG_Load_RW(rw, 0);
+        SDL_RWclose(rw);
+    }
+    if (!icon) {
+        Log::Errorf("cannot read the window icon {}: {}", file, rw ? IMG_GetError() : SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 struct Tex {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
@@ -100,7 +127,7 @@ struct SdlRenderer::Impl : TextMetrics {
     }
 
     void Missing(const std::string& path, const char* why) {
-        if (missing.insert(path).second) Log::Errorf("missing art \"{}\": {}", path, why);
+        if (missing.insert(path).second) Log::Errorf("SdlRenderer: missing art \"{}\": {}", path, why);
     }
 
     SDL_Surface* LoadSurface(const std::string& path, int w, int h) {
@@ -158,7 +185,7 @@ struct SdlRenderer::Impl : TextMetrics {
         TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
         if (!f && !bold) {
             if (!font_missing_logged)
-                Log::Errorf("no DejaVu Sans font found; labels are not drawn ({})", TTF_GetError());
+                Log::Errorf("SdlRenderer: no DejaVu Sans font found; labels are not drawn ({})", TTF_GetError());
             font_missing_logged = true;
         }
         if (!f && bold) f = Font(px, false);
@@ -270,14 +297,16 @@ bool SdlRenderer::Open(const SdlWindowOptions& o, std::string& error) {
     const char* driver = SDL_GetCurrentVideoDriver();
     bool offscreen = driver && std::string_view(driver) == "offscreen";
     if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    glm::ivec2 at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+    if (o.position && OnSomeDisplay(SDL_Rect{o.position->x, o.position->y, o.width, o.height})) at = *o.position;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0) |
                    (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    impl_->window =
-        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    impl_->window = SDL_CreateWindow(o.title.c_str(), at.x, at.y, o.width, o.height, flags);
     if (!impl_->window) {
         error = std::string("SDL window: ") + SDL_GetError();
         return false;
     }
+    if (!o.icon.empty()) SetWindowIcon(impl_->window, o.icon);
     if (!offscreen)
         impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
@@ -434,7 +463,7 @@ void SdlRenderer::RenderFrame(const Engine& engine) {
 
 bool SdlRenderer::SavePng(const std::string& path) {
     if (!IsOpen() || !Engine::HasCurrent()) {
-        Log::Errorf("cannot save {}: no open window", path);
+        Log::Errorf("SdlRenderer: cannot save {}: no open window", path);
         return false;
     }
     DrawFrame(Engine::Current());
@@ -442,12 +471,12 @@ bool SdlRenderer::SavePng(const std::string& path) {
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
-        Log::Errorf("cannot save {}: {}", path, SDL_GetError());
+        Log::Errorf("SdlRenderer: cannot save {}: {}", path, SDL_GetError());
         return false;
     }
     bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
               IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) Log::Errorf("cannot save {}: {}", path, SDL_GetError());
+    if (!ok) Log::Errorf("SdlRenderer: cannot save {}: {}", path, SDL_GetError());
     SDL_FreeSurface(s);
     return ok;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/render/Letterbox.h"
@@ -17,6 +18,8 @@ struct SdlWindowOptions {
     std::string title = "Sprout";
     bool resizable = true;
     bool hidden = false;
+    std::optional<glm::ivec2> position;  // top-left on the desktop; unset, or on no display: centred
+    std::string icon;                    // picture file (SVG or PNG) for the window icon; empty: none
 };
 
 // SDL2 back end: a window (or SDL's offscreen driver when SDL_VIDEODRIVER=offscreen) with

@@ -43,7 +43,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 std::optional<std::string> ReadWholeFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno != ENOENT) Log::Errorf("cannot open {}: {}", path, ErrnoText(errno));
+        if (errno != ENOENT) Log::Errorf("FileIO: cannot open {}: {}", path, ErrnoText(errno));
         return std::nullopt;
     }
     std::string out;
@@ -52,7 +52,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Log::Errorf("cannot read {}: {}", path, ErrnoText(errno));
+            Log::Errorf("FileIO: cannot read {}: {}", path, ErrnoText(errno));
             ::close(fd);
             return std::nullopt;
         }
@@ -65,7 +65,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes) {
     if (path.empty() || path.back() == '/') {
-        Log::Errorf("cannot write \"{}\": not a file path", path);
+        Log::Errorf("FileIO: cannot write \"{}\": not a file path", path);
         return false;
     }
     const std::string dir = DirOf(path);
@@ -76,7 +76,7 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes) {
     name.push_back('\0');
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        Log::Errorf("cannot write {}: {}", path, ErrnoText(errno));
+        Log::Errorf("FileIO: cannot write {}: {}", path, ErrnoText(errno));
         return false;
     }
     const std::string tmp(name.data());
@@ -87,7 +87,7 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes) {
     if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false, err = errno;
     if (!ok) {
         ::unlink(tmp.c_str());
-        Log::Errorf("cannot write {}: {}", path, ErrnoText(err));
+        Log::Errorf("FileIO: cannot write {}: {}", path, ErrnoText(err));
         return false;
     }
     // Make the rename itself durable; a failure here does not undo the write.
@@ -106,7 +106,7 @@ bool FileExists(const std::string& path) {
 
 bool RemoveFile(const std::string& path) {
     if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
-    Log::Errorf("cannot remove {}: {}", path, ErrnoText(errno));
+    Log::Errorf("FileIO: cannot remove {}: {}", path, ErrnoText(errno));
     return false;
 }
 

@@ -18,7 +18,7 @@ void Haptics::Install(std::unique_ptr<Haptics> haptics) {
 
 void DesktopHaptics::Vibrate() {
     ++count_;
-    Log::Info("vibrate");
+    Log::Info("Haptics: vibrate");
 }
 
 }  // namespace sprout

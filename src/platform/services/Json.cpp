@@ -37,16 +37,23 @@ std::string ReasonOf(const std::string& what) {
 
 }  // namespace
 
-std::optional<Json> ParseJson(std::string_view text, std::string_view source) {
+std::optional<Json> ParseJson(std::string_view text, std::string_view source, JsonSyntaxError* error) {
+    JsonSyntaxError local;
+    JsonSyntaxError& e = error ? *error : local;
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::parse_error& x) {
         // `byte` counts the characters read, so the offending one is at byte - 1.
-        size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-        auto pos = PositionOf(text, offset);
-        Log::Errorf("{}: line {}, column {}: {}", source, pos.line, pos.column, ReasonOf(e.what()));
-    } catch (const Json::exception& e) {
-        Log::Errorf("{}: {}", source, ReasonOf(e.what()));
+        e.position = PositionOf(text, x.byte > 0 ? x.byte - 1 : 0);
+        e.reason = ReasonOf(x.what());
+    } catch (const Json::exception& x) {
+        e.reason = ReasonOf(x.what());
+    }
+    if (!error) {
+        if (e.position)
+            Log::Errorf("{}: line {}, column {}: {}", source, e.position->line, e.position->column, e.reason);
+        else
+            Log::Errorf("{}: {}", source, e.reason);
     }
     return std::nullopt;
 }

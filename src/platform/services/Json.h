@@ -9,14 +9,21 @@ namespace sprout {
 // files stay diffable after a round trip.
 using Json = nlohmann::ordered_json;
 
-// Parses `text`; on failure logs "<source>: line L, column C: <reason>" and gives nullopt.
-std::optional<Json> ParseJson(std::string_view text, std::string_view source);
-
 // 1-based line and column of byte offset `offset` (0-based) in `text`.
 struct TextPosition {
     int line = 1;
     int column = 1;
 };
 TextPosition PositionOf(std::string_view text, size_t offset);
+
+// Why a text is not a JSON document; `position` is unset when the parser gave none.
+struct JsonSyntaxError {
+    std::optional<TextPosition> position;
+    std::string reason;
+};
+
+// Parses `text`; on failure logs "<source>: line L, column C: <reason>" (or, with `error`,
+// fills it instead of logging) and gives nullopt.
+std::optional<Json> ParseJson(std::string_view text, std::string_view source, JsonSyntaxError* error = nullptr);
 
 }  // namespace sprout

@@ -104,7 +104,7 @@ void LocalizationTable::SetLanguage(std::string_view lang) {
     }
     std::string code = LanguageCode(lang);
     if (code.empty()) {
-        Log::Errorf("language \"{}\" is not a two-letter code; using the system language", lang);
+        Log::Errorf("LocalizationTable: language \"{}\" is not a two-letter code; using the system language", lang);
         T().override_language.clear();
         return;
     }
@@ -130,12 +130,12 @@ bool LocalizationTable::Load(std::string_view lang) {
     // Only a two-letter code reaches the path, so the language cannot point outside the folder.
     std::string code = lang.empty() ? CurrentLanguage() : LanguageCode(lang);
     if (code.empty()) {
-        Log::Errorf("language \"{}\" is not a two-letter code; using English", lang);
+        Log::Errorf("LocalizationTable: language \"{}\" is not a two-letter code; using English", lang);
         code = "en";
     }
     std::string path = FileOf(code);
     if (code != "en" && !FileExists(path)) {
-        Log::Infof("no localisation for \"{}\" ({}); using English", code, path);
+        Log::Infof("LocalizationTable: no localisation for \"{}\" ({}); using English", code, path);
         code = "en";
         path = FileOf(code);
     }

@@ -1,5 +1,6 @@
 #include "platform/services/Paths.h"
 
+#include <SDL.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -11,6 +12,10 @@
 
 #ifndef SPROUT_SOURCE_DIR
 #define SPROUT_SOURCE_DIR "."
+#endif
+// Where the installed game's own files are, relative to the installed executable's folder.
+#ifndef SPROUT_INSTALLED_GAME_DIR
+#define SPROUT_INSTALLED_GAME_DIR "../share/sprout"
 #endif
 
 namespace sprout {
@@ -57,7 +62,7 @@ std::string Paths::DataDir() {
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         if (ec)
-            Log::Errorf("cannot create data directory {}: {}", dir, ec.message());
+            Log::Errorf("Paths: cannot create data directory {}: {}", dir, ec.message());
         else
             EnsuredDir() = dir;
     }
@@ -66,11 +71,25 @@ std::string Paths::DataDir() {
 
 void Paths::SetDataDir(std::string path) { DataOverride() = std::move(path); }
 
+std::string Paths::GameDir() {
+    static const std::string dir = [] {
+        namespace fs = std::filesystem;
+        if (char* base = SDL_GetBasePath()) {
+            fs::path installed = fs::path(base) / SPROUT_INSTALLED_GAME_DIR;
+            SDL_free(base);
+            std::error_code ec;
+            if (fs::is_directory(installed / "content", ec)) return installed.lexically_normal().string();
+        }
+        return std::string(SPROUT_SOURCE_DIR);
+    }();
+    return dir;
+}
+
 std::string Paths::ContentDir() {
     if (!ContentOverride().empty()) return ContentOverride();
     std::string env = Env("SPROUT_CONTENT_DIR");
     if (!env.empty()) return env;
-    return SPROUT_SOURCE_DIR "/content";
+    return GameDir() + "/content";
 }
 
 void Paths::SetContentDir(std::string path) { ContentOverride() = std::move(path); }
@@ -84,7 +103,7 @@ bool Paths::IsPlainFileName(std::string_view name) {
 
 std::string Paths::InData(std::string_view name) {
     if (!IsPlainFileName(name)) {
-        Log::Errorf("refused data file name \"{}\": not a plain file name", name);
+        Log::Errorf("Paths: refused data file name \"{}\": not a plain file name", name);
         return {};
     }
     return DataDir() + "/" + std::string(name);

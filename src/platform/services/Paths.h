@@ -12,7 +12,12 @@ class Paths {
     static std::string DataDir();
     static void SetDataDir(std::string path);  // empty: back to the default
 
-    // The content/ folder: the override, else $SPROUT_CONTENT_DIR, else the source tree's.
+    // The folder holding the game's content/ and config/: <executable's folder>/../share/sprout
+    // when that has a content/ folder (the installed game), else the source tree it was built
+    // from (development builds run from their build folder).
+    static std::string GameDir();
+
+    // The content/ folder: the override, else $SPROUT_CONTENT_DIR, else GameDir()'s.
     static std::string ContentDir();
     static void SetContentDir(std::string path);  // empty: back to the default
 

@@ -103,7 +103,7 @@ float PreferenceStore::GetFloat(std::string_view key, float def) {
 void PreferenceStore::SetFloat(std::string_view key, float value) {
     // JSON has no NaN or infinity; such a value would come back as null and be lost.
     if (!std::isfinite(value)) {
-        Log::Errorf("preference \"{}\": cannot store a non-finite float", key);
+        Log::Errorf("PreferenceStore: preference \"{}\": cannot store a non-finite float", key);
         return;
     }
     Put(key, value);

@@ -37,7 +37,7 @@ std::string Printable(std::string_view url) {
 }
 
 bool Refuse(std::string_view url) {
-    Log::Errorf("refused to open \"{}\": only http and https addresses are opened", Printable(url));
+    Log::Errorf("UrlOpener: refused to open \"{}\": only http and https addresses are opened", Printable(url));
     return false;
 }
 
@@ -125,12 +125,12 @@ bool DesktopUrlOpener::Open(std::string_view url) {
     int err = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) {
-        Log::Errorf("cannot start xdg-open: {}", std::strerror(err));
+        Log::Errorf("UrlOpener: cannot start xdg-open: {}", std::strerror(err));
         return false;
     }
     Children().push_back(pid);
     ScheduleReap();
-    Log::Infof("opening {}", url);
+    Log::Infof("UrlOpener: opening {}", url);
     return true;
 }
 
@@ -145,7 +145,7 @@ void DesktopUrlOpener::ReapChildren() {
         }
         // Done, or no longer ours to wait for (ECHILD): forget it either way.
         if (r == pids[i] && WIFEXITED(status) && WEXITSTATUS(status) != 0)
-            Log::Errorf("xdg-open exited with status {}", WEXITSTATUS(status));
+            Log::Errorf("UrlOpener: xdg-open exited with status {}", WEXITSTATUS(status));
         pids.erase(pids.begin() + static_cast<std::ptrdiff_t>(i));
     }
     ScheduleReap();
@@ -156,7 +156,7 @@ size_t DesktopUrlOpener::RunningChildren() { return Children().size(); }
 bool RecordingUrlOpener::Open(std::string_view url) {
     if (!IsOpenableUrl(url)) return Refuse(url);
     opened_.emplace_back(url);
-    Log::Infof("open url {}", url);
+    Log::Infof("UrlOpener: open url {}", url);
     return true;
 }
 

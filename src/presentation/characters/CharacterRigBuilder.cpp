@@ -254,7 +254,8 @@ bool BuildItems(Ctx& ctx, const Json& g, const std::string& where, CharacterTemp
 
 const char* CharacterRigBuilder::BandOf(int age) {
     if (age <= 4) return "baby";
-    if (age <= 15) return "pre_teen";
+    if (age <= 9) return "pre_teen";
+    if (age <= 15) return "teen";
     return "young_adult";
 }
 
@@ -297,6 +298,7 @@ bool CharacterRigBuilder::BuildTemplates(CharacterManager& manager, Object& hold
         data.baby = BuildChild(ctx, g->value("baby", Json()), std::string(gender) + ".baby", "child_baby", group);
         data.pre_teen =
             BuildChild(ctx, g->value("pre_teen", Json()), std::string(gender) + ".pre_teen", "child_pre_teen", group);
+        data.teen = BuildChild(ctx, g->value("teen", Json()), std::string(gender) + ".teen", "child_teen", group);
         data.young_adult = BuildChild(ctx, g->value("young_adult", Json()), std::string(gender) + ".young_adult",
                                       "child_young_adult", group);
         if (ctx.failed || !BuildItems(ctx, *g, gender, data, group)) return false;

@@ -31,7 +31,7 @@ class MotherWidget;
 //
 // Without a character manager (tests, tools), `CreateChild` builds straight from the rig file.
 //
-// A child model (`boy.baby`, `boy.pre_teen`, `boy.young_adult`; a `girl` block of the same shape is
+// A child model (`boy.baby`, `boy.pre_teen`, `boy.teen`, `boy.young_adult`; a `girl` block of the same shape is
 // optional):
 //
 // | key | meaning |
@@ -88,7 +88,7 @@ class CharacterRigBuilder {
     static bool BuildTemplates(CharacterManager& manager, Object& holder, const std::string& rig_path,
                                std::string* error);
 
-    // A child model of the given band ("baby", "pre_teen", "young_adult") from `rig`.
+    // A child model of the given band ("baby", "pre_teen", "teen", "young_adult") from `rig`.
     static CharacterWidget* BuildChildModel(const Json& rig, const std::string& gender, const std::string& band,
                                             Object* parent, std::string* error);
 
@@ -99,7 +99,7 @@ class CharacterRigBuilder {
     // The mother under `parent`; the two slide points are set by the caller.
     static MotherWidget* CreateMother(Object* parent, std::string* error = nullptr);
 
-    // "baby", "pre_teen" or "young_adult" for an age.
+    // "baby" (0 to 4), "pre_teen" (5 to 9), "teen" (10 to 15) or "young_adult" for an age.
     static const char* BandOf(int age);
 };
 

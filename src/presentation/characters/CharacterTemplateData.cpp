@@ -6,7 +6,8 @@ namespace sprout {
 
 CharacterWidget* CharacterTemplateData::GetCharacter(int age) const {
     if (age <= 4) return baby;
-    if (age <= 15) return pre_teen;
+    if (age <= 9) return pre_teen;
+    if (age <= 15) return teen;
     return young_adult;
 }
 

@@ -13,7 +13,8 @@ class ClothesPlaceableObject;
 // and items are dormant template objects that callers copy with Object::Instantiate.
 struct CharacterTemplateData {
     CharacterWidget* baby = nullptr;         // ages 0 to 4
-    CharacterWidget* pre_teen = nullptr;     // 5 to 15
+    CharacterWidget* pre_teen = nullptr;     // 5 to 9
+    CharacterWidget* teen = nullptr;         // 10 to 15
     CharacterWidget* young_adult = nullptr;  // 16 and over
     std::vector<PlaceableObject*> hats;
     std::vector<ClothesPlaceableObject*> clothes;

@@ -4,6 +4,7 @@
 
 #include "foundation/SaveDataManager.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/render/SpriteRenderer.h"
@@ -116,7 +117,7 @@ void CharacterWidget::PlayTears(bool play) {
 }
 
 void CharacterWidget::SetAnimation(AnimationState anim_state) {
-    if (!my_animator) return;
+    if (Unwired(my_animator, "CharacterWidget", "my_animator")) return;
     switch (anim_state) {
         case AnimationState::crying:
             my_animator->SetTrigger(crying_anim);

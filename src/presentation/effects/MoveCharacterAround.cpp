@@ -3,6 +3,7 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/euler_angles.hpp>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "presentation/effects/Motion.h"
 
@@ -18,7 +19,7 @@ void MoveCharacterAround::Update() {
     glm::extractEulerAngleZYX(current * delta, z, y, x);
     e = glm::degrees(glm::vec3(x, y, z));
 
-    if (!thing_to_move) return;
+    if (Unwired(thing_to_move, "MoveCharacterAround", "thing_to_move")) return;
     if (rotated_reference_point) thing_to_move->SetWorldPosition(rotated_reference_point->WorldPosition());
     if (look_towards)
         motion::SetWorldEuler(*thing_to_move,

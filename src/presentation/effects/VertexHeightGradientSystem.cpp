@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/engine/Log.h"
 #include "presentation/effects/Motion.h"
 
 namespace sprout {
 
 void VertexHeightGradientSystem::setUp() {
-    if (!target_mesh) return;
+    if (Unwired(target_mesh, "VertexHeightGradientSystem", "target_mesh")) return;
     verts = target_mesh->vertices;
     colors.assign(verts.size(), glm::vec4(0.f));
     // The bounds widen from their current values, so 0 stays inside them unless edited first.

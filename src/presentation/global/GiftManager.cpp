@@ -47,7 +47,7 @@ std::optional<GiftGroup> GiftManager::GetGiftGroup(Gender gender, int age) const
     // The first list's length bounds the ages (see docs/level-end-and-gifts.md).
     if (boy_gift_lists.empty() || age < 0) return std::nullopt;
     if (gender != Gender::boy) {
-        Log::Info("GetGiftGroup NULL");
+        Log::Info("GiftManager: GetGiftGroup NULL");
         return std::nullopt;
     }
     const auto& groups = boy_gift_lists.front().giftGroups;

@@ -9,7 +9,7 @@ namespace sprout {
 
 void LocalizeText::Start() {
     if (keyword.empty()) {
-        Log::Error("Keyword for localization is not initialized");
+        Log::Error("LocalizeText: Keyword for localization is not initialized");
         return;
     }
     Label* label = GetComponent<Label>();

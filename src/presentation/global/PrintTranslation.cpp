@@ -7,7 +7,7 @@ namespace sprout {
 
 void PrintTranslation::Start() {
     auto text = LocalizationTable::Get("FIRST_EXAMPLE");
-    Log::Info(text ? *text : std::string("<err-localization>"));
+    Log::Info("PrintTranslation: " + (text ? *text : std::string("<err-localization>")));
 }
 
 }  // namespace sprout

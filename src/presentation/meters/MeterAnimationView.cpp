@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "platform/engine/Animator.h"
+#include "platform/engine/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 namespace sprout {
 
 void MeterAnimationView::Apply() {
-    if (!animator) return;
+    if (Unwired(animator, "MeterAnimationView", "animator")) return;
     const std::string& state = animator->CurrentState();
     const float t = std::min(1.f, animator->NormalizedTime());
     if (kind == Kind::Panel && target) {

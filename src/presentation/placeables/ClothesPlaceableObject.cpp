@@ -5,7 +5,7 @@
 namespace sprout {
 
 const std::string& ClothesPlaceableObject::GetMaterial(int age) const {
-    Log::Info("GetMaterial " + std::to_string(age));
+    Log::Info("ClothesPlaceableObject: GetMaterial " + std::to_string(age));
     if (age <= 4) return material;
     if (age <= 9) return pre_teen_material;
     if (age <= 15) return teen_material;

@@ -1,6 +1,7 @@
 #include "presentation/ui_kit/GenericWindowWidget.h"
 
 #include "foundation/GlobalVariables.h"
+#include "platform/engine/Log.h"
 
 namespace sprout {
 
@@ -42,7 +43,7 @@ void GenericWindowWidget::Setup(const std::string& title, const std::string& bod
         if (Label* b = body_text.get()) b->SetText(body);
     if (GenericButton* close = close_button.get()) close->enableButton(true);
     Animator* a = window_animator.get();
-    if (!a) return;
+    if (Unwired(a, "GenericWindowWidget", "window_animator")) return;
     // Activate before the trigger: an animator that wakes up starts from its default state
     // and forgets earlier triggers.
     a->gameObject()->SetActive(true);

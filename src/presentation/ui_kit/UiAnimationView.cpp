@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Log.h"
 #include "platform/ui/Canvas.h"
 
 namespace sprout {
@@ -14,7 +15,7 @@ float Smooth(float t) {
 
 void UiAnimationView::Apply() {
     Animator* a = animator.get();
-    if (!a) return;
+    if (Unwired(a, "UiAnimationView", "animator")) return;
     const std::string& state = a->CurrentState();
     float t = Smooth(a->NormalizedTime());
     if (kind == Kind::Window) {

@@ -1,11 +1,12 @@
 #include "services/ads/LoadingAdIndicationWidget.h"
 
+#include "platform/engine/Log.h"
 #include "services/AdsManager.h"
 
 namespace sprout {
 
 void LoadingAdIndicationWidget::Update() {
-    if (!indication_aniamtor) return;
+    if (Unwired(indication_aniamtor, "LoadingAdIndicationWidget", "indication_aniamtor")) return;
     // Before the ads controller exists nothing can be ready, so the offer reads as loading.
     AdsManager* ads = AdsManager::instance.get();
     const bool loading = !(ads && ads->CanPlayRewardedAd());
