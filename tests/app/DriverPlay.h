@@ -44,27 +44,41 @@ class DriverPlay : public GameDriverHarness {
     SaveData& Save() { return SaveDataManager::saveDataManager->save_data; }
 
     // The answer a careful parent gives: no video, and the one that keeps the lowest meter
-    // highest (then the most in total).
-    static int CarefulAnswer() {
+    // highest (then the most in total). A careless parent gives the one that leaves it lowest.
+    static int CarefulAnswer() { return PickAnswer(true); }
+    static int CarelessAnswer() { return PickAnswer(false); }
+    static int PickAnswer(bool careful) {
         AssetsManager* assets = AssetsManager::MyAssets.get();
         ChoicesData* q = assets && assets->choices_widget ? assets->choices_widget->current_choice_data.get() : nullptr;
         GameManager* game = assets ? assets->game_manager.get() : nullptr;
         if (!q || !game) return 0;
         const CharacterSaveData& c = game->active_character_save_data;
+        const float sign = careful ? 1.f : -1.f;
         int best = 0;
         float best_low = -std::numeric_limits<float>::infinity(), best_sum = best_low;
         for (size_t i = 0; i < q->data.size(); ++i) {
             const ChoiceData& a = q->data[i];
             if (a.choice_type == ChoiceDataType::rewarded_video) continue;
-            const float low = std::min(
-                {c.brain_health + a.brain_impact, c.heart_health + a.heart_impact, c.moral_health + a.moral_impact});
-            if (low > best_low || (low == best_low && a.ImpactSum() > best_sum)) {
+            const float low = sign * std::min({c.brain_health + a.brain_impact, c.heart_health + a.heart_impact,
+                                               c.moral_health + a.moral_impact});
+            const float sum = sign * a.ImpactSum();
+            if (low > best_low || (low == best_low && sum > best_sum)) {
                 best = static_cast<int>(i);
                 best_low = low;
-                best_sum = a.ImpactSum();
+                best_sum = sum;
             }
         }
         return best;
+    }
+
+    // Answers carelessly until a meter is empty and the continue offer is up.
+    void FailTheLevel(int age) {
+        const std::string offer = Level(age) + kContinueWindow + "VideoButton";
+        while (Wait("tappable " + Answer(age, 0), 20)) {
+            ASSERT_TRUE(TapWhenReady(Answer(age, CarelessAnswer())));
+            if (Wait("tappable " + offer, 8)) return;
+        }
+        FAIL() << "no continue offer after the careless answers of age " << age;
     }
 
     // Plays the level on screen to its birthday window: every question answered carefully.

@@ -50,8 +50,7 @@ TEST_F(DriverTruth, AdSettingsGivenBeforeTheBootApplyWhenTheNetworkStarts) {
     EXPECT_EQ(state["fill"]["interstitial"], 0.25);
     EXPECT_EQ(state["fill"]["rewarded"], 1.0);
     // The forced outcome waits for the first show: the continue video fails to show.
-    ASSERT_TRUE(TapWhenReady(Answer(0, 2)));
-    for (int answer : {1, 1, 2}) ASSERT_TRUE(TapWhenReady(Answer(0, answer)));
+    ASSERT_NO_FATAL_FAILURE(FailTheLevel(0));
     ASSERT_TRUE(Run("ad_state")["controller"]["rewarded_ready"].get<bool>());
     ASSERT_TRUE(TapWhenReady(Level(0) + kContinueWindow + "VideoButton"));
     EXPECT_EQ(Run("ad_state")["showing"]["kind"], "none") << "the forced failure, not a video";

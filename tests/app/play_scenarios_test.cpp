@@ -13,6 +13,8 @@
 #include "foundation/Settings.h"
 #include "foundation/catalogue/PlaceablesDataSet.h"
 #include "home/BabyRoomManager.h"
+#include "home/HomeScreenManager.h"
+#include "home/ItemsSelectionWidget.h"
 #include "home/Material.h"
 #include "home/PlacebleObjectProcessor.h"
 #include "presentation/characters/CharacterWidget.h"
@@ -165,12 +167,11 @@ TEST_F(PlayScenarios, TheFirstTimeFlowEndsOnlyWhileAnalyticsIsActive) {
 
 class ContinueWaysOut : public PlayScenarios {
   protected:
-    // A careless parent empties a meter on the fourth question of the first level.
+    // A careless parent empties a meter in the first level.
     void FailTheFirstLevel() {
         ASSERT_NO_FATAL_FAILURE(StartFrom(Record(0, 450)));
         ASSERT_TRUE(Wait("scene level_0"));
-        for (int answer : {2, 1, 1, 2}) ASSERT_TRUE(TapWhenReady(Answer(0, answer)));
-        ASSERT_TRUE(Wait("tappable " + Offer("VideoButton"), 10)) << "no continue offer";
+        ASSERT_NO_FATAL_FAILURE(FailTheLevel(0));
     }
     static std::string Offer(const std::string& button) { return Level(0) + kContinueWindow + button; }
     int FileCoins() { return Run("save_file")["record"]["coin_count"].get<int>(); }
@@ -222,15 +223,37 @@ class ShopPreview : public PlayScenarios {
     static std::string Item(const char* which, int i) {
         return Shop(which, "Panel/Shelf/Items/ItemButton_" + std::to_string(i));
     }
-    void OpenShop(const char* which, const char* button, int tab) {
-        ASSERT_NO_FATAL_FAILURE(StartFrom(Record(1, 100)));
+    ItemsSelectionWidget* Widget(const char* which) {
+        Object* o = engine_.FindObject("baby_room:HomeSystems");
+        HomeScreenManager* home = o ? o->GetComponent<HomeScreenManager>() : nullptr;
+        if (!home) return nullptr;
+        return std::string(which) == "RoomShop" ? home->itemsSelectionWidget : home->clothesItemsSelectionWidget;
+    }
+    // Opens the shop at the shelf of `category`, for a grown-up child to whom every item is open.
+    void OpenShop(const char* which, const char* button, Cat category) {
+        ASSERT_NO_FATAL_FAILURE(StartFrom(Record(18, 100)));
         ASSERT_TRUE(TapWhenReady(std::string("baby_room:HomeCanvas/HomeScreen/") + button));
-        const std::string tab_path = Shop(which, "Panel/Tabs/Tab_" + std::to_string(tab));
+        ItemsSelectionWidget* shop = Widget(which);
+        ASSERT_NE(shop, nullptr);
+        const auto& shelves = shop->placeablesDataSet->placeables_list;
+        int tab = -1;
+        for (size_t t = 0; t < shelves.size(); ++t)
+            if (shelves[t].category == category) tab = static_cast<int>(t);
+        ASSERT_GE(tab, 0) << "no shelf for " << ToString(category);
+        ASSERT_EQ(shelves[tab].default_placeable, nullptr) << "the case wants a shelf without a default";
         // The first shelf opens by itself; its tab is the one that cannot be tapped.
         if (tab != 0) {
-            ASSERT_TRUE(TapWhenReady(tab_path));
+            ASSERT_TRUE(TapWhenReady(Shop(which, "Panel/Tabs/Tab_" + std::to_string(tab))));
         }
         ASSERT_TRUE(Wait("tappable " + Item(which, 0)));
+    }
+    // The shown shelf's first item paid for that way, or -1.
+    int FirstItemPaidBy(const char* which, PurchaseMethod method) {
+        ItemsSelectionWidget* shop = Widget(which);
+        const auto& items = shop->placeablesDataSet->placeables_list[shop->ACTIVE_TAB_INDEX].placeables;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i] && items[i]->purchase_method == method) return static_cast<int>(i);
+        return -1;
     }
     PlaceableObject* Hat() {
         BabyRoomManager* room = Room();
@@ -239,13 +262,17 @@ class ShopPreview : public PlayScenarios {
 };
 
 TEST_F(ShopPreview, AHatTriedOnLeavesWhenTheDialogClosesOrTheVideoEndsEarly) {
-    ASSERT_NO_FATAL_FAILURE(OpenShop("ClothesShop", "EditClothesButton", 0));  // hats: no default
-    ASSERT_TRUE(TapWhenReady(Item("ClothesShop", 0)));                         // a coin hat
+    ASSERT_NO_FATAL_FAILURE(OpenShop("ClothesShop", "EditClothesButton", Cat::HAT));
+    const int coin_hat = FirstItemPaidBy("ClothesShop", PurchaseMethod::coin);
+    ASSERT_GE(coin_hat, 0);
+    ASSERT_TRUE(TapWhenReady(Item("ClothesShop", coin_hat)));
     ASSERT_NE(Hat(), nullptr) << "the preview shows the hat";
     ASSERT_TRUE(TapWhenReady(Shop("ClothesShop", "ConfirmPurchase/Panel/CloseButton")));
     EXPECT_EQ(Hat(), nullptr) << "no hat is active: the child wears none again";
 
-    ASSERT_TRUE(TapWhenReady(Item("ClothesShop", 2)));  // the video hat
+    const int video_hat = FirstItemPaidBy("ClothesShop", PurchaseMethod::video);
+    ASSERT_GE(video_hat, 0);
+    ASSERT_TRUE(TapWhenReady(Item("ClothesShop", video_hat)));
     ASSERT_NE(Hat(), nullptr);
     Run("ad_next close_early");
     ASSERT_TRUE(TapWhenReady(Shop("ClothesShop", "ConfirmPurchase/Panel/BuyButton")));
@@ -259,9 +286,11 @@ TEST_F(ShopPreview, AHatTriedOnLeavesWhenTheDialogClosesOrTheVideoEndsEarly) {
 }
 
 TEST_F(ShopPreview, ABearTriedInTheRoomLeavesWhenTheDialogCloses) {
-    ASSERT_NO_FATAL_FAILURE(OpenShop("RoomShop", "EditRoomButton", 6));  // big bears: no default
+    ASSERT_NO_FATAL_FAILURE(OpenShop("RoomShop", "EditRoomButton", Cat::BIG_BEAR));
     ASSERT_EQ(Shown(Cat::BIG_BEAR), nullptr);
-    ASSERT_TRUE(TapWhenReady(Item("RoomShop", 0)));
+    const int bear = FirstItemPaidBy("RoomShop", PurchaseMethod::coin);
+    ASSERT_GE(bear, 0);
+    ASSERT_TRUE(TapWhenReady(Item("RoomShop", bear)));
     ASSERT_NE(Shown(Cat::BIG_BEAR), nullptr) << "the preview shows the bear";
     ASSERT_TRUE(TapWhenReady(Shop("RoomShop", "ConfirmPurchase/Panel/CloseButton")));
     EXPECT_EQ(Shown(Cat::BIG_BEAR), nullptr);
@@ -328,7 +357,7 @@ TEST_F(PrivacyControl, TheReopenControlCoversNothingOnAnyScreen) {
     // The first level with its question, the continue offer and the birthday window.
     ASSERT_TRUE(Wait("tappable " + Answer(0, 0)));
     expect_clear("question");
-    for (int answer : {2, 1, 1, 2}) ASSERT_TRUE(TapWhenReady(Answer(0, answer)));
+    ASSERT_NO_FATAL_FAILURE(FailTheLevel(0));
     ASSERT_TRUE(Wait("tappable " + Level(0) + kContinueWindow + "NoThanksButton", 10));
     expect_clear("continue offer");
     Run("ad_next grant");
