@@ -9,6 +9,8 @@
 #include "level/content/ContentLoader.h"
 #include "platform/driver/HeadlessDriver.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/services/LocalizationTable.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiDescription.h"
@@ -98,6 +100,12 @@ bool CheckContent(std::string* report) {
     GiftManager gifts;
     if (!gifts.LoadFromFile(Paths::ContentDir() + "/" + GiftManager::kContentFile, &gift_problems))
         for (const std::string& p : gift_problems) problems += p + "\n";
+    // A text the chosen language lacks shows in English: worth a line, not a refusal to start.
+    if (const auto missing = LocalizationTable::MissingFromLoaded(); !missing.empty())
+        Log::Infof(
+            "texts: {} of the English texts have no \"{}\" text and show in English, first \"{}\" "
+            "(build/textcheck lists them all)",
+            missing.size(), LocalizationTable::LoadedLanguage(), missing.front());
     if (report) *report = problems;
     return problems.empty();
 }

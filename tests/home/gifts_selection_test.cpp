@@ -10,6 +10,7 @@
 #include "home/gifts/GiftSelectionWidget.h"
 #include "level/LevelTestSupport.h"
 #include "platform/services/AssetLoader.h"
+#include "platform/services/LocalizationTable.h"
 #include "presentation/global/GiftManager.h"
 
 namespace sprout {
@@ -35,7 +36,7 @@ TEST(GiftCatalogue, ShippedTableCoversEveryAgeAndEveryGiftOnce) {
         if (member.value == GiftID::NONE) continue;
         EXPECT_EQ(seen.count(member.value), 1u) << member.name;
         EXPECT_TRUE(std::filesystem::exists(Paths::ContentDir() + "/art/gifts/" + std::string(member.name) + ".svg"));
-        EXPECT_TRUE(m.display_names.count(member.value)) << member.name << " has a display name";
+        EXPECT_TRUE(LocalizationTable::Get("gift_" + std::string(member.name))) << member.name << " has a name";
     }
     EXPECT_EQ(m.GetGiftGroup(Gender::boy, 19), std::nullopt);
     EXPECT_EQ(m.GetGiftGroup(Gender::boy, -1), std::nullopt);

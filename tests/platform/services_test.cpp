@@ -390,6 +390,37 @@ TEST_F(Localization, LanguageFromEnvironment) {
         EXPECT_EQ(LocalizationTable::LanguageCode(locale), code) << locale;
 }
 
+TEST_F(Localization, AKeyTheLanguageLacksReadsTheEnglishText) {
+    WriteText(tmp / "localization/en.app.json", R"({"only_en": "English only"})");
+    ASSERT_TRUE(LocalizationTable::Load("fr"));
+    EXPECT_EQ(LocalizationTable::Get("hello"), "Bonjour");
+    EXPECT_EQ(LocalizationTable::Get("only_en"), "English only");
+    EXPECT_EQ(LocalizationTable::Get("empty"), "");
+    EXPECT_EQ(LocalizationTable::ReadLanguage("fr")->count("only_en"), 0u);  // the check sees the gap
+    EXPECT_EQ(LocalizationTable::Languages(), (std::vector<std::string>{"en", "fr"}));
+}
+
+TEST_F(Localization, LanguageListIsReadOnlyUnderARealLocale) {
+    struct Case {
+        const char* language;
+        const char* all;
+        const char* lang;
+        const char* expected;
+    };
+    for (auto [language, all, lang, expected] : std::vector<Case>{
+             {"de:fr:en", nullptr, "en_GB.UTF-8", "fr"},  // no de.json: the next one the game has
+             {"fr", "C", "en_GB.UTF-8", "en"},            // "C" wins over everything
+             {"fr", nullptr, nullptr, "en"},              // no locale at all
+             {"xx:yy", nullptr, "fr_FR.UTF-8", "fr"},     // nothing usable in the list
+             {nullptr, "C.UTF-8", "fr_FR.UTF-8", "en"},
+         }) {
+        ScopedEnv l("LANGUAGE", language ? std::optional<std::string>(language) : std::nullopt),
+            a("LC_ALL", all ? std::optional<std::string>(all) : std::nullopt), m("LC_MESSAGES", std::nullopt),
+            g("LANG", lang ? std::optional<std::string>(lang) : std::nullopt);
+        EXPECT_EQ(LocalizationTable::CurrentLanguage(), expected) << (language ? language : "-");
+    }
+}
+
 TEST_F(Localization, BrokenFileNamesFileAndPosition) {
     WriteText(tmp / "localization/fr.json", "{\n  \"hello\": \"Bonjour\"\n  \"bye\": \"Salut\"\n}");
     Log::Clear();

@@ -24,6 +24,8 @@ struct Table {
     std::string language;
     std::string override_language;
     std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> texts;
+    // English, when another language is loaded: a key that language lacks reads the English text.
+    std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> fallback;
 };
 
 Table& T() {
@@ -50,7 +52,9 @@ std::vector<std::string> FilesOf(const std::string& lang) {
     return out;
 }
 
-bool LoadFile(Table& t, const std::string& path, std::unordered_map<std::string, std::string>& origin) {
+using Texts = std::unordered_map<std::string, std::string, StringHash, std::equal_to<>>;
+
+bool LoadFile(Texts& texts, const std::string& path, std::unordered_map<std::string, std::string>& origin) {
     auto text = ReadWholeFile(path);
     if (!text) {
         Log::Errorf("{}: cannot read the localisation file", path);
@@ -65,7 +69,7 @@ bool LoadFile(Table& t, const std::string& path, std::unordered_map<std::string,
     for (auto& [key, v] : doc->items()) {
         if (!v.is_string()) {
             Log::Errorf("{}: key \"{}\": the text must be a string", path, key);
-            t.texts.clear();
+            texts.clear();
             return false;
         }
         if (auto it = origin.find(key); it != origin.end()) {
@@ -73,10 +77,19 @@ bool LoadFile(Table& t, const std::string& path, std::unordered_map<std::string,
             continue;
         }
         origin[key] = path;
-        t.texts[key] = v.get<std::string>();
+        texts[key] = v.get<std::string>();
     }
     return true;
 }
+
+bool LoadLanguage(const std::string& code, Texts& texts) {
+    std::unordered_map<std::string, std::string> origin;
+    for (const std::string& file : FilesOf(code))
+        if (!LoadFile(texts, file, origin)) return false;
+    return true;
+}
+
+bool IsNoLanguage(std::string_view locale) { return locale == "C" || locale == "POSIX" || locale.starts_with("C."); }
 
 }  // namespace
 
@@ -113,19 +126,36 @@ void LocalizationTable::SetLanguage(std::string_view lang) {
 
 std::string LocalizationTable::CurrentLanguage() {
     if (!T().override_language.empty()) return T().override_language;
-    for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    // As desktop programs read it: the first of LC_ALL, LC_MESSAGES and LANG that is set names the
+    // locale; "C" and "POSIX" name no language (English). Under a real locale, LANGUAGE (a list
+    // such as "de:en") may name preferred languages first: the first one the game has wins.
+    std::string locale;
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(var);
-        if (!v || !*v) continue;
-        std::string code = LanguageCode(v);
-        // "C" and "POSIX" name no language: English.
-        return code.empty() ? "en" : code;
+        if (v && *v) {
+            locale = v;
+            break;
+        }
     }
-    return "en";
+    if (locale.empty() || IsNoLanguage(locale)) return "en";
+    if (const char* list = std::getenv("LANGUAGE"); list && *list) {
+        std::string_view rest = list;
+        while (!rest.empty()) {
+            const size_t colon = rest.find(':');
+            const std::string code = LanguageCode(rest.substr(0, colon));
+            if (!code.empty() && FileExists(FileOf(code))) return code;
+            if (colon == std::string_view::npos) break;
+            rest.remove_prefix(colon + 1);
+        }
+    }
+    const std::string code = LanguageCode(locale);
+    return code.empty() ? "en" : code;
 }
 
 bool LocalizationTable::Load(std::string_view lang) {
     auto& t = T();
     t.texts.clear();
+    t.fallback.clear();
     t.loaded = true;
     // Only a two-letter code reaches the path, so the language cannot point outside the folder.
     std::string code = lang.empty() ? CurrentLanguage() : LanguageCode(lang);
@@ -140,18 +170,17 @@ bool LocalizationTable::Load(std::string_view lang) {
         path = FileOf(code);
     }
     t.language = code;
-    std::unordered_map<std::string, std::string> origin;
-    for (const std::string& file : FilesOf(code))
-        if (!LoadFile(t, file, origin)) return false;
-    return true;
+    t.fallback.clear();
+    if (code != "en" && !LoadLanguage("en", t.fallback)) return false;
+    return LoadLanguage(code, t.texts);
 }
 
 std::optional<std::string> LocalizationTable::Get(std::string_view key) {
     auto& t = T();
     if (!t.loaded) Load();
-    auto it = t.texts.find(key);
-    if (it == t.texts.end()) return std::nullopt;
-    return it->second;
+    if (auto it = t.texts.find(key); it != t.texts.end()) return it->second;
+    if (auto it = t.fallback.find(key); it != t.fallback.end()) return it->second;
+    return std::nullopt;
 }
 
 const std::string& LocalizationTable::LoadedLanguage() { return T().language; }
@@ -160,8 +189,38 @@ size_t LocalizationTable::Size() { return T().texts.size(); }
 void LocalizationTable::Clear() {
     auto& t = T();
     t.texts.clear();
+    t.fallback.clear();
     t.loaded = false;
     t.language.clear();
+}
+
+std::vector<std::string> LocalizationTable::MissingFromLoaded() {
+    auto& t = T();
+    if (!t.loaded) Load();
+    std::vector<std::string> out;
+    for (const auto& [key, _] : t.fallback)
+        if (!t.texts.count(key)) out.push_back(key);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> LocalizationTable::Languages() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(Paths::ContentDir() + "/localization", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() == 7 && name.ends_with(".json") && LanguageCode(name) == name.substr(0, 2))
+            out.push_back(name.substr(0, 2));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::optional<std::map<std::string, std::string>> LocalizationTable::ReadLanguage(const std::string& code) {
+    if (LanguageCode(code) != code) return std::nullopt;
+    Texts texts;
+    if (!LoadLanguage(code, texts)) return std::nullopt;
+    return std::map<std::string, std::string>(texts.begin(), texts.end());
 }
 
 }  // namespace sprout

@@ -1,13 +1,15 @@
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sprout {
 
 // Key -> text for one language, read from <content>/localization/<lang>.json (a JSON object of
 // strings). The language is the `--lang` choice, else the environment's, and English when
-// that language has no file.
+// that language has no file. A key the chosen language lacks reads the English text.
 class LocalizationTable {
   public:
     // Loads `lang` (empty: CurrentLanguage()), falling back to "en" when its file is missing.
@@ -22,13 +24,22 @@ class LocalizationTable {
 
     // `--lang`; empty goes back to the environment. Takes effect at the next Load.
     static void SetLanguage(std::string_view lang);
-    // The chosen language: `--lang`, else LANGUAGE, LC_ALL, LC_MESSAGES, LANG (the first set
-    // one decides), as two lower-case letters; "en" when none gives a language.
+    // The chosen language: `--lang`, else the system locale (the first set of LC_ALL, LC_MESSAGES,
+    // LANG; under a real locale a LANGUAGE list's first language the game has comes first), as two
+    // lower-case letters; "en" when none gives a language ("C", "POSIX").
     static std::string CurrentLanguage();
     // Two lower-case letters from a locale text ("pt_BR.UTF-8" -> "pt"); empty if it has none.
     static std::string LanguageCode(std::string_view locale);
 
     static void Clear();  // forget the table; the next Get loads again
+
+    // English keys the loaded language has no text for (they read the English text); sorted.
+    static std::vector<std::string> MissingFromLoaded();
+    // The languages the content has (each "<xx>.json" in the localisation folder), sorted.
+    static std::vector<std::string> Languages();
+    // Every text of one language as its files give it, without the English fallback; nullopt
+    // (with a log line) when a file is broken. For the text check.
+    static std::optional<std::map<std::string, std::string>> ReadLanguage(const std::string& code);
 };
 
 }  // namespace sprout

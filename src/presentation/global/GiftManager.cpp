@@ -76,7 +76,6 @@ bool GiftManager::LoadFromJson(const Json& json, const std::string& source, std:
     std::vector<std::string>& out = problems ? *problems : local;
     const size_t before = out.size();
     std::vector<GiftGroupList> lists;
-    std::map<GiftID, std::string> names;
     if (!json.is_object() || !json.contains("boy_gift_lists") || !json["boy_gift_lists"].is_array()) {
         out.push_back(source + ": needs an array \"boy_gift_lists\"");
         return false;
@@ -110,22 +109,11 @@ bool GiftManager::LoadFromJson(const Json& json, const std::string& source, std:
         }
         lists.push_back(std::move(list));
     }
-    if (json.contains("names")) {
-        if (!json["names"].is_object()) {
-            out.push_back(source + ": \"names\" must be an object of gift name to display name");
-        } else {
-            for (auto it = json["names"].begin(); it != json["names"].end(); ++it) {
-                auto id = TryParse<GiftID>(it.key());
-                if (!id || !it.value().is_string() || it.value().get<std::string>().empty())
-                    out.push_back(source + ": names: \"" + it.key() + "\" needs a gift name and a non-empty text");
-                else
-                    names[*id] = it.value().get<std::string>();
-            }
-        }
-    }
+    // The names are texts like any other: "gift_<ID>" in the localisation table, in every language.
+    if (json.contains("names"))
+        out.push_back(source + ": \"names\" is not read: gift names are the localisation table's \"gift_<ID>\" texts");
     if (out.size() != before) return false;
     boy_gift_lists = std::move(lists);
-    display_names = std::move(names);
     return true;
 }
 
@@ -140,11 +128,7 @@ GiftManager* GiftManager::Ensure() {
 }
 
 std::string GiftManager::DisplayName(GiftID gift) {
-    std::string fallback = ToString(gift);
-    GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
-    if (GiftManager* m = g ? g->giftManager.get() : nullptr)
-        if (auto it = m->display_names.find(gift); it != m->display_names.end()) fallback = it->second;
-    return GlobalSystemsManager::Translate("gift_" + ToString(gift), fallback);
+    return GlobalSystemsManager::Translate("gift_" + ToString(gift), ToString(gift));
 }
 
 }  // namespace sprout

@@ -23,7 +23,6 @@ class GiftManager : public Behaviour<GiftManager> {
     static constexpr const char* kContentFile = "gifts/gifts.json";
 
     std::vector<GiftGroupList> boy_gift_lists;
-    std::map<GiftID, std::string> display_names;  // English names; the table's "gift_<ID>" keys win
 
     // The group of a child of `age`, or none. Only boys' lists are authored.
     std::optional<GiftGroup> GetGiftGroup(Gender gender, int age) const;
