@@ -14,6 +14,7 @@
 #include "platform/services/Paths.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiDescription.h"
+#include "presentation/effects/TouchInteractionWidget.h"
 #include "presentation/global/GiftManager.h"
 #include "presentation/ui_kit/GenericButton.h"
 #include "services/AdsDriverCommands.h"
@@ -51,9 +52,29 @@ void DescribeGameButtons(const Object& element, Json& entry) {
             entry["interactable"] = b->button_enabled;
 }
 
+// The world's drag gestures (turning the room) follow the real pointer: every mouse and finger
+// event the event system delivered this frame, whatever UI it landed on. The mouse is finger 0,
+// fingers count from 1.
+std::vector<Touch> PointerTouches() {
+    std::vector<Touch> touches;
+    const EventSystem* events = EventSystem::Current();
+    if (!events) return touches;
+    for (const PointerInput& in : events->PointersThisFrame()) {
+        Touch t;
+        t.position = in.position;
+        t.phase = in.phase == PointerPhase::Down ? TouchPhase::Began
+                  : in.phase == PointerPhase::Up ? TouchPhase::Ended
+                                                 : TouchPhase::Moved;
+        t.finger_id = in.pointer_id + 1;
+        touches.push_back(t);
+    }
+    return touches;
+}
+
 }  // namespace
 
 void RegisterGame(Engine& engine, HeadlessDriver* driver) {
+    TouchInteractionWidget::touch_source = &PointerTouches;
     static bool describer_added = false;
     if (!describer_added) {
         AddUiDescriber(&DescribeGameButtons);

@@ -97,6 +97,14 @@ void BabyRoomManager::SetProperty(PlaceableObjectCategory category, PlaceableObj
     }
 }
 
+void BabyRoomManager::ClearSlot(PlaceableObjectCategory category) {
+    for (PlacebleObjectProcessor* p : placebleObjectProcessors) {
+        if (!p || p->PlaceableObjectCategory != category) continue;
+        if (PlaceableObject* shown = p->active_object) shown->Deactivate();
+        p->active_object = nullptr;
+    }
+}
+
 void BabyRoomManager::SetUpPlaceableObject(PlaceableObjectID object_id, bool animation,
                                            PlacebleObjectProcessor* processor, bool show_purchase_animation) {
     if (!processor) return;

@@ -76,6 +76,8 @@ class BabyRoomManager : public Behaviour<BabyRoomManager> {
                      bool show_purchase_animation);
     void SetUpPlaceableObject(PlaceableObjectID object_id, bool animation, PlacebleObjectProcessor* processor,
                               bool show_purchase_animation);
+    // Empties the category's slot: a preview ends where no item is active.
+    void ClearSlot(PlaceableObjectCategory category);
     void SetUpGiftObject(GiftID gift);
     void SetWallpaper(PlaceableObjectID paper, bool animate);
     void SetWallpaper(WallPaper paper);

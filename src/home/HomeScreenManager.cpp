@@ -126,6 +126,10 @@ void HomeScreenManager::RoomItemSelectionWidgetStateCallback(int response) {
 
 void HomeScreenManager::RoomItemSelectionCallback(const PlaceableDefinition& placeable, int state) {
     if ((state != 1 && state != -1) || !babyRoomManager) return;
+    if (placeable.object_id == PlaceableObjectID::NONE) {
+        babyRoomManager->ClearSlot(placeable.object_category);
+        return;
+    }
     babyRoomManager->SetProperty(placeable.object_category, placeable.object_id, true, state == 1);
 }
 

@@ -192,8 +192,15 @@ void ItemsSelectionWidget::SetUpShelf(int shlef_index) {
     }
     ACTIVE_ITEM_CLICKED_INDEX = -1;
     // Every shelf set-up re-selects the category's active item (made active again and saved).
-    if (button_to_select_ >= 0 && button_to_select_ < static_cast<int>(item_buttons.size()))
+    if (button_to_select_ >= 0 && button_to_select_ < static_cast<int>(item_buttons.size())) {
         item_buttons[button_to_select_]->Clicked();
+    } else if (ITEM_SELECTION_CALLBACK) {
+        // A shelf without an active item (no hat yet): whatever was previewed goes away.
+        PlaceableDefinition nothing;
+        nothing.object_category = shelf.category;
+        nothing.object_id = PlaceableObjectID::NONE;
+        ITEM_SELECTION_CALLBACK(nothing, -1);
+    }
 }
 
 void ItemsSelectionWidget::ItemClicked(int index) {

@@ -26,6 +26,12 @@
 namespace sprout {
 namespace {
 
+// Characters as a reader counts them: UTF-8 code points, not bytes.
+size_t CharacterCount(std::string_view text) {
+    return static_cast<size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 constexpr double kMotherSlideSeconds = 0.3;
 constexpr double kMotherReactionSeconds = 2.0;
 constexpr double kBetweenMetersSeconds = 0.3;
@@ -92,8 +98,8 @@ void ChoicesWidget::SetUp(ChoicesData* data) {
 
     if (Label* q = question_text.get())
         q->SetText(GlobalSystemsManager::Translate(GetLocalisationID(level, data->question_id), data->main_topic));
-    SetLayoutTrigger(data->main_topic.size() >= kLargerLayoutLength ? larger_layout_animation
-                                                                    : normal_layout_animation);
+    SetLayoutTrigger(CharacterCount(data->main_topic) >= kLargerLayoutLength ? larger_layout_animation
+                                                                             : normal_layout_animation);
 
     for (auto& b : new_choice_buttons)
         if (ChoiceButton* button = b.get()) button->gameObject()->SetActive(false);

@@ -36,6 +36,7 @@ void ContinueGameWidget::SetUp() {
     reward_was_granted = false;
     start_time = static_cast<float>(Time::time);
     leaving_ = false;
+    video_pending_ = false;
     SetEnabled(true);
     gameObject()->SetActive(true);
     if (GenericWindowWidget* w = my_generic_window_widget.get()) w->Setup("", "", nullptr);
@@ -71,11 +72,13 @@ void ContinueGameWidget::Update() {
 }
 
 void ContinueGameWidget::WatchVideoClicked() {
+    if (leaving_ || video_pending_) return;  // another way out has begun
     if (!LevelAds::IsRewardedAdReady()) {
         if (GenericButton* b = watch_video_to_continue_button.get()) b->enableButton(true);
         return;
     }
     Ref<ContinueGameWidget> self = this;
+    video_pending_ = true;
     LevelAds::PlayRewardedAd(
         AnalyticsManager::revive_placement,
         [self](int32_t response) {
@@ -90,15 +93,21 @@ void ContinueGameWidget::WatchVideoCallback(int response) {
         return;
     }
     if (response == 2 && reward_was_granted) {
+        video_pending_ = false;
         if (GenericWindowWidget* w = my_generic_window_widget.get()) w->CloseWindow();
         OpenLoadingScreen(&ContinueGameWidget::ActuallyContinueGame);
         return;
     }
-    if (response == 2 || response == 0)
+    if (response == 2 || response == 0) {
+        // No continue came of the video: the offer is open again.
+        video_pending_ = false;
         if (GenericButton* b = watch_video_to_continue_button.get()) b->enableButton(true);
+    }
 }
 
 void ContinueGameWidget::UseCoinsClicked() {
+    // Paid only when the coins are the way out: not after "No thanks" or while a video runs.
+    if (leaving_ || video_pending_) return;
     SetEnabled(false);
     if (SaveDataManager* m = SaveDataManager::saveDataManager) {
         m->save_data.IncrementCoinCount(-ContinuePrice());
@@ -136,7 +145,7 @@ void ContinueGameWidget::NoThanksClicked() { Decline(); }
 void ContinueGameWidget::CloseSystem() { Decline(); }
 
 void ContinueGameWidget::Decline() {
-    if (leaving_) return;  // already on the way out
+    if (leaving_ || video_pending_) return;  // already on the way out
     SetEnabled(false);
     if (GenericWindowWidget* w = my_generic_window_widget.get()) w->CloseWindow();
     if (GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get()) {
@@ -163,6 +172,7 @@ void ContinueGameWidget::Decline() {
 }
 
 void ContinueGameWidget::ReallyFreeClicked() {
+    if (leaving_ || video_pending_) return;
     if (GenericWindowWidget* w = my_generic_window_widget.get()) w->CloseWindow();
     OpenLoadingScreen(&ContinueGameWidget::ActuallyContinueGame);
 }

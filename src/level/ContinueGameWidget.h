@@ -48,6 +48,7 @@ class ContinueGameWidget : public Behaviour<ContinueGameWidget> {
     void OpenLoadingScreen(void (ContinueGameWidget::*then)(bool));
     void Decline();
     bool leaving_ = false;
+    bool video_pending_ = false;  // a continue video was asked for and has not ended
 };
 
 }  // namespace sprout

@@ -145,12 +145,13 @@ void LevelCompleteManager::ActuallyDoSetUp(int) {
     }
     StartSequence(ProcessEvents());
 
-    if (AnalyticsManager* analytics = AnalyticsManager::ActiveAnalytics()) {
-        analytics->LogLevelComplete(AnalyticsManager::LevelComplete, game->GetLevelNumber(), all_stats_100);
-        if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())
-            dna->LevelComplete(game->GetLevelNumber(),
-                               static_cast<int>(std::trunc(game->gameplay_end_time - game->gameplay_start_time)));
-    }
+    AnalyticsManager* analytics = AnalyticsManager::ActiveAnalytics();
+    if (!analytics) return;
+    analytics->LogLevelComplete(AnalyticsManager::LevelComplete, game->GetLevelNumber(), all_stats_100);
+    if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())
+        dna->LevelComplete(game->GetLevelNumber(),
+                           static_cast<int>(std::trunc(game->gameplay_end_time - game->gameplay_start_time)));
+    // The first-time flow ends with the first completion that analytics hears of.
     if (!save.ftue_flow_handled) {
         const int step = game->last_ftue_step_index + 1;
         if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())
@@ -167,6 +168,8 @@ void LevelCompleteManager::UnlockLevelGift() {
     SaveDataManager* saves = Saves();
     GiftManager* gifts = GiftManager::Ensure();
     temp_gift_group = gifts && game ? gifts->GetGiftGroup(Gender::boy, game->GetLevelIndex()) : std::nullopt;
+    // An age with neither gift authored (the last one) has nothing to queue.
+    if (temp_gift_group && *temp_gift_group == GiftGroup{}) temp_gift_group.reset();
     if (!temp_gift_group || !saves) return;
     auto& queue = saves->save_data.gifts_to_grant;
     for (const GiftGroup& g : queue)
@@ -314,17 +317,7 @@ void LevelCompleteManager::ActuallyGoToNextLevel(int) {
         return;
     }
     // The child is grown up: the story starts over, keeping only the player's settings.
-    if (saves) {
-        const SaveData& old = saves->save_data;
-        SaveData fresh;
-        fresh.privacy_policy_accepted = true;
-        fresh.haptics_enabled = old.haptics_enabled;
-        fresh.rate_us_yes = old.rate_us_yes;
-        fresh.background_music = old.background_music;
-        fresh.all_music = old.all_music;
-        saves->save_data = std::move(fresh);
-        saves->saveGame();
-    }
+    GlobalSystemsManager::StartNewLife();
     engine.LoadScene(GlobalVariables::LevelSceneName(0));
 }
 

@@ -33,6 +33,12 @@ AnalyticsManager* AppEventsSender() {
 
 float Now() { return static_cast<float>(Time::time); }
 
+// Changes asked for before the boot installed the network; they wait for it.
+std::vector<std::function<void(AdMediation&)>>& PendingNetworkChanges() {
+    static std::vector<std::function<void(AdMediation&)>> pending;
+    return pending;
+}
+
 }  // namespace
 
 Ref<AdsManager> AdsManager::instance;
@@ -76,6 +82,21 @@ void AdsManager::InstallConfiguredNetwork() {
     // Like a real SDK, the network remembers the consent answer on the device.
     if (config.consent_path.empty()) config.consent_path = Paths::InData("ad_consent.json");
     AdMediation::SetCurrent(std::make_shared<SimulatedAdNetwork>(config));
+    auto pending = std::move(PendingNetworkChanges());
+    PendingNetworkChanges().clear();
+    for (auto& apply : pending) apply(AdMediation::Current());
+}
+
+bool AdsManager::UsesConfiguredNetwork() {
+    AdsManager* ads = instance.get();
+    return ads && ads->subscribed_service_ == &AdMediation::Current();
+}
+
+void AdsManager::WithConfiguredNetwork(std::function<void(AdMediation&)> apply) {
+    if (UsesConfiguredNetwork())
+        apply(AdMediation::Current());
+    else
+        PendingNetworkChanges().push_back(std::move(apply));
 }
 
 void AdsManager::SetAndroidSettings() {

@@ -60,6 +60,10 @@ class AdsManager : public Behaviour<AdsManager> {
 
     // The boot's ad step: installs the simulated network with the settings file's "ads" values.
     static void InstallConfiguredNetwork();
+    // True once this run's configured network is installed and the ads controller uses it.
+    static bool UsesConfiguredNetwork();
+    // Runs `apply` on the configured network now, or as soon as it is installed.
+    static void WithConfiguredNetwork(std::function<void(AdMediation&)> apply);
     // Start-up steps 2 and 3: the platform's ad units, then initialise the service. Its
     // initialised notification leads through the consent flow to ContinueToGamePlay.
     void StartAdService();

@@ -283,10 +283,13 @@ GDPRManager* GDPRManager::Create(Object* parent) {
                    page_button(kControlsPage), UiKitFactory::kQuietButtonStyle);
     }
 
-    // The reopen control, at the top left, clear of the banner.
+    // The reopen control, small at the left edge above the middle: that band is the room view at
+    // home and the stage in a level, clear of the top bars, the coin counters, the question
+    // panel, the shops, the windows' texts and the banner.
     GenericButton* reopen =
-        MakeButton(root, "ReopenButton", T("gdpr_reopen", "Privacy"), {0.f, 1.f}, {150.f, -70.f}, {260.f, 100.f},
+        MakeButton(root, "ReopenButton", T("gdpr_reopen", "Privacy"), {0.f, 0.5f}, {50.f, 355.f}, {96.f, 90.f},
                    bind(&GDPRManager::OpenToControlScreen), UiKitFactory::kQuietButtonStyle);
+    if (Label* caption = reopen->button_text.get()) caption->font_size = 24.f;
     gdpr->tap_to_open_gdpr_manager_button = reopen->gameObject();
     reopen->gameObject()->SetActive(false);
     return gdpr;

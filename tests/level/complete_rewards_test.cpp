@@ -79,7 +79,7 @@ TEST(LevelComplete, TheSavedRecordHoldsTheNewAgeTheCoinsAndResetMeters) {
     EXPECT_EQ((*file)["current_character"]["brain_health"], 50.0);
     EXPECT_EQ((*file)["current_character"]["heart_health"], 50.0);
     EXPECT_EQ((*file)["current_character"]["moral_health"], 50.0);
-    EXPECT_EQ((*file)["ftue_flow_handled"], true);
+    EXPECT_EQ((*file)["ftue_flow_handled"], false) << "no analytics here: the first-time flow is not ended unheard";
     // The shipped gift table has a group for age 7; it is queued once.
     ASSERT_EQ((*file)["gifts_to_grant"].size(), 1u);
     EXPECT_FLOAT_EQ(h.game().active_character_save_data.brain_health, 50.f) << "the live meters read 50 too";

@@ -409,6 +409,33 @@ TEST(QuestionPanel, LayoutFollowsTheAuthoredTextLengthAndTheAnswerCount) {
     EXPECT_EQ(h.button(0).gameObject()->GetComponent<RectTransform>()->anchored_position, was);
 }
 
+TEST(QuestionPanel, TheLayoutCountsCharactersNotBytesOfTheAskedQuestion) {
+    auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    struct Case {
+        std::string topic;
+        const char* layout;
+    } cases[] = {
+        {repeat("\u00e9", 39), "normal"},  // 78 bytes
+        {repeat("\u5bb6", 39), "normal"},  // 117 bytes
+        {repeat("\u00e9", 40), "larger"},
+        {repeat("a", 38) + "\U0001F600", "normal"},  // 39 characters, 42 bytes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.topic);
+        LevelFixture f;
+        f.level["sections"][0]["choices_data"]["main_topic"] = c.topic;
+        f.texts["Q_A510_9"] = c.topic;
+        LevelHarness h(f);
+        h.StartLevel();
+        ASSERT_GE(h.RunUntil([&] { return h.QuestionShown(); }), 0.0);
+        EXPECT_EQ(h.panel().layout_animator->CurrentState(), c.layout);
+    }
+}
+
 TEST(QuestionPanel, TheChildReactsToTheSignOfTheImpactSum) {
     struct Case {
         float b, h, m;

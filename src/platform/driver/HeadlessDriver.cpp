@@ -1,5 +1,7 @@
 #include "platform/driver/HeadlessDriver.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -12,10 +14,17 @@
 
 namespace sprout {
 
-HeadlessDriver::HeadlessDriver(Engine& engine) : engine_(engine) { RegisterBasics(); }
+HeadlessDriver::HeadlessDriver(Engine& engine) : engine_(engine) {
+    RegisterBasics();
+    RegisterConditions();
+}
 
 void HeadlessDriver::RegisterCommand(std::string name, std::string usage, Handler handler) {
     commands_[std::move(name)] = {std::move(usage), std::move(handler)};
+}
+
+void HeadlessDriver::RegisterCondition(std::string name, std::string usage, size_t arity, Condition condition) {
+    conditions_[std::move(name)] = {std::move(usage), arity, std::move(condition)};
 }
 
 bool HeadlessDriver::SplitWords(const std::string& line, Args& out, std::string& error) {
@@ -88,6 +97,39 @@ void HeadlessDriver::Run(std::istream& in, std::ostream& out) {
 }
 
 namespace {
+// Under an ad game time nearly stops, so waits in game time are also bounded in real time.
+constexpr int kMaxRealFrames = 60 * 60 * 10;
+constexpr double kDefaultWaitGameSeconds = 30.0;
+
+// Why a tap on the element at `path` would do nothing now, or "".
+std::string WhyNotTappable(Engine& engine, const std::string& path) {
+    Object* o = engine.FindObject(path);
+    if (!o) return "no object at \"" + path + "\"";
+    EventSystem* events = EventSystem::Current();
+    if (!events) return "no event system";
+    std::string why = events->Reach(o);
+    if (!why.empty()) return why;
+    const Json element = DescribeElement(*o);
+    if (!element.value("interactable", true)) return path + " is not interactable";
+    // A window still popping in or out takes taps, but no player would aim at it yet.
+    if (element.value("animating", false)) return path + " is animating";
+    return "";
+}
+
+// Why a player could not type into the field at `path` now, or ""; `field` hears the field.
+std::string WhyNotTypable(Engine& engine, const std::string& path, InputField*& field) {
+    Object* o = engine.FindObject(path);
+    field = o ? o->GetComponent<InputField>() : nullptr;
+    if (!field) return "no input field at \"" + path + "\"";
+    EventSystem* events = EventSystem::Current();
+    if (!events) return "no event system";
+    std::string why = events->Reach(o);
+    if (!why.empty()) return why;
+    if (!field->interactable || !field->isActiveAndEnabled())
+        return "the field at \"" + path + "\" does not take text now";
+    return "";
+}
+
 HeadlessDriver::Json LogLines() {
     HeadlessDriver::Json lines = HeadlessDriver::Json::array();
     for (auto& l : Log::Drain())
@@ -100,7 +142,9 @@ void HeadlessDriver::RegisterBasics() {
     RegisterCommand("help", "help", [this](const Args&, std::string&) {
         Json list = Json::array();
         for (auto& [name, c] : commands_) list.push_back(c.usage);
-        return Json{{"commands", list}};
+        Json conditions = Json::array();
+        for (auto& [name, c] : conditions_) conditions.push_back(c.usage);
+        return Json{{"commands", list}, {"conditions", conditions}};
     });
     RegisterCommand("step", "step <seconds>  (real seconds at 60 frames a second)",
                     [this](const Args& a, std::string& err) -> Json {
@@ -160,20 +204,25 @@ void HeadlessDriver::RegisterBasics() {
             return Json{{"target", a[0]}};
         });
     }
-    RegisterCommand("type", "type <object path> <text>", [this](const Args& a, std::string& err) -> Json {
-        if (a.size() != 2) {
-            err = "type takes an object path and one (quoted) text";
-            return {};
-        }
-        Object* o = engine_.FindObject(a[0]);
-        InputField* field = o ? o->GetComponent<InputField>() : nullptr;
-        if (!field) {
-            err = "no input field at \"" + a[0] + "\"";
-            return {};
-        }
-        if (!field->Type(a[1])) err = "the field at \"" + a[0] + "\" does not take text now";
-        return Json{{"text", field->text}};
-    });
+    // type appends as the keyboard does; retype selects everything first and types over it.
+    for (const bool replace : {false, true}) {
+        const std::string verb = replace ? "retype" : "type";
+        const std::string usage =
+            verb + " <object path> <text>" + (replace ? "  (replaces the field's text)" : "  (appends)");
+        RegisterCommand(verb, usage, [this, verb, replace](const Args& a, std::string& err) -> Json {
+            if (a.size() != 2) {
+                err = verb + " takes an object path and one (quoted) text";
+                return {};
+            }
+            InputField* field = nullptr;
+            err = WhyNotTypable(engine_, a[0], field);
+            if (!err.empty()) return {};
+            if (replace) field->SetText("");
+            if ((!replace || !a[1].empty()) && !field->Type(a[1]))
+                err = "nothing of \"" + a[1] + "\" fitted into the field at \"" + a[0] + "\"";
+            return Json{{"text", field->text}};
+        });
+    }
     RegisterCommand("key", "key <enter|backspace|escape>", [](const Args& a, std::string& err) -> Json {
         static const std::map<std::string, EventSystem::Key> kKeys = {{"enter", EventSystem::Key::Enter},
                                                                       {"backspace", EventSystem::Key::Backspace},
@@ -194,11 +243,59 @@ void HeadlessDriver::RegisterBasics() {
     RegisterCommand("ui", "ui", [this](const Args&, std::string&) -> Json {
         return Json{{"ui", DescribeUi(engine_)}};
     });
+    RegisterCommand("wait_until", "wait_until <condition> [max_game_seconds]  (help lists the conditions)",
+                    [this](const Args& a, std::string& err) { return WaitUntil(a, err); });
     RegisterCommand("log", "log", [](const Args&, std::string&) -> Json { return Json{{"lines", LogLines()}}; });
     RegisterCommand("quit", "quit", [this](const Args&, std::string&) -> Json {
         quit_ = true;
         return Json::object();
     });
+}
+
+void HeadlessDriver::RegisterConditions() {
+    RegisterCondition("tappable", "tappable <object path>  (a tap would reach it, it is interactable and at rest)", 1,
+                      [this](const Args& a) { return WhyNotTappable(engine_, a[0]); });
+    RegisterCondition("scene", "scene <name>  (the active scene)", 1, [this](const Args& a) -> std::string {
+        std::string active = engine_.ActiveSceneName();
+        return active == a[0] ? "" : "the active scene is \"" + active + "\"";
+    });
+    RegisterCondition("exists", "exists <object path>  (shown or hidden)", 1, [this](const Args& a) -> std::string {
+        Object* o = engine_.FindObject(a[0]);
+        return o && !o->IsDestroyPending() ? "" : "no object at \"" + a[0] + "\"";
+    });
+}
+
+HeadlessDriver::Json HeadlessDriver::WaitUntil(const Args& a, std::string& err) {
+    auto it = a.empty() ? conditions_.end() : conditions_.find(a[0]);
+    if (it == conditions_.end()) {
+        err = a.empty() ? "wait_until takes a condition" : "unknown condition \"" + a[0] + "\"";
+        const char* separator = "; one of: ";
+        for (auto& [name, c] : conditions_) {
+            err += separator + name;
+            separator = ", ";
+        }
+        return {};
+    }
+    const WaitCondition& condition = it->second;
+    if (a.size() != condition.arity + 1 && a.size() != condition.arity + 2) {
+        err = "wait_until " + condition.usage + " [max_game_seconds]";
+        return {};
+    }
+    double bound = kDefaultWaitGameSeconds;
+    if (a.size() == condition.arity + 2 && !ParseNumber(a.back(), bound, err)) return {};
+    const Args words(a.begin() + 1, a.begin() + 1 + static_cast<std::ptrdiff_t>(condition.arity));
+    const double start = Time::time;
+    int frames = 0;
+    std::string why = condition.test(words);
+    while (!why.empty() && Time::time - start < bound - 1e-9 && frames < kMaxRealFrames) {
+        engine_.RunFrames(1);
+        ++frames;
+        why = condition.test(words);
+    }
+    if (!why.empty())
+        err = fmt::format("{} did not hold after {} frames ({:.2f} game seconds): {}", a[0], frames, Time::time - start,
+                          why);
+    return Json{{"frames", frames}, {"time", Time::time}, {"frame", Time::frameCount}};
 }
 
 }  // namespace sprout

@@ -24,6 +24,10 @@ class HeadlessDriver {
     explicit HeadlessDriver(Engine& engine);
 
     void RegisterCommand(std::string name, std::string usage, Handler handler);
+    // A condition `wait_until` can wait for: given its `arity` words, it answers "" when it
+    // holds, else why not. The engine layer provides tappable, scene and exists.
+    using Condition = std::function<std::string(const Args& args)>;
+    void RegisterCondition(std::string name, std::string usage, size_t arity, Condition condition);
     // Answers one line. Unknown commands and bad arguments answer {"ok":false,"error":...}.
     Json RunLine(const std::string& line);
     // Reads lines until "quit" or the end of input; writes one JSON line per command.
@@ -41,9 +45,17 @@ class HeadlessDriver {
         std::string usage;
         Handler handler;
     };
+    struct WaitCondition {
+        std::string usage;
+        size_t arity = 0;
+        Condition test;
+    };
     void RegisterBasics();
+    void RegisterConditions();
+    Json WaitUntil(const Args& args, std::string& error);
     Engine& engine_;
     std::map<std::string, Command> commands_;
+    std::map<std::string, WaitCondition> conditions_;
     bool quit_ = false;
 };
 

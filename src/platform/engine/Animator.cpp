@@ -124,6 +124,12 @@ float Animator::NormalizedTime() const {
     return time_ / st->length;
 }
 
+bool Animator::IsPlayingClip() const {
+    if (!controller || !isActiveAndEnabled()) return false;
+    const AnimatorState* st = controller->FindState(state_);
+    return st && st->length > 0.f && !st->loop && time_ < st->length;
+}
+
 void Animator::Fire(const std::string& event) {
     if (event.empty()) return;
     auto [b, e] = handlers_.equal_range(event);

@@ -71,6 +71,9 @@ class Animator : public Behaviour<Animator> {
     const std::string& CurrentState() const { return state_; }
     float NormalizedTime() const;
     float StateTime() const { return time_; }
+    // True while a clip that ends by itself is still playing (a window opening, a curtain
+    // falling); a looping clip or a pose is never "playing" in this sense.
+    bool IsPlayingClip() const;
 
     // Handlers for a clip's end events, registered by the components that own them.
     void AddEventHandler(std::string event, std::function<void()> handler);

@@ -62,9 +62,9 @@ void EventSystem::Queue(PointerPhase phase, glm::vec2 position, int pointer_id) 
 
 void EventSystem::ProcessQueue() {
     // Handlers may queue more (a synthetic tap); those wait for the next frame.
-    std::deque<PointerInput> now;
-    now.swap(queue_);
-    for (auto& in : now) Dispatch(in);
+    this_frame_.clear();
+    this_frame_.swap(queue_);
+    for (auto& in : this_frame_) Dispatch(in);
 }
 
 Object* EventSystem::HitTest(glm::vec2 p) const {
@@ -146,7 +146,7 @@ std::string EventSystem::ElementPath(const Object* o) {
     return scene + ":" + o->Path();
 }
 
-std::string EventSystem::Aim(Object* element, glm::vec2& at) const {
+std::string EventSystem::Aim(Object* element, glm::vec2& at, Object** cover) const {
     if (!element || element->IsDestroyPending()) return "no such element";
     std::string path = ElementPath(element);
     if (!element->activeInHierarchy()) return path + " is hidden";
@@ -165,7 +165,13 @@ std::string EventSystem::Aim(Object* element, glm::vec2& at) const {
     // pointer itself (a caption inside a button), the hit may fall to an ancestor instead.
     if (IsSelfOrDescendant(hit, element)) return "";
     if (!HasRaycastGraphic(element) && IsSelfOrDescendant(element, hit)) return "";
+    if (cover) *cover = hit;
     return path + " is covered by " + ElementPath(hit);
+}
+
+std::string EventSystem::Reach(Object* element, Object** cover) const {
+    glm::vec2 at{0.f};
+    return Aim(element, at, cover);
 }
 
 std::string EventSystem::PressAt(Object* element) {

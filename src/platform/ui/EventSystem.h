@@ -43,6 +43,9 @@ class EventSystem {
     void Queue(PointerPhase phase, glm::vec2 position, int pointer_id = -1);
     // Delivers everything queued (the engine calls this each frame).
     void ProcessQueue();
+    // The raw pointer events the last ProcessQueue delivered, in order, wherever they landed:
+    // what gestures over the world (turning the room) read.
+    const std::deque<PointerInput>& PointersThisFrame() const { return this_frame_; }
     // Delivers one event now.
     void Dispatch(const PointerInput& input);
 
@@ -57,6 +60,9 @@ class EventSystem {
     // hit test. Returns "" when delivered, else why not ("... covered by scene:path", hidden,
     // off screen). The press and release halves are available alone.
     std::string TapAt(Object* element);
+    // Why a tap on the element would not reach it ("" when it would); `cover` hears the
+    // element in the way when it is covered.
+    std::string Reach(Object* element, Object** cover = nullptr) const;
     // Whether TapAt would reach the element now.
     bool CanTap(Object* element) const {
         glm::vec2 at{0.f};
@@ -87,13 +93,14 @@ class EventSystem {
         Ref<Object> target;
         bool inside = true;
     };
-    std::string Aim(Object* element, glm::vec2& at) const;
+    std::string Aim(Object* element, glm::vec2& at, Object** cover = nullptr) const;
     void Send(Object* target, const PointerEvent& ev, void (PointerHandler::*fn)(const PointerEvent&));
 
     Engine& engine_;
     std::function<void()> previous_on_input_;
     EventSystem* previous_current_;
     std::deque<PointerInput> queue_;
+    std::deque<PointerInput> this_frame_;
     std::map<int, Press> presses_;
     Ref<InputField> focused_;
 };

@@ -70,9 +70,30 @@ std::string GlobalSystemsManager::FirstSceneFor(int32_t current_level_index) {
     return GlobalVariables::LevelSceneName(0);
 }
 
+void GlobalSystemsManager::StartNewLife() {
+    PlaceablesDataSet::defaults_setup.clear();
+    SaveDataManager* saves = SaveDataManager::saveDataManager;
+    if (!saves) return;
+    const SaveData& old = saves->save_data;
+    SaveData fresh;
+    fresh.privacy_policy_accepted = true;
+    fresh.haptics_enabled = old.haptics_enabled;
+    fresh.rate_us_yes = old.rate_us_yes;
+    fresh.background_music = old.background_music;
+    fresh.all_music = old.all_music;
+    saves->save_data = std::move(fresh);
+    saves->saveGame();
+}
+
 void GlobalSystemsManager::ActuallyContinueToGamePlay(bool) {
-    int32_t age =
-        SaveDataManager::saveDataManager ? SaveDataManager::saveDataManager->save_data.current_level_index : 0;
+    SaveDataManager* saves = SaveDataManager::saveDataManager;
+    int32_t age = saves ? saves->save_data.current_level_index : 0;
+    if (age > max_level_index) {
+        // The game was left between the last birthday and its "Next": that start over is still due.
+        Log::Infof("boot: saved age {} is past the last level; starting a new life", age);
+        StartNewLife();
+        age = saves->save_data.current_level_index;
+    }
     Engine::Current().LoadScene(FirstSceneFor(age));
 }
 

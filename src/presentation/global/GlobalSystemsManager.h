@@ -73,6 +73,11 @@ class GlobalSystemsManager : public Behaviour<GlobalSystemsManager> {
     // The scene routing reads: "baby_room" for a saved age of 1 to 18, else "level_0".
     static std::string FirstSceneFor(int32_t current_level_index);
 
+    // The child is grown up: a new life in a fresh save record that keeps only the player's
+    // settings (accepted privacy policy, vibration, rating answer, music), saved at once. The
+    // item catalogues' defaults step runs again for the new life in this run.
+    static void StartNewLife();
+
     // For level and home scenes when they are created: true when the global services exist;
     // otherwise asks for the boot scene "_index" (the caller then does nothing else).
     static bool EnsureBooted();

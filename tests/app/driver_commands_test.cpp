@@ -1,0 +1,193 @@
+// The headless driver tells the truth: settings given before the boot, typing into filled and
+// covered fields, covered and animating elements in `ui`, wait_until and its reasons, and every
+// example script of docs/headless-driver.md.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DriverPlay.h"
+
+namespace sprout {
+namespace {
+
+class DriverTruth : public DriverPlay {
+  protected:
+    DriverTruth() : DriverPlay("sprout_driver_") {}
+    static constexpr const char* kDebug = "DontDestroyOnLoad:GlobalSystems/DebugCanvas/DebugPanel/";
+    static constexpr const char* kErrorWindow = "DontDestroyOnLoad:GlobalSystems/GlobalCanvas/ErrorWindow";
+
+    std::optional<Json> Listed(const std::string& path) {
+        const Json ui = Run("ui")["ui"];
+        for (const Json& e : ui)
+            if (e["path"] == path) return e;
+        return std::nullopt;
+    }
+    // From the home menu to the debug panel's tools.
+    void OpenTheDebugPanel() {
+        ASSERT_TRUE(TapWhenReady("baby_room:HomeCanvas/HomeScreen/TopBar/OptionsButton"));
+        for (int i = 0; i < 10; ++i) ASSERT_TRUE(TapWhenReady("baby_room:HomeCanvas/OptionsMenu/Panel/VersionTapArea"));
+        // The password is asked once a run.
+        if (!Wait("tappable " + std::string(kDebug) + "PasswordPanel/PasswordInput", 1)) return;
+        ASSERT_TRUE(Run("type " + std::string(kDebug) + "PasswordPanel/PasswordInput sprouts")["ok"].get<bool>());
+        ASSERT_TRUE(TapWhenReady(std::string(kDebug) + "PasswordPanel/SubmitButton"));
+    }
+};
+
+TEST_F(DriverTruth, AdSettingsGivenBeforeTheBootApplyWhenTheNetworkStarts) {
+    for (const char* line : {"ad_fill interstitial 0.25", "ad_next fail_to_display"}) {
+        Json answer = Run(line);
+        ASSERT_TRUE(answer["ok"].get<bool>()) << answer.dump();
+        EXPECT_EQ(answer["applies"], "when the ad network starts") << line;
+    }
+    EXPECT_FALSE(Run("ad_fill interstitial 2")["ok"].get<bool>()) << "a bad rate is refused before the boot too";
+    ASSERT_TRUE(Wait("scene level_0"));
+    Json state = Run("ad_state");
+    EXPECT_EQ(state["fill"]["interstitial"], 0.25);
+    EXPECT_EQ(state["fill"]["rewarded"], 1.0);
+    // The forced outcome waits for the first show: the continue video fails to show.
+    ASSERT_NO_FATAL_FAILURE(FailTheLevel(0));
+    ASSERT_TRUE(Run("ad_state")["controller"]["rewarded_ready"].get<bool>());
+    ASSERT_TRUE(TapWhenReady(Level(0) + kContinueWindow + "VideoButton"));
+    EXPECT_EQ(Run("ad_state")["showing"]["kind"], "none") << "the forced failure, not a video";
+    EXPECT_TRUE(Wait("tappable " + Level(0) + kContinueWindow + "VideoButton", 2)) << "offered again";
+}
+
+TEST_F(DriverTruth, RetypeSetsAFilledFieldAndACoveredFieldTakesNoText) {
+    ASSERT_TRUE(TapWhenReady(Level(0) + ":Canvas/HomeButton"));
+    ASSERT_NO_FATAL_FAILURE(OpenTheDebugPanel());
+
+    // A negative age opens the message window over the panel.
+    const std::string age = std::string(kDebug) + "MainPanel/ChildAgePanel/Input";
+    ASSERT_TRUE(TapWhenReady(std::string(kDebug) + "MainPanel/AgeButton"));
+    ASSERT_TRUE(Run("retype " + age + " -3")["ok"].get<bool>());
+    ASSERT_TRUE(Run("tap " + std::string(kDebug) + "MainPanel/ChildAgePanel/SaveButton")["ok"].get<bool>());
+    std::optional<Json> popping = Listed(kErrorWindow);
+    ASSERT_TRUE(popping);
+    EXPECT_TRUE(popping->value("animating", false)) << "the message window pops in: " << popping->dump();
+    std::optional<Json> field = Listed(age);
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->value("covered_by", "").starts_with(kErrorWindow)) << field->dump();
+    for (const std::string verb : {"type", "retype"}) {
+        Json refused = Run(verb + " " + age + " 7");
+        EXPECT_FALSE(refused["ok"].get<bool>()) << verb;
+        EXPECT_NE(refused.value("error", "").find("is covered by " + std::string(kErrorWindow)), std::string::npos)
+            << refused.dump();
+    }
+    EXPECT_EQ(Listed(age)->value("input", ""), "-3") << "nothing typed under the window";
+    Json wait = Run("wait_until tappable " + age + " 0.5");
+    EXPECT_FALSE(wait["ok"].get<bool>());
+    EXPECT_NE(wait.value("error", "").find("after 30 frames (0.50 game seconds): " + age + " is covered by"),
+              std::string::npos)
+        << wait.dump();
+    const std::string close = std::string(kErrorWindow) + "/Panel/CloseButton";
+    ASSERT_TRUE(Wait("tappable " + close, 5));
+    EXPECT_FALSE(Listed(kErrorWindow)->contains("animating")) << "at rest once open";
+    ASSERT_TRUE(TapWhenReady(close));
+
+    // The coins editor starts filled with the balance.
+    const std::string coins = std::string(kDebug) + "MainPanel/MoneyPanel/Input";
+    ASSERT_TRUE(TapWhenReady(std::string(kDebug) + "MainPanel/MoneyButton"));
+    ASSERT_TRUE(Wait("tappable " + coins, 5));
+    EXPECT_EQ(Run("type " + coins + " 5")["text"], "1005") << "type appends to the shown 100";
+    EXPECT_EQ(Run("retype " + coins + " 5000")["text"], "5000");
+    ASSERT_TRUE(TapWhenReady(std::string(kDebug) + "MainPanel/MoneyPanel/SaveButton"));
+    ASSERT_TRUE(TapWhenReady(std::string(kDebug) + "CloseButton"));
+    ASSERT_TRUE(Wait("tappable " + std::string(kPlay)));
+    EXPECT_EQ(Run("save_file")["record"]["coin_count"], 5000);
+}
+
+TEST_F(DriverTruth, WaitUntilTellsWhatItWaitedForAndRefusesWhatItCannotWaitFor) {
+    Json first = Run("wait_until scene level_0");
+    ASSERT_TRUE(first["ok"].get<bool>()) << first.dump();
+    EXPECT_GT(first["frames"].get<int>(), 0);
+    EXPECT_EQ(Run("wait_until scene level_0")["frames"], 0) << "held at once: no frame run";
+    const int frame = Run("frames 0")["frame"].get<int>();
+    Json bounded = Run("wait_until scene baby_room 2");
+    EXPECT_FALSE(bounded["ok"].get<bool>());
+    EXPECT_EQ(bounded["error"],
+              "scene did not hold after 120 frames (2.00 game seconds): the active scene is \"level_0\"");
+    EXPECT_EQ(Run("frames 0")["frame"].get<int>(), frame + 120);
+    EXPECT_TRUE(Wait("exists " + Level(0) + ":Canvas/LevelComplete", 0)) << "hidden, but there";
+    EXPECT_FALSE(Wait("exists " + Level(0) + ":Canvas/NoSuchThing", 0));
+    EXPECT_TRUE(Wait("ad_idle", 0));
+    for (const char* bad : {"wait_until", "wait_until soon", "wait_until scene", "wait_until scene a b c",
+                            "wait_until scene level_0 -1", "wait_until ad_idle later"}) {
+        Json refused = Run(bad);
+        EXPECT_FALSE(refused["ok"].get<bool>()) << bad;
+        EXPECT_FALSE(refused.value("error", "").empty()) << bad;
+    }
+    EXPECT_NE(Run("wait_until soon")["error"].get<std::string>().find("one of: ad_idle, exists, scene, tappable"),
+              std::string::npos);
+    const Json help = Run("help");
+    EXPECT_EQ(help["conditions"].size(), 4u) << help.dump();
+}
+
+// ------------------------------------------------------------------ the documentation
+
+struct DocScript {
+    std::vector<std::string> lines;
+    std::set<size_t> refused;  // indexes of the lines that must be refused
+};
+
+std::string DriverDoc() {
+    std::ifstream in(std::string(SPROUT_SOURCE_DIR) + "/docs/headless-driver.md");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<DocScript> DocScripts(const std::string& doc) {
+    std::vector<DocScript> scripts;
+    std::istringstream in(doc);
+    std::string line;
+    bool inside = false, expect_refusal = false;
+    while (std::getline(in, line)) {
+        if (line == "```driver") {
+            scripts.emplace_back();
+            inside = true;
+        } else if (inside && line == "```") {
+            inside = false;
+        } else if (inside && line == "# refused") {
+            expect_refusal = true;
+        } else if (inside && !line.empty() && line[0] != '#') {
+            if (expect_refusal) scripts.back().refused.insert(scripts.back().lines.size());
+            scripts.back().lines.push_back(line);
+            expect_refusal = false;
+        }
+    }
+    return scripts;
+}
+
+TEST_F(DriverTruth, EveryExampleInTheDriverDocumentRuns) {
+    const std::string doc = DriverDoc();
+    const std::vector<DocScript> scripts = DocScripts(doc);
+    ASSERT_GE(scripts.size(), 2u);
+    std::string all_lines;
+    // The scripts follow each other in one run, as one session.
+    for (const DocScript& script : scripts)
+        for (size_t i = 0; i < script.lines.size(); ++i) {
+            const std::string& line = script.lines[i];
+            all_lines += line + "\n";
+            Json answer = Run(line);
+            if (script.refused.count(i)) {
+                EXPECT_FALSE(answer["ok"].get<bool>()) << line;
+                // The document quotes what the refusal says.
+                EXPECT_NE(doc.find(answer.value("error", "?")), std::string::npos)
+                    << "the document does not quote: " << answer.value("error", "");
+            } else {
+                EXPECT_TRUE(answer["ok"].get<bool>()) << line << "\n" << answer.dump();
+            }
+        }
+    // Every object path the document names is one its scripts used.
+    const std::regex path(R"((?:level_\d+|baby_room|GiftSelection|DontDestroyOnLoad):[A-Za-z0-9_/]+)");
+    for (auto it = std::sregex_iterator(doc.begin(), doc.end(), path); it != std::sregex_iterator(); ++it)
+        EXPECT_NE(all_lines.find(it->str()), std::string::npos) << it->str() << " is named but never run";
+}
+
+}  // namespace
+}  // namespace sprout
