@@ -1,5 +1,7 @@
 #include "app/GameRegistry.h"
 
+#include <filesystem>
+
 #include "app/BootScene.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/catalogue/PlaceablesDataSetLoader.h"
@@ -8,11 +10,14 @@
 #include "level/LevelScene.h"
 #include "level/content/ContentLoader.h"
 #include "platform/driver/HeadlessDriver.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/FileIO.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/UiDescription.h"
 #include "presentation/global/GiftManager.h"
 #include "presentation/ui_kit/GenericButton.h"
+#include "presentation/ui_kit/UiKitFactory.h"
 #include "services/AdsDriverCommands.h"
 #include "services/AnalyticsDriverCommands.h"
 
@@ -76,6 +81,22 @@ bool CheckContent(std::string* report) {
     GiftManager gifts;
     if (!gifts.LoadFromFile(Paths::ContentDir() + "/" + GiftManager::kContentFile, &gift_problems))
         for (const std::string& p : gift_problems) problems += p + "\n";
+    // Windows, the curtain and the characters cannot move without their controllers.
+    for (const char* name : {"window_animator", "curtain_animator"}) {
+        error.clear();
+        if (!UiKitFactory::LoadController(name, &error)) problems += error + "\n";
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(Paths::ContentDir() + "/characters", ec)) {
+        const std::string file = entry.path().string();
+        if (!file.ends_with(".animator.json")) continue;
+        error.clear();
+        auto text = ReadWholeFile(file, &error);
+        if (!text)
+            problems += file + ": " + error + "\n";
+        else if (!AnimatorController::FromJsonText(*text, file, &error))
+            problems += error + "\n";
+    }
     if (report) *report = problems;
     return problems.empty();
 }

@@ -159,6 +159,11 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
+    // Without valid settings the save could be neither read nor written: refuse to start.
+    if (!Settings::EnsureValid()) {
+        std::fprintf(stderr, "Sprout cannot start: the settings are not valid (see above)\n");
+        return 2;
+    }
     Log::SetEcho(!o.quiet);
     if (!o.save.empty()) {
         std::string error;

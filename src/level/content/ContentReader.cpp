@@ -25,17 +25,9 @@ void ContentReader::Error(const std::string& where, std::string message) {
 }
 
 std::optional<Json> ContentReader::Parse(std::string_view text) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-        auto pos = PositionOf(text, offset);
-        std::string what = e.what();
-        if (auto c = what.rfind(": "); c != std::string::npos) what = what.substr(c + 2);
-        Error("line " + std::to_string(pos.line) + ", column " + std::to_string(pos.column), "not valid JSON: " + what);
-    } catch (const Json::exception& e) {
-        Error("", std::string("not valid JSON: ") + e.what());
-    }
+    JsonParseError e;
+    if (auto json = ParseJson(text, file_, &e)) return json;
+    Error("line " + std::to_string(e.line) + ", column " + std::to_string(e.column), "not valid JSON: " + e.reason);
     return std::nullopt;
 }
 

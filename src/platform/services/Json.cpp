@@ -37,17 +37,30 @@ std::string ReasonOf(const std::string& what) {
 
 }  // namespace
 
-std::optional<Json> ParseJson(std::string_view text, std::string_view source) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        // `byte` counts the characters read, so the offending one is at byte - 1.
-        size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-        auto pos = PositionOf(text, offset);
-        Log::Errorf("{}: line {}, column {}: {}", source, pos.line, pos.column, ReasonOf(e.what()));
-    } catch (const Json::exception& e) {
-        Log::Errorf("{}: {}", source, ReasonOf(e.what()));
+std::optional<Json> ParseJson(std::string_view text, std::string_view source, JsonParseError* error) {
+    JsonParseError found;
+    size_t offset = 0;
+    if (size_t at = JsonTooDeepAt(text); at != std::string_view::npos) {
+        offset = at;
+        found.reason = fmt::format("nested more than {} levels deep", kMaxJsonDepth);
+    } else {
+        try {
+            return Json::parse(text.begin(), text.end());
+        } catch (const Json::parse_error& e) {
+            // `byte` counts the characters read, so the offending one is at byte - 1.
+            offset = e.byte > 0 ? e.byte - 1 : 0;
+            found.reason = ReasonOf(e.what());
+        } catch (const Json::exception& e) {
+            found.reason = ReasonOf(e.what());
+        }
     }
+    auto pos = PositionOf(text, offset);
+    found.line = pos.line;
+    found.column = pos.column;
+    if (error)
+        *error = std::move(found);
+    else
+        Log::Errorf("{}: line {}, column {}: {}", source, found.line, found.column, found.reason);
     return std::nullopt;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "platform/engine/JsonNesting.h"
 
 namespace sprout {
 
@@ -9,8 +12,16 @@ namespace sprout {
 // files stay diffable after a round trip.
 using Json = nlohmann::ordered_json;
 
-// Parses `text`; on failure logs "<source>: line L, column C: <reason>" and gives nullopt.
-std::optional<Json> ParseJson(std::string_view text, std::string_view source);
+// Where and why a text is not a JSON document.
+struct JsonParseError {
+    int line = 1;
+    int column = 1;
+    std::string reason;
+};
+
+// Parses `text`; a document nested deeper than kMaxJsonDepth is invalid. On failure gives
+// nullopt and either fills `error` or, without one, logs "<source>: line L, column C: <reason>".
+std::optional<Json> ParseJson(std::string_view text, std::string_view source, JsonParseError* error = nullptr);
 
 // 1-based line and column of byte offset `offset` (0-based) in `text`.
 struct TextPosition {
