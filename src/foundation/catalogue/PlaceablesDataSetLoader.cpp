@@ -180,9 +180,12 @@ std::optional<PlaceablesDataSet> PlaceablesDataSetLoader::FromJson(const Json& j
 
 std::optional<PlaceablesDataSet> PlaceablesDataSetLoader::FromText(std::string_view text, std::string_view source,
                                                                    std::string* error) {
-    auto json = ParseJson(text, source);
+    JsonParseError why;
+    auto json = ParseJson(text, source, &why);
     if (!json) {
-        if (error) *error = fmt::format("{}: not valid JSON", source);
+        if (error)
+            *error =
+                fmt::format("{}: line {}, column {}: not valid JSON: {}", source, why.line, why.column, why.reason);
         return std::nullopt;
     }
     return FromJson(*json, source, error);
@@ -191,10 +194,11 @@ std::optional<PlaceablesDataSet> PlaceablesDataSetLoader::FromText(std::string_v
 std::optional<PlaceablesDataSet> PlaceablesDataSetLoader::LoadFile(const std::string& path, std::string* error) {
     std::string local;
     std::string* err = error ? error : &local;
-    auto text = ReadWholeFile(path);
+    std::string why;
+    auto text = ReadWholeFile(path, &why);
     std::optional<PlaceablesDataSet> set;
     if (!text)
-        *err = path + ": cannot read the file";
+        *err = path + ": cannot read the file: " + why;
     else
         set = FromText(*text, path, err);
     if (!set) Log::Error(*err);

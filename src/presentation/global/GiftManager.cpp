@@ -58,14 +58,17 @@ std::optional<GiftGroup> GiftManager::GetGiftGroup(Gender gender, int age) const
 bool GiftManager::LoadFromFile(const std::string& path, std::vector<std::string>* problems) {
     std::vector<std::string> local;
     std::vector<std::string>& out = problems ? *problems : local;
-    auto text = ReadWholeFile(path);
+    std::string why;
+    auto text = ReadWholeFile(path, &why);
     if (!text) {
-        out.push_back(path + ": cannot be read");
+        out.push_back(path + ": cannot be read: " + why);
         return false;
     }
-    auto json = ParseJson(*text, path);
+    JsonParseError parse_error;
+    auto json = ParseJson(*text, path, &parse_error);
     if (!json) {
-        out.push_back(path + ": is not valid JSON (see the line above)");
+        out.push_back(fmt::format("{}: line {}, column {}: not valid JSON: {}", path, parse_error.line,
+                                  parse_error.column, parse_error.reason));
         return false;
     }
     return LoadFromJson(*json, path, &out);
