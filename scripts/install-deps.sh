@@ -16,6 +16,10 @@ packages=(
   dpkg-dev file appstream desktop-file-utils
   # scripts/check-format.sh
   clang-format git
+  # the fuzz targets (libFuzzer needs a newer clang than Debian's default)
+  clang-16 libclang-rt-16-dev llvm-16
+  # the end-to-end test of the real window: a virtual display and clicks
+  xvfb xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,7 @@
 #include "app/GameRegistry.h"
 
+#include <filesystem>
+
 #include "app/BootScene.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/catalogue/PlaceablesDataSetLoader.h"
@@ -8,8 +10,10 @@
 #include "level/LevelScene.h"
 #include "level/content/ContentLoader.h"
 #include "platform/driver/HeadlessDriver.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/services/FileIO.h"
 #include "platform/services/LocalizationTable.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/EventSystem.h"
@@ -17,6 +21,7 @@
 #include "presentation/effects/TouchInteractionWidget.h"
 #include "presentation/global/GiftManager.h"
 #include "presentation/ui_kit/GenericButton.h"
+#include "presentation/ui_kit/UiKitFactory.h"
 #include "services/AdsDriverCommands.h"
 #include "services/AnalyticsDriverCommands.h"
 
@@ -109,6 +114,22 @@ bool CheckContent(std::string* report) {
             "texts: {} of the English texts have no \"{}\" text and show in English, first \"{}\" "
             "(build/textcheck lists them all)",
             missing.size(), LocalizationTable::LoadedLanguage(), missing.front());
+    // Windows, the curtain and the characters cannot move without their controllers.
+    for (const char* name : {"window_animator", "curtain_animator"}) {
+        error.clear();
+        if (!UiKitFactory::LoadController(name, &error)) problems += error + "\n";
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(Paths::ContentDir() + "/characters", ec)) {
+        const std::string file = entry.path().string();
+        if (!file.ends_with(".animator.json")) continue;
+        error.clear();
+        auto text = ReadWholeFile(file, &error);
+        if (!text)
+            problems += file + ": " + error + "\n";
+        else if (!AnimatorController::FromJsonText(*text, file, &error))
+            problems += error + "\n";
+    }
     if (report) *report = problems;
     return problems.empty();
 }

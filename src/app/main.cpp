@@ -134,6 +134,11 @@ bool ApplyOptions(const Options& o) {
         std::fprintf(stderr, "sprout: cannot use the settings in %s (see above)\n", o.settings.c_str());
         return false;
     }
+    // Without valid settings the save could be neither read nor written: refuse to start.
+    if (!Settings::EnsureValid()) {
+        std::fprintf(stderr, "Sprout cannot start: the settings are not valid (see above)\n");
+        return false;
+    }
     Log::SetEcho(!o.quiet);
     return true;
 }

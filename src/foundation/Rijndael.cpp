@@ -22,6 +22,10 @@ bool CheckKeyAndIv(std::string_view key, std::string_view iv, std::string* error
 
 }  // namespace
 
+bool Rijndael::UsableKeyAndIv(std::string_view Key, std::string_view IV, std::string* error) {
+    return CheckKeyAndIv(Key, IV, error);
+}
+
 std::optional<std::string> Rijndael::EncryptStringToBytes(std::string_view plainText, std::string_view Key,
                                                           std::string_view IV, std::string* error) {
     if (plainText.empty()) return Fail(error, "argument plainText is missing or empty"), std::nullopt;

@@ -22,6 +22,8 @@ class Rijndael {
     // what went wrong.
     static std::optional<std::string> EncryptStringToBytes(std::string_view plainText, std::string_view Key,
                                                            std::string_view IV, std::string* error = nullptr);
+    // True when `key` and `IV` can be used at all (the sizes above); the reason otherwise.
+    static bool UsableKeyAndIv(std::string_view Key, std::string_view IV, std::string* error = nullptr);
     static std::optional<std::string> DecryptStringFromBytes(std::string_view cipherText, std::string_view Key,
                                                              std::string_view IV, std::string* error = nullptr);
 };

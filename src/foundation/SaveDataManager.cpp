@@ -1,5 +1,6 @@
 #include "foundation/SaveDataManager.h"
 
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -19,6 +20,28 @@ namespace {
 std::function<void()>& WriteFailureHandler() {
     static std::function<void()> handler;
     return handler;
+}
+
+SaveFailure& LastFailure() {
+    static SaveFailure failure = SaveFailure::None;
+    return failure;
+}
+
+SaveFailure FailureOfErrno(int err) {
+    switch (err) {
+        case ENOSPC:
+        case EDQUOT:
+            return SaveFailure::NoSpace;
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            return SaveFailure::ReadOnly;
+        case ENOENT:
+        case ENOTDIR:
+            return SaveFailure::NoFolder;
+        default:
+            return SaveFailure::Other;
+    }
 }
 
 std::string_view WithoutBom(std::string_view text) {
@@ -70,6 +93,17 @@ void SaveDataManager::SetWriteFailureHandler(std::function<void()> handler) {
     WriteFailureHandler() = std::move(handler);
 }
 
+SaveFailure SaveDataManager::LastWriteFailure() { return LastFailure(); }
+
+bool SaveDataManager::ReportWriteFailure(SaveFailure why) {
+    LastFailure() = why;
+    if (!write_failure_reported_) {
+        write_failure_reported_ = true;
+        if (auto& handler = WriteFailureHandler()) handler();
+    }
+    return false;
+}
+
 std::optional<std::string> SaveDataManager::BuildFileBytes() {
     save_data.save_id = fmt::format("{}-{}", Random::Value(), Random::Value());
     save_data.hash_of_contents.clear();
@@ -82,30 +116,51 @@ std::optional<std::string> SaveDataManager::BuildFileBytes() {
 bool SaveDataManager::saveGame() {
     Log::Info("SaveDataManager: <<SaveGame called>>");
     auto bytes = BuildFileBytes();
-    if (!bytes) return false;  // Rijndael has logged; the previous file stays as it was
+    if (!bytes) {
+        // Rijndael has logged why; the previous file stays as it was
+        Log::Error("SaveDataManager: the save could not be encrypted; the previous save file is unchanged");
+        return ReportWriteFailure(SaveFailure::CannotEncrypt);
+    }
     const std::string path = SaveFilePath();
-    if (!path.empty() && WriteWholeFile(path, *bytes)) {
+    if (!unread_path_.empty() && unread_path_ == path &&
+        std::filesystem::exists(std::filesystem::symlink_status(path))) {
+        // Never write over a save that was there but could not be read.
+        if (!KeepAside(path)) {
+            Log::Errorf(
+                "SaveDataManager: the save file {} was not replaced: the unread one before it could not be kept aside",
+                path);
+            return ReportWriteFailure(SaveFailure::Other);
+        }
+    }
+    unread_path_.clear();
+    int err = 0;
+    if (!path.empty() && WriteWholeFile(path, *bytes, &err)) {
         write_failure_reported_ = false;
+        LastFailure() = SaveFailure::None;
         return true;
     }
     Log::Errorf("SaveDataManager: the save file {} could not be written; the previous one is unchanged", path);
-    if (!write_failure_reported_) {
-        write_failure_reported_ = true;
-        if (auto& handler = WriteFailureHandler()) handler();
-    }
-    return false;
+    return ReportWriteFailure(path.empty() ? SaveFailure::NoFolder : FailureOfErrno(err));
 }
 
 bool SaveDataManager::LoadFromBytes(std::string_view bytes, std::string_view source) {
     save_data = SaveData();
-    const std::string text = Rijndael::Decrypt(bytes, ENCRYPTION_KEY());
     std::string error;
-    auto json = ParseSaveText(text, source, &error);
+    std::optional<Json> json;
+    if (auto text = Rijndael::DecryptStringFromBytes(bytes, ENCRYPTION_KEY(), Settings::Current().save_iv, &error))
+        json = ParseSaveText(*text, source, &error);
+    else
+        error = "the file does not decrypt: " + error;
     std::optional<SaveData> record;
     if (json) record = SaveData::FromJson(*json, &error, source);
     if (!record) {
         Log::Errorf("SaveDataManager: save data {}: {}; starting from a new record", source, error);
         return false;
+    }
+    // The game never stores a debt; a negative count is damage or tampering and reads as none.
+    if (record->coin_count < 0) {
+        Log::Errorf("SaveDataManager: save data {}: coin_count {} is negative; read as 0", source, record->coin_count);
+        record->coin_count = 0;
     }
     save_data = std::move(*record);
     return true;
@@ -113,15 +168,21 @@ bool SaveDataManager::LoadFromBytes(std::string_view bytes, std::string_view sou
 
 void SaveDataManager::loadGame() {
     save_data = SaveData();
+    unread_path_.clear();
     const std::string path = SaveFilePath();
+    if (!path.empty()) RemoveStaleTemporaries(path);
     if (path.empty() || !FileExists(path)) {
         Log::Info("SaveDataManager: <<NO .DAT SAVE DATA>>");
         return;
     }
-    auto bytes = ReadWholeFile(path);
+    std::string why;
+    auto bytes = ReadWholeFile(path, &why);
+    if (bytes && !Rijndael::UsableKeyAndIv(ENCRYPTION_KEY(), Settings::Current().save_iv, &why)) bytes.reset();
     if (!bytes) {
-        // Unreadable now (permissions, I/O) is not damage: leave the file where it is.
-        Log::Errorf("SaveDataManager: the save file {} could not be read; starting from a new record", path);
+        // Unreadable now (permissions, I/O, a key that cannot work) is not damage: the file
+        // stays where it is, and is kept aside before anything is written over it.
+        Log::Errorf("SaveDataManager: the save file {} could not be read ({}); starting from a new record", path, why);
+        unread_path_ = path;
         return;
     }
     if (LoadFromBytes(*bytes, path)) {
@@ -131,7 +192,7 @@ void SaveDataManager::loadGame() {
     KeepAside(path);
 }
 
-void SaveDataManager::KeepAside(const std::string& path) {
+bool SaveDataManager::KeepAside(const std::string& path) {
     const std::string base = path + ".damaged-" + UtcStamp();
     std::string target = base;
     for (int n = 1; std::filesystem::exists(target); ++n) target = fmt::format("{}-{}", base, n);
@@ -139,10 +200,11 @@ void SaveDataManager::KeepAside(const std::string& path) {
     std::filesystem::rename(path, target, ec);
     if (ec) {
         Log::Errorf("SaveDataManager: the unreadable save file {} could not be kept aside: {}", path, ec.message());
-        return;
+        return false;
     }
     kept_aside_path_ = target;
     Log::Errorf("SaveDataManager: the unreadable save file was kept as {}", target);
+    return true;
 }
 
 Json SaveDataManager::LiveRecordJson() const { return save_data.ToJson(); }
@@ -153,9 +215,10 @@ std::optional<Json> SaveDataManager::ReadFileJson(std::string* error) {
         if (error) *error = "there is no save file";
         return std::nullopt;
     }
-    auto bytes = ReadWholeFile(path);
+    std::string read_error;
+    auto bytes = ReadWholeFile(path, &read_error);
     if (!bytes) {
-        if (error) *error = "the save file could not be read";
+        if (error) *error = "the save file could not be read: " + read_error;
         return std::nullopt;
     }
     std::string why;
@@ -173,21 +236,22 @@ bool SaveDataManager::StartFromSaveFile(const std::string& path, std::string* er
         if (error) *error = std::move(why);
         return false;
     };
-    auto bytes = ReadWholeFile(path);
-    if (!bytes) return fail("the file cannot be read");
+    std::string read_error;
+    auto bytes = ReadWholeFile(path, &read_error);
+    if (!bytes) return fail("the file cannot be read: " + read_error);
     const std::string& key = ENCRYPTION_KEY();
     const std::string& iv = Settings::Current().save_iv;
     std::string cipher;
     std::string why;
     if (auto text = Rijndael::DecryptStringFromBytes(*bytes, key, iv, &why)) {
         auto json = ParseSaveText(*text, path, &why);
-        if (!json || !json->is_object()) return fail("it decrypts, but not to a save record");
+        if (!json || !SaveData::FromJson(*json, &why)) return fail("it decrypts, but not to a save record");
         cipher = std::move(*bytes);
     } else {
         // Not a save under this key: perhaps the decrypted JSON of one, as the save tool writes.
         auto plain = WithoutBom(*bytes);
         auto json = plain.empty() || plain.front() != '{' ? std::nullopt : ParseJson(plain, path);
-        if (!json || !json->is_object())
+        if (!json || !SaveData::FromJson(*json, &why))
             return fail("it is neither a save file under the configured key nor the JSON of one");
         auto encrypted = Rijndael::EncryptStringToBytes(plain, key, iv, &why);
         if (!encrypted) return fail(why);

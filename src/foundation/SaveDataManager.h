@@ -9,6 +9,16 @@
 
 namespace sprout {
 
+// Why the last save did not reach the disk, for telling the player what happened.
+enum class SaveFailure {
+    None,
+    NoSpace,        // the device is full (or over its quota)
+    ReadOnly,       // the data folder cannot be written to
+    NoFolder,       // the data folder is missing or is not a folder
+    CannotEncrypt,  // the configured key cannot encrypt
+    Other,
+};
+
 // Holds the one live save record and moves it to and from "game_data.dat" in the data
 // directory. The file is nothing but AES-256-CBC cipher text of the record's JSON.
 class SaveDataManager {
@@ -33,10 +43,13 @@ class SaveDataManager {
 
     // Replaces `save_data` with the record in the file, or a new record when there is none or
     // it cannot be read. A file that exists but does not decrypt or parse is renamed aside
-    // (game_data.dat.damaged-<UTC time>) so the next save cannot destroy it.
+    // (game_data.dat.damaged-<UTC time>) so the next save cannot destroy it. A file that could
+    // not be read at all (an I/O error, larger than the read bound, a key that cannot decrypt)
+    // stays where it is until the first save, which first renames it aside the same way.
+    // Temporaries left beside the file by a killed write are removed.
     void loadGame();
     // Writes `save_data` to the file, replacing it atomically; synchronous. False when nothing
-    // was written (logged; the previous file stays whole).
+    // was written (logged; the previous file stays whole; the failure handler is told).
     bool saveGame();
     // SHA-256 of the text's bytes as 64 lower-case hex digits.
     static std::string generateHash(std::string_view save_state_string);
@@ -65,11 +78,16 @@ class SaveDataManager {
     // Called once when a write fails, so the player can be told; again only after a write has
     // succeeded in between.
     static void SetWriteFailureHandler(std::function<void()> handler);
+    // Why the most recent save failed (None after a save that succeeded).
+    static SaveFailure LastWriteFailure();
 
   private:
-    void KeepAside(const std::string& path);
+    bool KeepAside(const std::string& path);
+    bool ReportWriteFailure(SaveFailure why);
 
     std::string kept_aside_path_;
+    // The file loadGame found but could not read; kept aside before the first write over it.
+    std::string unread_path_;
     bool write_failure_reported_ = false;
 };
 

@@ -79,6 +79,10 @@ bool& Loaded() {
     static bool loaded = false;
     return loaded;
 }
+bool& Valid() {
+    static bool valid = false;
+    return valid;
+}
 
 }  // namespace
 
@@ -136,9 +140,10 @@ std::optional<Settings> Settings::FromJson(const Json& json, const std::string& 
 }
 
 bool Settings::LoadFrom(const std::string& path) {
-    auto text = ReadWholeFile(path);
+    std::string why;
+    auto text = ReadWholeFile(path, &why);
     if (!text) {
-        Log::Errorf("settings: cannot read {}", path);
+        Log::Errorf("settings: cannot read {}: {}", path, why);
         return false;
     }
     auto json = ParseJson(*text, path);
@@ -164,9 +169,15 @@ const Settings& Settings::Current() {
     return CurrentSettings();
 }
 
+bool Settings::EnsureValid() {
+    Current();
+    return Valid();
+}
+
 void Settings::Set(Settings settings) {
     CurrentSettings() = std::move(settings);
     Loaded() = true;
+    Valid() = true;
 }
 
 std::string Settings::HashDebugPassword(std::string_view salt, std::string_view password) {

@@ -43,6 +43,9 @@ class Settings {
     static std::string DefaultPath();
     // The current settings; the default file is loaded on first use when nothing was loaded.
     static const Settings& Current();
+    // Loads the default file when nothing was loaded yet; true when valid settings are current
+    // (the start refuses to go on without them: a save cannot be read or written otherwise).
+    static bool EnsureValid();
     // Installs values directly (tests, tools). No checks.
     static void Set(Settings settings);
 

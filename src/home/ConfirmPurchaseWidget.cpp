@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/CoinMath.h"
 #include "foundation/SaveDataManager.h"
 #include "home/ItemsSelectionWidget.h"
 #include "home/PurchaseItemButton.h"
@@ -86,7 +87,7 @@ void ConfirmPurchaseWidget::BuyPressed(int) {
     }
     if (!manager) return;
     SaveData& save = manager->save_data;
-    if (save.coin_count - def.price < 0) {
+    if (!CanAfford(save.coin_count, def.price)) {
         Log::Info("ConfirmPurchaseWidget: Item Can't afford it?");
         GlobalSystemsManager* global = GlobalSystemsManager::globalSystemsManager.get();
         const int reward =
@@ -109,7 +110,7 @@ void ConfirmPurchaseWidget::BuyPressed(int) {
     }
     Log::Info("ConfirmPurchaseWidget: Item Purchased?");
     save.PurchasePlaceable(placeable_category, def.object_id, true);
-    save.SetCoinCount(save.coin_count - def.price);
+    save.SetCoinCount(CoinsPlus(save.coin_count, -static_cast<int64_t>(def.price)));
     manager->saveGame();
     if (GlobalSystemsManager* global = GlobalSystemsManager::globalSystemsManager.get())
         if (AnalyticsManager* analytics = global->analytics_manager.get())

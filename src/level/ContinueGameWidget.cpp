@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/CoinMath.h"
 #include "foundation/SaveDataManager.h"
 #include "level/ChoicesData.h"
 #include "level/ChoicesWidget.h"
@@ -44,7 +45,7 @@ void ContinueGameWidget::SetUp() {
     const int price = ContinuePrice();
     const int coins = SaveDataManager::saveDataManager ? SaveDataManager::saveDataManager->save_data.coin_count : 0;
     if (GenericButton* b = use_coins_to_continue_button.get()) {
-        b->enableButton(coins - price >= 0);
+        b->enableButton(CanAfford(coins, price));
         if (Label* label = b->button_text.get()) label->SetText("<sprite=0> " + std::to_string(price));
     }
     // A second failure in the same scene offers the video again.
@@ -110,7 +111,7 @@ void ContinueGameWidget::UseCoinsClicked() {
     if (leaving_ || video_pending_) return;
     SetEnabled(false);
     if (SaveDataManager* m = SaveDataManager::saveDataManager) {
-        m->save_data.IncrementCoinCount(-ContinuePrice());
+        m->save_data.SetCoinCount(CoinsPlus(m->save_data.coin_count, -static_cast<int64_t>(ContinuePrice())));
         m->saveGame();
     }
     if (GameManager* game = Game()) game->UpdateCoinCountUI();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/CoinMath.h"
 #include "foundation/GlobalVariables.h"
 #include "foundation/SaveDataManager.h"
 #include "level/GameManager.h"
@@ -80,7 +81,7 @@ void LevelCompleteManager::SetUp() {
     }
     GameManager* game = Game();
     AssetsManager* assets = AssetsManager::MyAssets.get();
-    actual_reward = normal_reward_amount + GetExtraRewardAmount();
+    actual_reward = CoinsPlus(normal_reward_amount, GetExtraRewardAmount());
     if (assets) {
         if (StatusBarsWidget* bars = assets->status_bars_widget.get()) bars->Close();
         Show(assets->coin_count_panel, true);
@@ -90,7 +91,7 @@ void LevelCompleteManager::SetUp() {
     Show(normal_reward_panel, false);
     ShowComponent(next_level_button, false);
     ShowComponent(replay_level_button, false);
-    resulting_multiplied_reward = coin_multiplier_offer * actual_reward;
+    resulting_multiplied_reward = CoinsTimes(coin_multiplier_offer, actual_reward);
     if (Label* l = normal_reward_text.get()) l->SetText(Coins(actual_reward));
     if (Label* l = value_multipler_indication_text.get())
         l->SetText("<size=70%>x</size>" + std::to_string(coin_multiplier_offer));
@@ -221,7 +222,7 @@ void LevelCompleteManager::MultiplyRewardResponse(int response) {
             if (CoinParticleSystem* coins = CoinParticleSystem::coinParticleSystem.get()) coins->SetUp(kCoinsInFlight);
             if (claim) claim->gameObject()->SetActive(false);
             if (SaveDataManager* saves = Saves()) {
-                saves->save_data.IncrementCoinCount(actual_reward * coin_multiplier_offer);
+                saves->save_data.IncrementCoinCount(CoinsTimes(actual_reward, coin_multiplier_offer));
                 saves->saveGame();
             }
             // The reward line shows what the birthday brought in all.

@@ -235,9 +235,9 @@ TEST_F(SaveFileTest, UnreadableFilesStartFreshAndAreKeptAside) {
         const char* log;
     };
     const Case cases[] = {
-        {"empty file", "", "Error: argument cipherText is missing or empty"},
-        {"17 bytes", std::string(17, 'x'), "Error: cipher text of 17 bytes"},
-        {"other key", *crypto::Aes256CbcEncrypt(R"({"coin_count": 5})", other_key, iv_), "Error: "},
+        {"empty file", "", "the file does not decrypt: argument cipherText is missing or empty"},
+        {"17 bytes", std::string(17, 'x'), "the file does not decrypt: cipher text of 17 bytes"},
+        {"other key", *crypto::Aes256CbcEncrypt(R"({"coin_count": 5})", other_key, iv_), "does not decrypt"},
         {"not JSON", Encrypt("coin_count = 5"), "not valid JSON"},
         {"not an object", Encrypt("[1, 2, 3]"), "not an object"},
         {"empty text", Encrypt(""), "the decrypted text is empty"},

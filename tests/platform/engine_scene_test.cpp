@@ -112,7 +112,7 @@ TEST_F(Scenes, AnimatorTriggersAndClipEndEvents) {
 TEST_F(Scenes, AnimatorControllerErrorsNameTheProblem) {
     std::string err;
     EXPECT_FALSE(AnimatorController::FromJsonText(R"({"states":[{"name":"a","next":"b"}]})", "x.json", &err));
-    EXPECT_EQ(err, "x.json: state \"a\": next state \"b\" is not a state");
+    EXPECT_EQ(err, "x.json: states[0].next: \"b\" is not a state");
     EXPECT_FALSE(AnimatorController::FromJsonText("{", "y.json", &err));
     EXPECT_EQ(err, "y.json: not a JSON object");
 }

@@ -486,6 +486,22 @@ TEST(UrlOpener, DefaultRecordsOnlyAcceptedUrls) {
     EXPECT_EQ(rec->Opened(), std::vector<std::string>{"https://example.com/a"});
 }
 
+// A refusal names the real reason, not only the scheme rule.
+TEST(UrlOpener, RefusalsSayWhy) {
+    UrlOpener::Install(nullptr);
+    for (auto [url, why] : std::vector<std::pair<std::string, std::string>>{
+             {"ftp://example.com", "only http and https addresses are opened"},
+             {"http://exa mple.com", "the address holds a space or a control character"},
+             {"https:///path", "the address has no host"},
+             {"https://host:8a/", "the address's port is not a number"},
+             {"http://[::1/", "the address's host has no closing ']'"},
+         }) {
+        Log::Clear();
+        EXPECT_FALSE(UrlOpener::Instance().Open(url));
+        EXPECT_TRUE(Log::Contains("refused to open \"" + url + "\": " + why)) << url;
+    }
+}
+
 TEST(UrlOpener, DesktopPassesTheUrlAsOneArgumentAndReapsTheChild) {
     Time::Reset();
     Engine engine;

@@ -130,10 +130,11 @@ std::optional<PlaceablesDataSet> PlaceablesDataSetLoader::FromText(std::string_v
 std::optional<PlaceablesDataSet> PlaceablesDataSetLoader::LoadFile(const std::string& path, std::string* error) {
     std::string local;
     std::string* err = error ? error : &local;
-    auto text = ReadWholeFile(path);
+    std::string why;
+    auto text = ReadWholeFile(path, &why);
     std::optional<PlaceablesDataSet> set;
     if (!text)
-        *err = path + ": cannot read the file";
+        *err = path + ": cannot read the file: " + why;
     else
         set = FromText(*text, path, err);
     if (!set) Log::Error(*err);

@@ -158,9 +158,10 @@ LevelContent ContentLoader::LoadFromDirectory(const std::string& content_dir) {
     ContentSources src;
     ContentErrors missing;
     auto read = [&](const std::string& rel, std::string& out) {
-        auto text = ReadWholeFile((fs::path(content_dir) / rel).string());
+        std::string why;
+        auto text = ReadWholeFile((fs::path(content_dir) / rel).string(), &why);
         if (!text) {
-            missing.push_back({rel, "", "cannot read the file (in " + content_dir + ")"});
+            missing.push_back({rel, "", "cannot read the file (in " + content_dir + "): " + why});
             return false;
         }
         out = std::move(*text);
@@ -194,6 +195,10 @@ LevelContent ContentLoader::LoadFromDirectory(const std::string& content_dir) {
         if (read(rel, text)) src.localization_files.emplace_back(rel, std::move(text));
     }
     LevelContent c = Load(src);
+    // A file that could not be read is reported once, not again as an empty one.
+    std::erase_if(c.errors, [&](const ContentError& e) {
+        return std::any_of(missing.begin(), missing.end(), [&](const ContentError& m) { return m.file == e.file; });
+    });
     c.errors.insert(c.errors.begin(), missing.begin(), missing.end());
     for (const auto& e : c.errors) Log::Error(e.ToString());
     if (!c.ok()) Log::Errorf("ContentLoader: content in {}: {} problem(s) found", content_dir, c.errors.size());

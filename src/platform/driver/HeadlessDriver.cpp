@@ -60,11 +60,15 @@ bool HeadlessDriver::SplitWords(const std::string& line, Args& out, std::string&
     return true;
 }
 
-bool HeadlessDriver::ParseNumber(const std::string& text, double& out, std::string& error) {
+bool HeadlessDriver::ParseNumber(const std::string& text, double& out, std::string& error, double max) {
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0' || !std::isfinite(out) || out < 0) {
         error = "not a non-negative number: \"" + text + "\"";
+        return false;
+    }
+    if (out > max) {
+        error = fmt::format("{} is out of range (at most {})", text, max);
         return false;
     }
     return true;
@@ -79,7 +83,13 @@ HeadlessDriver::Json HeadlessDriver::RunLine(const std::string& line) {
     if (it == commands_.end())
         return Json{{"ok", false}, {"error", "unknown command \"" + words[0] + "\" (try \"help\")"}};
     Args args(words.begin() + 1, words.end());
-    Json fields = it->second.handler(args, error);
+    Json fields;
+    try {
+        fields = it->second.handler(args, error);
+    } catch (const std::exception& e) {
+        // Whatever a command meets, the driver answers and keeps reading.
+        if (error.empty()) error = std::string("the command failed: ") + e.what();
+    }
     if (!error.empty()) return Json{{"ok", false}, {"error", error}, {"usage", it->second.usage}};
     Json answer{{"ok", true}};
     if (fields.is_object())
@@ -87,11 +97,40 @@ HeadlessDriver::Json HeadlessDriver::RunLine(const std::string& line) {
     return answer;
 }
 
+namespace {
+
+// One line of at most `max` bytes (the rest of a longer one is read and dropped); false at the
+// end of input.
+bool ReadLine(std::istream& in, std::string& line, size_t max, bool& too_long) {
+    line.clear();
+    too_long = false;
+    std::streambuf* buf = in.rdbuf();
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty() || too_long;
+        }
+        if (c == '\n') return true;
+        if (line.size() < max)
+            line.push_back(static_cast<char>(c));
+        else
+            too_long = true;
+    }
+}
+
+}  // namespace
+
 void HeadlessDriver::Run(std::istream& in, std::ostream& out) {
     std::string line;
-    while (!quit_ && std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        out << RunLine(line).dump() << "\n";
+    bool too_long = false;
+    while (!quit_ && ReadLine(in, line, kMaxLineBytes, too_long)) {
+        if (!too_long && (line.empty() || line[0] == '#')) continue;
+        Json answer = too_long ? Json{{"ok", false},
+                                      {"error", fmt::format("a command line is limited to {} bytes", kMaxLineBytes)}}
+                               : RunLine(line);
+        // Answers quote what they were given; bytes that are not UTF-8 become U+FFFD.
+        out << answer.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
         out.flush();
     }
 }
@@ -159,7 +198,7 @@ void HeadlessDriver::RegisterBasics() {
         double n = 0;
         if (a.size() != 1)
             err = "frames takes one whole number";
-        else if (ParseNumber(a[0], n, err)) {
+        else if (ParseNumber(a[0], n, err, kMaxFrames)) {
             if (n != std::floor(n))
                 err = "frames takes one whole number";
             else

@@ -37,8 +37,13 @@ class HeadlessDriver {
 
     // Splits a line into words; "double quotes" group words, \" and \\ escape inside them.
     static bool SplitWords(const std::string& line, Args& out, std::string& error);
-    // Parses a non-negative number argument, or explains why not.
-    static bool ParseNumber(const std::string& text, double& out, std::string& error);
+    // Parses a number argument from 0 to `max`, or explains why not.
+    static bool ParseNumber(const std::string& text, double& out, std::string& error, double max = kMaxSeconds);
+    // The longest `step` or `game_time` (a day of game) and the most `frames` (a day of
+    // frames) one command runs; command lines longer than kMaxLineBytes are refused.
+    static constexpr double kMaxSeconds = 24 * 60 * 60;
+    static constexpr double kMaxFrames = kMaxSeconds * 60;
+    static constexpr size_t kMaxLineBytes = 1 << 20;
 
   private:
     struct Command {

@@ -13,6 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/UtcClock.h"
 #include "platform/services/FileIO.h"
+#include "platform/services/Json.h"
 #include "platform/services/Paths.h"
 
 namespace sprout {
@@ -166,8 +167,10 @@ void AnalyticsEvent::AppendLine(std::string& out) const {
 }
 
 bool AnalyticsEvent::FromLine(const std::string& line, AnalyticsEvent& out) {
-    auto j = OJson::parse(line, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return false;
+    JsonSyntaxError error;  // a bad line is skipped by the caller, which says so
+    auto parsed = ParseJson(line, "", &error);
+    if (!parsed || !parsed->is_object()) return false;
+    const OJson& j = *parsed;
     auto text = [&j](const char* key, std::string& into) {
         if (!j.contains(key) || !j[key].is_string()) return false;
         into = j[key].get<std::string>();
@@ -264,10 +267,8 @@ void AnalyticsOutbox::Flush() {
     fs::create_directories(directory_, ec);
     for (auto& [service, lines] : pending_) {
         if (lines.empty()) continue;
-        std::ofstream out(FilePath(service), std::ios::binary | std::ios::app);
-        out << lines;
-        out.flush();
-        if (!out) {
+        // Private to the player like the id file: every line carries the player's id.
+        if (!AppendToFile(FilePath(service), lines)) {
             // Sending is fire-and-forget, but a lost line is worth one line in the log.
             if (!reported_write_error_) Log::Errorf("Analytics: cannot write to {}", FilePath(service));
             reported_write_error_ = true;

@@ -66,6 +66,7 @@ std::string Attribution::StatePath() const {
 bool Attribution::LoadState(AttributionRecord& current, AttributionRecord& delivered, bool& has_delivered) const {
     current = Organic();
     has_delivered = false;
+    RemoveStaleTemporaries(StatePath());  // left by a write that was killed
     auto text = ReadWholeFile(StatePath());
     if (!text) return false;
     auto parsed = ParseJson(*text, StatePath());

@@ -1,5 +1,6 @@
 #include "platform/services/FileIO.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -40,11 +42,19 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error, size_t max_bytes) {
+    auto fail = [&](std::string why) -> std::optional<std::string> {
+        Log::Errorf("FileIO: cannot read {}: {}", path, why);
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno != ENOENT) Log::Errorf("FileIO: cannot open {}: {}", path, ErrnoText(errno));
-        return std::nullopt;
+        if (errno == ENOENT) {
+            if (error) *error = "missing";
+            return std::nullopt;
+        }
+        return fail(ErrnoText(errno));
     }
     std::string out;
     char buf[65536];
@@ -52,20 +62,59 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Log::Errorf("FileIO: cannot read {}: {}", path, ErrnoText(errno));
+            const int err = errno;
             ::close(fd);
-            return std::nullopt;
+            return fail(ErrnoText(err));
         }
         if (n == 0) break;
+        if (out.size() + static_cast<size_t>(n) > max_bytes) {
+            ::close(fd);
+            return fail(fmt::format("it is larger than {} bytes", max_bytes));
+        }
         out.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
     return out;
 }
 
-bool WriteWholeFile(const std::string& path, std::string_view bytes) {
+bool AppendToFile(const std::string& path, std::string_view bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    // A file made by an older build may be readable by others; it holds the player's id.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & 0700);
+    bool ok = WriteAll(fd, bytes);
+    if (::close(fd) != 0) ok = false;
+    return ok;
+}
+
+int RemoveStaleTemporaries(const std::string& path, int min_age_seconds) {
+    const std::string dir = DirOf(path);
+    const auto slash = path.rfind('/');
+    const std::string prefix = "." + (slash == std::string::npos ? path : path.substr(slash + 1)) + ".";
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return 0;
+    const time_t now = ::time(nullptr);
+    int removed = 0;
+    while (dirent* e = ::readdir(d)) {
+        const std::string_view name(e->d_name);
+        // mkostemp's six characters after the prefix, nothing else
+        if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
+        const std::string full = dir + "/" + std::string(name);
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (now - st.st_mtime < min_age_seconds) continue;
+        if (::unlink(full.c_str()) == 0) ++removed;
+    }
+    ::closedir(d);
+    if (removed > 0) Log::Infof("FileIO: removed {} unfinished temporary file(s) beside {}", removed, path);
+    return removed;
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view bytes, int* error_number) {
     if (path.empty() || path.back() == '/') {
         Log::Errorf("FileIO: cannot write \"{}\": not a file path", path);
+        if (error_number) *error_number = EISDIR;
         return false;
     }
     const std::string dir = DirOf(path);
@@ -76,6 +125,7 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes) {
     name.push_back('\0');
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
+        if (error_number) *error_number = errno;
         Log::Errorf("FileIO: cannot write {}: {}", path, ErrnoText(errno));
         return false;
     }
@@ -87,6 +137,7 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes) {
     if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false, err = errno;
     if (!ok) {
         ::unlink(tmp.c_str());
+        if (error_number) *error_number = err;
         Log::Errorf("FileIO: cannot write {}: {}", path, ErrnoText(err));
         return false;
     }

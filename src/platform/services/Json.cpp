@@ -37,23 +37,30 @@ std::string ReasonOf(const std::string& what) {
 
 }  // namespace
 
+std::string JsonSyntaxError::ToString() const {
+    return position ? fmt::format("line {}, column {}: {}", position->line, position->column, reason) : reason;
+}
+
 std::optional<Json> ParseJson(std::string_view text, std::string_view source, JsonSyntaxError* error) {
     JsonSyntaxError local;
     JsonSyntaxError& e = error ? *error : local;
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& x) {
-        // `byte` counts the characters read, so the offending one is at byte - 1.
-        e.position = PositionOf(text, x.byte > 0 ? x.byte - 1 : 0);
-        e.reason = ReasonOf(x.what());
-    } catch (const Json::exception& x) {
-        e.reason = ReasonOf(x.what());
+    if (size_t at = JsonTooDeepAt(text); at != std::string_view::npos) {
+        // Refused before the parser recurses into it: a deep document would overflow the stack.
+        e.position = PositionOf(text, at);
+        e.reason = fmt::format("nested more than {} levels deep", kMaxJsonDepth);
+    } else {
+        try {
+            return Json::parse(text.begin(), text.end());
+        } catch (const Json::parse_error& x) {
+            // `byte` counts the characters read, so the offending one is at byte - 1.
+            e.position = PositionOf(text, x.byte > 0 ? x.byte - 1 : 0);
+            e.reason = ReasonOf(x.what());
+        } catch (const Json::exception& x) {
+            e.reason = ReasonOf(x.what());
+        }
     }
     if (!error) {
-        if (e.position)
-            Log::Errorf("{}: line {}, column {}: {}", source, e.position->line, e.position->column, e.reason);
-        else
-            Log::Errorf("{}: {}", source, e.reason);
+        Log::Errorf("{}: {}", source, e.ToString());
     }
     return std::nullopt;
 }

@@ -1,7 +1,10 @@
 #pragma once
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "platform/engine/JsonNesting.h"
 
 namespace sprout {
 
@@ -20,10 +23,12 @@ TextPosition PositionOf(std::string_view text, size_t offset);
 struct JsonSyntaxError {
     std::optional<TextPosition> position;
     std::string reason;
+    // "line L, column C: <reason>", or the reason alone without a position.
+    std::string ToString() const;
 };
 
-// Parses `text`; on failure logs "<source>: line L, column C: <reason>" (or, with `error`,
-// fills it instead of logging) and gives nullopt.
+// Parses `text`; a document nested deeper than kMaxJsonDepth is invalid. On failure logs "<source>: line L, column C:
+// <reason>" (or, with `error`, fills it instead of logging) and gives nullopt.
 std::optional<Json> ParseJson(std::string_view text, std::string_view source, JsonSyntaxError* error = nullptr);
 
 }  // namespace sprout

@@ -32,6 +32,7 @@ void LoadFromFile(Store& s) {
     s.values.clear();
     s.loaded = true;
     const std::string path = FilePath();
+    if (!path.empty()) RemoveStaleTemporaries(path);  // left by a write that was killed
     auto text = ReadWholeFile(path);
     if (!text) return;
     auto doc = ParseJson(*text, path);

@@ -37,7 +37,7 @@ std::string Printable(std::string_view url) {
 }
 
 bool Refuse(std::string_view url) {
-    Log::Errorf("UrlOpener: refused to open \"{}\": only http and https addresses are opened", Printable(url));
+    Log::Errorf("UrlOpener: refused to open \"{}\": {}", Printable(url), WhyNotOpenable(url));
     return false;
 }
 
@@ -69,16 +69,16 @@ void ScheduleReap() {
 
 }  // namespace
 
-bool IsOpenableUrl(std::string_view url) {
+std::string WhyNotOpenable(std::string_view url) {
     size_t scheme_len = 0;
     if (StartsWithNoCase(url, "https://"))
         scheme_len = 8;
     else if (StartsWithNoCase(url, "http://"))
         scheme_len = 7;
     else
-        return false;
+        return "only http and https addresses are opened";
     for (unsigned char c : url)
-        if (IsBadChar(c)) return false;
+        if (IsBadChar(c)) return "the address holds a space or a control character";
     std::string_view rest = url.substr(scheme_len);
     std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
     if (auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
@@ -86,11 +86,11 @@ bool IsOpenableUrl(std::string_view url) {
     std::string_view port;
     if (!authority.empty() && authority.front() == '[') {
         auto close = authority.find(']');
-        if (close == std::string_view::npos) return false;
+        if (close == std::string_view::npos) return "the address's host has no closing ']'";
         host = authority.substr(1, close - 1);
         std::string_view after = authority.substr(close + 1);
         if (!after.empty()) {
-            if (after.front() != ':') return false;
+            if (after.front() != ':') return "only a port may follow the address's host";
             port = after.substr(1);
         }
     } else {
@@ -98,11 +98,13 @@ bool IsOpenableUrl(std::string_view url) {
         host = authority.substr(0, colon);
         if (colon != std::string_view::npos) port = authority.substr(colon + 1);
     }
-    if (host.empty()) return false;
+    if (host.empty()) return "the address has no host";
     for (char c : port)
-        if (c < '0' || c > '9') return false;
-    return true;
+        if (c < '0' || c > '9') return "the address's port is not a number";
+    return {};
 }
+
+bool IsOpenableUrl(std::string_view url) { return WhyNotOpenable(url).empty(); }
 
 UrlOpener& UrlOpener::Instance() { return *Slot(); }
 

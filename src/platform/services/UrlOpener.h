@@ -9,6 +9,8 @@ namespace sprout {
 // True only for an absolute http:// or https:// URL with a host and no white space or control
 // characters. Everything handed to the desktop opener passes this first.
 bool IsOpenableUrl(std::string_view url);
+// Why IsOpenableUrl refuses `url`, or "" when it does not.
+std::string WhyNotOpenable(std::string_view url);
 
 // Opens web pages in the player's browser. One process-wide instance; the headless default
 // records instead of opening, the app installs the desktop one.

@@ -58,14 +58,19 @@ std::optional<GiftGroup> GiftManager::GetGiftGroup(Gender gender, int age) const
 bool GiftManager::LoadFromFile(const std::string& path, std::vector<std::string>* problems) {
     std::vector<std::string> local;
     std::vector<std::string>& out = problems ? *problems : local;
-    auto text = ReadWholeFile(path);
+    std::string why;
+    auto text = ReadWholeFile(path, &why);
     if (!text) {
-        out.push_back(path + ": cannot be read");
+        out.push_back(path + ": cannot be read: " + why);
         return false;
     }
-    auto json = ParseJson(*text, path);
+    JsonSyntaxError parse_error;
+    auto json = ParseJson(*text, path, &parse_error);
     if (!json) {
-        out.push_back(path + ": is not valid JSON (see the line above)");
+        const std::string where = parse_error.position ? fmt::format("line {}, column {}: ", parse_error.position->line,
+                                                                     parse_error.position->column)
+                                                       : "";
+        out.push_back(fmt::format("{}: {}not valid JSON: {}", path, where, parse_error.reason));
         return false;
     }
     return LoadFromJson(*json, path, &out);

@@ -18,6 +18,31 @@ namespace sprout {
 
 Ref<GlobalSystemsManager> GlobalSystemsManager::globalSystemsManager;
 
+namespace {
+
+// What the player is told when progress could not be saved: what happened, in their words.
+std::string SaveFailureText() {
+    switch (SaveDataManager::LastWriteFailure()) {
+        case SaveFailure::NoSpace:
+            return Translate("save_failed_body",
+                             "Your progress could not be saved. Please check the free space on your device and try "
+                             "again.");
+        case SaveFailure::ReadOnly:
+            return Translate("save_failed_read_only",
+                             "Your progress could not be saved: the game's folder cannot be written to.");
+        case SaveFailure::NoFolder:
+            return Translate("save_failed_no_folder",
+                             "Your progress could not be saved: the game's folder is missing or is not a folder.");
+        case SaveFailure::CannotEncrypt:
+            return Translate("save_failed_settings",
+                             "Your progress could not be saved: the game's save settings are not valid.");
+        default:
+            return Translate("save_failed_other", "Your progress could not be saved. Please try again.");
+    }
+}
+
+}  // namespace
+
 GlobalSystemsManager::GlobalSystemsManager() = default;
 
 GlobalSystemsManager::~GlobalSystemsManager() = default;
@@ -32,10 +57,7 @@ void GlobalSystemsManager::Awake() {
     Ref<GlobalSystemsManager> self = this;
     SaveDataManager::SetWriteFailureHandler([self] {
         if (GlobalSystemsManager* g = self.get())
-            g->DisplayError(Translate("save_failed_title", "Could not save"),
-                            Translate("save_failed_body",
-                                      "Your progress could not be saved. Please check the free space on your "
-                                      "device and try again."));
+            g->DisplayError(Translate("save_failed_title", "Could not save"), SaveFailureText());
     });
     PlaceablesDataSet::defaults_setup = {};
     system_start_time = FormatStartTime(UtcClock::Now());

@@ -63,19 +63,20 @@ SpriteRenderer* AddSprite(Object* o, const std::string& art, glm::vec2 size, glm
     return r;
 }
 
-std::shared_ptr<const AnimatorController> LoadController(std::string_view name) {
+std::shared_ptr<const AnimatorController> LoadController(std::string_view name, std::string* error) {
     auto& cache = Controllers();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     const std::string path = Paths::ContentDir() + "/ui/" + std::string(name) + ".json";
-    auto text = ReadWholeFile(path);
-    if (!text) {
-        Log::Errorf("{}: cannot read the animator controller", path);
-        return nullptr;
-    }
-    std::string error;
-    auto controller = AnimatorController::FromJsonText(*text, path, &error);
+    std::string why;
+    auto text = ReadWholeFile(path, &why);
+    std::shared_ptr<AnimatorController> controller;
+    if (!text)
+        why = fmt::format("{}: cannot read the animator controller: {}", path, why);
+    else
+        controller = AnimatorController::FromJsonText(*text, path, &why);
     if (!controller) {
-        Log::Error(error);
+        Log::Error(why);
+        if (error) *error = why;
         return nullptr;
     }
     std::shared_ptr<const AnimatorController> shared = std::move(controller);

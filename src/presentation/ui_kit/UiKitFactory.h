@@ -47,7 +47,8 @@ inline constexpr const char* kSecondaryButtonStyle = "secondary";
 
 // A named controller from content/ui/<name>.json, read once and shared; null with a log line
 // naming the file when it is missing or broken.
-std::shared_ptr<const AnimatorController> LoadController(std::string_view name);
+// `error`, when given, receives the reason it could not be read (file, path, reason).
+std::shared_ptr<const AnimatorController> LoadController(std::string_view name, std::string* error = nullptr);
 void ClearCaches();
 
 // The object's RectTransform, added when it has none yet.
