@@ -8,6 +8,7 @@
 #include "level/LevelScene.h"
 #include "level/content/ContentLoader.h"
 #include "platform/driver/HeadlessDriver.h"
+#include "platform/driver/LayoutCheckCommand.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/UiDescription.h"
@@ -63,6 +64,7 @@ void RegisterGame(Engine& engine, HeadlessDriver* driver) {
     if (driver) RegisterSaveCommands(*driver);
     if (driver) RegisterAdsDriverCommands(*driver);
     if (driver) RegisterAnalyticsDriverCommands(*driver);
+    if (driver) RegisterLayoutCheckCommand(*driver);
 }
 
 bool CheckContent(std::string* report) {

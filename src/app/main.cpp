@@ -29,6 +29,7 @@ namespace {
 
 struct Options {
     bool headless = false;
+    bool render = false;  // headless run drawn by the SDL back end, for the `screenshot` command
     bool quiet = false;
     std::string commands;    // file of driver commands; empty = stdin
     std::string save;        // start from this save file (encrypted or plain JSON)
@@ -39,7 +40,7 @@ struct Options {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: sprout [--headless [--commands FILE]] [--data-dir DIR] [--content-dir DIR]\n"
+                 "usage: sprout [--headless [--render] [--commands FILE]] [--data-dir DIR] [--content-dir DIR]\n"
                  "              [--settings FILE] [--save FILE] [--lang xx] [--seed N] [--quiet] [--size WxH]\n"
                  "              [--screenshot FILE --frames N]\n");
 }
@@ -55,6 +56,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         std::string v;
         if (a[i] == "--headless")
             o.headless = true;
+        else if (a[i] == "--render")
+            o.render = true;
         else if (a[i] == "--quiet")
             o.quiet = true;
         else if (a[i] == "--commands" && value(o.commands))
@@ -88,10 +91,37 @@ bool ParseArgs(int argc, char** argv, Options& o) {
 }
 
 int RunHeadless(Engine& engine, const Options& o) {
-    NullRenderer renderer;
-    renderer.Install(engine);
+    NullRenderer null_renderer;
+    SdlRenderer sdl_renderer;
+    Renderer* renderer = &null_renderer;
+    if (o.render) {
+        // Drawn for real (SDL_VIDEODRIVER=offscreen needs no display), so scripted runs can
+        // take screenshots of any screen.
+        std::string error;
+        SdlWindowOptions wo;
+        wo.width = o.width;
+        wo.height = o.height;
+        if (!sdl_renderer.Open(wo, error)) {
+            std::fprintf(stderr, "cannot open the game window: %s\n", error.c_str());
+            return 1;
+        }
+        renderer = &sdl_renderer;
+    }
+    renderer->Install(engine);
     EventSystem events(engine);
     HeadlessDriver driver(engine);
+    driver.RegisterCommand("screenshot", "screenshot <file.png>  -- the current frame as PNG (with --render)",
+                           [renderer](const HeadlessDriver::Args& args, std::string& error) -> HeadlessDriver::Json {
+                               if (args.size() != 1) {
+                                   error = "expected one file name";
+                                   return {};
+                               }
+                               if (!renderer->SavePng(args[0])) {
+                                   error = std::string("the ") + renderer->Name() + " renderer saved no picture";
+                                   return {};
+                               }
+                               return {{"path", args[0]}};
+                           });
     RegisterGame(engine, &driver);
     engine.LoadScene(kFirstScene);
     if (o.commands.empty()) {

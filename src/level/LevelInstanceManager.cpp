@@ -232,6 +232,7 @@ void LevelInstanceManager::RemapReferences(const CloneMap& map) {
     mother_virtual_camera = map.Map(mother_virtual_camera.get());
     police_virtual_camera = map.Map(police_virtual_camera.get());
     police_point_virtual_camera = map.Map(police_point_virtual_camera.get());
+    question_virtual_camera = map.Map(question_virtual_camera.get());
     choices_data = map.Map(choices_data.get());
     next_level_section = map.Map(next_level_section.get());
     activate_level_events = map.Map(activate_level_events.get());

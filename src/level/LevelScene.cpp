@@ -26,11 +26,14 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/LayoutCheck.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "presentation/characters/CharacterFraming.h"
 #include "presentation/characters/CharacterRigBuilder.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
@@ -55,8 +58,9 @@ constexpr int kLevelCanvasOrder = 0;
 constexpr int kCurtainCanvasOrder = 500;  // over the level's own UI, under the global canvas
 constexpr int kBackdropOrder = -100;
 constexpr int kPropOrder = -10;
-constexpr float kPropSize = 1.5f;             // world units of a 512 x 512 item picture
-constexpr glm::vec2 kStageSize{6.4f, 11.4f};  // a 1080 x 1920 backdrop, a little over the view
+constexpr float kPropSize = 1.5f;                                    // world units of a 512 x 512 item picture
+constexpr glm::vec2 kStageSize{LevelScene::kSectionSpacing, 11.4f};  // a 1080 x 1920 backdrop, a little over the view
+constexpr float kAnswerTextInset = 56.f;                             // canvas units each side of an answer's text
 
 struct ContentSlot {
     std::shared_ptr<const LevelContent> content;
@@ -129,21 +133,29 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
     auto* layout = layout_holder->AddComponent<Animator>();
     layout->controller = LayoutController();
 
+    // The card sits on the banner area; its height follows its content (ChoicesWidget::LayOutCard).
     Object* panel = Object::Create("Panel", root);
     RectTransform* panel_rt = RectOf(panel);
     panel_rt->SetAnchors({0.f, 0.f}, {1.f, 0.f});
     panel_rt->pivot = {0.5f, 0.f};
-    panel_rt->anchored_position = {0.f, 190.f};
-    panel_rt->size_delta = {-50.f, 900.f};
+    panel_rt->anchored_position = {0.f, 180.f};
+    panel_rt->size_delta = {-50.f, 700.f};
     AddImage(panel, "", kPanel, true);
 
-    Label* question = UiKitFactory::MakeLabel(panel, "QuestionText", "", 54.f, kPlum);
+    Label* question = UiKitFactory::MakeLabel(panel, "QuestionText", "", 52.f, kPlum);
     question->bold = true;
-    question->GetComponent<RectTransform>()->SetOffsets(40.f, 650.f, 40.f, 25.f);
+    RectTransform* question_rt = question->GetComponent<RectTransform>();
+    question_rt->SetAnchors({0.f, 1.f}, {1.f, 1.f});
+    question_rt->pivot = {0.5f, 1.f};
+    question_rt->anchored_position = {0.f, -ChoicesWidget::kCardPadding};
+    question_rt->size_delta = {-60.f, 150.f};
 
     Object* answers = Object::Create("Answers", panel);
-    RectOf(answers)->Stretch();
-    RectOf(answers)->SetOffsets(20.f, 20.f, 20.f, 260.f);
+    RectTransform* answers_rt = RectOf(answers);
+    answers_rt->SetAnchors({0.f, 0.f}, {1.f, 0.f});
+    answers_rt->pivot = {0.5f, 0.f};
+    answers_rt->anchored_position = {0.f, ChoicesWidget::kCardPadding};
+    answers_rt->size_delta = {-40.f, 450.f};
 
     auto* widget = root->AddComponent<ChoicesWidget>();
     widget->my_animator = animator;
@@ -151,6 +163,9 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
     widget->panel = panel;
     widget->choices_holder = answers;
     widget->question_text = question;
+    widget->panel_rect = panel_rt;
+    widget->question_rect = question_rt;
+    widget->answers_rect = answers_rt;
 
     auto green = ButtonUIDefinition::Load(UiKitFactory::kButtonStyle);
     auto premium = ButtonUIDefinition::Load(UiKitFactory::kPremiumButtonStyle);
@@ -159,7 +174,7 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
     for (int i = 0; i < 4; ++i) {
         UiKitFactory::ButtonSpec spec;
         spec.name = "Answer" + std::to_string(i);
-        spec.size = {470.f, 290.f};
+        spec.size = {470.f, 200.f};
         spec.font_size = 44.f;
         auto* button = UiKitFactory::MakeButton<ChoiceButton>(answers, spec);
         button->choices_widget = widget;
@@ -168,9 +183,11 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
         Object* shine = Object::Create("Shine", o);
         RectOf(shine)->Stretch();
         AddImage(shine, "", glm::vec4(1.f, 1.f, 1.f, 0.18f));
-        Object* icon = UiObject("VideoIcon", o, {1.f, 1.f}, {-40.f, -40.f}, {80.f, 80.f});
+        // The premium marks sit on the top-right corner, outside the text's padded box.
+        if (Label* caption = o->GetComponentInChildren<Label>(true)) caption->padding = {kAnswerTextInset, 8.f};
+        Object* icon = UiObject("VideoIcon", o, {1.f, 1.f}, {-22.f, -18.f}, {68.f, 68.f});
         AddImage(icon, "ui/video.svg", glm::vec4(1.f));
-        Object* sparkle = UiObject("Sparkle", o, {1.f, 1.f}, {-90.f, -20.f}, {50.f, 50.f});
+        Object* sparkle = UiObject("Sparkle", o, {1.f, 1.f}, {-70.f, -6.f}, {40.f, 40.f});
         AddImage(sparkle, "ui/sparkle.svg", glm::vec4(1.f));
         auto* pulse = o->AddComponent<Animator>();
         pulse->controller = PulseController();
@@ -193,19 +210,20 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
     auto target = [&](std::vector<Ref<RectTransform>>& list, const std::string& name, glm::vec2 pos, glm::vec2 size) {
         list.push_back(RectOf(UiObject(name, layouts, {0.5f, 0.5f}, pos, size)));
     };
-    const glm::vec2 quad{470.f, 290.f};
-    target(widget->normal_positions, "Four0", {-245.f, 155.f}, quad);
-    target(widget->normal_positions, "Four1", {245.f, 155.f}, quad);
-    target(widget->normal_positions, "Four2", {-245.f, -155.f}, quad);
-    target(widget->normal_positions, "Four3", {245.f, -155.f}, quad);
-    const glm::vec2 row3{960.f, 190.f};
-    target(widget->three_choices_positions, "Three0", {0.f, 205.f}, row3);
+    // Centred on the answers block, which LayOutCard sizes to the rows used.
+    const glm::vec2 quad{475.f, 170.f};
+    target(widget->normal_positions, "Four0", {-243.f, 93.f}, quad);
+    target(widget->normal_positions, "Four1", {243.f, 93.f}, quad);
+    target(widget->normal_positions, "Four2", {-243.f, -93.f}, quad);
+    target(widget->normal_positions, "Four3", {243.f, -93.f}, quad);
+    const glm::vec2 row3{980.f, 130.f};
+    target(widget->three_choices_positions, "Three0", {0.f, 146.f}, row3);
     target(widget->three_choices_positions, "Three1", {0.f, 0.f}, row3);
-    target(widget->three_choices_positions, "Three2", {0.f, -205.f}, row3);
-    const glm::vec2 row2{960.f, 280.f};
-    target(widget->vertical_combined_positions, "Two0", {0.f, 150.f}, row2);
-    target(widget->vertical_combined_positions, "Two1", {0.f, -150.f}, row2);
-    const glm::vec2 half{470.f, 600.f};
+    target(widget->three_choices_positions, "Three2", {0.f, -146.f}, row3);
+    const glm::vec2 row2{980.f, 140.f};
+    target(widget->vertical_combined_positions, "Two0", {0.f, 78.f}, row2);
+    target(widget->vertical_combined_positions, "Two1", {0.f, -78.f}, row2);
+    const glm::vec2 half{475.f, 300.f};
     target(widget->horizontal_combined_positions, "Side0", {-245.f, 0.f}, half);
     target(widget->horizontal_combined_positions, "Side1", {245.f, 0.f}, half);
 
@@ -214,15 +232,17 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
 }
 
 void BuildProgress(Object* canvas, AssetsManager& assets) {
-    Object* root = UiObject("Progress", canvas, {0.5f, 1.f}, {0.f, -430.f}, {760.f, 100.f});
+    // Between the home button and the coins, so the view under the meters stays free for the
+    // characters.
+    Object* root = UiObject("Progress", canvas, {0.5f, 1.f}, {-65.f, -310.f}, {540.f, 90.f});
     AddImage(root, "", kPanel);
     auto* progress = root->AddComponent<InternalLevelProgressionWidget>();
-    Label* age = UiKitFactory::MakeLabel(root, "AgeText", "", 48.f, kPlum);
+    Label* age = UiKitFactory::MakeLabel(root, "AgeText", "", 44.f, kPlum);
     age->bold = true;
-    age->GetComponent<RectTransform>()->Place({0.f, 0.5f}, {110.f, 0.f}, {220.f, 90.f});
+    age->GetComponent<RectTransform>()->Place({0.f, 0.5f}, {100.f, 0.f}, {190.f, 84.f});
     // The line's own scale is small; this holder brings it to a readable size on the canvas.
-    Object* holder = UiObject("Holder", root, {0.5f, 0.5f}, {110.f, 0.f}, {10.f, 10.f});
-    holder->transform.local_scale = {2.f, 2.f, 1.f};
+    Object* holder = UiObject("Holder", root, {0.5f, 0.5f}, {95.f, 0.f}, {10.f, 10.f});
+    holder->transform.local_scale = {1.2f, 1.2f, 1.f};
     Object* line = UiObject("Line", holder, {0.5f, 0.5f}, {0.f, 0.f}, {320.f, 60.f});
     progress->progress_line = AddImage(line, "", kShadow);
     Object* fill = Object::Create("Fill", line);
@@ -314,12 +334,13 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
     section->transition_time_between_level_instances = def.transition_time_between_level_instances;
     section->my_level_complete_manager = s.complete;
 
-    // Backdrop, centred on the section's main view.
-    glm::vec2 view{0.f, 1.5f};
+    // Backdrop, level with the section's main view. The sets stand side by side, so a camera
+    // move from one section to the next pans across scenery.
+    float view_y = LevelScene::kStageCentreY;
     if (def.default_virtual_camera >= 0 && def.default_virtual_camera < static_cast<int>(def.cameras.size()))
-        view = glm::vec2(def.cameras[def.default_virtual_camera].position);
+        view_y = def.cameras[def.default_virtual_camera].position.y;
     Object* stage = Object::Create("Stage", root);
-    stage->transform.local_position = {view.x, view.y, 0.f};
+    stage->transform.local_position = {0.f, view_y, 0.f};
     AddSprite(stage, def.stage, kStageSize, {0.5f, 0.5f}, kBackdropOrder);
 
     // Staging comes first so the props and widgets can register with it.
@@ -351,6 +372,7 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
     }
     section->default_virtual_camera = Camera(runner->cameras, def.default_virtual_camera);
     section->mother_virtual_camera = Camera(runner->cameras, def.mother_virtual_camera);
+    section->question_virtual_camera = Camera(runner->cameras, def.question_virtual_camera);
     section->police_virtual_camera = Camera(runner->cameras, def.police_virtual_camera);
     section->police_point_virtual_camera = Camera(runner->cameras, def.police_point_virtual_camera);
 
@@ -460,6 +482,25 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
     return section;
 }
 
+// While the question card is open the active section's child, and the mother when she is on
+// stage, must be in view beside it.
+void KeptInViewWhileAsking(std::vector<KeptInView>& out) {
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    ChoicesWidget* panel = assets ? assets->choices_widget.get() : nullptr;
+    GameManager* game = assets ? assets->game_manager.get() : nullptr;
+    LevelInstanceManager* section = game ? game->level_instance_manager.get() : nullptr;
+    Animator* animator = panel ? panel->my_animator.get() : nullptr;
+    if (!section || !animator || animator->CurrentState() != "open") return;
+    const CameraView view = CameraView::Current();
+    if (CharacterWidget* child = section->main_character.get())
+        if (auto box = ChildFaceAndUpperBody(*child)) out.push_back({"child", OnCanvas(*box, view)});
+    if (MotherWidget* mother = section->mother_widget.get())
+        if (auto box = MotherFaceAndUpperBody(*mother)) {
+            const Rect r = OnCanvas(*box, view);
+            if (MostlyInView(r)) out.push_back({"mother", r});
+        }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- content
@@ -496,6 +537,11 @@ int32_t LevelScene::LevelIndexOfScene(const std::string& name) {
 
 void LevelScene::Register(Engine& engine) {
     engine.RegisterScene("level_{N}", &LevelScene::Build);
+    static const bool regions_added = [] {
+        LayoutCheck::AddRegionSource(&KeptInViewWhileAsking);
+        return true;
+    }();
+    (void)regions_added;
     // The ads controller sits below the level and asks for the level number through this.
     AdsManager::level_number_source = [] {
         AssetsManager* assets = AssetsManager::MyAssets.get();

@@ -27,7 +27,9 @@ struct LevelContent;
 //   CurtainCanvas / LoadingScreen
 class LevelScene {
   public:
-    static constexpr float kSectionSpacing = 40.f;  // world units between the sections' stages
+    // World units between the sections' stages: the width of a backdrop, so the sets join.
+    static constexpr float kSectionSpacing = 6.4f;
+    static constexpr float kStageCentreY = 1.5f;
 
     // Registers the builder for every "level_N".
     static void Register(Engine& engine);

@@ -460,8 +460,9 @@ LevelDefinition LevelDefinition::Parse(const Json& root, const QuestionTable& qu
         r.CheckKeys(j, w,
                     {"level_index", "question_ids", "activate_status_widget", "activate_home_button",
                      "transition_time_between_level_instances", "stage", "cameras", "default_virtual_camera",
-                     "mother_virtual_camera", "police_virtual_camera", "police_point_virtual_camera", "main_character",
-                     "mother_widget", "objects", "affect_save_data_widgets", "choices_data", "activate_level_events"});
+                     "mother_virtual_camera", "question_virtual_camera", "police_virtual_camera",
+                     "police_point_virtual_camera", "main_character", "mother_widget", "objects",
+                     "affect_save_data_widgets", "choices_data", "activate_level_events"});
         if (r.ReadInt(j, "level_index", w, sec.level_index, true) && sec.level_index != level.level_index)
             r.Error(R::Key(w, "level_index"), fmt::format("section level_index {} differs from the level's {}; every "
                                                           "section of a level has the level's index",
@@ -496,6 +497,7 @@ LevelDefinition LevelDefinition::Parse(const Json& root, const QuestionTable& qu
         }
         ReadCameraIndex(r, j, "default_virtual_camera", w, sec.default_virtual_camera, true, sec.cameras.size());
         ReadCameraIndex(r, j, "mother_virtual_camera", w, sec.mother_virtual_camera, true, sec.cameras.size());
+        ReadCameraIndex(r, j, "question_virtual_camera", w, sec.question_virtual_camera, false, sec.cameras.size());
         ReadCameraIndex(r, j, "police_virtual_camera", w, sec.police_virtual_camera, false, sec.cameras.size());
         ReadCameraIndex(r, j, "police_point_virtual_camera", w, sec.police_point_virtual_camera, false,
                         sec.cameras.size());

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/engine/Component.h"
+
+namespace sprout {
+
+// Tells the layout check what an element is for. An overlay (a window's dimmed backdrop, the
+// loading curtain, a full-screen ad) is meant to cover what lies under it: while one covers
+// the canvas, only what is drawn over it is the screen being checked. The banner marks the
+// area no control may sit under.
+class LayoutMark final : public Behaviour<LayoutMark> {
+  public:
+    enum class Role { Overlay, Banner };
+    Role role = Role::Overlay;
+};
+
+}  // namespace sprout
