@@ -56,6 +56,12 @@ const LayoutMark* MarkOf(const Object* o) {
     return m && m->enabled() ? m : nullptr;
 }
 
+bool InDecoration(const Object* o) {
+    for (; o; o = o->parent())
+        if (const LayoutMark* m = MarkOf(o); m && m->role == LayoutMark::Role::Decoration) return true;
+    return false;
+}
+
 bool Interactive(const Object* o) {
     for (auto& c : o->Components())
         if (c->enabled() && dynamic_cast<const PointerHandler*>(c.get())) return true;
@@ -116,7 +122,7 @@ std::vector<LayoutProblem> LayoutCheck::Run(const Engine& engine) {
         if (items[i].kind == DrawItem::Kind::Sprite) continue;
         const Object* o = items[i].component->gameObject();
         const LayoutMark* mark = MarkOf(o);
-        if (!mark) continue;
+        if (!mark || mark->role == LayoutMark::Role::Decoration) continue;
         if (mark->role == LayoutMark::Role::Banner)
             banners.push_back(items[i].rect);
         else if (Area(Intersection(items[i].rect, canvas)) >= kOverlayCanvasShare * Area(canvas))
@@ -129,7 +135,8 @@ std::vector<LayoutProblem> LayoutCheck::Run(const Engine& engine) {
         const DrawItem& d = items[i];
         if (d.kind == DrawItem::Kind::Sprite) continue;
         const Object* o = d.component->gameObject();
-        if (MarkOf(o)) continue;  // overlays and the banner are meant to cover
+        if (MarkOf(o) || InDecoration(o)) continue;        // overlays, the banner and decorations may cover
+        if (!o->GetComponentInParent<Canvas>()) continue;  // texts floating in the world are not UI
         if (Area(d.rect) <= 0.f) continue;
         Element e;
         e.object = o;
