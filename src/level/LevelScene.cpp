@@ -187,7 +187,7 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
         if (Label* caption = o->GetComponentInChildren<Label>(true)) caption->padding = {kAnswerTextInset, 8.f};
         Object* icon = UiObject("VideoIcon", o, {1.f, 1.f}, {-22.f, -18.f}, {68.f, 68.f});
         AddImage(icon, "ui/video.svg", glm::vec4(1.f));
-        Object* sparkle = UiObject("Sparkle", o, {1.f, 1.f}, {-70.f, -6.f}, {40.f, 40.f});
+        Object* sparkle = UiObject("Sparkle", o, {1.f, 1.f}, {-12.f, -4.f}, {34.f, 34.f});
         AddImage(sparkle, "ui/sparkle.svg", glm::vec4(1.f));
         auto* pulse = o->AddComponent<Animator>();
         pulse->controller = PulseController();
