@@ -60,7 +60,7 @@ constexpr int kBackdropOrder = -100;
 constexpr int kPropOrder = -10;
 constexpr float kPropSize = 1.5f;                                    // world units of a 512 x 512 item picture
 constexpr glm::vec2 kStageSize{LevelScene::kSectionSpacing, 11.4f};  // a 1080 x 1920 backdrop, a little over the view
-constexpr float kAnswerTextInset = 56.f;                             // canvas units each side of an answer's text
+constexpr float kAnswerTextInset = 72.f;                             // canvas units each side of an answer's text
 
 struct ContentSlot {
     std::shared_ptr<const LevelContent> content;

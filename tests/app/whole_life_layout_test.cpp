@@ -1,11 +1,12 @@
-// The first year played through the headless driver as a careful player, from the boot through
-// every question, the birthday, the gift and the arrival home; on every screen along the way the
-// layout check must find nothing (the child in view beside every question, nothing overlapping,
-// every text fitting).
+// A whole life played through the headless driver as a careful player: from the boot through
+// every question of every age, each birthday, rating prompt and gift, the room between the
+// levels, to the eighteenth birthday. On every screen along the way the layout check must find
+// nothing (the child in view beside every question, nothing overlapping, every text fitting).
 #include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "GameDriverHarness.h"
@@ -43,12 +44,12 @@ class WholeLifeLayout : public GameDriverHarness {
     }
 };
 
-TEST_F(WholeLifeLayout, EveryScreenOfTheFirstYearLaysOutWithoutAProblem) {
+TEST_F(WholeLifeLayout, EveryScreenFromBirthToEighteenLaysOutWithoutAProblem) {
     std::map<std::string, std::string> problems;  // one line per distinct problem, with where it was seen
     int birthdays = 0;
     std::string last_question;
-    bool home = false;
-    for (int step = 0; step < 4000 && !home; ++step) {
+    std::set<std::string> levels;
+    for (int step = 0; step < 60000 && birthdays < 19; ++step) {
         const std::string scene = Run("scene")["active"].get<std::string>();
         const Json ui = Run("ui");
         const Json check = Run("layout_check");
@@ -69,8 +70,9 @@ TEST_F(WholeLifeLayout, EveryScreenOfTheFirstYearLaysOutWithoutAProblem) {
             continue;
         }
         bool tapped = false;
-        for (const char* suffix : {"AdOverlay/Screen/CloseButton", "LevelComplete/Panel/NextButton",
-                                   "RateUs/Window/Panel/NoButton", "Choice1Button", "CollectButton"}) {
+        for (const char* suffix :
+             {"AdOverlay/Screen/CloseButton", "LevelComplete/Panel/NextButton", "RateUs/Window/Panel/NoButton",
+              "Multiple/Choice1Button", "Single/NoThanksButton", "HomeScreen/PlayButton"}) {
             // A tap can be refused while a curtain or a window is still moving in; try again later.
             if (auto p = Ready(ui, suffix); p && Run("tap " + *p)["ok"].get<bool>()) {
                 if (std::string(suffix).ends_with("NextButton")) ++birthdays;
@@ -78,13 +80,20 @@ TEST_F(WholeLifeLayout, EveryScreenOfTheFirstYearLaysOutWithoutAProblem) {
                 break;
             }
         }
-        home = scene == "baby_room" && Ready(ui, "HomeScreen/PlayButton").has_value();
+        if (scene.starts_with("level_")) levels.insert(scene);
         ASSERT_FALSE(Ready(ui, "ContinueOffer/Window/Panel/NoThanksButton"))
             << "a careful player failed at \"" << question << "\" in " << scene;
-        Run(tapped ? "step 0.1" : "step 0.25");
+        // After a tap the player waits a moment for the screen to answer.
+        Run(tapped ? "step 1" : "step 0.25");
     }
-    EXPECT_EQ(birthdays, 1);
-    EXPECT_TRUE(home) << "the first year was not played through to the room";
+    if (birthdays < 19) {
+        std::string shown;
+        for (const Json& e : Run("ui")["ui"])
+            if (e.contains("interactable") || e.contains("text")) shown += "\n  " + e.dump();
+        ADD_FAILURE() << "stuck in " << Run("scene").dump() << " with" << shown;
+    }
+    EXPECT_EQ(birthdays, 19) << "the whole life was not played through";
+    EXPECT_EQ(levels.size(), 19u);
     for (const auto& [what, where] : problems) ADD_FAILURE() << what << "\n    " << where;
 }
 
