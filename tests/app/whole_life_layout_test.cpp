@@ -88,7 +88,8 @@ TEST_F(WholeLifeLayout, EveryScreenFromBirthToEighteenLaysOutWithoutAProblem) {
     }
     if (birthdays < 19) {
         std::string shown;
-        for (const Json& e : Run("ui")["ui"])
+        const Json ui = Run("ui");
+        for (const Json& e : ui["ui"])
             if (e.contains("interactable") || e.contains("text")) shown += "\n  " + e.dump();
         ADD_FAILURE() << "stuck in " << Run("scene").dump() << " with" << shown;
     }

@@ -152,6 +152,10 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, float base_px, glm
     return out;
 }
 
+namespace {
+constexpr float kOneLineShrink = 0.85f;
+}  // namespace
+
 FittedText FitLabel(const Label& label, glm::vec2 box_px, float scale, TextMetrics& metrics) {
     FittedText out;
     const glm::vec2 pad = label.fit_to_box ? label.padding * scale : glm::vec2(0.f);
@@ -187,24 +191,22 @@ FittedText FitLabel(const Label& label, glm::vec2 box_px, float scale, TextMetri
         memo = {label.text, out.inner, base, least, label.wrap, px, wrapped};
         out.px = px;
     };
-    for (int px = top; px >= bottom; px = next(px)) {
-        TextLayoutResult r = layout(px, false);
-        if (inside(r)) {
-            remember(px, false);
+    // The largest size from `from` down to `to` that fits, laid out wrapped or on one line.
+    auto search = [&](int from, int to, bool wrapped) {
+        for (int px = from; px >= to; px = next(px)) {
+            TextLayoutResult r = layout(px, wrapped);
+            if (!inside(r)) continue;
+            remember(px, wrapped);
             out.layout = std::move(r);
-            return out;
+            return true;
         }
-    }
-    if (label.wrap) {
-        for (int px = top; px >= bottom; px = next(px)) {
-            TextLayoutResult r = layout(px, true);
-            if (inside(r)) {
-                remember(px, true);
-                out.layout = std::move(r);
-                return out;
-            }
-        }
-    }
+        return false;
+    };
+    // One line first, shrinking a little (a short text that just misses stays on one line), then
+    // wrapped down to the minimum; a label that does not wrap shrinks on one line instead.
+    const int one_line_floor = std::max(bottom, static_cast<int>(std::lround(top * kOneLineShrink)));
+    if (search(top, one_line_floor, false)) return out;
+    if (label.wrap ? search(top, bottom, true) : search(one_line_floor, bottom, false)) return out;
     remember(bottom, label.wrap);
     out.layout = layout(bottom, label.wrap);
     out.fits = false;

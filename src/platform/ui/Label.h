@@ -20,8 +20,8 @@ struct TextAlignment {
 
 // A text label drawn inside its RectTransform, word-wrapped, with the rich-text tags of
 // ParseRichText when rich_text is on. With fit_to_box (the default) a text too long for its box
-// first shrinks on one line down to the minimum size, then wraps at the largest size that fits;
-// the box is the rect less `padding` on each side.
+// shrinks to fit, down to the minimum size: a little on one line first, then wrapped at the
+// largest size that fits (FitLabel); the box is the rect less `padding` on each side.
 class Label final : public Behaviour<Label>, public Graphic {
   public:
     std::string text;
