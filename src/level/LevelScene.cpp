@@ -58,9 +58,10 @@ constexpr int kLevelCanvasOrder = 0;
 constexpr int kCurtainCanvasOrder = 500;  // over the level's own UI, under the global canvas
 constexpr int kBackdropOrder = -100;
 constexpr int kPropOrder = -10;
-constexpr float kPropSize = 1.5f;                                    // world units of a 512 x 512 item picture
-constexpr glm::vec2 kStageSize{LevelScene::kSectionSpacing, 11.4f};  // a 1080 x 1920 backdrop, a little over the view
-constexpr float kAnswerTextInset = 72.f;                             // canvas units each side of an answer's text
+constexpr float kPropSize = 1.5f;  // world units of a 512 x 512 item picture
+constexpr glm::vec2 kStageSize{LevelScene::kSectionSpacing,
+                               LevelScene::kStageHeight};  // a 1080 x 1920 backdrop, a little over the view
+constexpr float kAnswerTextInset = 72.f;                   // canvas units each side of an answer's text
 
 struct ContentSlot {
     std::shared_ptr<const LevelContent> content;
@@ -334,13 +335,10 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
     section->transition_time_between_level_instances = def.transition_time_between_level_instances;
     section->my_level_complete_manager = s.complete;
 
-    // Backdrop, level with the section's main view. The sets stand side by side, so a camera
+    // Backdrop, its floor under the characters' feet. The sets stand side by side, so a camera
     // move from one section to the next pans across scenery.
-    float view_y = LevelScene::kStageCentreY;
-    if (def.default_virtual_camera >= 0 && def.default_virtual_camera < static_cast<int>(def.cameras.size()))
-        view_y = def.cameras[def.default_virtual_camera].position.y;
     Object* stage = Object::Create("Stage", root);
-    stage->transform.local_position = {0.f, view_y, 0.f};
+    stage->transform.local_position = {0.f, LevelScene::kStageCentreY, 0.f};
     AddSprite(stage, def.stage, kStageSize, {0.5f, 0.5f}, kBackdropOrder);
 
     // Staging comes first so the props and widgets can register with it.
