@@ -3,6 +3,7 @@
 #include "app/BootScene.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/catalogue/PlaceablesDataSetLoader.h"
+#include "home/HomeLayout.h"
 #include "home/HomeScene.h"
 #include "home/gifts/GiftSelectionScene.h"
 #include "level/LevelScene.h"
@@ -74,6 +75,8 @@ bool CheckContent(std::string* report) {
     if (!PlaceablesDataSetLoader::LoadDecorations(&error)) problems += error + "\n";
     error.clear();
     if (!PlaceablesDataSetLoader::LoadSkins(&error)) problems += error + "\n";
+    error.clear();
+    if (!HomeLayout::LoadShipped(&error)) problems += error + "\n";
     std::vector<std::string> gift_problems;
     GiftManager gifts;
     if (!gifts.LoadFromFile(Paths::ContentDir() + "/" + GiftManager::kContentFile, &gift_problems))

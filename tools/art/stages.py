@@ -134,6 +134,19 @@ def backdrops():
     return files
 
 
+def room_floor():
+    """The room's floor continued below the room picture (1080 x 720), so close-ups of the
+    furniture can look low without seeing past the room."""
+    parts = [rect(-10, -10, 1100, 740, '#d9a878', outline=False)]
+    for k, y in enumerate(range(90, 720, 120)):
+        parts.append(line(0, y, 1080, y, '#c08e60'))
+    for k, top in enumerate(range(-30, 720, 120)):
+        for x in range(300 if k % 2 == 0 else 120, 1080, 360):
+            parts.append(line(x, max(0, top + 8), x, top + 112, '#c08e60'))
+    body = group('baby_room_floor', *parts)
+    return '<svg xmlns="http://www.w3.org/2000/svg" width="1080" height="720" viewBox="0 0 1080 720">\n' + body + '\n</svg>\n'
+
+
 DESCRIPTIONS = {
     "classroom": "Classroom stage: chalkboard, alphabet cards, a clock, three desks, wooden floor.",
     "car": "Car from the back seat: two side windows with houses and trees going by, the seat in front.",
@@ -183,6 +196,7 @@ CANDLE = """<g id="candle">
 
 def all_files():
     files = {f"backgrounds/{name}.svg": (text, DESCRIPTIONS[name]) for name, text in backdrops().items()}
+    files["backgrounds/baby_room_floor.svg"] = (room_floor(), "The room's wooden floor continued below the room picture (1080 x 720), for low close-ups.")
     files["props/cake.svg"] = ('<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" viewBox="0 0 512 512">\n'
                                + CAKE + "\n</svg>\n", "A birthday cake without candles; the staging puts one candle prop on it per year.")
     files["props/party_table.svg"] = (PARTY_TABLE, "A small party table with a mint cloth and a coral trim; the cake stands on it.")
