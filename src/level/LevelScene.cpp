@@ -322,8 +322,8 @@ VirtualCamera* Camera(const std::vector<Ref<VirtualCamera>>& cams, int index) {
     return index >= 0 && index < static_cast<int>(cams.size()) ? cams[index].get() : nullptr;
 }
 
-LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index, Object* world, Shared& s,
-                                   Gender gender) {
+// The section's object and its authored settings.
+LevelInstanceManager* MakeSection(const LevelSectionDefinition& def, int index, Object* world, Shared& s) {
     Object* root = Object::Create("Section_" + std::to_string(index), world);
     if (index > 0) root->SetActive(false);  // only the first section is on screen at the start
     root->transform.local_position = {LevelScene::kSectionSpacing * static_cast<float>(index), 0.f, 0.f};
@@ -334,25 +334,26 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
     section->activate_home_button = def.activate_home_button;
     section->transition_time_between_level_instances = def.transition_time_between_level_instances;
     section->my_level_complete_manager = s.complete;
+    return section;
+}
 
-    // Backdrop, its floor under the characters' feet. The sets stand side by side, so a camera
-    // move from one section to the next pans across scenery.
+// Backdrop, its floor under the characters' feet. The sets stand side by side, so a camera
+// move from one section to the next pans across scenery.
+void BuildStage(Object* root, const LevelSectionDefinition& def) {
     Object* stage = Object::Create("Stage", root);
     stage->transform.local_position = {0.f, LevelScene::kStageCentreY, 0.f};
     AddSprite(stage, def.stage, kStageSize, {0.5f, 0.5f}, kBackdropOrder);
+}
 
-    // Staging comes first so the props and widgets can register with it.
-    Object* staging = Dormant("Staging", root);
-    auto* timeline = staging->AddComponent<TimelinePlayer>();
-    auto* trigger = staging->AddComponent<CommonEventsTrigger>();
-    auto* runner = staging->AddComponent<LevelEventRunner>();
-    runner->section = section;
-    runner->trigger = trigger;
-
+// The section's camera rig; returns the cameras that look at something, aimed once the
+// characters and props exist.
+std::vector<std::pair<VirtualCamera*, std::string>> BuildCameras(LevelInstanceManager& section, Object* root,
+                                                                 const LevelSectionDefinition& def, int index,
+                                                                 LevelEventRunner& runner) {
     Object* brain_object = Object::Create("Camera", root);
     auto* brain = brain_object->AddComponent<LevelCameraBrain>();
-    section->main_camera = brain;
-    section->main_cinema_machine_brain = brain;
+    section.main_camera = brain;
+    section.main_cinema_machine_brain = brain;
     std::vector<std::pair<VirtualCamera*, std::string>> look_ats;
     for (size_t c = 0; c < def.cameras.size(); ++c) {
         const CameraDefinition& cd = def.cameras[c];
@@ -365,26 +366,33 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
         // Only the first section's main view is live at the start; the rest are brought in.
         cam->SetEnabled(index == 0 && static_cast<int>(c) == def.default_virtual_camera);
         cam_object->SetActive(true);
-        runner->cameras.push_back(cam);
+        runner.cameras.push_back(cam);
         if (!cd.look_at.empty()) look_ats.emplace_back(cam, cd.look_at);
     }
-    section->default_virtual_camera = Camera(runner->cameras, def.default_virtual_camera);
-    section->mother_virtual_camera = Camera(runner->cameras, def.mother_virtual_camera);
-    section->question_virtual_camera = Camera(runner->cameras, def.question_virtual_camera);
-    section->police_virtual_camera = Camera(runner->cameras, def.police_virtual_camera);
-    section->police_point_virtual_camera = Camera(runner->cameras, def.police_point_virtual_camera);
+    section.default_virtual_camera = Camera(runner.cameras, def.default_virtual_camera);
+    section.mother_virtual_camera = Camera(runner.cameras, def.mother_virtual_camera);
+    section.question_virtual_camera = Camera(runner.cameras, def.question_virtual_camera);
+    section.police_virtual_camera = Camera(runner.cameras, def.police_virtual_camera);
+    section.police_point_virtual_camera = Camera(runner.cameras, def.police_point_virtual_camera);
+    return look_ats;
+}
 
+Object* AddPropPicture(Object* props, const std::string& name, const std::string& art, glm::vec3 position, float scale,
+                       bool visible) {
+    Object* o = Object::Create(name, props);
+    o->transform.local_position = position;
+    AddSprite(o, art, glm::vec2(kPropSize * scale), {0.5f, 0.f}, kPropOrder);
+    o->SetActive(visible);
+    return o;
+}
+
+// The props the staging shows and hides, and the level gifts for the save. The save widgets
+// carry no picture of their own: the level keeps the picture (under Props, by the same name)
+// when a passed widget moves on to the global services.
+void BuildPropsAndGifts(Object* root, const LevelSectionDefinition& def, LevelEventRunner& runner) {
     Object* props = Object::Create("Props", root);
-    for (const StagedObject& so : def.objects) {
-        Object* o = Object::Create(so.name, props);
-        o->transform.local_position = so.position;
-        AddSprite(o, so.art, glm::vec2(kPropSize * so.scale), {0.5f, 0.f}, kPropOrder);
-        o->SetActive(so.visible);
-        runner->objects[so.name] = o;
-    }
-
-    // The save widgets carry no picture of their own: the level keeps the picture (under
-    // Props, by the same name) when a passed widget moves on to the global services.
+    for (const StagedObject& so : def.objects)
+        runner.objects[so.name] = AddPropPicture(props, so.name, so.art, so.position, so.scale, so.visible);
     Object* widgets = Object::Create("SaveWidgets", root);
     for (const AffectSaveDataWidgetDefinition& wd : def.affect_save_data_widgets) {
         Object* o = Object::Create(wd.name, widgets);
@@ -402,16 +410,15 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
             p->wallpaper_type = wd.wallpaper_type;
             w = p;
         }
-        runner->widgets[wd.name] = w;
-        if (!wd.art.empty() && !runner->objects.count(wd.name)) {
-            Object* picture = Object::Create(wd.name, props);
-            picture->transform.local_position = wd.position;
-            AddSprite(picture, wd.art, glm::vec2(kPropSize * wd.scale), {0.5f, 0.f}, kPropOrder);
-            picture->SetActive(wd.visible);
-            runner->objects[wd.name] = picture;
-        }
+        runner.widgets[wd.name] = w;
+        if (!wd.art.empty() && !runner.objects.count(wd.name))
+            runner.objects[wd.name] = AddPropPicture(props, wd.name, wd.art, wd.position, wd.scale, wd.visible);
     }
+}
 
+// The child where the section stands it, and the mother waiting at her off-stage point.
+void BuildCharacters(LevelInstanceManager& section, Object* root, const LevelSectionDefinition& def, int index,
+                     Gender gender, LevelEventRunner& runner) {
     std::string error;
     CharacterWidget* child = CharacterRigBuilder::CreateChild(gender, def.level_index, root, &error);
     if (child) {
@@ -420,9 +427,9 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
         child->character_state = def.main_character.character_state;
         child->starting_animation_state = def.main_character.starting_animation_state;
         if (!def.main_character.look_at_target.empty())
-            if (auto it = runner->objects.find(def.main_character.look_at_target); it != runner->objects.end())
+            if (auto it = runner.objects.find(def.main_character.look_at_target); it != runner.objects.end())
                 child->look_at_target = it->second.get();
-        section->main_character = child;
+        section.main_character = child;
     } else {
         Log::Errorf("level scene: section {}: no child: {}", index, error);
     }
@@ -437,20 +444,27 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
         mother->off_screen_position = off;
         mother->on_screen_position = on;
         mother->gameObject()->transform.local_position = def.mother_widget.off_screen_position;
-        section->mother_widget = mother;
+        section.mother_widget = mother;
     } else {
         Log::Errorf("level scene: section {}: no mother: {}", index, error);
     }
+}
 
+void AimCameras(const std::vector<std::pair<VirtualCamera*, std::string>>& look_ats, LevelInstanceManager& section,
+                LevelEventRunner& runner) {
     for (auto& [cam, target] : look_ats) {
-        if (target == "main_character" && section->main_character)
-            cam->look_at = section->main_character->gameObject();
-        else if (target == "mother_widget" && section->mother_widget)
-            cam->look_at = section->mother_widget->gameObject();
-        else if (auto it = runner->objects.find(target); it != runner->objects.end())
+        if (target == "main_character" && section.main_character)
+            cam->look_at = section.main_character->gameObject();
+        else if (target == "mother_widget" && section.mother_widget)
+            cam->look_at = section.mother_widget->gameObject();
+        else if (auto it = runner.objects.find(target); it != runner.objects.end())
             cam->look_at = it->second.get();
     }
+}
 
+// The section's question, each answer's own events bound to the staging.
+void BuildQuestion(LevelInstanceManager& section, Object* root, const LevelSectionDefinition& def,
+                   LevelEventRunner& runner) {
     Object* question_object = Object::Create("Question", root);
     auto* question = question_object->AddComponent<ChoicesData>();
     question->Assign(def.choices_data);
@@ -462,13 +476,34 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
         }
         Object* events = Dormant("Answer" + std::to_string(k) + "Events", question_object);
         auto* player = events->AddComponent<TimelinePlayer>();
-        runner->Bind(*player, calls);
+        runner.Bind(*player, calls);
         events->SetActive(true);
         question->answer_events.emplace_back(player);
     }
-    section->choices_data = question;
-    section->questions.push_back(question);
-    runner->question = question;
+    section.choices_data = question;
+    section.questions.push_back(question);
+    runner.question = question;
+}
+
+LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index, Object* world, Shared& s,
+                                   Gender gender) {
+    LevelInstanceManager* section = MakeSection(def, index, world, s);
+    Object* root = section->gameObject();
+    BuildStage(root, def);
+
+    // Staging comes first so the props and widgets can register with it.
+    Object* staging = Dormant("Staging", root);
+    auto* timeline = staging->AddComponent<TimelinePlayer>();
+    auto* trigger = staging->AddComponent<CommonEventsTrigger>();
+    auto* runner = staging->AddComponent<LevelEventRunner>();
+    runner->section = section;
+    runner->trigger = trigger;
+
+    const auto look_ats = BuildCameras(*section, root, def, index, *runner);
+    BuildPropsAndGifts(root, def, *runner);
+    BuildCharacters(*section, root, def, index, gender, *runner);
+    AimCameras(look_ats, *section, *runner);
+    BuildQuestion(*section, root, def, *runner);
 
     Object* shout = Dormant("PoliceShout", root);
     runner->police_shout = shout->AddComponent<PoliceJailShout>();

@@ -85,6 +85,7 @@ class WindowEndToEnd : public GameDriverHarness {
 
     struct Question {
         Point answer;  // the careful answer
+        Rect button;   // its button
         Rect child;    // where the child is while the question shows
         Rect card;     // the question card
     };
@@ -140,6 +141,7 @@ class WindowEndToEnd : public GameDriverHarness {
                 const std::string path = first->value("path", "");
                 const std::string answer = path.substr(0, path.size() - 1) + std::to_string(BestAnswer());
                 q.answer = Centre(*Find(shown, answer));
+                q.button = RectOf(*Find(shown, answer));
                 plan.questions.push_back(q);
                 Run("tap " + answer);
             }
@@ -236,14 +238,18 @@ TEST_F(WindowEndToEnd, ClickedFromTheBootThroughEveryAnswerToTheBirthdayWindow) 
         }
         return false;
     };
-    // The card is up when its left margin shows the card, not the scene.
-    auto card_up_at = [&](const Shot& s, const Rect& card) {
-        return distance(s.Mean({card.x + 4.f, card.y + 20.f, 12.f, card.height - 40.f}), card_colour) < 30.f;
+    // The card is up when its left margin shows the card and the answer's button its colour (the
+    // left end of the button, clear of the caption), not the scene.
+    const glm::vec3 mint{0x7c, 0xc6, 0xa8}, sun{0xf4, 0xc5, 0x42};
+    auto card_up_at = [&](const Shot& s, const Question& q) {
+        const glm::vec3 button = s.Mean({q.button.x + 6.f, q.button.y + 12.f, 10.f, q.button.height - 24.f});
+        return distance(s.Mean({q.card.x + 4.f, q.card.y + 20.f, 12.f, q.card.height - 40.f}), card_colour) < 30.f &&
+               std::min(distance(button, mint), distance(button, sun)) < 40.f;
     };
 
     for (size_t q = 0; q < plan.questions.size(); ++q) {
         const Question& question = plan.questions[q];
-        auto card_up = [&](const Shot& s) { return card_up_at(s, question.card); };
+        auto card_up = [&](const Shot& s) { return card_up_at(s, question); };
         const std::string name = "question-" + std::to_string(q + 1);
         ASSERT_TRUE(wait_for(name, card_up, 60)) << "question " << q + 1 << " never showed";
         std::this_thread::sleep_for(std::chrono::milliseconds(400));  // past the card's pop-in
@@ -259,7 +265,6 @@ TEST_F(WindowEndToEnd, ClickedFromTheBootThroughEveryAnswerToTheBirthdayWindow) 
     }
     // The button's left end, clear of its caption.
     const Rect next{plan.next.x + 8.f, plan.next.y + 16.f, 20.f, plan.next.height - 32.f};
-    const glm::vec3 mint{0x7c, 0xc6, 0xa8};
     EXPECT_TRUE(wait_for(
         "birthday", [&](const Shot& s) { return distance(s.Mean(next), mint) < 40.f; }, 60))
         << "the birthday window never showed its next button";
