@@ -69,6 +69,7 @@ constexpr float kWallBottom = 1240.f;
 constexpr int kWallColumns = 4;
 constexpr int kWallRows = 5;
 constexpr float kBannerHeight = 170.f;
+constexpr float kShopTitleInset = 150.f;  // canvas units each side of a shop's title
 
 // A canvas point of the room picture (top-left origin) in the room's world space.
 glm::vec3 RoomPoint(float x, float y) { return {(x - 540.f) * kWorldPerCanvas, (960.f - y) * kWorldPerCanvas, 0.f}; }
@@ -89,16 +90,21 @@ Ref<HomeScreenManager>& ShownHome() {
     return home;
 }
 
-// At the room's overview, with the menu up, the child on the bed must be in view.
-void KeptInViewAtTheOverview(std::vector<KeptInView>& out) {
+// At the room's overview, with the menu up, the child on the bed must be in view; while the
+// child is being dressed, the child above the clothes shop.
+void KeptInViewAtHome(std::vector<KeptInView>& out) {
     HomeScreenManager* home = ShownHome().get();
     BabyRoomManager* room = home ? home->babyRoomManager : nullptr;
     CameraBrain* brain = CameraBrain::Current();
-    if (!room || !brain || !home->HOME_SCREEN_RECT || !home->HOME_SCREEN_RECT->gameObject()->activeInHierarchy())
-        return;
-    if (brain->IsBlending() || brain->LiveCamera() != room->default_camera) return;
-    if (CharacterWidget* child = room->main_character)
-        if (auto box = ChildFaceAndUpperBody(*child)) out.push_back({"child", OnCanvas(*box, CameraView::Current())});
+    if (!room || !brain || brain->IsBlending()) return;
+    auto keep = [&](const CharacterWidget* child) {
+        if (auto box = child ? ChildFaceAndUpperBody(*child) : std::nullopt)
+            out.push_back({"child", OnCanvas(*box, CameraView::Current())});
+    };
+    const bool menu = home->HOME_SCREEN_RECT && home->HOME_SCREEN_RECT->gameObject()->activeInHierarchy();
+    if (menu && brain->LiveCamera() == room->default_camera) keep(room->main_character);
+    CharacterDisplayWidget* display = room->characterDisplayWidget;
+    if (display && display->gameObject()->activeInHierarchy()) keep(display->my_character);
 }
 
 using UiKitFactory::AddImage;
@@ -418,11 +424,13 @@ Object* BuildShopWindow(Object* root, ItemsSelectionWidget& shop, const std::str
     shop.my_generic_window = window;
     Object* panel = UiKitFactory::WindowPanel(window);
     RectOf(panel)->Place({0.5f, 0.f}, home.shop_window_position, spec.panel_size);
+    // The title keeps clear of the close button in the top-right corner, on both sides so it stays centred.
+    if (Label* t = window->title_text.get()) t->GetComponent<RectTransform>()->size_delta.x = -2.f * kShopTitleInset;
     return panel;
 }
 
 void BuildShopTabs(Object* panel, ItemsSelectionWidget& shop) {
-    Object* tabs = UiObject("Tabs", panel, {0.5f, 1.f}, {0.f, -230.f}, {1000.f, 140.f});  // under the title
+    Object* tabs = UiObject("Tabs", panel, {0.5f, 1.f}, {0.f, -250.f}, {1000.f, 140.f});  // under the title
     shop.TABS_content = tabs;
     UiKitFactory::ButtonSpec tab_spec;
     tab_spec.name = "Tab";
@@ -650,7 +658,7 @@ void HomeScene::UseCatalogues(std::shared_ptr<PlaceablesDataSet> decorations,
 void HomeScene::Register(Engine& engine) {
     engine.RegisterScene(kName, &HomeScene::Build);
     static const bool regions_added = [] {
-        LayoutCheck::AddRegionSource(&KeptInViewAtTheOverview);
+        LayoutCheck::AddRegionSource(&KeptInViewAtHome);
         return true;
     }();
     (void)regions_added;

@@ -59,6 +59,7 @@ class WholeLifeLayout : public GameDriverHarness {
     Walk Play(int years) {
         Walk walk;
         std::string last_question;
+        int shops_seen = 0;
         for (int step = 0; step < 60000 && walk.birthdays < years; ++step) {
             const std::string scene = Run("scene")["active"].get<std::string>();
             const Json ui = Run("ui");
@@ -84,6 +85,12 @@ class WholeLifeLayout : public GameDriverHarness {
                 if (!Run("tap " + path)["ok"].get<bool>()) last_question.clear();
                 continue;
             }
+            // Each visit home, look into both shops (a tab of the room shop too) before playing on.
+            if (scene == "baby_room" && Ready(ui, "HomeScreen/PlayButton") && shops_seen < walk.birthdays) {
+                ++shops_seen;
+                VisitShops(walk);
+                continue;
+            }
             bool tapped = false;
             for (const char* suffix :
                  {"AdOverlay/Screen/CloseButton", "LevelComplete/Panel/NextButton", "RateUs/Window/Panel/NoButton",
@@ -106,6 +113,30 @@ class WholeLifeLayout : public GameDriverHarness {
             ADD_FAILURE() << "stuck in " << Run("scene").dump() << " with" << shown;
         }
         return walk;
+    }
+    void Note(Walk& walk, const std::string& where) {
+        const Json check = Run("layout_check");
+        for (const Json& p : check["problems"])
+            walk.problems.emplace(p["kind"].get<std::string>() + " " + p["path"].get<std::string>() + " / " +
+                                      p["other"].get<std::string>(),
+                                  where + ": " + p["detail"].get<std::string>());
+    }
+    // The clothes shop, the room shop and one of its tabs, each checked, then back to the room.
+    void VisitShops(Walk& walk) {
+        const std::string home = "baby_room:HomeCanvas/";
+        Run("tap " + home + "HomeScreen/EditClothesButton");
+        Run("step 1.5");
+        Note(walk, "clothes shop");
+        Run("tap " + home + "ClothesShop/Window/Panel/CloseButton");
+        Run("step 1.5");
+        Run("tap " + home + "HomeScreen/EditRoomButton");
+        Run("step 1.5");
+        Note(walk, "room shop");
+        Run("tap " + home + "RoomShop/Window/Panel/Tabs/Tab_4");
+        Run("step 1.5");
+        Note(walk, "room shop, fifth tab");
+        Run("tap " + home + "RoomShop/Window/Panel/CloseButton");
+        Run("step 1.5");
     }
     static void Report(const Walk& walk) {
         for (const auto& [what, where] : walk.problems) ADD_FAILURE() << what << "\n    " << where;
