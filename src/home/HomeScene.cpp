@@ -311,6 +311,10 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender, const HomeLa
     turn_view->touch = touch;
     turn_view->pivot = pivot;
     turn_view->view = view;
+    // At the end of the turn the room's edge meets the edge of the overview.
+    constexpr float kAspect = 1080.f / 1920.f;
+    turn_view->pan_per_degree =
+        std::max(0.f, kRoomSize.x * 0.5f - home.overview_camera.ortho_size * kAspect) / turn_view->max_turn_degrees;
     out.turn = touch;
 
     room->default_camera =
