@@ -5,11 +5,13 @@
 #include "app/BootScene.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/catalogue/PlaceablesDataSetLoader.h"
+#include "home/HomeLayout.h"
 #include "home/HomeScene.h"
 #include "home/gifts/GiftSelectionScene.h"
 #include "level/LevelScene.h"
 #include "level/content/ContentLoader.h"
 #include "platform/driver/HeadlessDriver.h"
+#include "platform/driver/LayoutCheckCommand.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -95,6 +97,7 @@ void RegisterGame(Engine& engine, HeadlessDriver* driver) {
     if (driver) RegisterSaveCommands(*driver);
     if (driver) RegisterAdsDriverCommands(*driver);
     if (driver) RegisterAnalyticsDriverCommands(*driver);
+    if (driver) RegisterLayoutCheckCommand(*driver);
 }
 
 bool CheckContent(std::string* report) {
@@ -104,6 +107,8 @@ bool CheckContent(std::string* report) {
     if (!PlaceablesDataSetLoader::LoadDecorations(&error)) problems += error + "\n";
     error.clear();
     if (!PlaceablesDataSetLoader::LoadSkins(&error)) problems += error + "\n";
+    error.clear();
+    if (!HomeLayout::LoadShipped(&error)) problems += error + "\n";
     std::vector<std::string> gift_problems;
     GiftManager gifts;
     if (!gifts.LoadFromFile(Paths::ContentDir() + "/" + GiftManager::kContentFile, &gift_problems))

@@ -7,6 +7,7 @@
 #include "foundation/catalogue/PlaceablesDataSetLoader.h"
 #include "home/BabyRoomManager.h"
 #include "home/ConfirmPurchaseWidget.h"
+#include "home/HomeLayout.h"
 #include "home/HomeScreenManager.h"
 #include "home/ItemsSelectionWidget.h"
 #include "home/Material.h"
@@ -23,6 +24,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/VirtualCamera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/LayoutCheck.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/FileIO.h"
 #include "platform/services/Json.h"
@@ -31,6 +34,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/characters/CharacterDisplayWidget.h"
+#include "presentation/characters/CharacterFraming.h"
 #include "presentation/characters/CharacterManager.h"
 #include "presentation/characters/CharacterRigBuilder.h"
 #include "presentation/characters/CharacterWidget.h"
@@ -66,33 +70,11 @@ constexpr glm::vec2 kRoomSize{1080.f * kWorldPerCanvas, 1920.f * kWorldPerCanvas
 constexpr float kWallBottom = 1240.f;
 constexpr int kWallColumns = 4;
 constexpr int kWallRows = 5;
-// The overview leaves a little of the room outside the view, which the touch turn reveals.
-constexpr float kOverviewOrtho = 5.2f;
 constexpr float kBannerHeight = 170.f;
+constexpr float kShopTitleInset = 150.f;  // canvas units each side of a shop's title
 
 // A canvas point of the room picture (top-left origin) in the room's world space.
 glm::vec3 RoomPoint(float x, float y) { return {(x - 540.f) * kWorldPerCanvas, (960.f - y) * kWorldPerCanvas, 0.f}; }
-
-struct SlotLayout {
-    PlaceableObjectCategory category;
-    glm::vec2 floor_point;  // canvas point where the item's bottom centre stands
-    float size;             // world size of the 512 x 512 item picture
-    int order;
-};
-
-// Where the room's furniture stands: bed on the left, desk and chair on the right, the clock
-// on the wall, the carpet in front, the bear in the front corner.
-constexpr std::array<SlotLayout, 6> kSlots{{
-    {PlaceableObjectCategory::CARPET, {560.f, 1880.f}, 3.2f, -40},
-    {PlaceableObjectCategory::CLOCK, {560.f, 720.f}, 1.1f, -38},
-    {PlaceableObjectCategory::DESK, {850.f, 1430.f}, 2.0f, -36},
-    {PlaceableObjectCategory::DESK_CHAIR, {740.f, 1580.f}, 1.4f, -35},
-    {PlaceableObjectCategory::BED, {300.f, 1650.f}, 2.6f, -30},
-    {PlaceableObjectCategory::BIG_BEAR, {940.f, 1890.f}, 1.6f, -28},
-}};
-// Where the child sits on a bed, and how big it is there.
-constexpr glm::vec3 kSeat{0.f, 0.75f, 0.f};
-constexpr float kSeatScale = 0.55f;
 
 struct CatalogueSlot {
     std::mutex mutex;
@@ -102,6 +84,29 @@ struct CatalogueSlot {
 CatalogueSlot& Injected() {
     static CatalogueSlot slot;
     return slot;
+}
+
+// The room being shown, for the layout check.
+Ref<HomeScreenManager>& ShownHome() {
+    static Ref<HomeScreenManager> home;
+    return home;
+}
+
+// At the room's overview, with the menu up, the child on the bed must be in view; while the
+// child is being dressed, the child above the clothes shop.
+void KeptInViewAtHome(std::vector<KeptInView>& out) {
+    HomeScreenManager* home = ShownHome().get();
+    BabyRoomManager* room = home ? home->babyRoomManager : nullptr;
+    CameraBrain* brain = CameraBrain::Current();
+    if (!room || !brain || brain->IsBlending()) return;
+    auto keep = [&](const CharacterWidget* child) {
+        if (auto box = child ? ChildFaceAndUpperBody(*child) : std::nullopt)
+            out.push_back({"child", OnCanvas(*box, CameraView::Current())});
+    };
+    const bool menu = home->HOME_SCREEN_RECT && home->HOME_SCREEN_RECT->gameObject()->activeInHierarchy();
+    if (menu && brain->LiveCamera() == room->default_camera) keep(room->main_character);
+    CharacterDisplayWidget* display = room->characterDisplayWidget;
+    if (display && display->gameObject()->activeInHierarchy()) keep(display->my_character);
 }
 
 using UiKitFactory::AddImage;
@@ -182,7 +187,8 @@ ParticleEffect* MakeSparkles(Object* parent, std::string name, int order, float 
 
 // ---------------------------------------------------------------- the room
 
-PlaceableObject* MakeItem(Object* slot, const PlaceableDefinition& def, const SlotLayout& layout) {
+PlaceableObject* MakeItem(Object* slot, const PlaceableDefinition& def, const HomeLayout::Slot& layout,
+                          const HomeLayout& home) {
     Object* o = Dormant(ToString(def.object_id), slot);
     auto* placeable = o->AddComponent<PlaceableObject>();
     placeable->object_id = def.object_id;
@@ -197,15 +203,15 @@ PlaceableObject* MakeItem(Object* slot, const PlaceableDefinition& def, const Sl
     placeable->reveal_effect = MakeSparkles(o, "RevealEffect", layout.order + 1, layout.size * 0.3f)->gameObject();
     if (def.object_category == PlaceableObjectCategory::BED) {
         Object* seat = Object::Create("Seat", o);
-        seat->transform.local_position = kSeat;
-        seat->transform.local_scale = glm::vec3(kSeatScale);
+        seat->transform.local_position = home.seat;
+        seat->transform.local_scale = glm::vec3(home.seat_scale);
         placeable->attachment_point = seat;
     }
     return placeable;
 }
 
-void BuildSlots(BabyRoomManager& room, Object* view, const PlaceablesDataSet& decorations) {
-    for (const SlotLayout& layout : kSlots) {
+void BuildSlots(BabyRoomManager& room, Object* view, const PlaceablesDataSet& decorations, const HomeLayout& home) {
+    for (const HomeLayout::Slot& layout : home.slots) {
         const PlaceableDefinitionListScriptableObject* shelf = decorations.FindShelf(layout.category);
         if (!shelf) continue;
         Object* slot_object = Object::Create("Slot_" + ToString(layout.category), view);
@@ -213,11 +219,12 @@ void BuildSlots(BabyRoomManager& room, Object* view, const PlaceablesDataSet& de
         auto* slot = slot_object->AddComponent<PlacebleObjectProcessor>();
         slot->PlaceableObjectCategory = layout.category;
         for (const auto& def : shelf->placeables)
-            if (def) slot->placeableObjects.push_back(MakeItem(slot_object, *def, layout));
-        // A close-up that frames the item, a little above its foot.
-        glm::vec3 at = slot_object->transform.local_position + glm::vec3(0.f, layout.size * 0.5f - 0.6f, -10.f);
-        slot->focus_camera = MakeCamera("CloseUp", slot_object, at - slot_object->transform.local_position,
-                                        std::max(2.2f, layout.size * 1.2f), false);
+            if (def) slot->placeableObjects.push_back(MakeItem(slot_object, *def, layout, home));
+        // A close-up that frames the item above the shop window.
+        const HomeLayout::Camera close_up = home.CloseUpOf(layout, kRoomSize);
+        slot->focus_camera =
+            MakeCamera("CloseUp", slot_object, close_up.position - slot_object->transform.local_position,
+                       close_up.ortho_size, false);
         room.placebleObjectProcessors.push_back(slot);
     }
 }
@@ -237,7 +244,7 @@ void BuildWall(BabyRoomManager& room, Object* view) {
         }
 }
 
-void BuildGiftPlaces(BabyRoomManager& room, Object* view) {
+void BuildGiftPlaces(BabyRoomManager& room, Object* view, const HomeLayout& home) {
     GiftPlaceableObject::RegisterAssetFactory();
     Object* gifts = Object::Create("Gifts", view);
     auto* processor = gifts->AddComponent<GiftObjectProcessor>();
@@ -247,11 +254,11 @@ void BuildGiftPlaces(BabyRoomManager& room, Object* view) {
     for (const auto& member : Members<GiftID>()) {
         const GiftID gift = member.value;
         if (gift == GiftID::NONE) continue;
-        // Nine a row keeps every gift of a life (two per birthday) on the floor in four rows.
-        const int col = n % 9, row = n / 9;
+        const int col = n % home.gifts_per_row, row = n / home.gifts_per_row;
         ++n;
-        const float x = 70.f + 117.f * static_cast<float>(col) + (row % 2 ? 55.f : 0.f);
-        const float y = 1360.f + 150.f * static_cast<float>(row);
+        const float x =
+            home.gift_first.x + home.gift_step.x * static_cast<float>(col) + (row % 2 ? home.gift_row_offset : 0.f);
+        const float y = home.gift_first.y + home.gift_step.y * static_cast<float>(row);
         // Hidden until its gift is shown: a model loading for an arrival must not appear early.
         Object* o = Dormant(ToString(gift), gifts);
         o->transform.local_position = RoomPoint(x, y);
@@ -275,7 +282,7 @@ struct Room {
     TouchInteractionWidget* turn = nullptr;
 };
 
-Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender) {
+Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender, const HomeLayout& home) {
     Room out;
     Object* root = Dormant("Room", nullptr);
     auto* room = root->AddComponent<BabyRoomManager>();
@@ -289,9 +296,13 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender) {
 
     Object* view = Object::Create("View", root);
     AddSprite(Object::Create("Background", view), "backgrounds/baby_room.svg", kRoomSize, {0.5f, 0.5f}, -100);
+    // The floor goes on below the picture, so the low close-ups see floor, not the void.
+    Object* floor = Object::Create("FloorBelow", view);
+    floor->transform.local_position = {0.f, -kRoomSize.y * 0.5f, 0.f};
+    AddSprite(floor, "backgrounds/baby_room_floor.svg", {kRoomSize.x, home.floor_extension}, {0.5f, 1.f}, -100);
     BuildWall(*room, view);
-    BuildSlots(*room, view, decorations);
-    BuildGiftPlaces(*room, view);
+    BuildSlots(*room, view, decorations, home);
+    BuildGiftPlaces(*room, view, home);
     room->item_purchased_explosion = MakeSparkles(view, "PurchaseEffect", 20, 0.6f);
 
     // The touch turn: the widget turns an invisible pivot and the room slides with it.
@@ -303,12 +314,18 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender) {
     turn_view->touch = touch;
     turn_view->pivot = pivot;
     turn_view->view = view;
+    // At the end of the turn the room's edge meets the edge of the overview.
+    constexpr float kAspect = 1080.f / 1920.f;
+    turn_view->pan_per_degree =
+        std::max(0.f, kRoomSize.x * 0.5f - home.overview_camera.ortho_size * kAspect) / turn_view->max_turn_degrees;
     out.turn = touch;
 
-    room->default_camera = MakeCamera("DefaultCamera", root, {0.f, 0.f, -10.f}, kOverviewOrtho, true);
+    room->default_camera =
+        MakeCamera("DefaultCamera", root, home.overview_camera.position, home.overview_camera.ortho_size, true);
     room->focus_camera =
-        MakeCamera("FocusCamera", root, RoomPoint(540.f, 1350.f) + glm::vec3(0.f, -1.2f, -10.f), 3.6f, false);
-    room->grant_gift_indication_camera = MakeCamera("GiftCamera", root, {0.f, 0.f, -10.f}, 2.6f, false);
+        MakeCamera("FocusCamera", root, home.focus_camera.position, home.focus_camera.ortho_size, false);
+    room->grant_gift_indication_camera =
+        MakeCamera("GiftCamera", root, home.gift_camera.position, home.gift_camera.ortho_size, false);
     {
         // The flying gift starts in front of the gift camera.
         Object* center = Dormant("Center", &room->grant_gift_indication_camera->object());
@@ -352,11 +369,12 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender) {
         ->gameObject()
         ->transform.local_position = {0.f, -1.2f, 0.f};
     Object* holder = Object::Create("Holder", display_object);
-    holder->transform.local_position = {0.f, -0.4f, 0.f};
+    holder->transform.local_position = {home.display_feet.x, home.display_feet.y, 0.f};
     display->character_holder = holder;
     display->clothes_purchased_indication = MakeSparkles(display_object, "ClothesPurchased", 20, 0.6f);
     display->clothes_purchased_indication->object().transform.local_position = {0.f, 0.8f, 0.f};
-    MakeCamera("DisplayCamera", display_object, {0.f, -0.6f, -10.f}, 2.9f, true);
+    // Framed so the child stands whole above the shop window.
+    MakeCamera("DisplayCamera", display_object, home.display_camera.position, home.display_camera.ortho_size, true);
     room->characterDisplayWidget = display;
     return out;
 }
@@ -402,14 +420,158 @@ PurchaseItemButton* MakeItemButtonTemplate(Object* parent, glm::vec2 size) {
     return button;
 }
 
-struct ShopParts {
-    ItemsSelectionWidget* shop = nullptr;
-};
+// The shop's window at the bottom of the screen, so the room or the child stays in view above it.
+Object* BuildShopWindow(Object* root, ItemsSelectionWidget& shop, const std::string& title, const HomeLayout& home) {
+    UiKitFactory::WindowSpec spec;
+    spec.name = "Window";
+    spec.title = title;
+    spec.body = " ";
+    spec.panel_size = home.shop_window_size;
+    spec.with_close_button = false;
+    GenericWindowWidget* window = UiKitFactory::MakeWindow(root, spec);
+    if (!window) return nullptr;
+    shop.my_generic_window = window;
+    Object* panel = UiKitFactory::WindowPanel(window);
+    RectOf(panel)->Place({0.5f, 0.f}, home.shop_window_position, spec.panel_size);
+    // The title keeps clear of the close button in the top-right corner, on both sides so it stays centred.
+    if (Label* t = window->title_text.get()) t->GetComponent<RectTransform>()->size_delta.x = -2.f * kShopTitleInset;
+    return panel;
+}
+
+void BuildShopTabs(Object* panel, ItemsSelectionWidget& shop) {
+    Object* tabs = UiObject("Tabs", panel, {0.5f, 1.f}, {0.f, -250.f}, {1000.f, 140.f});  // under the title
+    shop.TABS_content = tabs;
+    UiKitFactory::ButtonSpec tab_spec;
+    tab_spec.name = "Tab";
+    tab_spec.size = {128.f, 128.f};
+    Object* tab_templates = Dormant("Templates", tabs);
+    shop.tab_button_template = UiKitFactory::MakeButton<PurchaseItemButton>(tab_templates, tab_spec);
+    PurchaseItemButton::AddSelectionRing(shop.tab_button_template);
+    shop.place_tab_button = [](Object* b, int i) {
+        RectOf(b)->Place({0.f, 0.5f}, {72.f + 142.f * static_cast<float>(i), 0.f}, {128.f, 128.f});
+    };
+}
+
+void BuildShopShelf(Object* panel, ItemsSelectionWidget& shop) {
+    Object* shelf = UiObject("Shelf", panel, {0.5f, 0.f}, {0.f, 350.f}, {1000.f, 660.f});
+    shop.shelf_background_images.push_back(UiStyle::Apply(AddImage(shelf, "", glm::vec4(1.f)), UiStyle::kCard));
+    Object* items = UiObject("Items", shelf, {0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 660.f});
+    shop.ITEMS_content = items;
+    Object* item_templates = Dormant("Templates", items);
+    shop.item_button_template = MakeItemButtonTemplate(item_templates, {290.f, 300.f});
+    PurchaseItemButton::AddSelectionRing(shop.item_button_template);
+    // Rows of three; a shelf of one row takes one row's height, and the panel with it (its top
+    // edge moves down, the bottom stays where the layout put it).
+    auto rows = std::make_shared<int>(2);
+    shop.place_item_button = [rows](Object* b, int i) {
+        const float x = -315.f + 315.f * static_cast<float>(i % 3);
+        const float y = 160.f * static_cast<float>(*rows - 1) - 320.f * static_cast<float>(i / 3);
+        RectOf(b)->Place({0.5f, 0.5f}, {x, y}, {290.f, 300.f});
+    };
+    Ref<RectTransform> panel_ref = RectOf(panel), shelf_ref = RectOf(shelf), items_ref = RectOf(items);
+    const glm::vec2 full = RectOf(panel)->size_delta;
+    const float bottom = RectOf(panel)->anchored_position.y - full.y * 0.5f;
+    shop.arrange_shelf = [rows, panel_ref, shelf_ref, items_ref, full, bottom](int count) {
+        *rows = count <= 3 ? 1 : 2;
+        const float shelf_height = 320.f * static_cast<float>(*rows) + 20.f;
+        const float panel_height = full.y - 320.f * static_cast<float>(2 - *rows);
+        if (RectTransform* p = panel_ref.get())
+            p->Place({0.5f, 0.f}, {0.f, bottom + panel_height * 0.5f}, {full.x, panel_height});
+        if (RectTransform* sh = shelf_ref.get())
+            sh->Place({0.5f, 0.f}, {0.f, 20.f + shelf_height * 0.5f}, {1000.f, shelf_height});
+        if (RectTransform* it = items_ref.get()) it->Place({0.5f, 0.5f}, {0.f, 0.f}, {1000.f, shelf_height});
+    };
+}
+
+void BuildShopCloseButton(Object* panel, ItemsSelectionWidget& shop) {
+    Object* close_bkg = UiObject("CloseBackground", panel, {1.f, 1.f}, {-70.f, -70.f}, {120.f, 120.f});
+    AddImage(close_bkg, "", kShadow)->shape.corner_radius = 60.f;  // a round shade behind the close button
+    shop.close_button_bkg = close_bkg;
+    UiKitFactory::ButtonSpec close_spec;
+    close_spec.name = "CloseButton";
+    close_spec.style = UiKitFactory::kQuietButtonStyle;
+    close_spec.anchor = {1.f, 1.f};
+    close_spec.position = {-70.f, -70.f};
+    close_spec.size = {104.f, 104.f};
+    Ref<ItemsSelectionWidget> self = &shop;
+    close_spec.action = [self] {
+        if (ItemsSelectionWidget* s = self.get()) s->CloseSystem();
+    };
+    shop.close_button = UiKitFactory::MakeButton(panel, close_spec);
+    shop.close_button->SetUp("", "ui/close.svg", nullptr, close_spec.action, true);
+    shop.close_button->MakeBackAction(UiKitFactory::kBackShop);
+    shop.close_button->re_enable_after_click = true;  // the same button closes every opening
+}
+
+// The purchase dialog's buy and back buttons and its video-loading line.
+void BuildConfirmPurchaseControls(Object* dpanel, ConfirmPurchaseWidget& dialog) {
+    UiKitFactory::ButtonSpec buy_spec;
+    buy_spec.name = "BuyButton";
+    buy_spec.anchor = {0.5f, 0.f};
+    buy_spec.position = {150.f, 130.f};
+    buy_spec.size = {400.f, 150.f};
+    dialog.buy_button = UiKitFactory::MakeButton<PurchaseItemButton>(dpanel, buy_spec);
+    // The picture on the left and the price beside it, never over it.
+    if (Image* icon = dialog.buy_button->button_additional_image.get()) {
+        RectOf(icon->gameObject())->SetAnchors({0.f, 0.f}, {0.42f, 1.f});
+        RectOf(icon->gameObject())->SetOffsets(20.f, 16.f, 0.f, 16.f);
+    }
+    if (Label* price = dialog.buy_button->button_text.get()) {
+        RectOf(price->gameObject())->SetAnchors({0.42f, 0.f}, {1.f, 1.f});
+        RectOf(price->gameObject())->SetOffsets(0.f, 0.f, 16.f, 0.f);
+    }
+    Object* video = UiObject("VideoMark", dialog.buy_button->gameObject(), {0.f, 0.5f}, {50.f, 0.f}, {80.f, 80.f});
+    AddImage(video, "ui/video.svg", glm::vec4(1.f));
+    dialog.buy_button->watch_video_indication_stuff = {video};
+    video->SetActive(false);
+    UiKitFactory::ButtonSpec back_spec;
+    back_spec.name = "CloseButton";
+    back_spec.style = UiKitFactory::kSecondaryButtonStyle;
+    back_spec.caption = T("shop_back", "Back");
+    back_spec.anchor = {0.5f, 0.f};
+    back_spec.position = {-230.f, 130.f};
+    back_spec.size = {300.f, 150.f};
+    Ref<ConfirmPurchaseWidget> dialog_ref = &dialog;
+    back_spec.action = [dialog_ref] {
+        if (ConfirmPurchaseWidget* d = dialog_ref.get()) d->ClosePressed();
+    };
+    dialog.close_button = UiKitFactory::MakeButton(dpanel, back_spec);
+    dialog.close_button->MakeBackAction(UiKitFactory::kBackWindow);
+    Object* loading = UiObject("AdLoading", dpanel, {0.5f, 0.f}, {0.f, 260.f}, {800.f, 70.f});
+    dialog.loading_ad_indicator_section = loading;
+    auto* indication = loading->AddComponent<LoadingAdIndicationWidget>();
+    Object* indicator = Object::Create("Indicator", loading);
+    RectOf(indicator)->Stretch();
+    UiKitFactory::MakeLabel(indicator, "Text", T("shop_video_loading", "The video is loading..."), 40.f, kPlum);
+    indicator->AddComponent<Animator>()->controller = PulseController();
+    indication->indication_aniamtor = indicator;
+}
+
+// The purchase dialog, over the shelf.
+void BuildConfirmPurchase(Object* window, ItemsSelectionWidget& shop,
+                          std::unordered_map<PlaceableObjectID, std::string> names) {
+    Object* dialog_object = Dormant("ConfirmPurchase", window);
+    RectOf(dialog_object)->Stretch();
+    AddImage(dialog_object, "", glm::vec4(kPlum.r, kPlum.g, kPlum.b, 0.35f), true);
+    auto* dialog = dialog_object->AddComponent<ConfirmPurchaseWidget>();
+    dialog->itemsSelectionWidget = &shop;
+    dialog->item_names = std::move(names);
+    shop.confirmPurchaseWidget = dialog;
+    Object* dpanel = UiObject("Panel", dialog_object, {0.5f, 0.f}, {0.f, 560.f}, {860.f, 900.f});
+    UiStyle::Apply(AddImage(dpanel, "", kPanel), UiStyle::kPanel);
+    dialog->item_name_text = UiKitFactory::MakeLabel(dpanel, "Name", "", 60.f, kPlum);
+    dialog->item_name_text->bold = true;
+    RectOf(dialog->item_name_text->gameObject())->Place({0.5f, 1.f}, {0.f, -80.f}, {800.f, 100.f});
+    Object* picture = UiObject("Picture", dpanel, {0.5f, 1.f}, {0.f, -370.f}, {440.f, 440.f});
+    dialog->display_image = AddImage(picture, "", glm::vec4(1.f));
+    dialog->display_image->preserve_aspect = true;
+    BuildConfirmPurchaseControls(dpanel, *dialog);
+}
 
 ItemsSelectionWidget* MakeShop(Object* canvas, const std::string& name, const std::string& title,
                                std::shared_ptr<PlaceablesDataSet> data_set,
                                std::unordered_map<PlaceableObjectID, std::string> names,
-                               WatchVideoForRewardWidget* coin_offer) {
+                               WatchVideoForRewardWidget* coin_offer, const HomeLayout& home) {
     Object* root = Object::Create(name, canvas);
     RectOf(root)->Stretch();
     auto* shop = root->AddComponent<ItemsSelectionWidget>();
@@ -422,132 +584,12 @@ ItemsSelectionWidget* MakeShop(Object* canvas, const std::string& name, const st
     shop->COIN_DEFINITION->object_id = PlaceableObjectID::COIN;
     shop->COIN_DEFINITION->sprite = "ui/coin.svg";
 
-    UiKitFactory::WindowSpec spec;
-    spec.name = "Window";
-    spec.title = title;
-    spec.body = " ";
-    spec.panel_size = {1040.f, 1060.f};
-    spec.with_close_button = false;
-    GenericWindowWidget* window = UiKitFactory::MakeWindow(root, spec);
-    if (!window) return nullptr;
-    shop->my_generic_window = window;
-    Object* panel = UiKitFactory::WindowPanel(window);
-    // The shop sits at the bottom, so the room or the child stays in view above it.
-    RectOf(panel)->Place({0.5f, 0.f}, {0.f, 560.f}, spec.panel_size);
-
-    // Below the title (which takes the panel's top 180 units), never over it.
-    Object* tabs = UiObject("Tabs", panel, {0.5f, 1.f}, {0.f, -255.f}, {1000.f, 140.f});
-    shop->TABS_content = tabs;
-    UiKitFactory::ButtonSpec tab_spec;
-    tab_spec.name = "Tab";
-    tab_spec.size = {128.f, 128.f};
-    Object* tab_templates = Dormant("Templates", tabs);
-    shop->tab_button_template = UiKitFactory::MakeButton<PurchaseItemButton>(tab_templates, tab_spec);
-    PurchaseItemButton::AddSelectionRing(shop->tab_button_template);
-    shop->place_tab_button = [](Object* b, int i) {
-        RectOf(b)->Place({0.f, 0.5f}, {72.f + 142.f * static_cast<float>(i), 0.f}, {128.f, 128.f});
-    };
-
-    Object* shelf = UiObject("Shelf", panel, {0.5f, 0.f}, {0.f, 350.f}, {1000.f, 660.f});
-    shop->shelf_background_images.push_back(UiStyle::Apply(AddImage(shelf, "", glm::vec4(1.f)), UiStyle::kCard));
-    Object* items = UiObject("Items", shelf, {0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 660.f});
-    shop->ITEMS_content = items;
-    Object* item_templates = Dormant("Templates", items);
-    shop->item_button_template = MakeItemButtonTemplate(item_templates, {290.f, 300.f});
-    PurchaseItemButton::AddSelectionRing(shop->item_button_template);
-    // Rows of three; a shelf of one row takes one row's height, and the panel with it.
-    auto rows = std::make_shared<int>(2);
-    shop->place_item_button = [rows](Object* b, int i) {
-        const float x = -315.f + 315.f * static_cast<float>(i % 3);
-        const float y = 160.f * static_cast<float>(*rows - 1) - 320.f * static_cast<float>(i / 3);
-        RectOf(b)->Place({0.5f, 0.5f}, {x, y}, {290.f, 300.f});
-    };
-    Ref<RectTransform> panel_ref = RectOf(panel), shelf_ref = RectOf(shelf), items_ref = RectOf(items);
-    shop->arrange_shelf = [rows, panel_ref, shelf_ref, items_ref](int count) {
-        *rows = count <= 3 ? 1 : 2;
-        const float shelf_height = 320.f * static_cast<float>(*rows) + 20.f;
-        const float panel_height = 400.f + shelf_height;
-        if (RectTransform* p = panel_ref.get())
-            p->Place({0.5f, 0.f}, {0.f, 30.f + panel_height * 0.5f}, {1040.f, panel_height});
-        if (RectTransform* s = shelf_ref.get())
-            s->Place({0.5f, 0.f}, {0.f, 20.f + shelf_height * 0.5f}, {1000.f, shelf_height});
-        if (RectTransform* it = items_ref.get()) it->Place({0.5f, 0.5f}, {0.f, 0.f}, {1000.f, shelf_height});
-    };
-
-    Object* close_bkg = UiObject("CloseBackground", panel, {1.f, 1.f}, {-70.f, -70.f}, {120.f, 120.f});
-    AddImage(close_bkg, "", kShadow)->shape.corner_radius = 60.f;  // a round shade behind the close button
-    shop->close_button_bkg = close_bkg;
-    UiKitFactory::ButtonSpec close_spec;
-    close_spec.name = "CloseButton";
-    close_spec.style = UiKitFactory::kQuietButtonStyle;
-    close_spec.anchor = {1.f, 1.f};
-    close_spec.position = {-70.f, -70.f};
-    close_spec.size = {104.f, 104.f};
-    Ref<ItemsSelectionWidget> self = shop;
-    close_spec.action = [self] {
-        if (ItemsSelectionWidget* s = self.get()) s->CloseSystem();
-    };
-    shop->close_button = UiKitFactory::MakeButton(panel, close_spec);
-    shop->close_button->SetUp("", "ui/close.svg", nullptr, close_spec.action, true);
-    shop->close_button->MakeBackAction(UiKitFactory::kBackShop);
-    shop->close_button->re_enable_after_click = true;  // the same button closes every opening
-
-    // The purchase dialog, over the shelf.
-    Object* dialog_object = Dormant("ConfirmPurchase", window->gameObject());
-    RectOf(dialog_object)->Stretch();
-    AddImage(dialog_object, "", glm::vec4(kPlum.r, kPlum.g, kPlum.b, 0.35f), true);
-    auto* dialog = dialog_object->AddComponent<ConfirmPurchaseWidget>();
-    dialog->itemsSelectionWidget = shop;
-    dialog->item_names = std::move(names);
-    shop->confirmPurchaseWidget = dialog;
-    Object* dpanel = UiObject("Panel", dialog_object, {0.5f, 0.f}, {0.f, 560.f}, {860.f, 900.f});
-    UiStyle::Apply(AddImage(dpanel, "", kPanel), UiStyle::kPanel);
-    dialog->item_name_text = UiKitFactory::MakeLabel(dpanel, "Name", "", 60.f, kPlum);
-    dialog->item_name_text->bold = true;
-    RectOf(dialog->item_name_text->gameObject())->Place({0.5f, 1.f}, {0.f, -80.f}, {800.f, 100.f});
-    Object* picture = UiObject("Picture", dpanel, {0.5f, 1.f}, {0.f, -370.f}, {440.f, 440.f});
-    dialog->display_image = AddImage(picture, "", glm::vec4(1.f));
-    dialog->display_image->preserve_aspect = true;
-    UiKitFactory::ButtonSpec buy_spec;
-    buy_spec.name = "BuyButton";
-    buy_spec.anchor = {0.5f, 0.f};
-    buy_spec.position = {150.f, 130.f};
-    buy_spec.size = {400.f, 150.f};
-    dialog->buy_button = UiKitFactory::MakeButton<PurchaseItemButton>(dpanel, buy_spec);
-    // The picture on the left and the price beside it, never over it.
-    if (Image* icon = dialog->buy_button->button_additional_image.get()) {
-        RectOf(icon->gameObject())->SetAnchors({0.f, 0.f}, {0.42f, 1.f});
-        RectOf(icon->gameObject())->SetOffsets(20.f, 16.f, 0.f, 16.f);
-    }
-    if (Label* price = dialog->buy_button->button_text.get()) {
-        RectOf(price->gameObject())->SetAnchors({0.42f, 0.f}, {1.f, 1.f});
-        RectOf(price->gameObject())->SetOffsets(0.f, 0.f, 16.f, 0.f);
-    }
-    Object* video = UiObject("VideoMark", dialog->buy_button->gameObject(), {0.f, 0.5f}, {50.f, 0.f}, {80.f, 80.f});
-    AddImage(video, "ui/video.svg", glm::vec4(1.f));
-    dialog->buy_button->watch_video_indication_stuff = {video};
-    video->SetActive(false);
-    UiKitFactory::ButtonSpec back_spec;
-    back_spec.name = "CloseButton";
-    back_spec.style = UiKitFactory::kSecondaryButtonStyle;
-    back_spec.caption = T("shop_back", "Back");
-    back_spec.anchor = {0.5f, 0.f};
-    back_spec.position = {-230.f, 130.f};
-    back_spec.size = {300.f, 150.f};
-    Ref<ConfirmPurchaseWidget> dialog_ref = dialog;
-    back_spec.action = [dialog_ref] {
-        if (ConfirmPurchaseWidget* d = dialog_ref.get()) d->ClosePressed();
-    };
-    dialog->close_button = UiKitFactory::MakeButton(dpanel, back_spec);
-    dialog->close_button->MakeBackAction(UiKitFactory::kBackWindow);
-    Object* loading = UiObject("AdLoading", dpanel, {0.5f, 0.f}, {0.f, 260.f}, {800.f, 70.f});
-    dialog->loading_ad_indicator_section = loading;
-    auto* indication = loading->AddComponent<LoadingAdIndicationWidget>();
-    Object* indicator = Object::Create("Indicator", loading);
-    RectOf(indicator)->Stretch();
-    UiKitFactory::MakeLabel(indicator, "Text", T("shop_video_loading", "The video is loading..."), 40.f, kPlum);
-    indicator->AddComponent<Animator>()->controller = PulseController();
-    indication->indication_aniamtor = indicator;
+    Object* panel = BuildShopWindow(root, *shop, title, home);
+    if (!panel) return nullptr;
+    BuildShopTabs(panel, *shop);
+    BuildShopShelf(panel, *shop);
+    BuildShopCloseButton(panel, *shop);
+    BuildConfirmPurchase(shop->my_generic_window->gameObject(), *shop, std::move(names));
     return shop;
 }
 
@@ -571,7 +613,7 @@ GenericButton* MenuButton(Object* parent, const char* name, std::string caption,
     return button;
 }
 
-void BuildMenu(HomeScreenManager& home, Object* canvas) {
+void BuildMenu(HomeScreenManager& home, Object* canvas, const HomeLayout& layout) {
     Object* menu = Object::Create("HomeScreen", canvas);
     RectOf(menu)->Stretch();
     home.HOME_SCREEN_RECT = RectOf(menu);
@@ -613,11 +655,17 @@ void BuildMenu(HomeScreenManager& home, Object* canvas) {
         UiKitFactory::MakeLabel(gifts->gameObject(), "Caption", T("home_gifts_shortcut", "Gifts"), 34.f, kPlum);
     gifts_caption->bold = true;
     RectOf(gifts_caption->gameObject())->Place({0.5f, 0.f}, {0.f, -36.f}, {200.f, 50.f});
-    MenuButton(menu, "EditRoomButton", T("home_room", "Room"), nullptr, {0.5f, 0.f}, {-340.f, 300.f}, {300.f, 150.f},
+    // The menu sits in a bar at the bottom (the screen's rect already clears the banner); the
+    // room's furniture stands above the bar.
+    Object* bar =
+        UiObject("MenuBar", menu, {0.5f, 0.f}, {0.f, layout.menu_bar_height * 0.5f}, {1080.f, layout.menu_bar_height});
+    UiStyle::Apply(AddImage(bar, "", kPanel), UiStyle::kPanel);
+    const float y = layout.menu_button_y;
+    MenuButton(menu, "EditRoomButton", T("home_room", "Room"), nullptr, {0.5f, 0.f}, {-350.f, y}, {300.f, 150.f},
                call(&HomeScreenManager::EditRoomClicked), UiKitFactory::kQuietButtonStyle);
-    MenuButton(menu, "EditClothesButton", T("home_clothes", "Clothes"), nullptr, {0.5f, 0.f}, {340.f, 300.f},
+    MenuButton(menu, "EditClothesButton", T("home_clothes", "Clothes"), nullptr, {0.5f, 0.f}, {350.f, y},
                {300.f, 150.f}, call(&HomeScreenManager::EditClothesClicked), UiKitFactory::kQuietButtonStyle);
-    MenuButton(menu, "PlayButton", T("home_play", "Play"), nullptr, {0.5f, 0.f}, {0.f, 300.f}, {340.f, 180.f},
+    MenuButton(menu, "PlayButton", T("home_play", "Play"), nullptr, {0.5f, 0.f}, {0.f, y}, {340.f, 180.f},
                call(&HomeScreenManager::PlayClicked));
 }
 
@@ -653,12 +701,20 @@ void HomeScene::UseCatalogues(std::shared_ptr<PlaceablesDataSet> decorations,
     slot.skins = std::move(skins);
 }
 
-void HomeScene::Register(Engine& engine) { engine.RegisterScene(kName, &HomeScene::Build); }
+void HomeScene::Register(Engine& engine) {
+    engine.RegisterScene(kName, &HomeScene::Build);
+    static const bool regions_added = [] {
+        LayoutCheck::AddRegionSource(&KeptInViewAtHome);
+        return true;
+    }();
+    (void)regions_added;
+}
 
 bool HomeScene::Build(Scene&) {
     // The controller first: without the global services it sends the player to the boot scene.
     Object* systems = Dormant("HomeSystems", nullptr);
     auto* home = systems->AddComponent<HomeScreenManager>();
+    ShownHome() = home;
     if (!GlobalSystemsManager::globalSystemsManager) {
         systems->SetActive(true);
         return true;
@@ -695,9 +751,16 @@ bool HomeScene::Build(Scene&) {
         return false;
     }
 
+    std::string layout_error;
+    const std::optional<HomeLayout> layout = HomeLayout::LoadShipped(&layout_error);
+    if (!layout) {
+        Log::Errorf("home scene: the room layout cannot be used:\n{}", layout_error);
+        return false;
+    }
+
     const SaveData* save = SaveDataManager::saveDataManager ? &SaveDataManager::saveDataManager->save_data : nullptr;
     const Gender gender = save ? save->current_character.gender : Gender::boy;
-    Room room = BuildRoom(*decorations, gender);
+    Room room = BuildRoom(*decorations, gender, *layout);
     home->babyRoomManager = room.manager;
     home->room_rotation_touchInteractionWidget = room.turn;
 
@@ -710,13 +773,13 @@ bool HomeScene::Build(Scene&) {
     banner->AddComponent<ScreenWhenBannerIsActiveWidget>()->rectTransform = banner_rect;
     home->SCREEN_WHEN_BANNER_IS_ACTIVE = banner_rect;
 
-    BuildMenu(*home, canvas);
+    BuildMenu(*home, canvas, *layout);
 
     WatchVideoForRewardWidget* coin_offer = WatchVideoForRewardWidget::Create(canvas);
     home->itemsSelectionWidget = MakeShop(canvas, "RoomShop", T("shop_room_title", "Decorate the room"), decorations,
-                                          ReadDisplayNames(dir + "decorations.json"), coin_offer);
+                                          ReadDisplayNames(dir + "decorations.json"), coin_offer, *layout);
     home->clothesItemsSelectionWidget = MakeShop(canvas, "ClothesShop", T("shop_clothes_title", "Dress up"), skins,
-                                                 ReadDisplayNames(dir + "skins.json"), coin_offer);
+                                                 ReadDisplayNames(dir + "skins.json"), coin_offer, *layout);
     if (coin_offer) coin_offer->object().SetAsLastSibling();  // over the shops
     home->options_menu_widget = OptionsMenuWidget::Create(canvas);
 

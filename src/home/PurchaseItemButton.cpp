@@ -3,6 +3,7 @@
 #include "platform/engine/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutMark.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/ui_kit/UiStyle.h"
 
@@ -55,6 +56,8 @@ void PurchaseItemButton::AddSelectionRing(PurchaseItemButton* button) {
     rt->SetOffsets(-12.f, -12.f, -12.f, -12.f);
     auto* image = UiStyle::Apply(ring->AddComponent<Image>(), UiStyle::kRing, glm::vec4(1.f));
     image->raycast_target = false;
+    // A hollow frame around the button: drawn over it on purpose, it hides none of it.
+    ring->AddComponent<LayoutMark>()->role = LayoutMark::Role::Decoration;
     ring->SetActive(false);
     button->selection_ring = image;
 }

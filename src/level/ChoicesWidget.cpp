@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/VirtualCamera.h"
+#include "platform/render/FontMetrics.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
 #include "presentation/global/AssetsManager.h"
@@ -98,8 +99,8 @@ void ChoicesWidget::SetUp(ChoicesData* data) {
 
     if (Label* q = question_text.get())
         q->SetText(GlobalSystemsManager::Translate(GetLocalisationID(level, data->question_id), data->main_topic));
-    SetLayoutTrigger(CharacterCount(data->main_topic) >= kLargerLayoutLength ? larger_layout_animation
-                                                                             : normal_layout_animation);
+    const bool larger = CharacterCount(data->main_topic) >= kLargerLayoutLength;
+    SetLayoutTrigger(larger ? larger_layout_animation : normal_layout_animation);
 
     for (auto& b : new_choice_buttons)
         if (ChoiceButton* button = b.get()) button->gameObject()->SetActive(false);
@@ -140,9 +141,49 @@ void ChoicesWidget::SetUp(ChoicesData* data) {
     if (layout)
         for (size_t i = 0; i < data->data.size() && i < layout->size() && i < choice_buttons_rects.size(); ++i)
             SetRectLayout(choice_buttons_rects[i].get(), (*layout)[i].get());
+    LayOutCard(larger, count);
+
+    // The section's close-up frames the characters in the space the card leaves.
+    if (LevelInstanceManager* section = ActiveSection())
+        if (VirtualCamera* cam = section->question_virtual_camera.get()) {
+            cam->gameObject()->SetActive(true);
+            cam->SetEnabled(true);
+        }
 
     gameObject()->SetActive(true);
     if (Animator* a = my_animator.get()) a->SetTrigger("open");
+}
+
+void ChoicesWidget::LayOutCard(bool larger_layout, size_t answers) {
+    RectTransform* card = panel_rect.get();
+    RectTransform* q = question_rect.get();
+    RectTransform* block = answers_rect.get();
+    if (!card || !q || !block) return;
+    // The answers' block spans the rectangles of the buttons in use (they are centred on it).
+    float top = 0.f, bottom = 0.f;
+    for (size_t i = 0; i < answers && i < choice_buttons_rects.size(); ++i)
+        if (RectTransform* r = choice_buttons_rects[i].get()) {
+            top = std::max(top, r->anchored_position.y + r->size_delta.y * 0.5f);
+            bottom = std::min(bottom, r->anchored_position.y - r->size_delta.y * 0.5f);
+        }
+    const float answers_height = std::max(0.f, 2.f * std::max(top, -bottom));
+    block->size_delta.y = answers_height;
+
+    // The question's box grows with its lines up to the layout's limit; past that it shrinks.
+    float question_height = 0.f;
+    if (Label* label = question_text.get()) {
+        FontMetrics& metrics = FontMetrics::Shared();
+        const int lines = larger_layout ? kLargerLayoutLines : kNormalLayoutLines;
+        const float most =
+            metrics.LineSkip(static_cast<int>(label->font_size), label->bold) * lines + label->padding.y * 2.f;
+        q->size_delta.y = most;
+        const Rect frame = q->WorldRect();
+        FittedText fitted = FitLabel(*label, {frame.width, most}, 1.f, metrics);
+        question_height = std::min(most, fitted.layout.size.y + label->padding.y * 2.f);
+        q->size_delta.y = question_height;
+    }
+    card->size_delta.y =
+        kCardPadding * 2.f + answers_height + (question_height > 0.f ? kCardGap : 0.f) + question_height;
 }
 
 void ChoicesWidget::SetRectLayout(RectTransform* one, const RectTransform* two) {
@@ -350,14 +391,17 @@ void ChoicesWidget::Update() {
     Animator* a = my_animator.get();
     Object* face = panel.get();
     if (!a || !face) return;
-    const bool shown = a->CurrentState() != "closed";
+    // Before its first trigger the animator has entered no state yet: that is closed too, or the
+    // empty card would stand over the opening moment of the level.
+    const std::string& state = a->CurrentState();
+    const bool shown = !state.empty() && state != "closed";
     if (face->activeSelf() != shown) face->SetActive(shown);
 }
 
 void ChoicesWidget::ForEachRef(RefVisitor& refs) {
     refs(my_animator, choice_buttons_rects, normal_positions, horizontal_combined_positions,
          vertical_combined_positions, three_choices_positions, choice_buttons, new_choice_buttons, choices_holder,
-         question_text, layout_animator, panel);
+         question_text, layout_animator, panel, panel_rect, question_rect, answers_rect);
 }
 
 }  // namespace sprout

@@ -24,6 +24,10 @@ class StatusImpactParticlesWidget;
 class ChoicesWidget : public Behaviour<ChoicesWidget> {
   public:
     static constexpr size_t kLargerLayoutLength = 40;  // characters of the authoring text
+    static constexpr float kCardPadding = 24.f;        // canvas units around the card's content
+    static constexpr float kCardGap = 14.f;            // between the question and the answers
+    static constexpr int kNormalLayoutLines = 2;       // question lines before the text shrinks
+    static constexpr int kLargerLayoutLines = 3;
 
     Ref<Animator> my_animator;  // "open", "close"
     std::vector<Ref<RectTransform>> choice_buttons_rects;
@@ -51,6 +55,10 @@ class ChoicesWidget : public Behaviour<ChoicesWidget> {
     // wait behind an open or a close.
     Ref<Animator> layout_animator;
     Ref<Object> panel;  // what the open/close states show and hide
+    // The card's height follows its content: the question's lines and the rows of answers.
+    Ref<RectTransform> panel_rect;
+    Ref<RectTransform> question_rect;
+    Ref<RectTransform> answers_rect;
 
     ChoicesWidget();
 
@@ -70,6 +78,9 @@ class ChoicesWidget : public Behaviour<ChoicesWidget> {
     void InvokeAffectStatus();
     Sequence AffectStatus();
     void ForceFail();
+
+    // Sizes the card to the question shown and the answers' layout (larger layout: more lines).
+    void LayOutCard(bool larger_layout, size_t answers);
 
     // The answer being processed, or null.
     const ChoiceData* SelectedChoice() const;

@@ -7,6 +7,7 @@
 #include "level/complete/RateUsWidget.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutMark.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/coins/CoinParticleSystem.h"
 #include "presentation/effects/ConfettiBurst.h"
@@ -120,6 +121,8 @@ LevelCompleteManager* BuildLevelComplete(Object* canvas) {
         complete->window_animator = a;
     }
     Object* panel = UiKitFactory::WindowPanel(window);
+    // A little below the centre, so the title clears the coin panel the coins fly to.
+    RectOf(panel)->anchored_position.y = -70.f;
     if (Label* body = window->body_text.get()) RectOf(body->gameObject())->SetOffsets(60.f, 1080.f, 60.f, 190.f);
 
     Label* age = UiKitFactory::MakeLabel(panel, "Age", "0", 220.f, kPlum);
@@ -145,6 +148,7 @@ LevelCompleteManager* BuildLevelComplete(Object* canvas) {
     complete->age_progress_bar = bar;
 
     Object* confetti = UiObject("Confetti", panel, {0.5f, 1.f}, {0.f, -480.f}, {900.f, 400.f});
+    confetti->AddComponent<LayoutMark>()->role = LayoutMark::Role::Decoration;
     const glm::vec2 bits[] = {{-380, 120}, {-250, -60}, {-140, 150}, {150, 140}, {260, -70}, {390, 110}, {0, 190}};
     const glm::vec4 colours[] = {kSun, kCoral, kMint};
     for (int i = 0; i < 7; ++i) {
@@ -155,6 +159,7 @@ LevelCompleteManager* BuildLevelComplete(Object* canvas) {
     confetti->SetActive(false);
     complete->confetti_explosion = confetti;
     Object* rain = UiObject("ConfettiRain", panel, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 1300.f});
+    rain->AddComponent<LayoutMark>()->role = LayoutMark::Role::Decoration;
     rain->SetActive(false);
     complete->confetti_rain = rain;
 

@@ -8,6 +8,7 @@
 #include "level/InternalLevelProgressionWidget.h"
 #include "level/LevelCameraBrain.h"
 #include "level/LevelCompleteManager.h"
+#include "platform/engine/CameraBrain.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "presentation/characters/CharacterWidget.h"
@@ -97,6 +98,8 @@ void LevelInstanceManager::InstantSwitchLevelInstance(LevelInstanceManager* inst
     if (VirtualCamera* cam = instance->default_virtual_camera.get()) cam->SetEnabled(true);
     SetBlend(main_cinema_machine_brain.get(), kSettledBlend);
     SetBlend(instance->main_cinema_machine_brain.get(), kSettledBlend);
+    // At once means a cut: a blend would sweep across the hidden sets in between.
+    if (CameraBrain* brain = CameraBrain::Current()) brain->Cut();
     gameObject()->SetActive(false);
     instance->ActivateLevelSection();
 }
@@ -224,7 +227,7 @@ void LevelInstanceManager::GetContainedQuestions() {
 void LevelInstanceManager::ForEachRef(RefVisitor& refs) {
     refs(questions, main_camera, main_cinema_machine_brain, mother_widget, main_character, main_timeline,
          default_virtual_camera, mother_virtual_camera, police_virtual_camera, police_point_virtual_camera,
-         choices_data, next_level_section, activate_level_events, my_level_complete_manager);
+         question_virtual_camera, choices_data, next_level_section, activate_level_events, my_level_complete_manager);
 }
 
 }  // namespace sprout

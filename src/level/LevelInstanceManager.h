@@ -41,6 +41,7 @@ class LevelInstanceManager : public Behaviour<LevelInstanceManager> {
     Ref<TimelinePlayer> main_timeline;
     Ref<VirtualCamera> default_virtual_camera;
     Ref<VirtualCamera> mother_virtual_camera;
+    Ref<VirtualCamera> question_virtual_camera;  // framed for the space the question card leaves
     Ref<VirtualCamera> police_virtual_camera;
     Ref<VirtualCamera> police_point_virtual_camera;
     Ref<ChoicesData> choices_data;

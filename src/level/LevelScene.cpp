@@ -26,11 +26,14 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/LayoutCheck.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "presentation/characters/CharacterFraming.h"
 #include "presentation/characters/CharacterRigBuilder.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
@@ -57,8 +60,10 @@ constexpr int kLevelCanvasOrder = 0;
 constexpr int kCurtainCanvasOrder = 500;  // over the level's own UI, under the global canvas
 constexpr int kBackdropOrder = -100;
 constexpr int kPropOrder = -10;
-constexpr float kPropSize = 1.5f;             // world units of a 512 x 512 item picture
-constexpr glm::vec2 kStageSize{6.4f, 11.4f};  // a 1080 x 1920 backdrop, a little over the view
+constexpr float kPropSize = 1.5f;  // world units of a 512 x 512 item picture
+constexpr glm::vec2 kStageSize{LevelScene::kSectionSpacing,
+                               LevelScene::kStageHeight};  // a 1080 x 1920 backdrop, a little over the view
+constexpr float kAnswerTextInset = 72.f;                   // canvas units each side of an answer's text
 
 struct ContentSlot {
     std::shared_ptr<const LevelContent> content;
@@ -131,21 +136,29 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
     auto* layout = layout_holder->AddComponent<Animator>();
     layout->controller = LayoutController();
 
+    // The card sits on the banner area; its height follows its content (ChoicesWidget::LayOutCard).
     Object* panel = Object::Create("Panel", root);
     RectTransform* panel_rt = RectOf(panel);
     panel_rt->SetAnchors({0.f, 0.f}, {1.f, 0.f});
     panel_rt->pivot = {0.5f, 0.f};
-    panel_rt->anchored_position = {0.f, 190.f};
-    panel_rt->size_delta = {-50.f, 900.f};
+    panel_rt->anchored_position = {0.f, 180.f};
+    panel_rt->size_delta = {-50.f, 700.f};
     UiStyle::Apply(AddImage(panel, "", kPanel, true), UiStyle::kPanel);
 
-    Label* question = UiKitFactory::MakeLabel(panel, "QuestionText", "", 54.f, kPlum);
+    Label* question = UiKitFactory::MakeLabel(panel, "QuestionText", "", 52.f, kPlum);
     question->bold = true;
-    question->GetComponent<RectTransform>()->SetOffsets(40.f, 650.f, 40.f, 25.f);
+    RectTransform* question_rt = question->GetComponent<RectTransform>();
+    question_rt->SetAnchors({0.f, 1.f}, {1.f, 1.f});
+    question_rt->pivot = {0.5f, 1.f};
+    question_rt->anchored_position = {0.f, -ChoicesWidget::kCardPadding};
+    question_rt->size_delta = {-60.f, 150.f};
 
     Object* answers = Object::Create("Answers", panel);
-    RectOf(answers)->Stretch();
-    RectOf(answers)->SetOffsets(20.f, 20.f, 20.f, 260.f);
+    RectTransform* answers_rt = RectOf(answers);
+    answers_rt->SetAnchors({0.f, 0.f}, {1.f, 0.f});
+    answers_rt->pivot = {0.5f, 0.f};
+    answers_rt->anchored_position = {0.f, ChoicesWidget::kCardPadding};
+    answers_rt->size_delta = {-40.f, 450.f};
 
     auto* widget = root->AddComponent<ChoicesWidget>();
     widget->my_animator = animator;
@@ -153,6 +166,9 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
     widget->panel = panel;
     widget->choices_holder = answers;
     widget->question_text = question;
+    widget->panel_rect = panel_rt;
+    widget->question_rect = question_rt;
+    widget->answers_rect = answers_rt;
 
     auto green = ButtonUIDefinition::Load(UiKitFactory::kButtonStyle);
     auto premium = ButtonUIDefinition::Load(UiKitFactory::kPremiumButtonStyle);
@@ -161,7 +177,7 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
     for (int i = 0; i < 4; ++i) {
         UiKitFactory::ButtonSpec spec;
         spec.name = "Answer" + std::to_string(i);
-        spec.size = {470.f, 290.f};
+        spec.size = {470.f, 200.f};
         spec.font_size = 44.f;
         auto* button = UiKitFactory::MakeButton<ChoiceButton>(answers, spec);
         button->choices_widget = widget;
@@ -170,9 +186,11 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
         Object* shine = Object::Create("Shine", o);
         RectOf(shine)->Stretch();
         AddImage(shine, "", glm::vec4(1.f, 1.f, 1.f, 0.18f));
-        Object* icon = UiObject("VideoIcon", o, {1.f, 1.f}, {-40.f, -40.f}, {80.f, 80.f});
+        // The premium marks sit on the top-right corner, outside the text's padded box.
+        if (Label* caption = o->GetComponentInChildren<Label>(true)) caption->padding = {kAnswerTextInset, 8.f};
+        Object* icon = UiObject("VideoIcon", o, {1.f, 1.f}, {-22.f, -18.f}, {68.f, 68.f});
         AddImage(icon, "ui/video.svg", glm::vec4(1.f));
-        Object* sparkle = UiObject("Sparkle", o, {1.f, 1.f}, {-90.f, -20.f}, {50.f, 50.f});
+        Object* sparkle = UiObject("Sparkle", o, {1.f, 1.f}, {-12.f, -4.f}, {34.f, 34.f});
         AddImage(sparkle, "ui/sparkle.svg", glm::vec4(1.f));
         auto* pulse = o->AddComponent<Animator>();
         pulse->controller = PulseController();
@@ -195,19 +213,20 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
     auto target = [&](std::vector<Ref<RectTransform>>& list, const std::string& name, glm::vec2 pos, glm::vec2 size) {
         list.push_back(RectOf(UiObject(name, layouts, {0.5f, 0.5f}, pos, size)));
     };
-    const glm::vec2 quad{470.f, 290.f};
-    target(widget->normal_positions, "Four0", {-245.f, 155.f}, quad);
-    target(widget->normal_positions, "Four1", {245.f, 155.f}, quad);
-    target(widget->normal_positions, "Four2", {-245.f, -155.f}, quad);
-    target(widget->normal_positions, "Four3", {245.f, -155.f}, quad);
-    const glm::vec2 row3{960.f, 190.f};
-    target(widget->three_choices_positions, "Three0", {0.f, 205.f}, row3);
+    // Centred on the answers block, which LayOutCard sizes to the rows used.
+    const glm::vec2 quad{475.f, 170.f};
+    target(widget->normal_positions, "Four0", {-243.f, 93.f}, quad);
+    target(widget->normal_positions, "Four1", {243.f, 93.f}, quad);
+    target(widget->normal_positions, "Four2", {-243.f, -93.f}, quad);
+    target(widget->normal_positions, "Four3", {243.f, -93.f}, quad);
+    const glm::vec2 row3{980.f, 130.f};
+    target(widget->three_choices_positions, "Three0", {0.f, 146.f}, row3);
     target(widget->three_choices_positions, "Three1", {0.f, 0.f}, row3);
-    target(widget->three_choices_positions, "Three2", {0.f, -205.f}, row3);
-    const glm::vec2 row2{960.f, 280.f};
-    target(widget->vertical_combined_positions, "Two0", {0.f, 150.f}, row2);
-    target(widget->vertical_combined_positions, "Two1", {0.f, -150.f}, row2);
-    const glm::vec2 half{470.f, 600.f};
+    target(widget->three_choices_positions, "Three2", {0.f, -146.f}, row3);
+    const glm::vec2 row2{980.f, 140.f};
+    target(widget->vertical_combined_positions, "Two0", {0.f, 78.f}, row2);
+    target(widget->vertical_combined_positions, "Two1", {0.f, -78.f}, row2);
+    const glm::vec2 half{475.f, 300.f};
     target(widget->horizontal_combined_positions, "Side0", {-245.f, 0.f}, half);
     target(widget->horizontal_combined_positions, "Side1", {245.f, 0.f}, half);
 
@@ -216,15 +235,17 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
 }
 
 void BuildProgress(Object* canvas, AssetsManager& assets) {
-    Object* root = UiObject("Progress", canvas, {0.5f, 1.f}, {0.f, -430.f}, {760.f, 100.f});
+    // Between the home button and the coins, so the view under the meters stays free for the
+    // characters.
+    Object* root = UiObject("Progress", canvas, {0.5f, 1.f}, {-65.f, -310.f}, {540.f, 90.f});
     UiStyle::Apply(AddImage(root, "", kPanel), UiStyle::kBadge);
     auto* progress = root->AddComponent<InternalLevelProgressionWidget>();
-    Label* age = UiKitFactory::MakeLabel(root, "AgeText", "", 48.f, kPlum);
+    Label* age = UiKitFactory::MakeLabel(root, "AgeText", "", 44.f, kPlum);
     age->bold = true;
-    age->GetComponent<RectTransform>()->Place({0.f, 0.5f}, {110.f, 0.f}, {220.f, 90.f});
+    age->GetComponent<RectTransform>()->Place({0.f, 0.5f}, {100.f, 0.f}, {190.f, 84.f});
     // The line's own scale is small; this holder brings it to a readable size on the canvas.
-    Object* holder = UiObject("Holder", root, {0.5f, 0.5f}, {110.f, 0.f}, {10.f, 10.f});
-    holder->transform.local_scale = {2.f, 2.f, 1.f};
+    Object* holder = UiObject("Holder", root, {0.5f, 0.5f}, {95.f, 0.f}, {10.f, 10.f});
+    holder->transform.local_scale = {1.2f, 1.2f, 1.f};
     Object* line = UiObject("Line", holder, {0.5f, 0.5f}, {0.f, 0.f}, {320.f, 60.f});
     progress->progress_line = UiStyle::Apply(AddImage(line, "", kShadow), UiStyle::kTrack, UiStyle::kTrackBack);
     Object* fill = Object::Create("Fill", line);
@@ -304,8 +325,8 @@ VirtualCamera* Camera(const std::vector<Ref<VirtualCamera>>& cams, int index) {
     return index >= 0 && index < static_cast<int>(cams.size()) ? cams[index].get() : nullptr;
 }
 
-LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index, Object* world, Shared& s,
-                                   Gender gender) {
+// The section's object and its authored settings.
+LevelInstanceManager* MakeSection(const LevelSectionDefinition& def, int index, Object* world, Shared& s) {
     Object* root = Object::Create("Section_" + std::to_string(index), world);
     if (index > 0) root->SetActive(false);  // only the first section is on screen at the start
     root->transform.local_position = {LevelScene::kSectionSpacing * static_cast<float>(index), 0.f, 0.f};
@@ -316,27 +337,26 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
     section->activate_home_button = def.activate_home_button;
     section->transition_time_between_level_instances = def.transition_time_between_level_instances;
     section->my_level_complete_manager = s.complete;
+    return section;
+}
 
-    // Backdrop, centred on the section's main view.
-    glm::vec2 view{0.f, 1.5f};
-    if (def.default_virtual_camera >= 0 && def.default_virtual_camera < static_cast<int>(def.cameras.size()))
-        view = glm::vec2(def.cameras[def.default_virtual_camera].position);
+// Backdrop, its floor under the characters' feet. The sets stand side by side, so a camera
+// move from one section to the next pans across scenery.
+void BuildStage(Object* root, const LevelSectionDefinition& def) {
     Object* stage = Object::Create("Stage", root);
-    stage->transform.local_position = {view.x, view.y, 0.f};
+    stage->transform.local_position = {0.f, LevelScene::kStageCentreY, 0.f};
     AddSprite(stage, def.stage, kStageSize, {0.5f, 0.5f}, kBackdropOrder);
+}
 
-    // Staging comes first so the props and widgets can register with it.
-    Object* staging = Dormant("Staging", root);
-    auto* timeline = staging->AddComponent<TimelinePlayer>();
-    auto* trigger = staging->AddComponent<CommonEventsTrigger>();
-    auto* runner = staging->AddComponent<LevelEventRunner>();
-    runner->section = section;
-    runner->trigger = trigger;
-
+// The section's camera rig; returns the cameras that look at something, aimed once the
+// characters and props exist.
+std::vector<std::pair<VirtualCamera*, std::string>> BuildCameras(LevelInstanceManager& section, Object* root,
+                                                                 const LevelSectionDefinition& def, int index,
+                                                                 LevelEventRunner& runner) {
     Object* brain_object = Object::Create("Camera", root);
     auto* brain = brain_object->AddComponent<LevelCameraBrain>();
-    section->main_camera = brain;
-    section->main_cinema_machine_brain = brain;
+    section.main_camera = brain;
+    section.main_cinema_machine_brain = brain;
     std::vector<std::pair<VirtualCamera*, std::string>> look_ats;
     for (size_t c = 0; c < def.cameras.size(); ++c) {
         const CameraDefinition& cd = def.cameras[c];
@@ -349,25 +369,33 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
         // Only the first section's main view is live at the start; the rest are brought in.
         cam->SetEnabled(index == 0 && static_cast<int>(c) == def.default_virtual_camera);
         cam_object->SetActive(true);
-        runner->cameras.push_back(cam);
+        runner.cameras.push_back(cam);
         if (!cd.look_at.empty()) look_ats.emplace_back(cam, cd.look_at);
     }
-    section->default_virtual_camera = Camera(runner->cameras, def.default_virtual_camera);
-    section->mother_virtual_camera = Camera(runner->cameras, def.mother_virtual_camera);
-    section->police_virtual_camera = Camera(runner->cameras, def.police_virtual_camera);
-    section->police_point_virtual_camera = Camera(runner->cameras, def.police_point_virtual_camera);
+    section.default_virtual_camera = Camera(runner.cameras, def.default_virtual_camera);
+    section.mother_virtual_camera = Camera(runner.cameras, def.mother_virtual_camera);
+    section.question_virtual_camera = Camera(runner.cameras, def.question_virtual_camera);
+    section.police_virtual_camera = Camera(runner.cameras, def.police_virtual_camera);
+    section.police_point_virtual_camera = Camera(runner.cameras, def.police_point_virtual_camera);
+    return look_ats;
+}
 
+Object* AddPropPicture(Object* props, const std::string& name, const std::string& art, glm::vec3 position, float scale,
+                       bool visible) {
+    Object* o = Object::Create(name, props);
+    o->transform.local_position = position;
+    AddSprite(o, art, glm::vec2(kPropSize * scale), {0.5f, 0.f}, kPropOrder);
+    o->SetActive(visible);
+    return o;
+}
+
+// The props the staging shows and hides, and the level gifts for the save. The save widgets
+// carry no picture of their own: the level keeps the picture (under Props, by the same name)
+// when a passed widget moves on to the global services.
+void BuildPropsAndGifts(Object* root, const LevelSectionDefinition& def, LevelEventRunner& runner) {
     Object* props = Object::Create("Props", root);
-    for (const StagedObject& so : def.objects) {
-        Object* o = Object::Create(so.name, props);
-        o->transform.local_position = so.position;
-        AddSprite(o, so.art, glm::vec2(kPropSize * so.scale), {0.5f, 0.f}, kPropOrder);
-        o->SetActive(so.visible);
-        runner->objects[so.name] = o;
-    }
-
-    // The save widgets carry no picture of their own: the level keeps the picture (under
-    // Props, by the same name) when a passed widget moves on to the global services.
+    for (const StagedObject& so : def.objects)
+        runner.objects[so.name] = AddPropPicture(props, so.name, so.art, so.position, so.scale, so.visible);
     Object* widgets = Object::Create("SaveWidgets", root);
     for (const AffectSaveDataWidgetDefinition& wd : def.affect_save_data_widgets) {
         Object* o = Object::Create(wd.name, widgets);
@@ -385,16 +413,15 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
             p->wallpaper_type = wd.wallpaper_type;
             w = p;
         }
-        runner->widgets[wd.name] = w;
-        if (!wd.art.empty() && !runner->objects.count(wd.name)) {
-            Object* picture = Object::Create(wd.name, props);
-            picture->transform.local_position = wd.position;
-            AddSprite(picture, wd.art, glm::vec2(kPropSize * wd.scale), {0.5f, 0.f}, kPropOrder);
-            picture->SetActive(wd.visible);
-            runner->objects[wd.name] = picture;
-        }
+        runner.widgets[wd.name] = w;
+        if (!wd.art.empty() && !runner.objects.count(wd.name))
+            runner.objects[wd.name] = AddPropPicture(props, wd.name, wd.art, wd.position, wd.scale, wd.visible);
     }
+}
 
+// The child where the section stands it, and the mother waiting at her off-stage point.
+void BuildCharacters(LevelInstanceManager& section, Object* root, const LevelSectionDefinition& def, int index,
+                     Gender gender, LevelEventRunner& runner) {
     std::string error;
     CharacterWidget* child = CharacterRigBuilder::CreateChild(gender, def.level_index, root, &error);
     if (child) {
@@ -403,9 +430,9 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
         child->character_state = def.main_character.character_state;
         child->starting_animation_state = def.main_character.starting_animation_state;
         if (!def.main_character.look_at_target.empty())
-            if (auto it = runner->objects.find(def.main_character.look_at_target); it != runner->objects.end())
+            if (auto it = runner.objects.find(def.main_character.look_at_target); it != runner.objects.end())
                 child->look_at_target = it->second.get();
-        section->main_character = child;
+        section.main_character = child;
     } else {
         Log::Errorf("level scene: section {}: no child: {}", index, error);
     }
@@ -420,20 +447,27 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
         mother->off_screen_position = off;
         mother->on_screen_position = on;
         mother->gameObject()->transform.local_position = def.mother_widget.off_screen_position;
-        section->mother_widget = mother;
+        section.mother_widget = mother;
     } else {
         Log::Errorf("level scene: section {}: no mother: {}", index, error);
     }
+}
 
+void AimCameras(const std::vector<std::pair<VirtualCamera*, std::string>>& look_ats, LevelInstanceManager& section,
+                LevelEventRunner& runner) {
     for (auto& [cam, target] : look_ats) {
-        if (target == "main_character" && section->main_character)
-            cam->look_at = section->main_character->gameObject();
-        else if (target == "mother_widget" && section->mother_widget)
-            cam->look_at = section->mother_widget->gameObject();
-        else if (auto it = runner->objects.find(target); it != runner->objects.end())
+        if (target == "main_character" && section.main_character)
+            cam->look_at = section.main_character->gameObject();
+        else if (target == "mother_widget" && section.mother_widget)
+            cam->look_at = section.mother_widget->gameObject();
+        else if (auto it = runner.objects.find(target); it != runner.objects.end())
             cam->look_at = it->second.get();
     }
+}
 
+// The section's question, each answer's own events bound to the staging.
+void BuildQuestion(LevelInstanceManager& section, Object* root, const LevelSectionDefinition& def,
+                   LevelEventRunner& runner) {
     Object* question_object = Object::Create("Question", root);
     auto* question = question_object->AddComponent<ChoicesData>();
     question->Assign(def.choices_data);
@@ -445,13 +479,34 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
         }
         Object* events = Dormant("Answer" + std::to_string(k) + "Events", question_object);
         auto* player = events->AddComponent<TimelinePlayer>();
-        runner->Bind(*player, calls);
+        runner.Bind(*player, calls);
         events->SetActive(true);
         question->answer_events.emplace_back(player);
     }
-    section->choices_data = question;
-    section->questions.push_back(question);
-    runner->question = question;
+    section.choices_data = question;
+    section.questions.push_back(question);
+    runner.question = question;
+}
+
+LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index, Object* world, Shared& s,
+                                   Gender gender) {
+    LevelInstanceManager* section = MakeSection(def, index, world, s);
+    Object* root = section->gameObject();
+    BuildStage(root, def);
+
+    // Staging comes first so the props and widgets can register with it.
+    Object* staging = Dormant("Staging", root);
+    auto* timeline = staging->AddComponent<TimelinePlayer>();
+    auto* trigger = staging->AddComponent<CommonEventsTrigger>();
+    auto* runner = staging->AddComponent<LevelEventRunner>();
+    runner->section = section;
+    runner->trigger = trigger;
+
+    const auto look_ats = BuildCameras(*section, root, def, index, *runner);
+    BuildPropsAndGifts(root, def, *runner);
+    BuildCharacters(*section, root, def, index, gender, *runner);
+    AimCameras(look_ats, *section, *runner);
+    BuildQuestion(*section, root, def, *runner);
 
     Object* shout = Dormant("PoliceShout", root);
     runner->police_shout = shout->AddComponent<PoliceJailShout>();
@@ -461,6 +516,25 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
     section->activate_level_events = timeline;
     section->main_timeline = timeline;
     return section;
+}
+
+// While the question card is open the active section's child, and the mother when she is on
+// stage, must be in view beside it.
+void KeptInViewWhileAsking(std::vector<KeptInView>& out) {
+    AssetsManager* assets = AssetsManager::MyAssets.get();
+    ChoicesWidget* panel = assets ? assets->choices_widget.get() : nullptr;
+    GameManager* game = assets ? assets->game_manager.get() : nullptr;
+    LevelInstanceManager* section = game ? game->level_instance_manager.get() : nullptr;
+    Animator* animator = panel ? panel->my_animator.get() : nullptr;
+    if (!section || !animator || animator->CurrentState() != "open") return;
+    const CameraView view = CameraView::Current();
+    if (CharacterWidget* child = section->main_character.get())
+        if (auto box = ChildFaceAndUpperBody(*child)) out.push_back({"child", OnCanvas(*box, view)});
+    if (MotherWidget* mother = section->mother_widget.get())
+        if (auto box = MotherFaceAndUpperBody(*mother)) {
+            const Rect r = OnCanvas(*box, view);
+            if (MostlyInView(r)) out.push_back({"mother", r});
+        }
 }
 
 }  // namespace
@@ -499,6 +573,11 @@ int32_t LevelScene::LevelIndexOfScene(const std::string& name) {
 
 void LevelScene::Register(Engine& engine) {
     engine.RegisterScene("level_{N}", &LevelScene::Build);
+    static const bool regions_added = [] {
+        LayoutCheck::AddRegionSource(&KeptInViewWhileAsking);
+        return true;
+    }();
+    (void)regions_added;
     // The ads controller sits below the level and asks for the level number through this.
     AdsManager::level_number_source = [] {
         AssetsManager* assets = AssetsManager::MyAssets.get();

@@ -27,7 +27,13 @@ struct LevelContent;
 //   CurtainCanvas / LoadingScreen
 class LevelScene {
   public:
-    static constexpr float kSectionSpacing = 40.f;  // world units between the sections' stages
+    // World units between the sections' stages: the width of a backdrop, so the sets join.
+    static constexpr float kSectionSpacing = 6.4f;
+    static constexpr float kStageHeight = 11.4f;  // a 1080 x 1920 backdrop, in world units
+    // Every backdrop's floor runs through this height of its 1920-unit canvas; the stage is
+    // placed so the characters' feet (world y 0) stand there.
+    static constexpr float kFeetOnBackdrop = 1430.f;
+    static constexpr float kStageCentreY = kStageHeight * (kFeetOnBackdrop / 1920.f - 0.5f);
 
     // Registers the builder for every "level_N".
     static void Register(Engine& engine);

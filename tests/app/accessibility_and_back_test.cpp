@@ -27,14 +27,14 @@ class AccessibilityByDriver : public GameDriverHarness {
         InputField::blink_caret = true;
     }
 
-    // The entry of `path` in the visible UI, or null.
+    // The entry of `path` in the visible UI, or an empty object.
     Json Find(const std::string& path) {
         Json ui = Run("ui");
         for (const Json& e : ui["ui"])
             if (e.value("path", "") == path) return e;
-        return nullptr;
+        return Json::object();
     }
-    bool Shown(const std::string& path) { return !Find(path).is_null(); }
+    bool Shown(const std::string& path) { return !Find(path).empty(); }
     void StepUntil(const std::function<bool()>& done, int tries = 120) {
         for (int i = 0; i < tries && !done(); ++i) Run("step 0.25");
     }

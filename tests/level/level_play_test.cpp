@@ -323,6 +323,9 @@ TEST(LevelPlay, AContinueResumesAtTheFailedQuestionsSection) {
     EXPECT_EQ(h.game().level_sections_count, 4);
     EXPECT_EQ(h.assets().internalLevelProgressionWidget->sections_passed, 3);
     EXPECT_FLOAT_EQ(CameraBrain::Current()->default_blend, 0.5f);
+    h.engine.Tick(1.f / 60.f);
+    EXPECT_FALSE(CameraBrain::Current()->IsBlending()) << "a switch at once cuts; a blend would cross the hidden sets";
+    EXPECT_EQ(CameraBrain::Current()->LiveCamera(), h.section(2)->default_virtual_camera.get());
     EXPECT_FLOAT_EQ(h.game().active_character_save_data.heart_health, 30.f);
     EXPECT_FLOAT_EQ(h.game().gameplay_start_time, 0.25f);
     EXPECT_FALSE(h.global().continue_character_save_data.has_value());

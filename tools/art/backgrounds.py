@@ -184,11 +184,8 @@ def birthday_party():
         balloons += [path(f"M{x} {y + 90} Q{x - 30} {y + 250} {x + 10} {y + 420}", None, sw=5),
                      ellipse(x, y, 70, 90, c), poly([(x - 12, y + 96), (x + 12, y + 96), (x, y + 82)], c, sw=5),
                      ellipse(x - 24, y - 30, 14, 24, WHITE, stroke=False, rot=20, extra='fill-opacity="0.6"')]
-    table = [rect(260, 1060, 560, 40, WHITE, rx=10), path("M270 1100 L810 1100 L790 1240 L290 1240 Z", MINT),
-             rect(420, 920, 240, 140, BLUSH, rx=20), rect(400, 900, 280, 40, CREAM, rx=20),
-             path("M420 960 Q460 990 500 960 Q540 990 580 960 Q620 990 660 960", None, stroke=WHITE, sw=12)]
-    for x in (470, 540, 610):
-        table += [rect(x - 8, 840, 16, 60, SKY, rx=4), ellipse(x, 826, 10, 16, SUN, sw=4)]
+    # The cake is a prop of the staging, with one candle per year (props/cake.svg, props/candle.svg).
+    table = [rect(260, 1060, 560, 40, WHITE, rx=10), path("M270 1100 L810 1100 L790 1240 L290 1240 Z", MINT)]
     presents = [rect(830, 1120, 160, 140, SKY, rx=10), rect(900, 1120, 20, 140, SUN, stroke=False), rect(100, 1150, 140, 110, LILAC, rx=10),
                 rect(160, 1150, 20, 110, SUN, stroke=False)]
     confetti = []
@@ -198,7 +195,7 @@ def birthday_party():
     parts += [group("confetti", *confetti), group("bunting", *bunting), group("balloons", *balloons),
               group("table", *table), group("presents", *presents), group("skirting", *skirting(1260)),
               group("floor", *planks(1310, H + 10, WOOD, WOOD_DARK))]
-    return parts, "Birthday party stage: bunting, balloons, confetti, a table with a cake and three candles, presents."
+    return parts, "Birthday party stage: bunting, balloons, confetti, a party table (the cake is staged as a prop), presents."
 
 
 def gift_selection():

@@ -19,6 +19,7 @@ import gifts  # noqa: E402
 import ui  # noqa: E402
 import props  # noqa: E402
 import backgrounds  # noqa: E402
+import stages  # noqa: E402
 
 KINDS = [
     ("characters", "Characters (512 x 768, feet at bottom centre)"),
@@ -32,7 +33,7 @@ KINDS = [
 
 def main():
     files = {}
-    for mod in (characters, items, gifts, ui, props, backgrounds):
+    for mod in (characters, items, gifts, ui, props, backgrounds, stages):
         for name, value in mod.all_files().items():
             assert name not in files, name
             files[name] = value

@@ -438,152 +438,154 @@ void ReadQuestion(ContentReader& r, const Json& sj, const std::string& sw, const
     }
 }
 
-}  // namespace
-
-LevelDefinition LevelDefinition::Parse(const Json& root, const QuestionTable& questions, ContentReader& r) {
-    LevelDefinition level;
-    level.source = r.file();
-    if (!r.ExpectObject(root, "")) return level;
-    r.CheckKeys(root, "", {"level_index", "sections"});
-    r.ReadInt(root, "level_index", "", level.level_index, true);
-    auto sj = root.find("sections");
-    if (sj == root.end() || !sj->is_array() || sj->empty()) {
-        r.Error("sections", "a level needs a list of one or more sections");
-        return level;
+// The section's number, its question list, its switches and its backdrop.
+void ReadSectionHeader(ContentReader& r, const Json& j, const std::string& w, int32_t level_index,
+                       LevelSectionDefinition& sec) {
+    r.CheckKeys(j, w,
+                {"level_index", "question_ids", "activate_status_widget", "activate_home_button",
+                 "transition_time_between_level_instances", "stage", "cameras", "default_virtual_camera",
+                 "mother_virtual_camera", "question_virtual_camera", "police_virtual_camera",
+                 "police_point_virtual_camera", "main_character", "mother_widget", "objects",
+                 "affect_save_data_widgets", "choices_data", "activate_level_events"});
+    if (r.ReadInt(j, "level_index", w, sec.level_index, true) && sec.level_index != level_index)
+        r.Error(R::Key(w, "level_index"), fmt::format("section level_index {} differs from the level's {}; every "
+                                                      "section of a level has the level's index",
+                                                      sec.level_index, level_index));
+    auto ids = j.find("question_ids");
+    if (ids == j.end() || !ids->is_array()) {
+        r.Error(R::Key(w, "question_ids"), "missing list of the question numbers this section asks");
+    } else {
+        for (size_t i = 0; i < ids->size(); ++i) {
+            if (!(*ids)[i].is_number_integer()) {
+                r.Error(R::Index(R::Key(w, "question_ids"), i), "expected a whole number");
+                continue;
+            }
+            sec.question_ids.push_back((*ids)[i].get<int32_t>());
+        }
     }
-    for (size_t s = 0; s < sj->size(); ++s) {
-        const Json& j = (*sj)[s];
-        std::string w = R::Index("sections", s);
-        level.sections.emplace_back();
-        LevelSectionDefinition& sec = level.sections.back();
-        if (!r.ExpectObject(j, w)) continue;
-        r.CheckKeys(j, w,
-                    {"level_index", "question_ids", "activate_status_widget", "activate_home_button",
-                     "transition_time_between_level_instances", "stage", "cameras", "default_virtual_camera",
-                     "mother_virtual_camera", "police_virtual_camera", "police_point_virtual_camera", "main_character",
-                     "mother_widget", "objects", "affect_save_data_widgets", "choices_data", "activate_level_events"});
-        if (r.ReadInt(j, "level_index", w, sec.level_index, true) && sec.level_index != level.level_index)
-            r.Error(R::Key(w, "level_index"), fmt::format("section level_index {} differs from the level's {}; every "
-                                                          "section of a level has the level's index",
-                                                          sec.level_index, level.level_index));
-        auto ids = j.find("question_ids");
-        if (ids == j.end() || !ids->is_array()) {
-            r.Error(R::Key(w, "question_ids"), "missing list of the question numbers this section asks");
-        } else {
-            for (size_t i = 0; i < ids->size(); ++i) {
-                if (!(*ids)[i].is_number_integer()) {
-                    r.Error(R::Index(R::Key(w, "question_ids"), i), "expected a whole number");
-                    continue;
-                }
-                sec.question_ids.push_back((*ids)[i].get<int32_t>());
+    r.ReadBool(j, "activate_status_widget", w, sec.activate_status_widget, false);
+    r.ReadBool(j, "activate_home_button", w, sec.activate_home_button, false);
+    if (r.ReadFloat(j, "transition_time_between_level_instances", w, sec.transition_time_between_level_instances,
+                    false) &&
+        !(sec.transition_time_between_level_instances >= 0))
+        r.Error(R::Key(w, "transition_time_between_level_instances"), "must be 0 or more seconds");
+    r.ReadArtPath(j, "stage", w, sec.stage);
+}
+
+// The cameras and which of them are the section's main, mother and question views.
+void ReadSectionCameras(ContentReader& r, const Json& j, const std::string& w, LevelSectionDefinition& sec) {
+    auto cams = j.find("cameras");
+    if (cams == j.end() || !cams->is_array() || cams->empty()) {
+        r.Error(R::Key(w, "cameras"), "a section needs a list of one or more cameras");
+    } else {
+        sec.cameras.resize(cams->size());
+        for (size_t c = 0; c < cams->size(); ++c)
+            ReadCamera(r, (*cams)[c], R::Index(R::Key(w, "cameras"), c), sec.cameras[c]);
+    }
+    ReadCameraIndex(r, j, "default_virtual_camera", w, sec.default_virtual_camera, true, sec.cameras.size());
+    ReadCameraIndex(r, j, "mother_virtual_camera", w, sec.mother_virtual_camera, true, sec.cameras.size());
+    ReadCameraIndex(r, j, "question_virtual_camera", w, sec.question_virtual_camera, false, sec.cameras.size());
+    ReadCameraIndex(r, j, "police_virtual_camera", w, sec.police_virtual_camera, false, sec.cameras.size());
+    ReadCameraIndex(r, j, "police_point_virtual_camera", w, sec.police_point_virtual_camera, false, sec.cameras.size());
+}
+
+// The props and the level gifts; returns their names, which the cameras and the child may look at.
+std::set<std::string> ReadSectionObjects(ContentReader& r, const Json& j, const std::string& w,
+                                         LevelSectionDefinition& sec) {
+    std::set<std::string> names;
+    auto add_name = [&](const std::string& name, const std::string& where) {
+        if (name.empty()) {
+            r.Error(R::Key(where, "name"), "an object needs a name");
+        } else if (!names.insert(name).second) {
+            r.Error(R::Key(where, "name"), "duplicate object name \"" + name + "\" in this section");
+        }
+    };
+    if (auto objs = j.find("objects"); objs != j.end()) {
+        if (!objs->is_array())
+            r.Error(R::Key(w, "objects"), "expected a list of objects");
+        else
+            for (size_t o = 0; o < objs->size(); ++o) {
+                std::string ow = R::Index(R::Key(w, "objects"), o);
+                const Json& oj = (*objs)[o];
+                if (!r.ExpectObject(oj, ow)) continue;
+                StagedObject so;
+                r.CheckKeys(oj, ow, {"name", "art", "position", "scale", "visible"});
+                r.ReadString(oj, "name", ow, so.name, true);
+                r.ReadArtPath(oj, "art", ow, so.art);
+                r.ReadVec3(oj, "position", ow, so.position, false);
+                r.ReadFloat(oj, "scale", ow, so.scale, false);
+                r.ReadBool(oj, "visible", ow, so.visible, false);
+                add_name(so.name, ow);
+                sec.objects.push_back(std::move(so));
             }
-        }
-        r.ReadBool(j, "activate_status_widget", w, sec.activate_status_widget, false);
-        r.ReadBool(j, "activate_home_button", w, sec.activate_home_button, false);
-        if (r.ReadFloat(j, "transition_time_between_level_instances", w, sec.transition_time_between_level_instances,
-                        false) &&
-            !(sec.transition_time_between_level_instances >= 0))
-            r.Error(R::Key(w, "transition_time_between_level_instances"), "must be 0 or more seconds");
-        r.ReadArtPath(j, "stage", w, sec.stage);
-
-        auto cams = j.find("cameras");
-        if (cams == j.end() || !cams->is_array() || cams->empty()) {
-            r.Error(R::Key(w, "cameras"), "a section needs a list of one or more cameras");
-        } else {
-            sec.cameras.resize(cams->size());
-            for (size_t c = 0; c < cams->size(); ++c)
-                ReadCamera(r, (*cams)[c], R::Index(R::Key(w, "cameras"), c), sec.cameras[c]);
-        }
-        ReadCameraIndex(r, j, "default_virtual_camera", w, sec.default_virtual_camera, true, sec.cameras.size());
-        ReadCameraIndex(r, j, "mother_virtual_camera", w, sec.mother_virtual_camera, true, sec.cameras.size());
-        ReadCameraIndex(r, j, "police_virtual_camera", w, sec.police_virtual_camera, false, sec.cameras.size());
-        ReadCameraIndex(r, j, "police_point_virtual_camera", w, sec.police_point_virtual_camera, false,
-                        sec.cameras.size());
-
-        std::set<std::string> names;
-        auto add_name = [&](const std::string& name, const std::string& where) {
-            if (name.empty()) {
-                r.Error(R::Key(where, "name"), "an object needs a name");
-            } else if (!names.insert(name).second) {
-                r.Error(R::Key(where, "name"), "duplicate object name \"" + name + "\" in this section");
+    }
+    if (auto ws = j.find("affect_save_data_widgets"); ws != j.end()) {
+        if (!ws->is_array())
+            r.Error(R::Key(w, "affect_save_data_widgets"), "expected a list of widgets");
+        else
+            for (size_t o = 0; o < ws->size(); ++o) {
+                std::string ow = R::Index(R::Key(w, "affect_save_data_widgets"), o);
+                const Json& oj = (*ws)[o];
+                if (!r.ExpectObject(oj, ow)) continue;
+                AffectSaveDataWidgetDefinition wd;
+                ReadWidget(r, oj, ow, wd);
+                add_name(wd.name, ow);
+                sec.affect_save_data_widgets.push_back(std::move(wd));
             }
-        };
-        if (auto objs = j.find("objects"); objs != j.end()) {
-            if (!objs->is_array())
-                r.Error(R::Key(w, "objects"), "expected a list of objects");
-            else
-                for (size_t o = 0; o < objs->size(); ++o) {
-                    std::string ow = R::Index(R::Key(w, "objects"), o);
-                    const Json& oj = (*objs)[o];
-                    if (!r.ExpectObject(oj, ow)) continue;
-                    StagedObject so;
-                    r.CheckKeys(oj, ow, {"name", "art", "position", "scale", "visible"});
-                    r.ReadString(oj, "name", ow, so.name, true);
-                    r.ReadArtPath(oj, "art", ow, so.art);
-                    r.ReadVec3(oj, "position", ow, so.position, false);
-                    r.ReadFloat(oj, "scale", ow, so.scale, false);
-                    r.ReadBool(oj, "visible", ow, so.visible, false);
-                    add_name(so.name, ow);
-                    sec.objects.push_back(std::move(so));
-                }
-        }
-        if (auto ws = j.find("affect_save_data_widgets"); ws != j.end()) {
-            if (!ws->is_array())
-                r.Error(R::Key(w, "affect_save_data_widgets"), "expected a list of widgets");
-            else
-                for (size_t o = 0; o < ws->size(); ++o) {
-                    std::string ow = R::Index(R::Key(w, "affect_save_data_widgets"), o);
-                    const Json& oj = (*ws)[o];
-                    if (!r.ExpectObject(oj, ow)) continue;
-                    AffectSaveDataWidgetDefinition wd;
-                    ReadWidget(r, oj, ow, wd);
-                    add_name(wd.name, ow);
-                    sec.affect_save_data_widgets.push_back(std::move(wd));
-                }
-        }
-
-        auto look_at_known = [&](const std::string& name) {
-            return name == "main_character" || name == "mother_widget" || names.count(name) > 0;
-        };
-        for (size_t c = 0; c < sec.cameras.size(); ++c)
-            if (!sec.cameras[c].look_at.empty() && !look_at_known(sec.cameras[c].look_at))
-                r.Error(R::Key(R::Index(R::Key(w, "cameras"), c), "look_at"),
-                        "unknown object \"" + sec.cameras[c].look_at + "\"");
-
-        if (auto mc = j.find("main_character"); mc != j.end()) {
-            std::string mw = R::Key(w, "main_character");
-            if (r.ExpectObject(*mc, mw)) {
-                r.CheckKeys(*mc, mw, {"position", "character_state", "starting_animation_state", "look_at_target"});
-                r.ReadVec3(*mc, "position", mw, sec.main_character.position, false);
-                r.ReadEnum(*mc, "character_state", mw, sec.main_character.character_state, false);
-                r.ReadEnum(*mc, "starting_animation_state", mw, sec.main_character.starting_animation_state, false);
-                if (r.ReadString(*mc, "look_at_target", mw, sec.main_character.look_at_target, false) &&
-                    !look_at_known(sec.main_character.look_at_target))
-                    r.Error(R::Key(mw, "look_at_target"),
-                            "unknown object \"" + sec.main_character.look_at_target + "\"");
-                if (sec.main_character.character_state == CharacterState::look_for_target &&
-                    sec.main_character.look_at_target.empty())
-                    r.Error(mw, "character_state look_for_target needs a look_at_target");
-            }
-        }
-        if (auto mo = j.find("mother_widget"); mo != j.end()) {
-            std::string mw = R::Key(w, "mother_widget");
-            if (r.ExpectObject(*mo, mw)) {
-                r.CheckKeys(*mo, mw, {"off_screen_position", "on_screen_position"});
-                r.ReadVec3(*mo, "off_screen_position", mw, sec.mother_widget.off_screen_position, false);
-                r.ReadVec3(*mo, "on_screen_position", mw, sec.mother_widget.on_screen_position, false);
-            }
-        }
-
-        ReadQuestion(r, j, w, questions, sec);
-        SectionScope scope{sec};
-        sec.activate_level_events = ReadCalls(r, j, "activate_level_events", w, scope);
-        if (!Has(sec.activate_level_events, {EntryPoint::TriggerQuestionSystem, EntryPoint::AskThisQuestion}))
-            r.Error(R::Key(w, "activate_level_events"),
-                    "the section never asks its question: call TriggerQuestionSystem (or AskThisQuestion)");
     }
 
-    // Question numbers: what resuming a continue and the text keys rely on.
+    return names;
+}
+
+// What the cameras look at, where the child and the mother stand.
+void ReadSectionCharacters(ContentReader& r, const Json& j, const std::string& w, const std::set<std::string>& names,
+                           LevelSectionDefinition& sec) {
+    auto look_at_known = [&](const std::string& name) {
+        return name == "main_character" || name == "mother_widget" || names.count(name) > 0;
+    };
+    for (size_t c = 0; c < sec.cameras.size(); ++c)
+        if (!sec.cameras[c].look_at.empty() && !look_at_known(sec.cameras[c].look_at))
+            r.Error(R::Key(R::Index(R::Key(w, "cameras"), c), "look_at"),
+                    "unknown object \"" + sec.cameras[c].look_at + "\"");
+
+    if (auto mc = j.find("main_character"); mc != j.end()) {
+        std::string mw = R::Key(w, "main_character");
+        if (r.ExpectObject(*mc, mw)) {
+            r.CheckKeys(*mc, mw, {"position", "character_state", "starting_animation_state", "look_at_target"});
+            r.ReadVec3(*mc, "position", mw, sec.main_character.position, false);
+            r.ReadEnum(*mc, "character_state", mw, sec.main_character.character_state, false);
+            r.ReadEnum(*mc, "starting_animation_state", mw, sec.main_character.starting_animation_state, false);
+            if (r.ReadString(*mc, "look_at_target", mw, sec.main_character.look_at_target, false) &&
+                !look_at_known(sec.main_character.look_at_target))
+                r.Error(R::Key(mw, "look_at_target"), "unknown object \"" + sec.main_character.look_at_target + "\"");
+            if (sec.main_character.character_state == CharacterState::look_for_target &&
+                sec.main_character.look_at_target.empty())
+                r.Error(mw, "character_state look_for_target needs a look_at_target");
+        }
+    }
+    if (auto mo = j.find("mother_widget"); mo != j.end()) {
+        std::string mw = R::Key(w, "mother_widget");
+        if (r.ExpectObject(*mo, mw)) {
+            r.CheckKeys(*mo, mw, {"off_screen_position", "on_screen_position"});
+            r.ReadVec3(*mo, "off_screen_position", mw, sec.mother_widget.off_screen_position, false);
+            r.ReadVec3(*mo, "on_screen_position", mw, sec.mother_widget.on_screen_position, false);
+        }
+    }
+}
+
+// The question and the staging calls that ask it.
+void ReadSectionStaging(ContentReader& r, const Json& j, const std::string& w, const QuestionTable& questions,
+                        LevelSectionDefinition& sec) {
+    ReadQuestion(r, j, w, questions, sec);
+    SectionScope scope{sec};
+    sec.activate_level_events = ReadCalls(r, j, "activate_level_events", w, scope);
+    if (!Has(sec.activate_level_events, {EntryPoint::TriggerQuestionSystem, EntryPoint::AskThisQuestion}))
+        r.Error(R::Key(w, "activate_level_events"),
+                "the section never asks its question: call TriggerQuestionSystem (or AskThisQuestion)");
+}
+
+// Question numbers: what resuming a continue and the text keys rely on.
+void CheckQuestionNumbers(ContentReader& r, const LevelDefinition& level) {
     std::map<int32_t, size_t> owner;  // question_id -> section
     int32_t previous = 0;
     for (size_t s = 0; s < level.sections.size(); ++s) {
@@ -618,6 +620,34 @@ LevelDefinition LevelDefinition::Parse(const Json& root, const QuestionTable& qu
                                        id, it->second));
         }
     }
+}
+
+}  // namespace
+
+LevelDefinition LevelDefinition::Parse(const Json& root, const QuestionTable& questions, ContentReader& r) {
+    LevelDefinition level;
+    level.source = r.file();
+    if (!r.ExpectObject(root, "")) return level;
+    r.CheckKeys(root, "", {"level_index", "sections"});
+    r.ReadInt(root, "level_index", "", level.level_index, true);
+    auto sj = root.find("sections");
+    if (sj == root.end() || !sj->is_array() || sj->empty()) {
+        r.Error("sections", "a level needs a list of one or more sections");
+        return level;
+    }
+    for (size_t s = 0; s < sj->size(); ++s) {
+        const Json& j = (*sj)[s];
+        std::string w = R::Index("sections", s);
+        level.sections.emplace_back();
+        LevelSectionDefinition& sec = level.sections.back();
+        if (!r.ExpectObject(j, w)) continue;
+        ReadSectionHeader(r, j, w, level.level_index, sec);
+        ReadSectionCameras(r, j, w, sec);
+        const std::set<std::string> names = ReadSectionObjects(r, j, w, sec);
+        ReadSectionCharacters(r, j, w, names, sec);
+        ReadSectionStaging(r, j, w, questions, sec);
+    }
+    CheckQuestionNumbers(r, level);
     return level;
 }
 

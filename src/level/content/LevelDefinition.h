@@ -72,6 +72,7 @@ struct LevelSectionDefinition {
     std::vector<CameraDefinition> cameras;
     int32_t default_virtual_camera = 0;
     int32_t mother_virtual_camera = 0;
+    int32_t question_virtual_camera = -1;  // the close-up live while the question card shows
     int32_t police_virtual_camera = -1;
     int32_t police_point_virtual_camera = -1;
     MainCharacterDefinition main_character;

@@ -16,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/ArtPath.h"
+#include "platform/render/FontMetrics.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLayout.h"
 #include "platform/ui/Canvas.h"
@@ -38,18 +39,6 @@ int Bucket(float px) {
     int v = std::max(1, static_cast<int>(std::ceil(px)));
     int step = v <= 64 ? 8 : v <= 512 ? 32 : 64;
     return std::min(4096, (v + step - 1) / step * step);
-}
-
-std::string FindFont(bool bold) {
-    if (const char* env = std::getenv(bold ? "SPROUT_FONT_BOLD" : "SPROUT_FONT"); env && *env) return env;
-    const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/",
-                            "/usr/share/fonts/truetype/", "/usr/local/share/fonts/"}) {
-        std::string p = std::string(dir) + name;
-        std::error_code ec;
-        if (std::filesystem::exists(p, ec)) return p;
-    }
-    return {};
 }
 
 // True when a good part of `r` (a title bar's worth) lies on one of the displays.
@@ -98,27 +87,22 @@ glm::vec2 SquareEdge(float deg) {
 }
 }  // namespace
 
-struct SdlRenderer::Impl : TextMetrics {
+struct SdlRenderer::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool video_inited = false;
-    bool ttf_inited = false;
+    FontMetrics metrics;
     std::unordered_map<std::string, Tex> art;            // path@WxH
     std::unordered_map<std::string, glm::vec2> natural;  // art path -> natural size
     std::set<std::string> missing;
-    std::map<std::pair<bool, int>, TTF_Font*> fonts;
     std::unordered_map<std::string, Tex> text;
     std::unordered_map<int, Tex> discs;  // white anti-aliased disc per radius in pixels
     std::map<int, Tex> patterns;         // white pattern tiles by ShapeStyle::Pattern
-    bool font_missing_logged = false;
 
     ~Impl() {
         ClearTextures();
-        for (auto& [k, f] : fonts) TTF_CloseFont(f);
-        fonts.clear();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
-        if (ttf_inited) TTF_Quit();
         if (video_inited) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -185,41 +169,10 @@ struct SdlRenderer::Impl : TextMetrics {
         return &(art[key] = t);
     }
 
-    TTF_Font* Font(int px, bool bold) {
-        auto key = std::make_pair(bold, px);
-        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-        std::string file = FindFont(bold);
-        TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
-        if (!f && !bold) {
-            if (!font_missing_logged)
-                Log::Errorf("SdlRenderer: no DejaVu Sans font found; labels are not drawn ({})", TTF_GetError());
-            font_missing_logged = true;
-        }
-        if (!f && bold) f = Font(px, false);
-        fonts[key] = f;
-        return f;
-    }
-
-    float Width(std::string_view s, int px, bool bold) override {
-        TTF_Font* f = Font(px, bold);
-        if (!f || s.empty()) return 0.f;
-        int w = 0, h = 0;
-        TTF_SizeUTF8(f, std::string(s).c_str(), &w, &h);
-        return static_cast<float>(w);
-    }
-    float Ascent(int px, bool bold) override {
-        TTF_Font* f = Font(px, bold);
-        return f ? static_cast<float>(TTF_FontAscent(f)) : static_cast<float>(px);
-    }
-    float LineSkip(int px, bool bold) override {
-        TTF_Font* f = Font(px, bold);
-        return f ? static_cast<float>(TTF_FontLineSkip(f)) : static_cast<float>(px) * 1.2f;
-    }
-
     const Tex* Text(const std::string& s, int px, bool bold) {
         std::string key = std::to_string(px) + (bold ? "b|" : "|") + s;
         if (auto it = text.find(key); it != text.end()) return &it->second;
-        TTF_Font* f = Font(px, bold);
+        TTF_Font* f = metrics.Font(px, bold);
         if (!f) return nullptr;
         if (text.size() >= kMaxTextTextures) {
             for (auto& [k, t] : text) SDL_DestroyTexture(t.texture);
@@ -429,11 +382,6 @@ bool SdlRenderer::Open(const SdlWindowOptions& o, std::string& error) {
         return false;
     }
     impl_->video_inited = true;
-    if (TTF_Init() != 0) {
-        error = std::string("SDL_ttf: ") + TTF_GetError();
-        return false;
-    }
-    impl_->ttf_inited = true;
     IMG_Init(IMG_INIT_PNG);
     // Offscreen frames (tests, CI screenshots) use the software renderer on the driver's own
     // framebuffer: the same pixels on every machine, and no GL stack to start.
@@ -561,11 +509,10 @@ void SdlRenderer::DrawFrame(const Engine& engine) {
             }
             case DrawItem::Kind::Label: {
                 auto* label = static_cast<const Label*>(d.component);
-                TextLayoutResult layout =
-                    LayoutText(label->Runs(), label->ResolvedFontSize() * lb.scale, label->color, label->bold,
-                               {dst.w, dst.h}, label->alignment, label->wrap, *impl_);
-                for (const PlacedPiece& p : layout.pieces) {
-                    SDL_FRect at{dst.x + p.position.x, dst.y + p.position.y, 0.f, 0.f};
+                FittedText fitted = FitLabel(*label, {dst.w, dst.h}, lb.scale, impl_->metrics);
+                for (const PlacedPiece& p : fitted.layout.pieces) {
+                    SDL_FRect at{dst.x + fitted.origin.x + p.position.x, dst.y + fitted.origin.y + p.position.y, 0.f,
+                                 0.f};
                     if (p.kind == RunKind::Sprite) {
                         at.w = p.size.x;
                         at.h = p.size.y;

@@ -152,4 +152,66 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, float base_px, glm
     return out;
 }
 
+namespace {
+constexpr float kOneLineShrink = 0.85f;
+}  // namespace
+
+FittedText FitLabel(const Label& label, glm::vec2 box_px, float scale, TextMetrics& metrics) {
+    FittedText out;
+    const glm::vec2 pad = label.fit_to_box ? label.padding * scale : glm::vec2(0.f);
+    out.origin = pad;
+    out.inner = glm::max(box_px - pad * 2.f, glm::vec2(1.f));
+    // The player's text size is one factor over the authored size and its minimum alike.
+    const float base = label.ResolvedFontSize() * scale;
+    const float least = std::min(base, label.MinFontSize() * Label::TextScale() * scale);
+    auto layout = [&](int px, bool wrap) {
+        return LayoutText(label.Runs(), static_cast<float>(px), label.color, label.bold, out.inner, label.alignment,
+                          wrap, metrics);
+    };
+    auto inside = [&](const TextLayoutResult& r) {
+        return r.size.x <= out.inner.x + 0.5f && r.size.y <= out.inner.y + 0.5f;
+    };
+    const int top = std::max(1, static_cast<int>(std::lround(base)));
+    if (!label.fit_to_box) {
+        out.px = top;
+        out.layout = layout(top, label.wrap);
+        out.fits = inside(out.layout);
+        return out;
+    }
+    const int bottom = std::max(1, static_cast<int>(std::lround(least)));
+    Label::FitMemo& memo = label.fit_memo;
+    if (memo.text == label.text && memo.box == out.inner && memo.base_px == base && memo.min_px == least &&
+        memo.wrap == label.wrap) {
+        out.px = memo.px;
+        out.layout = layout(memo.px, memo.wrapped);
+        out.fits = inside(out.layout);
+        return out;
+    }
+    auto next = [](int px) { return std::min(px - 1, static_cast<int>(std::floor(px * 0.95f))); };
+    auto remember = [&](int px, bool wrapped) {
+        memo = {label.text, out.inner, base, least, label.wrap, px, wrapped};
+        out.px = px;
+    };
+    // The largest size from `from` down to `to` that fits, laid out wrapped or on one line.
+    auto search = [&](int from, int to, bool wrapped) {
+        for (int px = from; px >= to; px = next(px)) {
+            TextLayoutResult r = layout(px, wrapped);
+            if (!inside(r)) continue;
+            remember(px, wrapped);
+            out.layout = std::move(r);
+            return true;
+        }
+        return false;
+    };
+    // One line first, shrinking a little (a short text that just misses stays on one line), then
+    // wrapped down to the minimum; a label that does not wrap shrinks on one line instead.
+    const int one_line_floor = std::max(bottom, static_cast<int>(std::lround(top * kOneLineShrink)));
+    if (search(top, one_line_floor, false)) return out;
+    if (label.wrap ? search(top, bottom, true) : search(one_line_floor, bottom, false)) return out;
+    remember(bottom, label.wrap);
+    out.layout = layout(bottom, label.wrap);
+    out.fits = false;
+    return out;
+}
+
 }  // namespace sprout

@@ -41,4 +41,18 @@ struct TextLayoutResult {
 TextLayoutResult LayoutText(const std::vector<TextRun>& runs, float base_px, glm::vec4 base_color, bool bold,
                             glm::vec2 box, TextAlignment alignment, bool wrap, TextMetrics& metrics);
 
+// A label's text fitted in its box of box_px pixels, drawn at `scale` pixels per canvas unit:
+// the label's size on one line when that fits; else a size a little smaller (down to 85%) on one
+// line; else, when the label wraps, the largest size down to the label's minimum that fits
+// wrapped (a label that does not wrap shrinks on one line to its minimum); else the minimum, and
+// `fits` is false.
+struct FittedText {
+    TextLayoutResult layout;  // piece positions are relative to `origin`
+    glm::vec2 origin{0.f};    // top-left of the padded box inside the label's box, pixels
+    glm::vec2 inner{0.f};     // the padded box, pixels
+    int px = 0;
+    bool fits = true;
+};
+FittedText FitLabel(const Label& label, glm::vec2 box_px, float scale, TextMetrics& metrics);
+
 }  // namespace sprout

@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@ struct TextAlignment {
 };
 
 // A text label drawn inside its RectTransform, word-wrapped, with the rich-text tags of
-// ParseRichText when rich_text is on.
+// ParseRichText when rich_text is on. With fit_to_box (the default) a text too long for its box
+// shrinks to fit, down to the minimum size: a little on one line first, then wrapped at the
+// largest size that fits (FitLabel); the box is the rect less `padding` on each side.
 class Label final : public Behaviour<Label>, public Graphic {
   public:
     std::string text;
@@ -27,6 +30,24 @@ class Label final : public Behaviour<Label>, public Graphic {
     bool rich_text = true;
     bool bold = false;
     bool wrap = true;
+    bool fit_to_box = true;
+    float min_font_size = 0.f;     // 0: kMinFontScale of font_size
+    glm::vec2 padding{10.f, 4.f};  // canvas units, each side
+
+    static constexpr float kMinFontScale = 0.6f;
+    float MinFontSize() const { return min_font_size > 0.f ? min_font_size : font_size * kMinFontScale; }
+
+    // The last fitting result, kept by the text layout so an unchanged label is not measured
+    // again every frame.
+    struct FitMemo {
+        std::string text;
+        glm::vec2 box{-1.f};
+        float base_px = -1.f, min_px = -1.f;
+        bool wrap = false;
+        int px = 0;
+        bool wrapped = false;
+    };
+    mutable FitMemo fit_memo;
 
     void SetText(std::string t) { text = std::move(t); }
     // The player's text size preference: one factor over every label's authored size.

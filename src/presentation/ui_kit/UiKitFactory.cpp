@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutMark.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/ui_kit/UiAnimationView.h"
 #include "presentation/ui_kit/UiStyle.h"
@@ -151,6 +152,7 @@ GenericWindowWidget* MakeWindow(Object* parent, const WindowSpec& spec) {
     backdrop->color = kPlum;
     backdrop->color.a = 0.f;
     backdrop->raycast_target = true;  // a dialog takes every tap while it is up
+    o->AddComponent<LayoutMark>();    // the backdrop is meant to cover the screen
     auto* animator = o->AddComponent<Animator>();
     animator->controller = controller;
     auto* window = o->AddComponent<GenericWindowWidget>();
@@ -214,6 +216,7 @@ LoadingScreenWidget* MakeCurtain(Object* parent, std::string name) {
     auto* image = o->AddComponent<Image>();
     image->color = kPeach;
     image->raycast_target = true;  // nothing behind it can be tapped while it covers
+    o->AddComponent<LayoutMark>();
     Label* text = MakeLabel(o, "Text", Translate("loading", "Loading..."), 72.f, kPlum);
     text->bold = true;
     auto* animator = o->AddComponent<Animator>();

@@ -6,6 +6,7 @@
 
 #include "platform/services/SimulatedAdNetwork.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutMark.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/ui_kit/UiKitFactory.h"
@@ -121,6 +122,7 @@ AdOverlayWidget* AdOverlayWidget::Create(Object* parent) {
     strip_rt->size_delta = {0.f, kBannerHeight};
     auto* strip_image = strip->AddComponent<Image>();
     strip_image->raycast_target = true;
+    strip->AddComponent<LayoutMark>()->role = LayoutMark::Role::Banner;
     UiKitFactory::MakeLabel(strip, "Text", T("ad_banner_text", "Advertisement"), 44.f, kPlum);
     strip->SetActive(false);
     overlay->banner = strip;
@@ -131,6 +133,7 @@ AdOverlayWidget* AdOverlayWidget::Create(Object* parent) {
     auto* backdrop = screen->AddComponent<Image>();
     backdrop->color = kSky;
     backdrop->raycast_target = true;  // nothing under an ad can be tapped
+    screen->AddComponent<LayoutMark>();
     Label* title = UiKitFactory::MakeLabel(screen, "Title", "", 80.f, kCream);
     title->bold = true;
     title->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.f, 400.f}, {1000.f, 200.f});
@@ -151,6 +154,7 @@ AdOverlayWidget* AdOverlayWidget::Create(Object* parent) {
     dbg->AddComponent<RectTransform>()->Stretch();
     auto* dbg_backdrop = dbg->AddComponent<Image>();
     dbg_backdrop->color = kCream;
+    dbg->AddComponent<LayoutMark>();
     dbg_backdrop->raycast_target = true;
     Label* lines = UiKitFactory::MakeLabel(dbg, "Lines", "", 40.f, kPlum);
     lines->rich_text = false;

@@ -1,0 +1,81 @@
+#include "platform/render/FontMetrics.h"
+
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/engine/Log.h"
+
+namespace sprout {
+namespace {
+
+std::string FindFont(bool bold) {
+    if (const char* env = std::getenv(bold ? "SPROUT_FONT_BOLD" : "SPROUT_FONT"); env && *env) return env;
+    const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/",
+                            "/usr/share/fonts/truetype/", "/usr/local/share/fonts/"}) {
+        std::string p = std::string(dir) + name;
+        std::error_code ec;
+        if (std::filesystem::exists(p, ec)) return p;
+    }
+    return {};
+}
+
+}  // namespace
+
+FontMetrics::FontMetrics() {
+    // SDL_ttf counts its initialisations, so several owners can each start and stop it.
+    ttf_inited_ = TTF_Init() == 0;
+    if (!ttf_inited_) Log::Errorf("FontMetrics: SDL_ttf: {}", TTF_GetError());
+}
+
+FontMetrics::~FontMetrics() {
+    for (auto& [k, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    fonts_.clear();
+    if (ttf_inited_) TTF_Quit();
+}
+
+FontMetrics& FontMetrics::Shared() {
+    static FontMetrics metrics;
+    return metrics;
+}
+
+TTF_Font* FontMetrics::Font(int px, bool bold) {
+    auto key = std::make_pair(bold, px);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = nullptr;
+    if (ttf_inited_) {
+        std::string file = FindFont(bold);
+        f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
+    }
+    if (!f && !bold) {
+        if (!missing_logged_)
+            Log::Errorf("FontMetrics: no DejaVu Sans font found; labels are not drawn ({})", TTF_GetError());
+        missing_logged_ = true;
+    }
+    if (!f && bold) f = Font(px, false);
+    fonts_[key] = f;
+    return f;
+}
+
+float FontMetrics::Width(std::string_view s, int px, bool bold) {
+    TTF_Font* f = Font(px, bold);
+    if (!f || s.empty()) return static_cast<float>(s.size()) * px * 0.55f;
+    int w = 0, h = 0;
+    TTF_SizeUTF8(f, std::string(s).c_str(), &w, &h);
+    return static_cast<float>(w);
+}
+
+float FontMetrics::Ascent(int px, bool bold) {
+    TTF_Font* f = Font(px, bold);
+    return f ? static_cast<float>(TTF_FontAscent(f)) : static_cast<float>(px);
+}
+
+float FontMetrics::LineSkip(int px, bool bold) {
+    TTF_Font* f = Font(px, bold);
+    return f ? static_cast<float>(TTF_FontLineSkip(f)) : static_cast<float>(px) * 1.2f;
+}
+
+}  // namespace sprout

@@ -1,0 +1,38 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/render/TextLayout.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace sprout {
+
+// Measurements from the game's own fonts (DejaVu Sans through SDL_ttf; SPROUT_FONT and
+// SPROUT_FONT_BOLD override the files). Needs no window, so the layout check measures text
+// exactly as the window draws it, also in a headless run.
+class FontMetrics final : public TextMetrics {
+  public:
+    FontMetrics();
+    ~FontMetrics() override;
+    FontMetrics(const FontMetrics&) = delete;
+    FontMetrics& operator=(const FontMetrics&) = delete;
+
+    // The font at that pixel size (bold falls back to regular); null when no font file is found.
+    TTF_Font* Font(int px, bool bold);
+    float Width(std::string_view text, int px, bool bold) override;
+    float Ascent(int px, bool bold) override;
+    float LineSkip(int px, bool bold) override;
+
+    // One instance for code that measures without a renderer of its own.
+    static FontMetrics& Shared();
+
+  private:
+    bool ttf_inited_ = false;
+    bool missing_logged_ = false;
+    std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+};
+
+}  // namespace sprout

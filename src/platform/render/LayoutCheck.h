@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/RectTransform.h"
+
+namespace sprout {
+
+class Engine;
+
+// One thing wrong with the screen as laid out now.
+struct LayoutProblem {
+    std::string kind;   // covers_character, overlap, text_overflow, off_canvas
+    std::string path;   // "scene:root/child" of the element at fault
+    std::string other;  // what it covers or overlaps (an element path or a character), or ""
+    std::string detail;
+};
+
+// A part of the world that must stay in view, already projected onto the canvas.
+struct KeptInView {
+    std::string name;  // "child", "mother"
+    Rect rect;         // canvas units
+};
+
+// Checks the screen as the player sees it, from the real layout (the draw list is built on
+// demand, whatever the renderer does) and the live camera:
+// - covers_character: a visible element covers more than a tenth of a region kept in view;
+// - overlap: two visible interactive elements overlap, or a visible non-interactive element
+//   (other than a declared overlay) covers an interactive one or the text of a label;
+// - text_overflow: a label's text does not fit its box even at its minimum size;
+// - off_canvas: an interactive element reaches outside the canvas or under the banner.
+// While a declared overlay covers the canvas only what is drawn over it is checked.
+class LayoutCheck {
+  public:
+    // The game adds the regions to keep in view at this moment (none when nothing needs it).
+    using RegionSource = std::function<void(std::vector<KeptInView>& out)>;
+    static void AddRegionSource(RegionSource source);
+    static void ClearRegionSources();
+
+    static std::vector<LayoutProblem> Run(const Engine& engine);
+    // The regions the sources give now (for messages and tests).
+    static std::vector<KeptInView> Regions();
+};
+
+}  // namespace sprout
