@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/GameRegistry.h"
 #include "foundation/Settings.h"
 #include "platform/driver/HeadlessDriver.h"
@@ -15,7 +16,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
-#include "platform/render/NullRenderer.h"
 #include "platform/render/SdlInput.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/services/LocalizationTable.h"
@@ -35,13 +35,17 @@ struct Options {
     std::string screenshot;  // window run: save a PNG after `frames` frames, then quit
     int frames = 0;
     int width = 540, height = 960;
+    std::string renderer = "null";  // headless and autoplay runs: null or sdl
+    bool autoplay = false;
+    AutoplayOptions play;
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: sprout [--headless [--commands FILE]] [--data-dir DIR] [--content-dir DIR]\n"
                  "              [--settings FILE] [--save FILE] [--lang xx] [--seed N] [--quiet] [--size WxH]\n"
-                 "              [--screenshot FILE --frames N]\n");
+                 "              [--screenshot FILE --frames N] [--renderer null|sdl]\n"
+                 "       sprout --autoplay careful|careless|random [--seed N] [--lives K] [--renderer null|sdl]\n");
 }
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -73,8 +77,17 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             if (!Settings::LoadFrom(v)) return false;
         } else if (a[i] == "--lang" && value(v))
             LocalizationTable::SetLanguage(v);
-        else if (a[i] == "--seed" && value(v))
-            Random::Seed(std::strtoull(v.c_str(), nullptr, 10));
+        else if (a[i] == "--seed" && value(v)) {
+            o.play.seed = std::strtoull(v.c_str(), nullptr, 10);
+            Random::Seed(o.play.seed);
+        } else if (a[i] == "--autoplay" && value(v)) {
+            o.autoplay = true;
+            if (!ParseAutoplayPolicy(v, o.play.policy)) return false;
+        } else if (a[i] == "--lives" && value(v)) {
+            o.play.lives = std::atoi(v.c_str());
+            if (o.play.lives < 1) return false;
+        } else if (a[i] == "--renderer" && value(o.renderer))
+            continue;
         else if (a[i] == "--size" && value(v)) {
             if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2) return false;
         } else if (a[i] == "--help" || a[i] == "-h") {
@@ -88,8 +101,13 @@ bool ParseArgs(int argc, char** argv, Options& o) {
 }
 
 int RunHeadless(Engine& engine, const Options& o) {
-    NullRenderer renderer;
-    renderer.Install(engine);
+    std::string error;
+    std::unique_ptr<Renderer> renderer = MakeHeadlessRenderer(o.renderer, error);
+    if (!renderer) {
+        std::fprintf(stderr, "cannot start the %s renderer: %s\n", o.renderer.c_str(), error.c_str());
+        return 2;
+    }
+    renderer->Install(engine);
     EventSystem events(engine);
     HeadlessDriver driver(engine);
     RegisterGame(engine, &driver);
@@ -173,5 +191,6 @@ int main(int argc, char** argv) {
         return 3;
     }
     Engine engine;
+    if (o.autoplay) return RunAutoplayProcess(engine, o.play, o.renderer, std::cout);
     return o.headless ? RunHeadless(engine, o) : RunWindow(engine, o);
 }
