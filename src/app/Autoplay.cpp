@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <random>
 #include <set>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "app/GameRegistry.h"
@@ -58,7 +60,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 // The bot looks at the screen this often (game frames): a quick player, not a machine gun.
-constexpr int kLookEvery = 6;
+constexpr int kLookEvery = 10;
 // An ad slows game time to a crawl, so a run is also stuck after this much real time.
 constexpr double kStuckRealtimeSeconds = 600.0;
 // Game seconds before the bot taps the same element again.
@@ -98,13 +100,37 @@ Role RoleOf(const Object& o, std::string_view path) {
     return Role::None;
 }
 
+// Which pointer handler a component type is, found by a cast once per type.
+enum class HandlerKind : uint8_t { None, Game, Button, Toggle };
+
+HandlerKind KindOf(const Component& c) {
+    static std::unordered_map<const std::type_info*, HandlerKind> kinds;
+    auto [it, fresh] = kinds.try_emplace(&c.Type(), HandlerKind::None);
+    if (fresh) {
+        if (dynamic_cast<const GenericButton*>(&c))
+            it->second = HandlerKind::Game;
+        else if (dynamic_cast<const Button*>(&c))
+            it->second = HandlerKind::Button;
+        else if (dynamic_cast<const Toggle*>(&c))
+            it->second = HandlerKind::Toggle;
+    }
+    return it->second;
+}
+
 // Whether the element's own handler would act on a tap now.
 bool HandlerReady(const Object& o) {
     for (auto& c : o.Components()) {
         if (!c->enabled()) continue;
-        if (auto* g = dynamic_cast<const GenericButton*>(c.get())) return g->button_enabled;
-        if (auto* b = dynamic_cast<const Button*>(c.get())) return b->interactable;
-        if (auto* t = dynamic_cast<const Toggle*>(c.get())) return t->interactable;
+        switch (KindOf(*c)) {
+            case HandlerKind::Game:
+                return static_cast<const GenericButton*>(c.get())->button_enabled;
+            case HandlerKind::Button:
+                return static_cast<const Button*>(c.get())->interactable;
+            case HandlerKind::Toggle:
+                return static_cast<const Toggle*>(c.get())->interactable;
+            case HandlerKind::None:
+                break;
+        }
     }
     return false;
 }

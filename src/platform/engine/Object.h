@@ -70,15 +70,19 @@ class Object {
     }
     template <typename T>
     T* GetComponent() const {
+        // One program holds one type_info per type, so comparing addresses is an exact type
+        // test (comparing type_info objects compares names on every mismatch).
         if constexpr (std::is_final_v<T>) {
-            // No subclass can exist: an exact type test is enough, and far cheaper than a cast
-            // (the draw list asks every object for its sprite, label, image and rect each frame).
+            // No subclass can exist: the exact test is the whole test.
             for (auto& c : components_)
-                if (typeid(*c) == typeid(T) && !c->destroy_pending_) return static_cast<T*>(c.get());
+                if (c->type_ == &typeid(T) && !c->destroy_pending_) return static_cast<T*>(c.get());
             return nullptr;
         } else {
-            for (auto& c : components_)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) return t;
+            for (auto& c : components_) {
+                if (c->destroy_pending_) continue;
+                if (c->type_ == &typeid(T)) return static_cast<T*>(c.get());
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            }
             return nullptr;
         }
     }
