@@ -180,7 +180,7 @@ std::optional<PlaceablesDataSet> PlaceablesDataSetLoader::FromJson(const Json& j
 
 std::optional<PlaceablesDataSet> PlaceablesDataSetLoader::FromText(std::string_view text, std::string_view source,
                                                                    std::string* error) {
-    auto json = ParseJson(text, source);
+    auto json = ParseJsonShared(text, source);
     if (!json) {
         if (error) *error = fmt::format("{}: not valid JSON", source);
         return std::nullopt;

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -11,6 +12,10 @@ using Json = nlohmann::ordered_json;
 
 // Parses `text`; on failure logs "<source>: line L, column C: <reason>" and gives nullopt.
 std::optional<Json> ParseJson(std::string_view text, std::string_view source);
+
+// The same, shared: a file read again with the same text (a rig each scene builds from, a
+// catalogue) is parsed once per run. Null on failure, logged as ParseJson logs it.
+std::shared_ptr<const Json> ParseJsonShared(std::string_view text, std::string_view source);
 
 // 1-based line and column of byte offset `offset` (0-based) in `text`.
 struct TextPosition {

@@ -63,7 +63,7 @@ bool GiftManager::LoadFromFile(const std::string& path, std::vector<std::string>
         out.push_back(path + ": cannot be read");
         return false;
     }
-    auto json = ParseJson(*text, path);
+    auto json = ParseJsonShared(*text, path);
     if (!json) {
         out.push_back(path + ": is not valid JSON (see the line above)");
         return false;
