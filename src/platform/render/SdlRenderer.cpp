@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -25,8 +26,10 @@
 namespace sprout {
 
 namespace {
-constexpr size_t kMaxArtTextures = 512;
-constexpr size_t kMaxTextTextures = 1500;
+// The texture caches are bounded in bytes (4 per pixel): art rasterised per size and text per
+// string. Over the bound the least recently drawn textures go first.
+constexpr size_t kMaxArtBytes = 24u << 20;
+constexpr size_t kMaxTextBytes = 8u << 20;
 constexpr glm::vec4 kMissingArt{1.f, 0.f, 1.f, 1.f};  // magenta: an author sees it at once
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
@@ -54,7 +57,93 @@ std::string FindFont(bool bold) {
 struct Tex {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    uint64_t used = 0;  // the frame it was last drawn in
+    size_t Bytes() const { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4u; }
 };
+
+// Textures by key, kept under a byte bound: over it, the least recently used half of the bound
+// is freed (never a texture of the frame being drawn, which the frame still points at).
+class TextureCache {
+  public:
+    explicit TextureCache(size_t max_bytes) : max_bytes_(max_bytes) {}
+    ~TextureCache() { Clear(); }
+    Tex* Find(const std::string& key, uint64_t frame) {
+        auto it = map_.find(key);
+        if (it == map_.end()) return nullptr;
+        it->second.used = frame;
+        return &it->second;
+    }
+    Tex* Add(const std::string& key, Tex t, uint64_t frame) {
+        t.used = frame;
+        bytes_ += t.Bytes();
+        if (bytes_ > max_bytes_) Trim(frame, t.Bytes());
+        auto [it, fresh] = map_.insert_or_assign(key, t);
+        (void)fresh;
+        return &it->second;
+    }
+    void Clear() {
+        for (auto& [k, t] : map_) SDL_DestroyTexture(t.texture);
+        map_.clear();
+        bytes_ = 0;
+    }
+    size_t Bytes() const { return bytes_; }
+    size_t Size() const { return map_.size(); }
+
+  private:
+    void Trim(uint64_t frame, size_t incoming) {
+        std::vector<std::pair<uint64_t, const std::string*>> order;
+        order.reserve(map_.size());
+        for (auto& [k, t] : map_)
+            if (t.used != frame) order.emplace_back(t.used, &k);
+        std::sort(order.begin(), order.end());
+        const size_t target = max_bytes_ / 2;
+        std::vector<std::string> drop;
+        size_t bytes = bytes_;
+        for (auto& [used, key] : order) {
+            if (bytes <= target + incoming) break;
+            bytes -= map_[*key].Bytes();
+            drop.push_back(*key);
+        }
+        for (const std::string& k : drop) {
+            auto it = map_.find(k);
+            SDL_DestroyTexture(it->second.texture);
+            map_.erase(it);
+        }
+        bytes_ = bytes;
+    }
+    size_t max_bytes_;
+    size_t bytes_ = 0;
+    std::unordered_map<std::string, Tex> map_;
+};
+
+// Whether the GL driver behind an accelerated SDL renderer rasterises on the CPU (no GPU):
+// then SDL's own software renderer draws the same frames for a fraction of the work.
+bool GlIsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    if (std::string_view(info.name).find("opengl") == std::string_view::npos) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get) return false;
+    const unsigned char* raw = get(0x1F01);  // GL_RENDERER
+    if (!raw) return false;
+    std::string name(reinterpret_cast<const char*>(raw));
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* soft : {"llvmpipe", "softpipe", "software rasterizer", "swrast", "lavapipe"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+uint64_t Mix(uint64_t h, const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+template <typename T>
+uint64_t Mix(uint64_t h, const T& v) {
+    return Mix(h, &v, sizeof v);
+}
+uint64_t MixText(uint64_t h, const std::string& s) { return Mix(Mix(h, s.data(), s.size()), s.size()); }
 
 void SetTint(SDL_Texture* t, glm::vec4 c) {
     SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
@@ -75,12 +164,17 @@ struct SdlRenderer::Impl : TextMetrics {
     SDL_Renderer* renderer = nullptr;
     bool video_inited = false;
     bool ttf_inited = false;
-    std::unordered_map<std::string, Tex> art;            // path@WxH
+    TextureCache art{kMaxArtBytes};                      // path@WxH
     std::unordered_map<std::string, glm::vec2> natural;  // art path -> natural size
     std::set<std::string> missing;
     std::map<std::pair<bool, int>, TTF_Font*> fonts;
-    std::unordered_map<std::string, Tex> text;
+    TextureCache text{kMaxTextBytes};
     bool font_missing_logged = false;
+    uint64_t frame = 0;  // frames drawn, for the caches' recency
+    uint64_t shown = 0;  // signature of the frame on screen
+    bool dirty = true;   // draw the next frame whatever its signature
+    uint64_t presented = 0;
+    bool avoided_software_gl = false;
 
     ~Impl() {
         ClearTextures();
@@ -93,10 +187,8 @@ struct SdlRenderer::Impl : TextMetrics {
     }
 
     void ClearTextures() {
-        for (auto& [k, t] : art) SDL_DestroyTexture(t.texture);
-        for (auto& [k, t] : text) SDL_DestroyTexture(t.texture);
-        art.clear();
-        text.clear();
+        art.Clear();
+        text.Clear();
     }
 
     void Missing(const std::string& path, const char* why) {
@@ -137,8 +229,7 @@ struct SdlRenderer::Impl : TextMetrics {
         bool svg = IsSvgPath(path);
         int bw = svg ? Bucket(w) : 0, bh = svg ? Bucket(h) : 0;
         std::string key = path + "@" + std::to_string(bw) + "x" + std::to_string(bh);
-        if (auto it = art.find(key); it != art.end()) return &it->second;
-        if (art.size() >= kMaxArtTextures) ClearTextures();
+        if (Tex* t = art.Find(key, frame)) return t;
         SDL_Surface* s = LoadSurface(path, bw, bh);
         if (!s) return nullptr;
         Tex t{SDL_CreateTextureFromSurface(renderer, s), s->w, s->h};
@@ -148,7 +239,7 @@ struct SdlRenderer::Impl : TextMetrics {
             return nullptr;
         }
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        return &(art[key] = t);
+        return art.Add(key, t, frame);
     }
 
     TTF_Font* Font(int px, bool bold) {
@@ -184,20 +275,16 @@ struct SdlRenderer::Impl : TextMetrics {
 
     const Tex* Text(const std::string& s, int px, bool bold) {
         std::string key = std::to_string(px) + (bold ? "b|" : "|") + s;
-        if (auto it = text.find(key); it != text.end()) return &it->second;
+        if (Tex* t = text.Find(key, frame)) return t;
         TTF_Font* f = Font(px, bold);
         if (!f) return nullptr;
-        if (text.size() >= kMaxTextTextures) {
-            for (auto& [k, t] : text) SDL_DestroyTexture(t.texture);
-            text.clear();
-        }
         SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
         if (!surf) return nullptr;
         Tex t{SDL_CreateTextureFromSurface(renderer, surf), surf->w, surf->h};
         SDL_FreeSurface(surf);
         if (!t.texture) return nullptr;
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        return &(text[key] = t);
+        return text.Add(key, t, frame);
     }
 
     void FillRect(const SDL_FRect& r, glm::vec4 c) {
@@ -280,19 +367,48 @@ bool SdlRenderer::Open(const SdlWindowOptions& o, std::string& error) {
     }
     if (!offscreen)
         impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // No GPU: a GL that rasterises on the CPU costs several times what SDL's software renderer
+    // does for these frames. Start over on a plain window with framebuffer acceleration off.
+    // SPROUT_RENDERER=accelerated keeps the GL renderer anyway; =software forces the light one.
+    const char* choice = std::getenv("SPROUT_RENDERER");
+    const std::string_view want = choice ? choice : "";
+    if (impl_->renderer && want != "accelerated" && (want == "software" || GlIsSoftware(impl_->renderer))) {
+        SDL_DestroyRenderer(impl_->renderer);
+        impl_->renderer = nullptr;
+        SDL_DestroyWindow(impl_->window);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        impl_->window =
+            SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        if (!impl_->window) {
+            error = std::string("SDL window: ") + SDL_GetError();
+            return false;
+        }
+        impl_->avoided_software_gl = true;
+    }
     if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl_->renderer) {
         error = std::string("SDL renderer: ") + SDL_GetError();
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    Log::Infof("renderer: {}{}", BackendName(),
+               impl_->avoided_software_gl ? " (the GL here rasterises in software)" : "");
     return true;
 }
 
 bool SdlRenderer::IsOpen() const { return impl_->renderer != nullptr; }
 SDL_Window* SdlRenderer::window() const { return impl_->window; }
 SDL_Renderer* SdlRenderer::sdl_renderer() const { return impl_->renderer; }
-size_t SdlRenderer::CachedTextures() const { return impl_->art.size() + impl_->text.size(); }
+size_t SdlRenderer::CachedTextures() const { return impl_->art.Size() + impl_->text.Size(); }
+size_t SdlRenderer::CachedTextureBytes() const { return impl_->art.Bytes() + impl_->text.Bytes(); }
+uint64_t SdlRenderer::PresentedFrames() const { return impl_->presented; }
+void SdlRenderer::Invalidate() { impl_->dirty = true; }
+bool SdlRenderer::AvoidedSoftwareGl() const { return impl_->avoided_software_gl; }
+std::string SdlRenderer::BackendName() const {
+    SDL_RendererInfo info;
+    if (!impl_->renderer || SDL_GetRendererInfo(impl_->renderer, &info) != 0 || !info.name) return "none";
+    return info.name;
+}
 
 Letterbox SdlRenderer::CurrentLetterbox() const {
     int w = static_cast<int>(Canvas::kReferenceWidth / 2), h = static_cast<int>(Canvas::kReferenceHeight / 2);
@@ -321,8 +437,14 @@ void SdlRenderer::DrawFrame(const Engine& engine) {
                   static_cast<int>(std::lround(lb.canvas_px.x)), static_cast<int>(std::lround(lb.canvas_px.y))};
     SDL_RenderSetClipRect(r, &clip);
     impl_->FillRect(SDL_FRect{lb.offset.x, lb.offset.y, lb.canvas_px.x, lb.canvas_px.y}, background);
-
     BuildDrawList(engine, items_);
+    DrawItems();
+}
+
+void SdlRenderer::DrawItems() {
+    SDL_Renderer* r = impl_->renderer;
+    Letterbox lb = CurrentLetterbox();
+    ++impl_->frame;
     for (const DrawItem& d : items_) {
         Rect pr = lb.ToPixelRect(d.rect);
         SDL_FRect dst{pr.x, pr.y, pr.width, pr.height};
@@ -427,9 +549,60 @@ void SdlRenderer::RenderFrame(const Engine& engine) {
         Count(0);
         return;
     }
-    DrawFrame(engine);
-    SDL_RenderPresent(impl_->renderer);
+    BuildDrawList(engine, items_);
+    const uint64_t signature = Signature();
+    if (signature != impl_->shown || impl_->dirty) {
+        // The list just built is drawn as it is.
+        SDL_Renderer* r = impl_->renderer;
+        Letterbox lb = CurrentLetterbox();
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_Rect clip{static_cast<int>(std::lround(lb.offset.x)), static_cast<int>(std::lround(lb.offset.y)),
+                      static_cast<int>(std::lround(lb.canvas_px.x)), static_cast<int>(std::lround(lb.canvas_px.y))};
+        SDL_RenderSetClipRect(r, &clip);
+        impl_->FillRect(SDL_FRect{lb.offset.x, lb.offset.y, lb.canvas_px.x, lb.canvas_px.y}, background);
+        DrawItems();
+        SDL_RenderPresent(impl_->renderer);
+        impl_->shown = signature;
+        impl_->dirty = false;
+        ++impl_->presented;
+    }
     Count(items_.size());
+}
+
+// Everything a frame's pixels depend on, as one number: the output size, the background and
+// every draw item with the fields its drawing reads. A field that changes what is drawn
+// belongs here too, or its change waits for another to be shown.
+uint64_t SdlRenderer::Signature() const {
+    uint64_t h = 1469598103934665603ull;
+    int w = 0, ht = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &ht);
+    h = Mix(Mix(Mix(h, w), ht), background);
+    for (const DrawItem& d : items_) {
+        h = Mix(Mix(Mix(Mix(h, d.kind), d.component), d.rect), d.angle);
+        h = Mix(Mix(Mix(h, d.pivot), d.flip_x), d.flip_y);
+        switch (d.kind) {
+            case DrawItem::Kind::Sprite: {
+                auto* s = static_cast<const SpriteRenderer*>(d.component);
+                h = Mix(MixText(h, s->sprite), s->color);
+                break;
+            }
+            case DrawItem::Kind::Image: {
+                auto* i = static_cast<const Image*>(d.component);
+                h = Mix(Mix(Mix(MixText(h, i->sprite), i->color), i->fill_method), i->fill_origin);
+                h = Mix(Mix(Mix(h, i->fill_clockwise), i->fill_amount), i->preserve_aspect);
+                break;
+            }
+            case DrawItem::Kind::Label: {
+                auto* l = static_cast<const Label*>(d.component);
+                h = Mix(Mix(Mix(MixText(h, l->text), l->color), l->font_size), l->alignment);
+                h = Mix(Mix(Mix(h, l->rich_text), l->bold), l->wrap);
+                break;
+            }
+        }
+    }
+    return h;
 }
 
 bool SdlRenderer::SavePng(const std::string& path) {
