@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <set>
 #include <typeinfo>
@@ -65,6 +66,8 @@ constexpr int kLookEvery = 10;
 constexpr double kStuckRealtimeSeconds = 600.0;
 // Game seconds before the bot taps the same element again.
 constexpr double kRetapSeconds = 3.0;
+// Shop taps (open a shop, pick, buy) a visit home allows before the bot closes up and plays.
+constexpr int kShopTapsPerVisit = 6;
 
 // What a tap on an element does for the bot.
 enum class Role {
@@ -73,7 +76,9 @@ enum class Role {
     Forward,   // moves the story on (claim, next, gift, play, close an ad)
     Continue,  // the continue offer: coins or a video
     Decline,   // the continue offer declined
-    Shop,      // buys or wears something at home
+    Shop,      // opens a shop, picks an item, buys it
+    Back,      // closes a window or a shop
+    Play,      // home: on to the next level
 };
 
 bool PathHas(std::string_view path, std::string_view part) { return path.find(part) != std::string_view::npos; }
@@ -93,7 +98,13 @@ Role RoleOf(const Object& o, std::string_view path) {
         return Role::None;
     }
     if (PathHas(path, "RateUs")) return n == "NoButton" ? Role::Forward : Role::None;
-    if (n == "ClaimButton" || n == "NextButton" || n == "PlayButton") return Role::Forward;
+    if (n == "PlayButton") return Role::Play;
+    if (n == "ClaimButton" || n == "NextButton" || n == "CollectButton" || n == "AcceptButton" ||
+        n == "AcceptAllButton")
+        return Role::Forward;
+    if (n == "EditRoomButton" || n == "EditClothesButton" || n.starts_with("ItemButton") || n == "BuyButton")
+        return Role::Shop;
+    if (n == "CloseButton" || n == "BackButton" || n == "KeepButton") return Role::Back;
     if (PathHas(path, "GiftSelection") && n.ends_with("Button")) return Role::Forward;
     if (PathHas(path, "Consent") && (n == "AcceptButton" || n == "AgreeButton" || n == "OkButton"))
         return Role::Forward;
@@ -191,6 +202,7 @@ class Bot {
                      " s of game time in " + engine_.ActiveSceneName());
         }
         if (level_.age >= 0 && !result_.ok) EndLevel();
+        Record("quit");
         result_.game_seconds = Time::time - game_start;
         result_.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
         Json summary{{"summary", true},
@@ -243,6 +255,7 @@ class Bot {
             if (options_.trace) Log::Infof("autoplay: {:.1f} s, scene {}", Time::time, name);
             const int age = LevelAge(name);
             Progress();
+            shop_taps_left_ = kShopTapsPerVisit;
             // A continue may load the level again: the same level goes on.
             if (!(continued_ && age == level_.age && !level_.finished)) {
                 if (level_.age >= 0) EndLevel();
@@ -360,6 +373,7 @@ class Bot {
             if (options_.policy == AutoplayPolicy::Random) std::shuffle(pick.begin(), pick.end(), rng_);
             for (Object* o : pick)
                 if (Tap(o)) {
+                    if (want == Role::Shop) --shop_taps_left_;
                     if (want == Role::Continue && level_.age >= 0) {
                         ++level_.continues;
                         continued_ = true;
@@ -371,10 +385,31 @@ class Bot {
         }
     }
 
+    // At home the bot shops a little with its coins (a few taps a visit), closes what it
+    // opened, then plays.
     std::vector<Role> Preference() {
+        const bool shop = shop_taps_left_ > 0;
         if (options_.policy == AutoplayPolicy::Random && Chance(0.3))
-            return {Role::Forward, Role::Decline, Role::Continue, Role::Shop};
-        return {Role::Forward, Role::Continue, Role::Shop, Role::Decline};
+            return {Role::Forward, Role::Decline, Role::Continue, Role::Back, Role::Shop, Role::Play};
+        if (shop) return {Role::Forward, Role::Continue, Role::Shop, Role::Back, Role::Play, Role::Decline};
+        return {Role::Forward, Role::Continue, Role::Back, Role::Play, Role::Decline};
+    }
+
+    // The run as headless driver commands (frames between taps, then the tap), to replay it.
+    void Record(const std::string& command) {
+        if (!options_.record) return;
+        if (result_.frames > recorded_frames_)
+            *options_.record << "frames " << result_.frames - recorded_frames_ << '\n';
+        recorded_frames_ = result_.frames;
+        *options_.record << command << '\n';
+    }
+    static std::string Quoted(const std::string& s) {
+        std::string out = "\"";
+        for (char c : s) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        return out + "\"";
     }
 
     bool Chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < p; }
@@ -399,6 +434,7 @@ class Bot {
             Log::Infof("autoplay: {:.1f} s, tap {}{}", Time::time, EventSystem::ElementPath(o),
                        why.empty() ? "" : " (" + why + ")");
         if (!why.empty()) return false;
+        Record("tap " + Quoted(EventSystem::ElementPath(o)));
         // Tapping the same thing again and again is no way forward.
         if (o != last_tapped_.get()) Progress();
         last_tapped_ = o;
@@ -462,6 +498,8 @@ class Bot {
     bool offer_shown_ = false;
     bool life_done_ = false;
     bool continued_ = false;
+    int shop_taps_left_ = 0;
+    uint64_t recorded_frames_ = 0;
     std::string current_question_;
     std::set<std::string> failed_questions_;
     std::vector<Object*> ready_;
@@ -502,6 +540,15 @@ int RunAutoplayProcess(Engine& engine, const AutoplayOptions& options, std::stri
     Random::Seed(options.seed);
     AutoplayOptions o = options;
     if (const char* t = std::getenv("SPROUT_AUTOPLAY_TRACE"); t && *t && std::string_view(t) != "0") o.trace = true;
+    std::ofstream record;
+    if (const char* r = std::getenv("SPROUT_AUTOPLAY_RECORD"); r && *r) {
+        record.open(r);
+        if (!record) {
+            Log::Errorf("autoplay: cannot write the record {}", r);
+            return 2;
+        }
+        o.record = &record;
+    }
     renderer->Install(engine);
     EventSystem events(engine);
     RegisterGame(engine, nullptr);

@@ -26,6 +26,9 @@ struct AutoplayOptions {
     double stuck_seconds = 60.0;
     // Log every tap (standard error): for a content author following a run.
     bool trace = false;
+    // When set, the run is written here as headless driver commands ("frames N", "tap PATH"),
+    // so the driver can replay the same life (random taps at places are not recorded).
+    std::ostream* record = nullptr;
 };
 
 struct AutoplayResult {
@@ -49,7 +52,8 @@ AutoplayResult RunAutoplay(Engine& engine, EventSystem& events, const AutoplayOp
 std::unique_ptr<Renderer> MakeHeadlessRenderer(std::string_view name, std::string& error);
 
 // `sprout --autoplay POLICY`: boots the game on `engine` with the named renderer and plays.
-// Returns the process exit code: 0 when every invariant held, 1 when one broke or the run got
+// SPROUT_AUTOPLAY_TRACE=1 logs every tap; SPROUT_AUTOPLAY_RECORD=FILE writes the run as driver
+// commands. Returns the process exit code: 0 when every invariant held, 1 when one broke or the run got
 // stuck, 2 when the renderer cannot start.
 int RunAutoplayProcess(Engine& engine, const AutoplayOptions& options, std::string_view renderer, std::ostream& out);
 
