@@ -187,7 +187,9 @@ class Bot {
         last_progress_real_ = Time::unscaledTime;
         int look = 0;
         while (result_.ok && result_.lives < options_.lives) {
+            if (options_.frame_hook) options_.frame_hook(true);
             engine_.Tick(kFrame);
+            if (options_.frame_hook) options_.frame_hook(false);
             ++result_.frames;
             WatchScene();
             CheckInvariants();

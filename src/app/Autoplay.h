@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -29,6 +30,8 @@ struct AutoplayOptions {
     // When set, the run is written here as headless driver commands ("frames N", "tap PATH"),
     // so the driver can replay the same life (random taps at places are not recorded).
     std::ostream* record = nullptr;
+    // Called just before (true) and after (false) each engine frame: a measuring tool's hook.
+    std::function<void(bool before)> frame_hook;
 };
 
 struct AutoplayResult {
