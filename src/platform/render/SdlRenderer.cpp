@@ -13,6 +13,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/engine/CameraBrain.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/ArtPath.h"
@@ -30,6 +31,10 @@ namespace {
 // string. Over the bound the least recently drawn textures go first.
 constexpr size_t kMaxArtBytes = 24u << 20;
 constexpr size_t kMaxTextBytes = 8u << 20;
+// A picture drawn in the same box this many frames running, outside a camera blend, gets a copy
+// rasterised at exactly that box (up to this side; larger ones stay scaled).
+constexpr uint64_t kSettleFrames = 30;
+constexpr int kMaxSettledSide = 1024;
 constexpr glm::vec4 kMissingArt{1.f, 0.f, 1.f, 1.f};  // magenta: an author sees it at once
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
@@ -75,6 +80,11 @@ class TextureCache {
     }
     Tex* Add(const std::string& key, Tex t, uint64_t frame) {
         t.used = frame;
+        if (auto it = map_.find(key); it != map_.end()) {
+            bytes_ -= it->second.Bytes();
+            SDL_DestroyTexture(it->second.texture);
+            map_.erase(it);
+        }
         bytes_ += t.Bytes();
         if (bytes_ > max_bytes_) Trim(frame, t.Bytes());
         auto [it, fresh] = map_.insert_or_assign(key, t);
@@ -134,6 +144,26 @@ bool GlIsSoftware(SDL_Renderer* renderer) {
     return false;
 }
 
+// Linux without a GPU device node: any GL here would rasterise in software. Knowing it up front
+// spares loading a GL driver (tens of megabytes resident) only to put it aside.
+bool NoGpuDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with("card") || name.starts_with("renderD")) return false;
+    }
+    return true;
+#else
+    return false;
+#endif
+}
+
+SDL_FRect SnapEdges(const SDL_FRect& r) {
+    const float x0 = std::round(r.x), y0 = std::round(r.y);
+    return {x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
+}
+
 uint64_t Mix(uint64_t h, const void* data, size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
@@ -175,6 +205,15 @@ struct SdlRenderer::Impl : TextMetrics {
     bool dirty = true;   // draw the next frame whatever its signature
     uint64_t presented = 0;
     bool avoided_software_gl = false;
+    bool software = false;    // SDL's software renderer draws
+    bool hold_sizes = false;  // the camera is blending: keep every picture at the size it has
+    uint64_t rasterised = 0;  // SVG rasterisations so far
+    struct Settling {
+        uint64_t frames = 0, last = 0;
+    };
+    std::unordered_map<std::string, Settling> settling;  // exact boxes on their way to a copy
+    uint64_t rendered = 0;                               // frames asked for
+    double slowest_ms = 0.0, slowest_blend_ms = 0.0;
 
     ~Impl() {
         ClearTextures();
@@ -223,14 +262,61 @@ struct SdlRenderer::Impl : TextMetrics {
         return size;
     }
 
-    // The picture rasterised for a w x h pixel box (PNG: as it is); null when missing.
+    // The picture for a w x h pixel box (PNG: as it is); null when missing.
+    //
+    // An SVG is held once at the largest box it has been drawn in and scaled for other boxes, so
+    // a zooming camera or a growing animation does not rasterise it per size. A box the picture
+    // keeps for kSettleFrames frames running (it is not animating) gets a copy at exactly that
+    // size, drawn pixel for pixel: scaled pictures lose their edges (tiles show seams). While
+    // the camera blends nothing held is rasterised again (it would be a visible hitch in a
+    // moving frame); a larger box waits until the blend is over.
     const Tex* Art(const std::string& path, float w, float h) {
         if (missing.count(path)) return nullptr;
-        bool svg = IsSvgPath(path);
-        int bw = svg ? Bucket(w) : 0, bh = svg ? Bucket(h) : 0;
-        std::string key = path + "@" + std::to_string(bw) + "x" + std::to_string(bh);
-        if (Tex* t = art.Find(key, frame)) return t;
-        SDL_Surface* s = LoadSurface(path, bw, bh);
+        Tex* have = art.Find(path, frame);
+        if (!IsSvgPath(path)) {
+            if (have) return have;
+            return Rasterise(path, path, 0, 0);
+        }
+        const int ew = std::max(1, static_cast<int>(std::lround(w))),
+                  eh = std::max(1, static_cast<int>(std::lround(h)));
+        const std::string exact = path + "@" + std::to_string(ew) + "x" + std::to_string(eh);
+        if (Tex* t = art.Find(exact, frame)) return t;
+        if (have && !hold_sizes && ew <= kMaxSettledSide && eh <= kMaxSettledSide) {
+            Settling& st = settling[exact];
+            st.frames = st.last == frame - 1 ? st.frames + 1 : 1;
+            st.last = frame;
+            if (st.frames >= kSettleFrames) {
+                settling.erase(exact);
+                ++rasterised;
+                if (Tex* t = Rasterise(path, exact, ew, eh)) return t;
+            }
+        }
+        int bw = Bucket(w), bh = Bucket(h);
+        if (have && (hold_sizes || (have->w >= bw && have->h >= bh))) return have;
+        if (have) {
+            // Growing: go half as large again at once, so a picture that keeps growing (a pop-in,
+            // a zoom) is rasterised a few times, not at every step.
+            const float grow = std::max({1.5f, static_cast<float>(bw) / static_cast<float>(have->w),
+                                         static_cast<float>(bh) / static_cast<float>(have->h)});
+            bw = std::min(4096, static_cast<int>(std::ceil(static_cast<float>(have->w) * grow)));
+            bh = std::min(4096, static_cast<int>(std::ceil(static_cast<float>(have->h) * grow)));
+        }
+        // A picture larger than the whole window (a close-up of the world) is rasterised at most
+        // at the window's area and scaled up: only part of it can be seen at once.
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        const double area = static_cast<double>(bw) * bh, most = std::max(1.0, static_cast<double>(ow) * oh);
+        if (area > most) {
+            const double k = std::sqrt(most / area);
+            bw = std::max(1, static_cast<int>(bw * k)), bh = std::max(1, static_cast<int>(bh * k));
+            if (have && have->w >= bw && have->h >= bh) return have;
+        }
+        ++rasterised;
+        return Rasterise(path, path, bw, bh);
+    }
+
+    Tex* Rasterise(const std::string& path, const std::string& key, int w, int h) {
+        SDL_Surface* s = LoadSurface(path, w, h);
         if (!s) return nullptr;
         Tex t{SDL_CreateTextureFromSurface(renderer, s), s->w, s->h};
         SDL_FreeSurface(s);
@@ -335,6 +421,12 @@ struct SdlRenderer::Impl : TextMetrics {
 
 SdlRenderer::SdlRenderer() : impl_(std::make_unique<Impl>()) {}
 SdlRenderer::~SdlRenderer() {
+    if (impl_->rendered > 0)
+        Log::Infof(
+            "renderer: {} frames, {} presented, {} pictures rasterised, slowest frame {:.1f} ms ({:.1f} ms "
+            "while the camera blended), textures {:.1f} MB",
+            impl_->rendered, impl_->presented, impl_->rasterised, impl_->slowest_ms, impl_->slowest_blend_ms,
+            static_cast<double>(CachedTextureBytes()) / (1024.0 * 1024.0));
     Uninstall();
     impl_.reset();
 }
@@ -356,7 +448,14 @@ bool SdlRenderer::Open(const SdlWindowOptions& o, std::string& error) {
     // framebuffer: the same pixels on every machine, and no GL stack to start.
     const char* driver = SDL_GetCurrentVideoDriver();
     bool offscreen = driver && std::string_view(driver) == "offscreen";
-    if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Without a GPU, SDL's software renderer on a plain framebuffer (see NoGpuDevice and
+    // GlIsSoftware). SPROUT_RENDERER=accelerated keeps a GL renderer anyway; =software forces
+    // the light one.
+    const char* choice = std::getenv("SPROUT_RENDERER");
+    const std::string_view want = choice ? choice : "";
+    const bool light = !offscreen && (want == "software" || (want != "accelerated" && NoGpuDevice()));
+    if (offscreen || light) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    impl_->avoided_software_gl = light && want != "software";
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0) |
                    (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     impl_->window =
@@ -365,14 +464,11 @@ bool SdlRenderer::Open(const SdlWindowOptions& o, std::string& error) {
         error = std::string("SDL window: ") + SDL_GetError();
         return false;
     }
-    if (!offscreen)
+    if (!offscreen && !light)
         impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    // No GPU: a GL that rasterises on the CPU costs several times what SDL's software renderer
-    // does for these frames. Start over on a plain window with framebuffer acceleration off.
-    // SPROUT_RENDERER=accelerated keeps the GL renderer anyway; =software forces the light one.
-    const char* choice = std::getenv("SPROUT_RENDERER");
-    const std::string_view want = choice ? choice : "";
-    if (impl_->renderer && want != "accelerated" && (want == "software" || GlIsSoftware(impl_->renderer))) {
+    // A GL that rasterises on the CPU costs several times what SDL's software renderer does for
+    // these frames: start over on a plain window with framebuffer acceleration off.
+    if (impl_->renderer && want != "accelerated" && GlIsSoftware(impl_->renderer)) {
         SDL_DestroyRenderer(impl_->renderer);
         impl_->renderer = nullptr;
         SDL_DestroyWindow(impl_->window);
@@ -391,6 +487,7 @@ bool SdlRenderer::Open(const SdlWindowOptions& o, std::string& error) {
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    impl_->software = BackendName() == "software";
     Log::Infof("renderer: {}{}", BackendName(),
                impl_->avoided_software_gl ? " (the GL here rasterises in software)" : "");
     return true;
@@ -402,6 +499,7 @@ SDL_Renderer* SdlRenderer::sdl_renderer() const { return impl_->renderer; }
 size_t SdlRenderer::CachedTextures() const { return impl_->art.Size() + impl_->text.Size(); }
 size_t SdlRenderer::CachedTextureBytes() const { return impl_->art.Bytes() + impl_->text.Bytes(); }
 uint64_t SdlRenderer::PresentedFrames() const { return impl_->presented; }
+uint64_t SdlRenderer::Rasterisations() const { return impl_->rasterised; }
 void SdlRenderer::Invalidate() { impl_->dirty = true; }
 bool SdlRenderer::AvoidedSoftwareGl() const { return impl_->avoided_software_gl; }
 std::string SdlRenderer::BackendName() const {
@@ -445,9 +543,14 @@ void SdlRenderer::DrawItems() {
     SDL_Renderer* r = impl_->renderer;
     Letterbox lb = CurrentLetterbox();
     ++impl_->frame;
+    // A box not drawn in the frame before has stopped settling.
+    std::erase_if(impl_->settling, [&](const auto& e) { return e.second.last + 1 < impl_->frame; });
     for (const DrawItem& d : items_) {
         Rect pr = lb.ToPixelRect(d.rect);
         SDL_FRect dst{pr.x, pr.y, pr.width, pr.height};
+        // The software renderer blits whole pixels: rounding each edge (not the size) keeps
+        // pictures that meet (wallpaper tiles) meeting, with no seam between them.
+        if (impl_->software) dst = SnapEdges(dst);
         switch (d.kind) {
             case DrawItem::Kind::Sprite: {
                 auto* sr = static_cast<const SpriteRenderer*>(d.component);
@@ -549,9 +652,24 @@ void SdlRenderer::RenderFrame(const Engine& engine) {
         Count(0);
         return;
     }
+    const uint64_t started = SDL_GetPerformanceCounter();
+    struct Timed {
+        Impl& impl;
+        uint64_t started;
+        ~Timed() {
+            const double ms = static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /
+                              static_cast<double>(SDL_GetPerformanceFrequency());
+            impl.slowest_ms = std::max(impl.slowest_ms, ms);
+            if (impl.hold_sizes) impl.slowest_blend_ms = std::max(impl.slowest_blend_ms, ms);
+            ++impl.rendered;
+        }
+    } timed{*impl_, started};
     BuildDrawList(engine, items_);
+    CameraBrain* brain = CameraBrain::Current();
+    impl_->hold_sizes = brain && brain->IsBlending();
     const uint64_t signature = Signature();
-    if (signature != impl_->shown || impl_->dirty) {
+    // Pictures on their way to an exact copy need the frames drawn until they get it.
+    if (signature != impl_->shown || impl_->dirty || !impl_->settling.empty()) {
         // The list just built is drawn as it is.
         SDL_Renderer* r = impl_->renderer;
         Letterbox lb = CurrentLetterbox();

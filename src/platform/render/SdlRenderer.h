@@ -39,6 +39,7 @@ class SdlRenderer : public Renderer {
     // The next frame is drawn and shown even if nothing in it changed (window exposed, resized).
     void Invalidate();
     uint64_t PresentedFrames() const;
+    uint64_t Rasterisations() const;  // SVG pictures rasterised so far
     // The renderer SDL drew with ("software", "opengl", ...), and whether it was chosen because
     // the only GL on the machine rasterises in software.
     std::string BackendName() const;
