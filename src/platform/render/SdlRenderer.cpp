@@ -690,31 +690,41 @@ void SdlRenderer::RenderFrame(const Engine& engine) {
 }
 
 // Everything a frame's pixels depend on, as one number: the output size, the background and
-// every draw item with the fields its drawing reads. A field that changes what is drawn
-// belongs here too, or its change waits for another to be shown.
+// every draw item with the fields its drawing reads, each at the precision the pixels show
+// (positions to a quarter pixel, colours to a byte), so motion too small to see presents
+// nothing. A field that changes what is drawn belongs here too, or its change waits for
+// another to be shown.
 uint64_t SdlRenderer::Signature() const {
     uint64_t h = 1469598103934665603ull;
     int w = 0, ht = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &w, &ht);
-    h = Mix(Mix(Mix(h, w), ht), background);
+    const Letterbox lb = CurrentLetterbox();
+    auto q = [](float v, float steps) { return static_cast<int64_t>(std::lround(v * steps)); };
+    auto colour = [](glm::vec4 c) {
+        return static_cast<uint32_t>(Byte(c.r)) | static_cast<uint32_t>(Byte(c.g)) << 8 |
+               static_cast<uint32_t>(Byte(c.b)) << 16 | static_cast<uint32_t>(Byte(c.a)) << 24;
+    };
+    h = Mix(Mix(Mix(h, w), ht), colour(background));
     for (const DrawItem& d : items_) {
-        h = Mix(Mix(Mix(Mix(h, d.kind), d.component), d.rect), d.angle);
-        h = Mix(Mix(Mix(h, d.pivot), d.flip_x), d.flip_y);
+        const Rect pr = lb.ToPixelRect(d.rect);
+        h = Mix(Mix(h, d.kind), d.component);
+        h = Mix(Mix(Mix(Mix(h, q(pr.x, 4)), q(pr.y, 4)), q(pr.width, 4)), q(pr.height, 4));
+        h = Mix(Mix(Mix(Mix(Mix(h, q(d.angle, 10)), q(d.pivot.x, 256)), q(d.pivot.y, 256)), d.flip_x), d.flip_y);
         switch (d.kind) {
             case DrawItem::Kind::Sprite: {
                 auto* s = static_cast<const SpriteRenderer*>(d.component);
-                h = Mix(MixText(h, s->sprite), s->color);
+                h = Mix(MixText(h, s->sprite), colour(s->color));
                 break;
             }
             case DrawItem::Kind::Image: {
                 auto* i = static_cast<const Image*>(d.component);
-                h = Mix(Mix(Mix(MixText(h, i->sprite), i->color), i->fill_method), i->fill_origin);
-                h = Mix(Mix(Mix(h, i->fill_clockwise), i->fill_amount), i->preserve_aspect);
+                h = Mix(Mix(Mix(MixText(h, i->sprite), colour(i->color)), i->fill_method), i->fill_origin);
+                h = Mix(Mix(Mix(h, i->fill_clockwise), q(i->fill_amount, 1024)), i->preserve_aspect);
                 break;
             }
             case DrawItem::Kind::Label: {
                 auto* l = static_cast<const Label*>(d.component);
-                h = Mix(Mix(Mix(MixText(h, l->text), l->color), l->font_size), l->alignment);
+                h = Mix(Mix(Mix(MixText(h, l->text), colour(l->color)), l->font_size), l->alignment);
                 h = Mix(Mix(Mix(h, l->rich_text), l->bold), l->wrap);
                 break;
             }
