@@ -61,7 +61,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 // The bot looks at the screen this often (game frames): a quick player, not a machine gun.
-constexpr int kLookEvery = 10;
+constexpr int kLookEvery = 15;
 // An ad slows game time to a crawl, so a run is also stuck after this much real time.
 constexpr double kStuckRealtimeSeconds = 600.0;
 // Game seconds before the bot taps the same element again.
@@ -146,10 +146,12 @@ bool HandlerReady(const Object& o) {
     return false;
 }
 
-void CollectReady(Object* o, std::vector<Object*>& out) {
+// Buttons live on canvases: the world's objects are passed over until a canvas is met.
+void CollectReady(Object* o, bool on_canvas, std::vector<Object*>& out) {
     if (!o->activeInHierarchy()) return;
-    if (HandlerReady(*o)) out.push_back(o);
-    for (size_t i = 0; i < o->ChildCount(); ++i) CollectReady(o->Child(i), out);
+    on_canvas = on_canvas || o->GetComponent<Canvas>();
+    if (on_canvas && HandlerReady(*o)) out.push_back(o);
+    for (size_t i = 0; i < o->ChildCount(); ++i) CollectReady(o->Child(i), on_canvas, out);
 }
 
 struct Meters {
@@ -348,7 +350,7 @@ class Bot {
     void Look() {
         ready_.clear();
         for (Scene* s : engine_.Scenes())
-            for (Object* root : s->Roots()) CollectReady(root, ready_);
+            for (Object* root : s->Roots()) CollectReady(root, false, ready_);
         std::vector<std::pair<Object*, Role>> found;
         found.reserve(ready_.size());
         bool offer = false;

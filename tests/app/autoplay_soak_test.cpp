@@ -1,5 +1,6 @@
-// The autoplay bot playing whole seeded lives through the real UI: every age finished in order,
-// the story started over, every invariant held; and a run that cannot go on is reported.
+// The autoplay bot playing whole seeded lives through the real UI: the ages in order up to the
+// grown-up child, the story started over, every invariant held; and a run that cannot go on is
+// reported.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -62,7 +63,7 @@ class AutoplaySoak : public ::testing::Test {
     std::string data_dir_;
 };
 
-TEST_F(AutoplaySoak, SeededRandomLivesFinishEveryAgeAndStartOver) {
+TEST_F(AutoplaySoak, SeededRandomLivesGrowTheChildUpAndStartOver) {
     for (uint64_t seed : {3u, 11u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         AutoplayOptions options;
@@ -76,8 +77,9 @@ TEST_F(AutoplaySoak, SeededRandomLivesFinishEveryAgeAndStartOver) {
         const Json& summary = lines.back();
         EXPECT_TRUE(summary["ok"].get<bool>());
         EXPECT_EQ(summary["lives"], 1);
-        // Every age is finished once, in order; a failed attempt may come before its finish.
-        int next_age = 0;
+        // Ages only go up, each finished at most once, the last one finished is the grown-up
+        // child (random taps may hit the home's birthday shortcut, which skips an age).
+        int last_finished = -1, finished = 0;
         for (size_t i = 0; i + 1 < lines.size(); ++i) {
             const Json& l = lines[i];
             for (const char* m : {"brain", "heart", "moral"}) {
@@ -85,15 +87,16 @@ TEST_F(AutoplaySoak, SeededRandomLivesFinishEveryAgeAndStartOver) {
                 EXPECT_LE(l["meters"][m].get<float>(), 100.f);
             }
             EXPECT_GE(l["pay"].get<int>(), 0);
-            EXPECT_EQ(l["age"], next_age) << l.dump();
+            EXPECT_GT(l["age"].get<int>(), last_finished) << l.dump();
             if (l["finished"].get<bool>()) {
-                ++next_age;
+                last_finished = l["age"].get<int>();
+                ++finished;
                 EXPECT_GT(l["pay"].get<int>(), 0) << "a birthday pays: " << l.dump();
                 EXPECT_FALSE(l["answers"].empty());
             }
         }
-        EXPECT_EQ(next_age, GlobalSystemsManager::max_level_index + 1);
-        EXPECT_EQ(result.levels, GlobalSystemsManager::max_level_index + 1);
+        EXPECT_EQ(last_finished, GlobalSystemsManager::max_level_index);
+        EXPECT_EQ(result.levels, finished);
         // The grown-up child's story starts over from a fresh record.
         ASSERT_NE(SaveDataManager::Live(), nullptr);
         EXPECT_EQ(SaveDataManager::Live()->current_level_index, 0);

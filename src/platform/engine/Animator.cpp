@@ -135,10 +135,14 @@ void Animator::Fire(const std::string& event) {
 
 void Animator::Update() { Step(Time::deltaTime); }
 
+namespace {
+const std::vector<AnimatorTransition> kNoTransitions;
+}
+
 void Animator::Step(float dt) {
     if (!controller) return;
-    // Consume at most one trigger per frame.
-    for (auto& tr : controller->transitions) {
+    // Consume at most one trigger per frame (none set: nothing to look for).
+    for (auto& tr : triggers_.empty() ? kNoTransitions : controller->transitions) {
         if (!tr.from.empty() && tr.from != "*" && tr.from != state_) continue;
         int32_t h = StringToHash(tr.trigger);
         auto it = std::find(triggers_.begin(), triggers_.end(), h);
