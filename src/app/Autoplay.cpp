@@ -115,8 +115,17 @@ Role RoleOf(const Object& o, std::string_view path) {
 enum class HandlerKind : uint8_t { None, Game, Button, Toggle };
 
 HandlerKind KindOf(const Component& c) {
+    // A small direct-mapped memo in front of the map: a screen has few component types.
+    struct Slot {
+        const std::type_info* type = nullptr;
+        HandlerKind kind = HandlerKind::None;
+    };
+    static Slot memo[64];
+    const std::type_info* type = &c.Type();
+    Slot& slot = memo[(reinterpret_cast<uintptr_t>(type) >> 4) & 63];
+    if (slot.type == type) return slot.kind;
     static std::unordered_map<const std::type_info*, HandlerKind> kinds;
-    auto [it, fresh] = kinds.try_emplace(&c.Type(), HandlerKind::None);
+    auto [it, fresh] = kinds.try_emplace(type, HandlerKind::None);
     if (fresh) {
         if (dynamic_cast<const GenericButton*>(&c))
             it->second = HandlerKind::Game;
@@ -125,6 +134,7 @@ HandlerKind KindOf(const Component& c) {
         else if (dynamic_cast<const Toggle*>(&c))
             it->second = HandlerKind::Toggle;
     }
+    slot = {type, it->second};
     return it->second;
 }
 

@@ -111,8 +111,19 @@ void Animator::Play(std::string_view state, float normalized_time) {
     time_ = normalized_time * st->length;
 }
 
+const AnimatorState* Animator::Current() const {
+    // The state looked up once per state change (and again if the controller is replaced).
+    if (current_of_ != controller || current_name_ != &state_) {
+        current_of_ = controller;
+        current_name_ = &state_;
+        current_ = controller ? controller->FindState(state_) : nullptr;
+    }
+    return current_;
+}
+
 void Animator::Enter(const std::string& state) {
     state_ = state;
+    current_name_ = nullptr;
     time_ = 0.f;
     end_fired_ = false;
 }
@@ -151,7 +162,7 @@ void Animator::Step(float dt) {
         Enter(tr.to);
         break;
     }
-    const AnimatorState* st = controller->FindState(state_);
+    const AnimatorState* st = Current();
     if (!st) return;
     time_ += dt * speed;
     if (st->length <= 0.f) {
