@@ -414,8 +414,9 @@ class Bot {
         if (!options_.record) return;
         if (result_.frames > recorded_frames_)
             *options_.record << "frames " << result_.frames - recorded_frames_ << '\n';
-        recorded_frames_ = result_.frames;
         *options_.record << command << '\n';
+        // The driver's tap runs a frame of its own: the one the bot plays next.
+        recorded_frames_ = result_.frames + (command.starts_with("tap ") ? 1 : 0);
     }
     static std::string Quoted(const std::string& s) {
         std::string out = "\"";

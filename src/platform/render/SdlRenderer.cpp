@@ -8,6 +8,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <map>
 #include <set>
@@ -29,8 +32,8 @@ namespace sprout {
 namespace {
 // The texture caches are bounded in bytes (4 per pixel): art rasterised per size and text per
 // string. Over the bound the least recently drawn textures go first.
-constexpr size_t kMaxArtBytes = 24u << 20;
-constexpr size_t kMaxTextBytes = 8u << 20;
+constexpr size_t kMaxArtBytes = 16u << 20;
+constexpr size_t kMaxTextBytes = 4u << 20;
 // A picture drawn in the same box this many frames running, outside a camera blend, gets a copy
 // rasterised at exactly that box (up to this side; larger ones stay scaled).
 constexpr uint64_t kSettleFrames = 30;
@@ -206,6 +209,7 @@ struct SdlRenderer::Impl : TextMetrics {
     uint64_t presented = 0;
     bool avoided_software_gl = false;
     bool software = false;    // SDL's software renderer draws
+    std::string scene;        // the active scene of the latest frame
     bool hold_sizes = false;  // the camera is blending: keep every picture at the size it has
     uint64_t rasterised = 0;  // SVG rasterisations so far
     struct Settling {
@@ -664,6 +668,14 @@ void SdlRenderer::RenderFrame(const Engine& engine) {
             ++impl.rendered;
         }
     } timed{*impl_, started};
+    if (const std::string scene = engine.ActiveSceneName(); scene != impl_->scene) {
+        impl_->scene = scene;
+#ifdef __GLIBC__
+        // A scene was replaced behind the curtain: give the freed heap back, so a long session
+        // keeps the footprint of the scene it shows, not the largest it has passed through.
+        malloc_trim(0);
+#endif
+    }
     BuildDrawList(engine, items_);
     CameraBrain* brain = CameraBrain::Current();
     impl_->hold_sizes = brain && brain->IsBlending();
