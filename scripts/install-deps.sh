@@ -5,7 +5,7 @@ packages=(build-essential cmake pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libssl-dev openssl nlohmann-json3-dev libglm-dev libfmt-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-dejavu-core
-  clang-format xvfb xdotool)
+  clang-format xvfb xdotool valgrind)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
