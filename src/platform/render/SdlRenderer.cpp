@@ -65,12 +65,14 @@ std::string FindFont(bool bold) {
 struct Tex {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
-    uint64_t used = 0;  // the frame it was last drawn in
+    uint64_t used = 0;         // the frame it was last drawn in
+    int box_w = 0, box_h = 0;  // the box it was rasterised for (the picture keeps its own aspect)
     size_t Bytes() const { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4u; }
 };
 
-// Textures by key, kept under a byte bound: over it, the least recently used half of the bound
-// is freed (never a texture of the frame being drawn, which the frame still points at).
+// Textures by key, kept under a byte bound: over it, the least recently drawn are freed until a
+// tenth of the bound is free again (never one drawn in this frame or the one before: the frame
+// still points at them, and a picture on screen would only be rasterised again at once).
 class TextureCache {
   public:
     explicit TextureCache(size_t max_bytes) : max_bytes_(max_bytes) {}
@@ -107,9 +109,9 @@ class TextureCache {
         std::vector<std::pair<uint64_t, const std::string*>> order;
         order.reserve(map_.size());
         for (auto& [k, t] : map_)
-            if (t.used != frame) order.emplace_back(t.used, &k);
+            if (t.used + 1 < frame) order.emplace_back(t.used, &k);
         std::sort(order.begin(), order.end());
-        const size_t target = max_bytes_ / 2;
+        const size_t target = max_bytes_ - max_bytes_ / 10;
         std::vector<std::string> drop;
         size_t bytes = bytes_;
         for (auto& [used, key] : order) {
@@ -296,14 +298,14 @@ struct SdlRenderer::Impl : TextMetrics {
             }
         }
         int bw = Bucket(w), bh = Bucket(h);
-        if (have && (hold_sizes || (have->w >= bw && have->h >= bh))) return have;
+        if (have && (hold_sizes || (have->box_w >= bw && have->box_h >= bh))) return have;
         if (have) {
             // Growing: go half as large again at once, so a picture that keeps growing (a pop-in,
             // a zoom) is rasterised a few times, not at every step.
-            const float grow = std::max({1.5f, static_cast<float>(bw) / static_cast<float>(have->w),
-                                         static_cast<float>(bh) / static_cast<float>(have->h)});
-            bw = std::min(4096, static_cast<int>(std::ceil(static_cast<float>(have->w) * grow)));
-            bh = std::min(4096, static_cast<int>(std::ceil(static_cast<float>(have->h) * grow)));
+            const float grow = std::max({1.5f, static_cast<float>(bw) / static_cast<float>(have->box_w),
+                                         static_cast<float>(bh) / static_cast<float>(have->box_h)});
+            bw = std::min(4096, static_cast<int>(std::ceil(static_cast<float>(have->box_w) * grow)));
+            bh = std::min(4096, static_cast<int>(std::ceil(static_cast<float>(have->box_h) * grow)));
         }
         // A picture larger than the whole window (a close-up of the world) is rasterised at most
         // at the window's area and scaled up: only part of it can be seen at once.
@@ -313,7 +315,8 @@ struct SdlRenderer::Impl : TextMetrics {
         if (area > most) {
             const double k = std::sqrt(most / area);
             bw = std::max(1, static_cast<int>(bw * k)), bh = std::max(1, static_cast<int>(bh * k));
-            if (have && have->w >= bw && have->h >= bh) return have;
+            // Held at the window's area already: that is as large as it gets.
+            if (have && static_cast<double>(have->box_w) * have->box_h >= 0.95 * most) return have;
         }
         ++rasterised;
         return Rasterise(path, path, bw, bh);
@@ -323,6 +326,7 @@ struct SdlRenderer::Impl : TextMetrics {
         SDL_Surface* s = LoadSurface(path, w, h);
         if (!s) return nullptr;
         Tex t{SDL_CreateTextureFromSurface(renderer, s), s->w, s->h};
+        t.box_w = w > 0 ? w : s->w, t.box_h = h > 0 ? h : s->h;
         SDL_FreeSurface(s);
         if (!t.texture) {
             Missing(path, SDL_GetError());
