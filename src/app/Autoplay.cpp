@@ -1,9 +1,12 @@
 #include "app/Autoplay.h"
 
+#include <stdlib.h>  // mkdtemp
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
@@ -24,6 +27,7 @@
 #include "platform/render/NullRenderer.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/services/Json.h"
+#include "platform/services/Paths.h"
 #include "platform/services/SimulatedAdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -551,6 +555,29 @@ int RunAutoplayProcess(Engine& engine, const AutoplayOptions& options, std::stri
     if (!renderer) {
         Log::Error("autoplay: " + error);
         return 2;
+    }
+    // Without --data-dir the bot plays in a scratch directory of its own: a test run must not
+    // overwrite the player's progress.
+    const std::string chosen = Paths::DataDir();
+    Paths::SetDataDir("");
+    if (chosen == Paths::DataDir()) {
+        static std::string scratch;
+        std::string pattern = (std::filesystem::temp_directory_path() / "sprout-autoplay-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            Log::Errorf("autoplay: cannot make a scratch data directory in {}",
+                        std::filesystem::temp_directory_path().string());
+            return 2;
+        }
+        scratch = pattern;
+        Paths::SetDataDir(scratch);
+        Log::Infof("autoplay: playing in the scratch data directory {}", scratch);
+        // Removed at exit: the game's last writes (the analytics outbox) come after the run.
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(scratch, ec);
+        });
+    } else {
+        Paths::SetDataDir(chosen);
     }
     Random::Seed(options.seed);
     AutoplayOptions o = options;
