@@ -1,18 +1,49 @@
 #!/usr/bin/env bash
-# Whole-process timings of the headless driver: boot to the first routed scene, and the first
-# level played to its end. Usage: bench/headless_flow.sh [build dir]
+# Whole-process timings of the headless driver: boot to the routed level_0 with its first answer
+# tappable, and a whole recorded life (ages 0 to 18, recorded by the autoplay bot) replayed.
+# Saves go to a data directory in memory (/dev/shm when there is one), so disk syncs of the
+# save file do not hide the game's own cost. Usage: bench/headless_flow.sh [build dir]
 set -euo pipefail
 build=${1:-build}
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-run() { "$build/sprout" --headless --quiet --seed 1 --data-dir "$data" "$@"; }
-time_it() {
-    local label=$1; shift
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    printf '%-40s %8.1f ms\n' "$label" "$(echo "($end - $start) / 1000000" | bc -l)"
-}
-boot() { rm -rf "$data"/*; printf 'frames 2\nscene\nquit\n' | run; }
-time_it "boot to the first routed scene" boot
+base=/tmp
+[ -d /dev/shm ] && base=/dev/shm
+data=$(mktemp -d "$base/sprout-bench.XXXXXX")
+work=$(mktemp -d)
+trap 'rm -rf "$data" "$work"' EXIT
+now() { date +%s%N; }
+ms() { echo "($2 - $1) / 1000000" | bc -l; }
+
+# Boot: the first scene routes a new player to level_0, whose first question opens with its
+# answers tappable after 2 s of game time (120 frames); the tap's answer proves it.
+printf 'frames 120\nscene\ntap "level_0:Canvas/QuestionPanel/Panel/Answers/Answer0"\nquit\n' >"$work/boot.cmd"
+best=""
+for _ in 1 2 3 4 5; do
+    rm -rf "${data:?}"/*
+    start=$(now)
+    out=$("$build/sprout" --headless --quiet --seed 1 --data-dir "$data" --commands "$work/boot.cmd")
+    end=$(now)
+    t=$(ms "$start" "$end")
+    if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
+done
+echo "$out" | sed -n 2,3p | grep -q '"active":"level_0"' || { echo "boot did not reach level_0: $out"; exit 1; }
+echo "$out" | sed -n 3p | grep -q '"ok":true' || { echo "the first answer was not tappable: $out"; exit 1; }
+printf '%-58s %8.1f ms (best of 5, whole process)\n' "boot to level_0, 2 s of its first question, answer tapped" "$best"
+
+# A whole life: recorded once by the careful bot, then replayed by the driver.
+rm -rf "${data:?}"/*
+SPROUT_AUTOPLAY_RECORD="$work/life.cmd" "$build/sprout" --autoplay careful --seed 1 --quiet --data-dir "$data" \
+    >"$work/bot.jsonl"
+game=$(tail -1 "$work/bot.jsonl" | python3 -c 'import json,sys; print(json.load(sys.stdin)["game_seconds"])')
+best=""
+for _ in 1 2 3; do
+    rm -rf "${data:?}"/*
+    start=$(now)
+    "$build/sprout" --headless --quiet --seed 1 --data-dir "$data" --commands "$work/life.cmd" >"$work/replay.jsonl"
+    end=$(now)
+    t=$(ms "$start" "$end")
+    if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
+done
+refused=$(grep -c '"ok":false' "$work/replay.jsonl" || true)
+printf '%-58s %8.1f ms for %.0f s of game time = %.0fx real time (%s refused)\n' \
+    "whole life replayed in the driver ($(wc -l <"$work/life.cmd") commands)" "$best" "$game" \
+    "$(echo "$game * 1000 / $best" | bc -l)" "$refused"

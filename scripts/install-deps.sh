@@ -20,6 +20,8 @@ packages=(
   clang-16 libclang-rt-16-dev llvm-16
   # the end-to-end test of the real window: a virtual display and clicks
   xvfb xdotool
+  # bench/busiest_frame.sh counts instructions with callgrind
+  valgrind
 )
 missing=()
 for p in "${packages[@]}"; do

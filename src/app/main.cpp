@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/Autoplay.h"
 #include "app/GameRegistry.h"
 #include "app/WindowPlacement.h"
 #include "foundation/Settings.h"
@@ -44,6 +45,9 @@ struct Options {
     std::optional<glm::ivec2> size;  // window size; unset: the remembered size, else 540 x 960
     std::string data_dir, content_dir, settings, lang;
     std::optional<uint64_t> seed;
+    std::string renderer = "null";  // headless and autoplay runs: null or sdl
+    bool autoplay = false;
+    AutoplayOptions play;
 };
 
 // The whole of `text` as a number of type T; nullopt for anything else (signs, spaces, overflow).
@@ -101,6 +105,21 @@ void DeclareOptions(CLI::App& app, Options& o) {
     app.add_option("--frames", o.frames, "frames to run before the screenshot (0 to 1000000)")
         ->option_text("N")
         ->check(CLI::Range(0, 1000000));
+    app.add_option("--renderer", o.renderer,
+                   "headless and autoplay runs: null, or sdl (offscreen with SDL_VIDEODRIVER=offscreen)")
+        ->check(CLI::IsMember({"null", "sdl"}));
+    app.add_option_function<std::string>(
+           "--autoplay",
+           [&o](const std::string& v) {
+               if (!ParseAutoplayPolicy(v, o.play.policy))
+                   throw CLI::ValidationError("--autoplay", "expected careful, careless or random, not \"" + v + "\"");
+               o.autoplay = true;
+           },
+           "let a bot play whole lives through the real UI (docs/autoplay.md)")
+        ->option_text("careful|careless|random");
+    app.add_option("--lives", o.play.lives, "autoplay: whole lives to play (1 to 100000)")
+        ->option_text("K")
+        ->check(CLI::Range(1, 100000));
 }
 
 // Parses the command line into `o`; nullopt to go on, else the exit code (help and version
@@ -124,11 +143,14 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
 }
 
 // Applies the options that set up the game's services; false (with the reason printed) to stop.
-bool ApplyOptions(const Options& o) {
+bool ApplyOptions(Options& o) {
     if (!o.data_dir.empty()) Paths::SetDataDir(o.data_dir);
     if (!o.content_dir.empty()) Paths::SetContentDir(o.content_dir);
     if (!o.lang.empty()) LocalizationTable::SetLanguage(o.lang);
-    if (o.seed) Random::Seed(*o.seed);
+    if (o.seed) {
+        Random::Seed(*o.seed);
+        o.play.seed = *o.seed;
+    }
     // Before --quiet takes effect, so that the reasons a settings file is refused are shown.
     if (!o.settings.empty() && !Settings::LoadFrom(o.settings)) {
         std::fprintf(stderr, "sprout: cannot use the settings in %s (see above)\n", o.settings.c_str());
@@ -147,7 +169,7 @@ int RunHeadless(Engine& engine, const Options& o) {
     NullRenderer null_renderer;
     SdlRenderer sdl_renderer;
     Renderer* renderer = &null_renderer;
-    if (o.render) {
+    if (o.render || o.renderer == "sdl") {
         // Drawn into SDL's offscreen framebuffer: the driver's `screenshot` saves what a
         // window would show, without a display.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -264,5 +286,6 @@ int main(int argc, char** argv) {
         return 3;
     }
     Engine engine;
+    if (o.autoplay) return RunAutoplayProcess(engine, o.play, o.renderer, std::cout);
     return o.headless ? RunHeadless(engine, o) : RunWindow(engine, o);
 }

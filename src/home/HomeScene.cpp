@@ -675,7 +675,7 @@ std::unordered_map<PlaceableObjectID, std::string> HomeScene::ReadDisplayNames(c
     std::unordered_map<PlaceableObjectID, std::string> names;
     auto text = ReadWholeFile(path);
     if (!text) return names;
-    auto json = ParseJson(*text, path);
+    auto json = ParseJsonShared(*text, path);
     if (!json || !json->is_object() || !json->contains("placeables_list")) return names;
     for (const Json& shelf : (*json)["placeables_list"]) {
         if (!shelf.is_object() || !shelf.contains("placeables") || !shelf["placeables"].is_array()) continue;

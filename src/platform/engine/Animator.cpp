@@ -175,8 +175,19 @@ void Animator::Play(std::string_view state, float normalized_time) {
     time_ = normalized_time * st->length;
 }
 
+const AnimatorState* Animator::Current() const {
+    // The state looked up once per state change (and again if the controller is replaced).
+    if (current_of_ != controller || current_name_ != &state_) {
+        current_of_ = controller;
+        current_name_ = &state_;
+        current_ = controller ? controller->FindState(state_) : nullptr;
+    }
+    return current_;
+}
+
 void Animator::Enter(const std::string& state) {
     state_ = state;
+    current_name_ = nullptr;
     time_ = 0.f;
     end_fired_ = false;
 }
@@ -205,10 +216,14 @@ void Animator::Fire(const std::string& event) {
 
 void Animator::Update() { Step(Time::deltaTime); }
 
+namespace {
+const std::vector<AnimatorTransition> kNoTransitions;
+}
+
 void Animator::Step(float dt) {
     if (!controller) return;
-    // Consume at most one trigger per frame.
-    for (auto& tr : controller->transitions) {
+    // Consume at most one trigger per frame (none set: nothing to look for).
+    for (auto& tr : triggers_.empty() ? kNoTransitions : controller->transitions) {
         if (!tr.from.empty() && tr.from != "*" && tr.from != state_) continue;
         int32_t h = StringToHash(tr.trigger);
         auto it = std::find(triggers_.begin(), triggers_.end(), h);
@@ -217,7 +232,7 @@ void Animator::Step(float dt) {
         Enter(tr.to);
         break;
     }
-    const AnimatorState* st = controller->FindState(state_);
+    const AnimatorState* st = Current();
     if (!st) return;
     time_ += dt * speed;
     if (st->length <= 0.f) {

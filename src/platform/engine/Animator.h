@@ -87,7 +87,11 @@ class Animator : public Behaviour<Animator> {
   private:
     void Enter(const std::string& state);
     void Fire(const std::string& event);
+    const AnimatorState* Current() const;
     std::string state_;
+    mutable std::shared_ptr<const AnimatorController> current_of_;  // kept: its address stays its own
+    mutable const std::string* current_name_ = nullptr;             // &state_ while current_ is state_'s
+    mutable const AnimatorState* current_ = nullptr;
     float time_ = 0.f;
     bool end_fired_ = false;
     std::vector<int32_t> triggers_;

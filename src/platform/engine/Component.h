@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 
@@ -83,10 +84,15 @@ class Component {
 
     std::weak_ptr<const int> LifeToken() const { return life_; }
 
+    // The component's own type, taken once when it is attached: type tests compare this
+    // address, never the type's name.
+    const std::type_info& Type() const { return type_ ? *type_ : typeid(*this); }
+
   private:
     friend class Object;
     friend class Engine;
     Object* object_ = nullptr;
+    const std::type_info* type_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

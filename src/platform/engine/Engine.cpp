@@ -122,14 +122,36 @@ void Engine::RunFrames(int frames) {
 void Engine::Post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
 
 void Engine::RunPosted() {
+    if (posted_.empty()) return;
     std::vector<std::function<void()>> now;
     now.swap(posted_);
     for (auto& fn : now) fn();
 }
 
+namespace {
+// Whether the component's type has an Update of its own: the update pass calls only those (most
+// components only react to hooks and events). Where the compiler cannot tell, every one is called.
+bool HasOwnUpdate(Component* c) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    using Fn = void (*)(Component*);
+    static Component probe;
+    static const Fn base = reinterpret_cast<Fn>(probe.*(&Component::Update));
+    return reinterpret_cast<Fn>(c->*(&Component::Update)) != base;
+#pragma GCC diagnostic pop
+#else
+    (void)c;
+    return true;
+#endif
+}
+}  // namespace
+
 void Engine::RegisterUpdate(Component* c) {
-    c->update_index_ = static_cast<int>(updates_.size());
-    updates_.push_back(c);
+    if (HasOwnUpdate(c)) {
+        c->update_index_ = static_cast<int>(updates_.size());
+        updates_.push_back(c);
+    }
     if (!c->started_) pending_starts_.push_back(c);
 }
 

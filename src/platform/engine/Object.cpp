@@ -32,6 +32,7 @@ Object* Object::Create(std::string name, Object* parent) {
 void Object::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
+    raw->type_ = &typeid(*raw);
     components_.push_back(std::move(c));
     if (active_in_hierarchy_) ActivateComponent(raw);
 }
@@ -234,6 +235,7 @@ std::unique_ptr<Object> Object::CloneTree(const Object& original, CloneMap& map,
         auto cc = c->Clone();
         if (!cc) continue;
         cc->object_ = copy.get();
+        cc->type_ = &typeid(*cc);
         map.Add(c.get(), cc.get());
         made.push_back(cc.get());
         copy->components_.push_back(std::move(cc));

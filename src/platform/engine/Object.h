@@ -70,23 +70,15 @@ class Object {
     }
     template <typename T>
     T* GetComponent() const {
-        if constexpr (std::is_final_v<T>) {
-            // No subclass can exist: an exact type test is enough, and far cheaper than a cast
-            // (the draw list asks every object for its sprite, label, image and rect each frame).
-            for (auto& c : components_)
-                if (typeid(*c) == typeid(T) && !c->destroy_pending_) return static_cast<T*>(c.get());
-            return nullptr;
-        } else {
-            for (auto& c : components_)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) return t;
-            return nullptr;
-        }
+        for (auto& c : components_)
+            if (T* t = As<T>(c.get())) return t;
+        return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) out.push_back(t);
+            if (T* t = As<T>(c.get())) out.push_back(t);
         return out;
     }
     template <typename T>
@@ -136,11 +128,23 @@ class Object {
     void AdoptChild(std::unique_ptr<Object> child);
     void SetSceneRecursive(Scene* scene);
     static std::unique_ptr<Object> CloneTree(const Object& original, CloneMap& map, std::vector<Component*>& made);
+    // `c` as a T when it is one and not being destroyed. One program holds one type_info per
+    // type, so comparing addresses is an exact type test (comparing type_info objects compares
+    // names on every mismatch); a final type needs no more, others fall back to a cast.
+    template <typename T>
+    static T* As(Component* c) {
+        if (c->destroy_pending_) return nullptr;
+        if (c->type_ == &typeid(T)) return static_cast<T*>(c);
+        if constexpr (std::is_final_v<T>)
+            return nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool include_inactive) const {
         if (!include_inactive && !active_in_hierarchy_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) out.push_back(t);
+            if (T* t = As<T>(c.get())) out.push_back(t);
         for (auto& ch : children_) ch->CollectInChildren<T>(out, include_inactive);
     }
 

@@ -107,8 +107,12 @@ void BuildDrawList(const Engine& engine, std::vector<DrawItem>& out) {
     out.clear();
     CameraView view = CameraView::Current();
     float upw = view.UnitsPerWorld();
-    std::vector<DrawItem> labels;
-    std::vector<Canvas*> canvases;
+    // Scratch kept from frame to frame (one engine thread): a frame allocates nothing new.
+    static std::vector<DrawItem> labels;
+    static std::vector<Canvas*> canvases;
+    static std::vector<std::pair<Canvas*, std::vector<DrawItem>>> drawn;
+    labels.clear();
+    canvases.clear();
     for (Scene* s : engine.Scenes())
         for (Object* root : s->Roots()) WalkWorld(root, glm::mat4(1.f), view, upw, out, labels, canvases);
     std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -118,17 +122,21 @@ void BuildDrawList(const Engine& engine, std::vector<DrawItem>& out) {
     out.insert(out.end(), labels.begin(), labels.end());
 
     // Canvases (nested ones found while walking) in draw order, each drawn as a whole.
-    std::vector<std::pair<Canvas*, std::vector<DrawItem>>> drawn;
-    for (size_t i = 0; i < canvases.size(); ++i) {
-        std::vector<DrawItem> items;
-        WalkCanvas(canvases[i]->gameObject(), true, RectTransform::CanvasFrame(), items, canvases);
-        drawn.emplace_back(canvases[i], std::move(items));
+    // The per-canvas lists keep their capacity; only the first `used` entries are this frame's.
+    size_t used = 0;
+    for (size_t i = 0; i < canvases.size(); ++i, ++used) {
+        if (used == drawn.size()) drawn.emplace_back();
+        drawn[used].first = canvases[i];
+        drawn[used].second.clear();
+        WalkCanvas(canvases[i]->gameObject(), true, RectTransform::CanvasFrame(), drawn[used].second, canvases);
     }
-    std::stable_sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) {
-        if (a.first->sort_order != b.first->sort_order) return a.first->sort_order < b.first->sort_order;
-        return a.first->creation_index() < b.first->creation_index();
-    });
-    for (auto& [canvas, items] : drawn) out.insert(out.end(), items.begin(), items.end());
+    std::stable_sort(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(used),
+                     [](const auto& a, const auto& b) {
+                         if (a.first->sort_order != b.first->sort_order)
+                             return a.first->sort_order < b.first->sort_order;
+                         return a.first->creation_index() < b.first->creation_index();
+                     });
+    for (size_t i = 0; i < used; ++i) out.insert(out.end(), drawn[i].second.begin(), drawn[i].second.end());
 }
 
 }  // namespace sprout

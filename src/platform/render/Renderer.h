@@ -23,7 +23,9 @@ class Renderer {
     void Uninstall();
 
     uint64_t frames() const { return frames_; }
-    size_t last_draw_calls() const { return last_draw_calls_; }
+    // Draw calls of the latest frame (the null renderer counts them on demand).
+    virtual size_t last_draw_calls() const { return last_draw_calls_; }
+    // Draw calls of every frame so far; the null renderer makes none.
     uint64_t total_draw_calls() const { return total_draw_calls_; }
 
   protected:

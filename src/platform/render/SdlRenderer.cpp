@@ -5,14 +5,19 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
 #include <unordered_map>
 
+#include "platform/engine/CameraBrain.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/ArtPath.h"
@@ -27,8 +32,14 @@
 namespace sprout {
 
 namespace {
-constexpr size_t kMaxArtTextures = 512;
-constexpr size_t kMaxTextTextures = 1500;
+// The texture caches are bounded in bytes (4 per pixel): art rasterised per size and text per
+// string. Over the bound the least recently drawn textures go first.
+constexpr size_t kMaxArtBytes = 16u << 20;
+constexpr size_t kMaxTextBytes = 4u << 20;
+// A picture drawn in the same box this many frames running, outside a camera blend, gets a copy
+// rasterised at exactly that box (up to this side; larger ones stay scaled).
+constexpr uint64_t kSettleFrames = 30;
+constexpr int kMaxSettledSide = 1024;
 constexpr glm::vec4 kMissingArt{1.f, 0.f, 1.f, 1.f};  // magenta: an author sees it at once
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
@@ -71,7 +82,120 @@ void SetWindowIcon(SDL_Window* window, const std::string& file) {
 struct Tex {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    uint64_t used = 0;         // the frame it was last drawn in
+    int box_w = 0, box_h = 0;  // the box it was rasterised for (the picture keeps its own aspect)
+    size_t Bytes() const { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4u; }
 };
+
+// Textures by key, kept under a byte bound: over it, the least recently drawn are freed until a
+// tenth of the bound is free again (never one drawn in this frame or the one before: the frame
+// still points at them, and a picture on screen would only be rasterised again at once).
+class TextureCache {
+  public:
+    explicit TextureCache(size_t max_bytes) : max_bytes_(max_bytes) {}
+    ~TextureCache() { Clear(); }
+    Tex* Find(const std::string& key, uint64_t frame) {
+        auto it = map_.find(key);
+        if (it == map_.end()) return nullptr;
+        it->second.used = frame;
+        return &it->second;
+    }
+    Tex* Add(const std::string& key, Tex t, uint64_t frame) {
+        t.used = frame;
+        if (auto it = map_.find(key); it != map_.end()) {
+            bytes_ -= it->second.Bytes();
+            SDL_DestroyTexture(it->second.texture);
+            map_.erase(it);
+        }
+        bytes_ += t.Bytes();
+        if (bytes_ > max_bytes_) Trim(frame, t.Bytes());
+        auto [it, fresh] = map_.insert_or_assign(key, t);
+        (void)fresh;
+        return &it->second;
+    }
+    void Clear() {
+        for (auto& [k, t] : map_) SDL_DestroyTexture(t.texture);
+        map_.clear();
+        bytes_ = 0;
+    }
+    size_t Bytes() const { return bytes_; }
+    size_t Size() const { return map_.size(); }
+
+  private:
+    void Trim(uint64_t frame, size_t incoming) {
+        std::vector<std::pair<uint64_t, const std::string*>> order;
+        order.reserve(map_.size());
+        for (auto& [k, t] : map_)
+            if (t.used + 1 < frame) order.emplace_back(t.used, &k);
+        std::sort(order.begin(), order.end());
+        const size_t target = max_bytes_ - max_bytes_ / 10;
+        std::vector<std::string> drop;
+        size_t bytes = bytes_;
+        for (auto& [used, key] : order) {
+            if (bytes <= target + incoming) break;
+            bytes -= map_[*key].Bytes();
+            drop.push_back(*key);
+        }
+        for (const std::string& k : drop) {
+            auto it = map_.find(k);
+            SDL_DestroyTexture(it->second.texture);
+            map_.erase(it);
+        }
+        bytes_ = bytes;
+    }
+    size_t max_bytes_;
+    size_t bytes_ = 0;
+    std::unordered_map<std::string, Tex> map_;
+};
+
+// Whether the GL driver behind an accelerated SDL renderer rasterises on the CPU (no GPU):
+// then SDL's own software renderer draws the same frames for a fraction of the work.
+bool GlIsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    if (std::string_view(info.name).find("opengl") == std::string_view::npos) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get) return false;
+    const unsigned char* raw = get(0x1F01);  // GL_RENDERER
+    if (!raw) return false;
+    std::string name(reinterpret_cast<const char*>(raw));
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* soft : {"llvmpipe", "softpipe", "software rasterizer", "swrast", "lavapipe"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+// Linux without a GPU device node: any GL here would rasterise in software. Knowing it up front
+// spares loading a GL driver (tens of megabytes resident) only to put it aside.
+bool NoGpuDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with("card") || name.starts_with("renderD")) return false;
+    }
+    return true;
+#else
+    return false;
+#endif
+}
+
+SDL_FRect SnapEdges(const SDL_FRect& r) {
+    const float x0 = std::round(r.x), y0 = std::round(r.y);
+    return {x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
+}
+
+uint64_t Mix(uint64_t h, const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+template <typename T>
+uint64_t Mix(uint64_t h, const T& v) {
+    return Mix(h, &v, sizeof v);
+}
+uint64_t MixText(uint64_t h, const std::string& s) { return Mix(Mix(h, s.data(), s.size()), s.size()); }
 
 void SetTint(SDL_Texture* t, glm::vec4 c) {
     SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
@@ -92,10 +216,25 @@ struct SdlRenderer::Impl {
     SDL_Renderer* renderer = nullptr;
     bool video_inited = false;
     FontMetrics metrics;
-    std::unordered_map<std::string, Tex> art;            // path@WxH
+    TextureCache art{kMaxArtBytes};                      // path@WxH
     std::unordered_map<std::string, glm::vec2> natural;  // art path -> natural size
     std::set<std::string> missing;
-    std::unordered_map<std::string, Tex> text;
+    TextureCache text{kMaxTextBytes};
+    uint64_t frame = 0;  // frames drawn, for the caches' recency
+    uint64_t shown = 0;  // signature of the frame on screen
+    bool dirty = true;   // draw the next frame whatever its signature
+    uint64_t presented = 0;
+    bool avoided_software_gl = false;
+    bool software = false;    // SDL's software renderer draws
+    std::string scene;        // the active scene of the latest frame
+    bool hold_sizes = false;  // the camera is blending: keep every picture at the size it has
+    uint64_t rasterised = 0;  // SVG rasterisations so far
+    struct Settling {
+        uint64_t frames = 0, last = 0;
+    };
+    std::unordered_map<std::string, Settling> settling;  // exact boxes on their way to a copy
+    uint64_t rendered = 0;                               // frames asked for
+    double slowest_ms = 0.0, slowest_blend_ms = 0.0;
     std::unordered_map<int, Tex> discs;  // white anti-aliased disc per radius in pixels
     std::map<int, Tex> patterns;         // white pattern tiles by ShapeStyle::Pattern
 
@@ -107,12 +246,10 @@ struct SdlRenderer::Impl {
     }
 
     void ClearTextures() {
-        for (auto& [k, t] : art) SDL_DestroyTexture(t.texture);
-        for (auto& [k, t] : text) SDL_DestroyTexture(t.texture);
+        art.Clear();
+        text.Clear();
         for (auto& [k, t] : discs) SDL_DestroyTexture(t.texture);
         for (auto& [k, t] : patterns) SDL_DestroyTexture(t.texture);
-        art.clear();
-        text.clear();
         discs.clear();
         patterns.clear();
     }
@@ -149,42 +286,86 @@ struct SdlRenderer::Impl {
         return size;
     }
 
-    // The picture rasterised for a w x h pixel box (PNG: as it is); null when missing.
+    // The picture for a w x h pixel box (PNG: as it is); null when missing.
+    //
+    // An SVG is held once at the largest box it has been drawn in and scaled for other boxes, so
+    // a zooming camera or a growing animation does not rasterise it per size. A box the picture
+    // keeps for kSettleFrames frames running (it is not animating) gets a copy at exactly that
+    // size, drawn pixel for pixel: scaled pictures lose their edges (tiles show seams). While
+    // the camera blends nothing held is rasterised again (it would be a visible hitch in a
+    // moving frame); a larger box waits until the blend is over.
     const Tex* Art(const std::string& path, float w, float h) {
         if (missing.count(path)) return nullptr;
-        bool svg = IsSvgPath(path);
-        int bw = svg ? Bucket(w) : 0, bh = svg ? Bucket(h) : 0;
-        std::string key = path + "@" + std::to_string(bw) + "x" + std::to_string(bh);
-        if (auto it = art.find(key); it != art.end()) return &it->second;
-        if (art.size() >= kMaxArtTextures) ClearTextures();
-        SDL_Surface* s = LoadSurface(path, bw, bh);
+        Tex* have = art.Find(path, frame);
+        if (!IsSvgPath(path)) {
+            if (have) return have;
+            return Rasterise(path, path, 0, 0);
+        }
+        const int ew = std::max(1, static_cast<int>(std::lround(w))),
+                  eh = std::max(1, static_cast<int>(std::lround(h)));
+        const std::string exact = path + "@" + std::to_string(ew) + "x" + std::to_string(eh);
+        if (Tex* t = art.Find(exact, frame)) return t;
+        if (have && !hold_sizes && ew <= kMaxSettledSide && eh <= kMaxSettledSide) {
+            Settling& st = settling[exact];
+            st.frames = st.last == frame - 1 ? st.frames + 1 : 1;
+            st.last = frame;
+            if (st.frames >= kSettleFrames) {
+                settling.erase(exact);
+                ++rasterised;
+                if (Tex* t = Rasterise(path, exact, ew, eh)) return t;
+            }
+        }
+        int bw = Bucket(w), bh = Bucket(h);
+        if (have && (hold_sizes || (have->box_w >= bw && have->box_h >= bh))) return have;
+        if (have) {
+            // Growing: go half as large again at once, so a picture that keeps growing (a pop-in,
+            // a zoom) is rasterised a few times, not at every step.
+            const float grow = std::max({1.5f, static_cast<float>(bw) / static_cast<float>(have->box_w),
+                                         static_cast<float>(bh) / static_cast<float>(have->box_h)});
+            bw = std::min(4096, static_cast<int>(std::ceil(static_cast<float>(have->box_w) * grow)));
+            bh = std::min(4096, static_cast<int>(std::ceil(static_cast<float>(have->box_h) * grow)));
+        }
+        // A picture larger than the whole window (a close-up of the world) is rasterised at most
+        // at the window's area and scaled up: only part of it can be seen at once.
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        const double area = static_cast<double>(bw) * bh, most = std::max(1.0, static_cast<double>(ow) * oh);
+        if (area > most) {
+            const double k = std::sqrt(most / area);
+            bw = std::max(1, static_cast<int>(bw * k)), bh = std::max(1, static_cast<int>(bh * k));
+            // Held at the window's area already: that is as large as it gets.
+            if (have && static_cast<double>(have->box_w) * have->box_h >= 0.95 * most) return have;
+        }
+        ++rasterised;
+        return Rasterise(path, path, bw, bh);
+    }
+
+    Tex* Rasterise(const std::string& path, const std::string& key, int w, int h) {
+        SDL_Surface* s = LoadSurface(path, w, h);
         if (!s) return nullptr;
         Tex t{SDL_CreateTextureFromSurface(renderer, s), s->w, s->h};
+        t.box_w = w > 0 ? w : s->w, t.box_h = h > 0 ? h : s->h;
         SDL_FreeSurface(s);
         if (!t.texture) {
             Missing(path, SDL_GetError());
             return nullptr;
         }
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        return &(art[key] = t);
+        return art.Add(key, t, frame);
     }
 
     const Tex* Text(const std::string& s, int px, bool bold) {
         std::string key = std::to_string(px) + (bold ? "b|" : "|") + s;
-        if (auto it = text.find(key); it != text.end()) return &it->second;
+        if (Tex* t = text.Find(key, frame)) return t;
         TTF_Font* f = metrics.Font(px, bold);
         if (!f) return nullptr;
-        if (text.size() >= kMaxTextTextures) {
-            for (auto& [k, t] : text) SDL_DestroyTexture(t.texture);
-            text.clear();
-        }
         SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
         if (!surf) return nullptr;
         Tex t{SDL_CreateTextureFromSurface(renderer, surf), surf->w, surf->h};
         SDL_FreeSurface(surf);
         if (!t.texture) return nullptr;
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        return &(text[key] = t);
+        return text.Add(key, t, frame);
     }
 
     void FillRect(const SDL_FRect& r, glm::vec4 c) {
@@ -371,6 +552,12 @@ struct SdlRenderer::Impl {
 
 SdlRenderer::SdlRenderer() : impl_(std::make_unique<Impl>()) {}
 SdlRenderer::~SdlRenderer() {
+    if (impl_->rendered > 0)
+        Log::Infof(
+            "renderer: {} frames, {} presented, {} pictures rasterised, slowest frame {:.1f} ms ({:.1f} ms "
+            "while the camera blended), textures {:.1f} MB",
+            impl_->rendered, impl_->presented, impl_->rasterised, impl_->slowest_ms, impl_->slowest_blend_ms,
+            static_cast<double>(CachedTextureBytes()) / (1024.0 * 1024.0));
     Uninstall();
     impl_.reset();
 }
@@ -387,7 +574,14 @@ bool SdlRenderer::Open(const SdlWindowOptions& o, std::string& error) {
     // framebuffer: the same pixels on every machine, and no GL stack to start.
     const char* driver = SDL_GetCurrentVideoDriver();
     bool offscreen = driver && std::string_view(driver) == "offscreen";
-    if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Without a GPU, SDL's software renderer on a plain framebuffer (see NoGpuDevice and
+    // GlIsSoftware). SPROUT_RENDERER=accelerated keeps a GL renderer anyway; =software forces
+    // the light one.
+    const char* choice = std::getenv("SPROUT_RENDERER");
+    const std::string_view want = choice ? choice : "";
+    const bool light = !offscreen && (want == "software" || (want != "accelerated" && NoGpuDevice()));
+    if (offscreen || light) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    impl_->avoided_software_gl = light && want != "software";
     glm::ivec2 at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
     if (o.position && OnSomeDisplay(SDL_Rect{o.position->x, o.position->y, o.width, o.height})) at = *o.position;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0) |
@@ -398,21 +592,49 @@ bool SdlRenderer::Open(const SdlWindowOptions& o, std::string& error) {
         return false;
     }
     if (!o.icon.empty()) SetWindowIcon(impl_->window, o.icon);
-    if (!offscreen)
+    if (!offscreen && !light)
         impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // A GL that rasterises on the CPU costs several times what SDL's software renderer does for
+    // these frames: start over on a plain window with framebuffer acceleration off.
+    if (impl_->renderer && want != "accelerated" && GlIsSoftware(impl_->renderer)) {
+        SDL_DestroyRenderer(impl_->renderer);
+        impl_->renderer = nullptr;
+        SDL_DestroyWindow(impl_->window);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        impl_->window =
+            SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        if (!impl_->window) {
+            error = std::string("SDL window: ") + SDL_GetError();
+            return false;
+        }
+        impl_->avoided_software_gl = true;
+    }
     if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl_->renderer) {
         error = std::string("SDL renderer: ") + SDL_GetError();
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    impl_->software = BackendName() == "software";
+    Log::Infof("renderer: {}{}", BackendName(),
+               impl_->avoided_software_gl ? " (the GL here rasterises in software)" : "");
     return true;
 }
 
 bool SdlRenderer::IsOpen() const { return impl_->renderer != nullptr; }
 SDL_Window* SdlRenderer::window() const { return impl_->window; }
 SDL_Renderer* SdlRenderer::sdl_renderer() const { return impl_->renderer; }
-size_t SdlRenderer::CachedTextures() const { return impl_->art.size() + impl_->text.size(); }
+size_t SdlRenderer::CachedTextures() const { return impl_->art.Size() + impl_->text.Size(); }
+size_t SdlRenderer::CachedTextureBytes() const { return impl_->art.Bytes() + impl_->text.Bytes(); }
+uint64_t SdlRenderer::PresentedFrames() const { return impl_->presented; }
+uint64_t SdlRenderer::Rasterisations() const { return impl_->rasterised; }
+void SdlRenderer::Invalidate() { impl_->dirty = true; }
+bool SdlRenderer::AvoidedSoftwareGl() const { return impl_->avoided_software_gl; }
+std::string SdlRenderer::BackendName() const {
+    SDL_RendererInfo info;
+    if (!impl_->renderer || SDL_GetRendererInfo(impl_->renderer, &info) != 0 || !info.name) return "none";
+    return info.name;
+}
 
 Letterbox SdlRenderer::CurrentLetterbox() const {
     int w = static_cast<int>(Canvas::kReferenceWidth / 2), h = static_cast<int>(Canvas::kReferenceHeight / 2);
@@ -441,11 +663,22 @@ void SdlRenderer::DrawFrame(const Engine& engine) {
                   static_cast<int>(std::lround(lb.canvas_px.x)), static_cast<int>(std::lround(lb.canvas_px.y))};
     SDL_RenderSetClipRect(r, &clip);
     impl_->FillRect(SDL_FRect{lb.offset.x, lb.offset.y, lb.canvas_px.x, lb.canvas_px.y}, background);
-
     BuildDrawList(engine, items_);
+    DrawItems();
+}
+
+void SdlRenderer::DrawItems() {
+    SDL_Renderer* r = impl_->renderer;
+    Letterbox lb = CurrentLetterbox();
+    ++impl_->frame;
+    // A box not drawn in the frame before has stopped settling.
+    std::erase_if(impl_->settling, [&](const auto& e) { return e.second.last + 1 < impl_->frame; });
     for (const DrawItem& d : items_) {
         Rect pr = lb.ToPixelRect(d.rect);
         SDL_FRect dst{pr.x, pr.y, pr.width, pr.height};
+        // The software renderer blits whole pixels: rounding each edge (not the size) keeps
+        // pictures that meet (wallpaper tiles) meeting, with no seam between them.
+        if (impl_->software) dst = SnapEdges(dst);
         switch (d.kind) {
             case DrawItem::Kind::Sprite: {
                 auto* sr = static_cast<const SpriteRenderer*>(d.component);
@@ -549,9 +782,93 @@ void SdlRenderer::RenderFrame(const Engine& engine) {
         Count(0);
         return;
     }
-    DrawFrame(engine);
-    SDL_RenderPresent(impl_->renderer);
+    const uint64_t started = SDL_GetPerformanceCounter();
+    struct Timed {
+        Impl& impl;
+        uint64_t started;
+        ~Timed() {
+            const double ms = static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /
+                              static_cast<double>(SDL_GetPerformanceFrequency());
+            impl.slowest_ms = std::max(impl.slowest_ms, ms);
+            if (impl.hold_sizes) impl.slowest_blend_ms = std::max(impl.slowest_blend_ms, ms);
+            ++impl.rendered;
+        }
+    } timed{*impl_, started};
+    if (const std::string scene = engine.ActiveSceneName(); scene != impl_->scene) {
+        impl_->scene = scene;
+#ifdef __GLIBC__
+        // A scene was replaced behind the curtain: give the freed heap back, so a long session
+        // keeps the footprint of the scene it shows, not the largest it has passed through.
+        malloc_trim(0);
+#endif
+    }
+    BuildDrawList(engine, items_);
+    CameraBrain* brain = CameraBrain::Current();
+    impl_->hold_sizes = brain && brain->IsBlending();
+    const uint64_t signature = Signature();
+    // Pictures on their way to an exact copy need the frames drawn until they get it.
+    if (signature != impl_->shown || impl_->dirty || !impl_->settling.empty()) {
+        // The list just built is drawn as it is.
+        SDL_Renderer* r = impl_->renderer;
+        Letterbox lb = CurrentLetterbox();
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_Rect clip{static_cast<int>(std::lround(lb.offset.x)), static_cast<int>(std::lround(lb.offset.y)),
+                      static_cast<int>(std::lround(lb.canvas_px.x)), static_cast<int>(std::lround(lb.canvas_px.y))};
+        SDL_RenderSetClipRect(r, &clip);
+        impl_->FillRect(SDL_FRect{lb.offset.x, lb.offset.y, lb.canvas_px.x, lb.canvas_px.y}, background);
+        DrawItems();
+        SDL_RenderPresent(impl_->renderer);
+        impl_->shown = signature;
+        impl_->dirty = false;
+        ++impl_->presented;
+    }
     Count(items_.size());
+}
+
+// Everything a frame's pixels depend on, as one number: the output size, the background and
+// every draw item with the fields its drawing reads, each at the precision the pixels show
+// (positions to a quarter pixel, colours to a byte), so motion too small to see presents
+// nothing. A field that changes what is drawn belongs here too, or its change waits for
+// another to be shown.
+uint64_t SdlRenderer::Signature() const {
+    uint64_t h = 1469598103934665603ull;
+    int w = 0, ht = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &ht);
+    const Letterbox lb = CurrentLetterbox();
+    auto q = [](float v, float steps) { return static_cast<int64_t>(std::lround(v * steps)); };
+    auto colour = [](glm::vec4 c) {
+        return static_cast<uint32_t>(Byte(c.r)) | static_cast<uint32_t>(Byte(c.g)) << 8 |
+               static_cast<uint32_t>(Byte(c.b)) << 16 | static_cast<uint32_t>(Byte(c.a)) << 24;
+    };
+    h = Mix(Mix(Mix(h, w), ht), colour(background));
+    for (const DrawItem& d : items_) {
+        const Rect pr = lb.ToPixelRect(d.rect);
+        h = Mix(Mix(h, d.kind), d.component);
+        h = Mix(Mix(Mix(Mix(h, q(pr.x, 4)), q(pr.y, 4)), q(pr.width, 4)), q(pr.height, 4));
+        h = Mix(Mix(Mix(Mix(Mix(h, q(d.angle, 10)), q(d.pivot.x, 256)), q(d.pivot.y, 256)), d.flip_x), d.flip_y);
+        switch (d.kind) {
+            case DrawItem::Kind::Sprite: {
+                auto* s = static_cast<const SpriteRenderer*>(d.component);
+                h = Mix(MixText(h, s->sprite), colour(s->color));
+                break;
+            }
+            case DrawItem::Kind::Image: {
+                auto* i = static_cast<const Image*>(d.component);
+                h = Mix(Mix(Mix(MixText(h, i->sprite), colour(i->color)), i->fill_method), i->fill_origin);
+                h = Mix(Mix(Mix(h, i->fill_clockwise), q(i->fill_amount, 1024)), i->preserve_aspect);
+                break;
+            }
+            case DrawItem::Kind::Label: {
+                auto* l = static_cast<const Label*>(d.component);
+                h = Mix(Mix(Mix(MixText(h, l->text), colour(l->color)), l->font_size), l->alignment);
+                h = Mix(Mix(Mix(h, l->rich_text), l->bold), l->wrap);
+                break;
+            }
+        }
+    }
+    return h;
 }
 
 bool SdlRenderer::SavePng(const std::string& path) {

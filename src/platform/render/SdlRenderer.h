@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -35,8 +36,19 @@ class SdlRenderer : public Renderer {
     bool Open(const SdlWindowOptions& options, std::string& error);
     bool IsOpen() const;
 
-    // Draws the frame and shows it.
+    // Draws the frame and shows it, when it differs from the frame on screen: an unchanged
+    // screen costs its draw list and nothing more.
     void RenderFrame(const Engine& engine) override;
+    // The next frame is drawn and shown even if nothing in it changed (window exposed, resized).
+    void Invalidate();
+    uint64_t PresentedFrames() const;
+    uint64_t Rasterisations() const;  // SVG pictures rasterised so far
+    // The renderer SDL drew with ("software", "opengl", ...), and whether it was chosen because
+    // the only GL on the machine rasterises in software.
+    std::string BackendName() const;
+    bool AvoidedSoftwareGl() const;
+    // Bytes of the cached art and text textures (kept under a bound).
+    size_t CachedTextureBytes() const;
     // Draws the current engine's frame again and writes it as PNG.
     bool SavePng(const std::string& path) override;
 
@@ -52,6 +64,8 @@ class SdlRenderer : public Renderer {
   private:
     struct Impl;
     void DrawFrame(const Engine& engine);
+    void DrawItems();
+    uint64_t Signature() const;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/services/Json.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "platform/engine/Log.h"
@@ -63,6 +65,24 @@ std::optional<Json> ParseJson(std::string_view text, std::string_view source, Js
         Log::Errorf("{}: {}", source, e.ToString());
     }
     return std::nullopt;
+}
+
+std::shared_ptr<const Json> ParseJsonShared(std::string_view text, std::string_view source) {
+    struct Entry {
+        std::string text;
+        std::shared_ptr<const Json> json;
+    };
+    static std::map<std::string, Entry, std::less<>> cache;
+    auto it = cache.find(source);
+    if (it != cache.end() && it->second.text == text) return it->second.json;
+    auto parsed = ParseJson(text, source);
+    if (!parsed) {
+        if (it != cache.end()) cache.erase(it);
+        return nullptr;
+    }
+    auto json = std::make_shared<const Json>(std::move(*parsed));
+    cache.insert_or_assign(std::string(source), Entry{std::string(text), json});
+    return json;
 }
 
 }  // namespace sprout

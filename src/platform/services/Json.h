@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -30,5 +31,9 @@ struct JsonSyntaxError {
 // Parses `text`; a document nested deeper than kMaxJsonDepth is invalid. On failure logs "<source>: line L, column C:
 // <reason>" (or, with `error`, fills it instead of logging) and gives nullopt.
 std::optional<Json> ParseJson(std::string_view text, std::string_view source, JsonSyntaxError* error = nullptr);
+
+// The same, shared: a file read again with the same text (a rig each scene builds from, a
+// catalogue) is parsed once per run. Null on failure, logged as ParseJson logs it.
+std::shared_ptr<const Json> ParseJsonShared(std::string_view text, std::string_view source);
 
 }  // namespace sprout

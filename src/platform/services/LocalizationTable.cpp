@@ -52,6 +52,65 @@ std::vector<std::string> FilesOf(const std::string& lang) {
     return out;
 }
 
+// A localisation file is one flat object of texts. It is read as a stream of keys and values,
+// each kept as it comes: one pass, however many keys (a document tree that keeps key order
+// searches its keys on every insert).
+class TextsReader : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    std::vector<std::pair<std::string, std::string>> texts;
+    std::string problem;      // a key whose value is not a text, or the top level not an object
+    size_t error_offset = 0;  // where the JSON syntax broke
+    std::string syntax_error;
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t& v) override {
+        if (depth_ == 1) {
+            texts.emplace_back(std::move(key_), std::move(v));
+            return true;
+        }
+        return Value();
+    }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(); }
+    bool end_object() override { return --depth_, true; }
+    bool start_array(std::size_t) override { return Open(); }
+    bool end_array() override { return --depth_, true; }
+    bool key(string_t& k) override {
+        key_ = std::move(k);
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
+        error_offset = position > 0 ? position - 1 : 0;
+        syntax_error = e.what();
+        return false;
+    }
+
+  private:
+    bool Open() {
+        if (depth_ == 0 && top_seen_) return Value();
+        if (depth_ == 1) return Value();  // an object or array where a text belongs
+        top_seen_ = true;
+        ++depth_;
+        return true;
+    }
+    bool Value() {
+        if (depth_ == 0)
+            problem = "the localisation file must be a JSON object";
+        else if (depth_ == 1)
+            problem = "key \"" + key_ + "\": the text must be a string";
+        else
+            return true;
+        return false;
+    }
+    int depth_ = 0;
+    bool top_seen_ = false;
+    std::string key_;
+};
+
 using Texts = std::unordered_map<std::string, std::string, StringHash, std::equal_to<>>;
 
 bool LoadFile(Texts& texts, const std::string& path, std::unordered_map<std::string, std::string>& origin) {
@@ -60,24 +119,31 @@ bool LoadFile(Texts& texts, const std::string& path, std::unordered_map<std::str
         Log::Errorf("{}: cannot read the localisation file", path);
         return false;
     }
-    auto doc = ParseJson(*text, path);
-    if (!doc) return false;
-    if (!doc->is_object()) {
-        Log::Errorf("{}: line 1, column 1: the localisation file must be a JSON object", path);
+    TextsReader reader;
+    nlohmann::json::sax_parse(*text, &reader);
+    if (!reader.syntax_error.empty()) {
+        // The parser's own message, with our line and column.
+        ParseJson(*text, path);
         return false;
     }
-    for (auto& [key, v] : doc->items()) {
-        if (!v.is_string()) {
-            Log::Errorf("{}: key \"{}\": the text must be a string", path, key);
-            texts.clear();
-            return false;
-        }
+    if (!reader.problem.empty()) {
+        const bool shape = reader.problem.starts_with("the localisation");
+        Log::Errorf("{}: {}{}", path, shape ? "line 1, column 1: " : "", reader.problem);
+        if (!shape) texts.clear();
+        return false;
+    }
+    for (auto& [key, v] : reader.texts) {
         if (auto it = origin.find(key); it != origin.end()) {
+            // A key given twice in one file: the later text, as a JSON reader keeps it.
+            if (it->second == path) {
+                texts[key] = std::move(v);
+                continue;
+            }
             Log::Errorf("{}: key \"{}\" is already given by {}; keeping the first", path, key, it->second);
             continue;
         }
         origin[key] = path;
-        texts[key] = v.get<std::string>();
+        texts[key] = std::move(v);
     }
     return true;
 }

@@ -259,17 +259,17 @@ const char* CharacterRigBuilder::BandOf(int age) {
     return "young_adult";
 }
 
-std::optional<Json> CharacterRigBuilder::LoadRig(const std::string& rig_path, std::string* error) {
+std::shared_ptr<const Json> CharacterRigBuilder::LoadRig(const std::string& rig_path, std::string* error) {
     const std::string full = Paths::ContentDir() + "/" + rig_path;
     auto text = ReadWholeFile(full);
     if (!text) {
         if (error) *error = rig_path + ": cannot read the file";
-        return std::nullopt;
+        return nullptr;
     }
-    auto json = ParseJson(*text, rig_path);
+    auto json = ParseJsonShared(*text, full);
     if (!json || !json->is_object()) {
         if (error) *error = rig_path + ": not a JSON object";
-        return std::nullopt;
+        return nullptr;
     }
     return json;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -81,8 +82,9 @@ class CharacterRigBuilder {
   public:
     static constexpr const char* kRigFile = "characters/rig.json";
 
-    // The rig document below the content folder, parsed; nullopt with the reason in `error`.
-    static std::optional<Json> LoadRig(const std::string& rig_path, std::string* error);
+    // The rig document below the content folder, parsed once per run and shared; null with the
+    // reason in `error`.
+    static std::shared_ptr<const Json> LoadRig(const std::string& rig_path, std::string* error);
 
     // The templates of every gender in the rig, as dormant children of `holder`.
     static bool BuildTemplates(CharacterManager& manager, Object& holder, const std::string& rig_path,

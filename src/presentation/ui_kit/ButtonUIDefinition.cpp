@@ -61,7 +61,7 @@ bool ReadStyle(const Json& j, ButtonUIDefinition& d, std::string& why) {
 
 bool ButtonUIDefinition::FromJsonText(std::string_view text, std::string_view style_name, std::string_view source,
                                       ButtonUIDefinition& out, std::string& error) {
-    auto doc = ParseJson(text, source);
+    auto doc = ParseJsonShared(text, source);
     if (!doc) {
         error = std::string(source) + ": not valid JSON";
         return false;

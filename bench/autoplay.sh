@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The autoplay bot over many seeded lives: how many held every invariant, lives per second, and
+# game time over wall time in-process. Usage: bench/autoplay.sh [build dir] [lives] [policy]
+set -euo pipefail
+build=${1:-build}
+lives=${2:-1000}
+policy=${3:-random}
+base=/tmp
+[ -d /dev/shm ] && base=/dev/shm
+data=$(mktemp -d "$base/sprout-autoplay.XXXXXX")
+out=$(mktemp)
+trap 'rm -rf "$data" "$out"' EXIT
+held=0 failed=0
+start=$(date +%s%N)
+for seed in $(seq 1 "$lives"); do
+    rm -rf "${data:?}"/*
+    if "$build/sprout" --autoplay "$policy" --seed "$seed" --quiet --data-dir "$data" | tail -1 >>"$out"; then
+        held=$((held + 1))
+    else
+        failed=$((failed + 1))
+        echo "seed $seed: $(tail -1 "$out")"
+    fi
+done
+end=$(date +%s%N)
+python3 - "$out" "$held" "$failed" "$start" "$end" <<'PY'
+import json, sys
+path, held, failed, start, end = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+runs = [json.loads(l) for l in open(path) if l.strip()]
+game = sum(r["game_seconds"] for r in runs)
+inproc = sum(r["wall_seconds"] for r in runs)
+wall = (end - start) / 1e9
+print(f"{held + failed} seeded {runs[0]['policy'] if runs else '?'} lives: {held} held every invariant, {failed} did not")
+print(f"lives per second: {(held + failed) / wall:.1f} (whole processes, boot included)")
+print(f"in-process: {game:.0f} s of game time in {inproc:.2f} s = {game / inproc:.0f}x real time "
+      f"({(held + failed) / inproc:.1f} lives per second of play)")
+PY
+[ "$failed" -eq 0 ]

@@ -1,0 +1,603 @@
+#include "app/Autoplay.h"
+
+#include <stdlib.h>  // mkdtemp
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "app/GameRegistry.h"
+#include "foundation/SaveDataManager.h"
+#include "level/ChoiceButton.h"
+#include "level/ChoicesData.h"
+#include "level/ChoicesWidget.h"
+#include "level/GameManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/SdlRenderer.h"
+#include "platform/services/Json.h"
+#include "platform/services/Paths.h"
+#include "platform/services/SimulatedAdNetwork.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiDescription.h"
+#include "presentation/global/AssetsManager.h"
+#include "presentation/global/GlobalSystemsManager.h"
+#include "presentation/ui_kit/GenericButton.h"
+
+namespace sprout {
+
+bool ParseAutoplayPolicy(std::string_view text, AutoplayPolicy& out) {
+    for (AutoplayPolicy p : {AutoplayPolicy::Careful, AutoplayPolicy::Careless, AutoplayPolicy::Random})
+        if (text == AutoplayPolicyName(p)) {
+            out = p;
+            return true;
+        }
+    return false;
+}
+
+const char* AutoplayPolicyName(AutoplayPolicy policy) {
+    switch (policy) {
+        case AutoplayPolicy::Careful:
+            return "careful";
+        case AutoplayPolicy::Careless:
+            return "careless";
+        case AutoplayPolicy::Random:
+            return "random";
+    }
+    return "?";
+}
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+// The bot looks at the screen this often (game frames): a quick player, not a machine gun.
+constexpr int kLookEvery = 15;
+// An ad slows game time to a crawl, so a run is also stuck after this much real time.
+constexpr double kStuckRealtimeSeconds = 600.0;
+// Game seconds before the bot taps the same element again.
+constexpr double kRetapSeconds = 3.0;
+// Shop taps (open a shop, pick, buy) a visit home allows before the bot closes up and plays.
+constexpr int kShopTapsPerVisit = 6;
+
+// What a tap on an element does for the bot.
+enum class Role {
+    None,      // not a way forward (options, home, replay, links out)
+    Answer,    // a question's answer
+    Forward,   // moves the story on (claim, next, gift, play, close an ad)
+    Continue,  // the continue offer: coins or a video
+    Decline,   // the continue offer declined
+    Shop,      // opens a shop, picks an item, buys it
+    Back,      // closes a window or a shop
+    Play,      // home: on to the next level
+};
+
+bool PathHas(std::string_view path, std::string_view part) { return path.find(part) != std::string_view::npos; }
+
+Role RoleOf(const Object& o, std::string_view path) {
+    if (o.GetComponent<ChoiceButton>()) return Role::Answer;
+    const std::string& n = o.name();
+    if (PathHas(path, "AdOverlay")) {
+        // A rewarded video is watched to its end: closing it early forfeits the reward.
+        if (auto* net = dynamic_cast<SimulatedAdNetwork*>(&AdMediation::Current()))
+            if (net->Showing().kind == AdKind::Rewarded && !net->Showing().reward_granted) return Role::None;
+        return n == "CloseButton" ? Role::Forward : Role::None;
+    }
+    if (PathHas(path, "ContinueOffer")) {
+        if (n == "CoinsButton" || n == "VideoButton") return Role::Continue;
+        if (n == "NoThanksButton") return Role::Decline;
+        return Role::None;
+    }
+    if (PathHas(path, "RateUs")) return n == "NoButton" ? Role::Forward : Role::None;
+    if (n == "PlayButton") return Role::Play;
+    if (n == "ClaimButton" || n == "NextButton" || n == "CollectButton" || n == "AcceptButton" ||
+        n == "AcceptAllButton")
+        return Role::Forward;
+    if (n == "EditRoomButton" || n == "EditClothesButton" || n.starts_with("ItemButton") || n == "BuyButton")
+        return Role::Shop;
+    if (n == "CloseButton" || n == "BackButton" || n == "KeepButton") return Role::Back;
+    if (PathHas(path, "GiftSelection") && n.ends_with("Button")) return Role::Forward;
+    if (PathHas(path, "Consent") && (n == "AcceptButton" || n == "AgreeButton" || n == "OkButton"))
+        return Role::Forward;
+    return Role::None;
+}
+
+// Which pointer handler a component type is, found by a cast once per type.
+enum class HandlerKind : uint8_t { None, Game, Button, Toggle };
+
+HandlerKind KindOf(const Component& c) {
+    // A small direct-mapped memo in front of the map: a screen has few component types.
+    struct Slot {
+        const std::type_info* type = nullptr;
+        HandlerKind kind = HandlerKind::None;
+    };
+    static Slot memo[64];
+    const std::type_info* type = &c.Type();
+    Slot& slot = memo[(reinterpret_cast<uintptr_t>(type) >> 4) & 63];
+    if (slot.type == type) return slot.kind;
+    static std::unordered_map<const std::type_info*, HandlerKind> kinds;
+    auto [it, fresh] = kinds.try_emplace(type, HandlerKind::None);
+    if (fresh) {
+        if (dynamic_cast<const GenericButton*>(&c))
+            it->second = HandlerKind::Game;
+        else if (dynamic_cast<const Button*>(&c))
+            it->second = HandlerKind::Button;
+        else if (dynamic_cast<const Toggle*>(&c))
+            it->second = HandlerKind::Toggle;
+    }
+    slot = {type, it->second};
+    return it->second;
+}
+
+// Whether the element's own handler would act on a tap now.
+bool HandlerReady(const Object& o) {
+    for (auto& c : o.Components()) {
+        if (!c->enabled()) continue;
+        switch (KindOf(*c)) {
+            case HandlerKind::Game:
+                return static_cast<const GenericButton*>(c.get())->button_enabled;
+            case HandlerKind::Button:
+                return static_cast<const Button*>(c.get())->interactable;
+            case HandlerKind::Toggle:
+                return static_cast<const Toggle*>(c.get())->interactable;
+            case HandlerKind::None:
+                break;
+        }
+    }
+    return false;
+}
+
+// Buttons live on canvases: the world's objects are passed over until a canvas is met.
+void CollectReady(Object* o, bool on_canvas, std::vector<Object*>& out) {
+    if (!o->activeInHierarchy()) return;
+    on_canvas = on_canvas || o->GetComponent<Canvas>();
+    if (on_canvas && HandlerReady(*o)) out.push_back(o);
+    for (size_t i = 0; i < o->ChildCount(); ++i) CollectReady(o->Child(i), on_canvas, out);
+}
+
+struct Meters {
+    float brain = 50.f, heart = 50.f, moral = 50.f;
+};
+
+Json MetersJson(const Meters& m) { return Json{{"brain", m.brain}, {"heart", m.heart}, {"moral", m.moral}}; }
+
+bool MeterOk(float v) { return std::isfinite(v) && v >= 0.f && v <= 100.f; }
+
+// One level as the bot played it.
+struct LevelRecord {
+    int age = -1;
+    std::vector<int> answers;
+    Meters meters;
+    int coins_start = 0;
+    int pay = 0;  // coins gained in the level
+    int failures = 0;
+    int continues = 0;
+    int ads = 0;
+    bool finished = false;
+    double game_start = 0.0;
+    std::chrono::steady_clock::time_point wall_start;
+};
+
+class Bot {
+  public:
+    Bot(Engine& engine, EventSystem& events, const AutoplayOptions& options, std::ostream& out)
+        : engine_(engine), events_(events), options_(options), out_(out), rng_(options.seed) {}
+
+    AutoplayResult Run() {
+        const auto wall_start = std::chrono::steady_clock::now();
+        const double game_start = Time::time;
+        last_progress_game_ = Time::time;
+        last_progress_real_ = Time::unscaledTime;
+        int look = 0;
+        while (result_.ok && result_.lives < options_.lives) {
+            if (options_.frame_hook) options_.frame_hook(true);
+            engine_.Tick(kFrame);
+            if (options_.frame_hook) options_.frame_hook(false);
+            ++result_.frames;
+            WatchScene();
+            CheckInvariants();
+            if (!result_.ok) break;
+            if (++look >= kLookEvery) {
+                look = 0;
+                Look();
+            }
+            if (Time::time - last_progress_game_ > options_.stuck_seconds ||
+                Time::unscaledTime - last_progress_real_ > kStuckRealtimeSeconds)
+                Fail("stuck: no tappable way forward for " + std::to_string(options_.stuck_seconds) +
+                     " s of game time in " + engine_.ActiveSceneName());
+        }
+        if (level_.age >= 0 && !result_.ok) EndLevel();
+        Record("quit");
+        result_.game_seconds = Time::time - game_start;
+        result_.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+        Json summary{{"summary", true},
+                     {"policy", AutoplayPolicyName(options_.policy)},
+                     {"seed", options_.seed},
+                     {"ok", result_.ok},
+                     {"lives", result_.lives},
+                     {"levels", result_.levels},
+                     {"frames", result_.frames},
+                     {"game_seconds", result_.game_seconds},
+                     {"wall_seconds", result_.wall_seconds},
+                     {"speed", result_.wall_seconds > 0 ? result_.game_seconds / result_.wall_seconds : 0.0}};
+        if (!result_.ok) summary["problem"] = result_.problem;
+        out_ << summary.dump() << '\n';
+        out_.flush();
+        return result_;
+    }
+
+  private:
+    static int LevelAge(const std::string& scene) {
+        if (!scene.starts_with("level_")) return -1;
+        return std::atoi(scene.c_str() + 6);
+    }
+
+    void Fail(std::string why) {
+        if (!result_.ok) return;
+        if (options_.trace) {
+            Log::Infof("autoplay: time scale {}, screen:", Time::timeScale);
+            for (const Json& e : DescribeUi(engine_)) Log::Info("  " + e.dump());
+        }
+        result_.ok = false;
+        result_.problem = std::move(why);
+    }
+
+    void Progress() {
+        last_progress_game_ = Time::time;
+        last_progress_real_ = Time::unscaledTime;
+    }
+
+    SaveData* Save() const { return SaveDataManager::Live(); }
+
+    // Level records follow the active scene: entering level_N starts one, leaving ends it.
+    void WatchScene() {
+        // A new scene may take the memory of the one it replaced: compare names too.
+        Scene* active = engine_.ActiveScene();
+        if (active != scene_ || (active && active->name() != scene_name_)) {
+            scene_ = active;
+            const std::string name = active ? active->name() : "";
+            scene_name_ = name;
+            if (options_.trace) Log::Infof("autoplay: {:.1f} s, scene {}", Time::time, name);
+            const int age = LevelAge(name);
+            Progress();
+            shop_taps_left_ = kShopTapsPerVisit;
+            // A continue may load the level again: the same level goes on.
+            if (!(continued_ && age == level_.age && !level_.finished)) {
+                if (level_.age >= 0) EndLevel();
+                if (age >= 0) StartLevel(age);
+            }
+            continued_ = false;
+        }
+        if (level_.age < 0) return;
+        if (auto* n = dynamic_cast<SimulatedAdNetwork*>(&AdMediation::Current())) {
+            AdKind k = n->Showing().kind;
+            if (k != ad_kind_ && (k == AdKind::Interstitial || k == AdKind::Rewarded)) ++level_.ads;
+            ad_kind_ = k;
+        }
+        SaveData* save = Save();
+        if (!save) return;
+        if (save->coin_count > coins_) level_.pay += save->coin_count - coins_;
+        coins_ = save->coin_count;
+        if (!level_.finished && save->current_level_index > level_.age) {
+            level_.finished = true;  // the meters were just reset for the next level: keep the last ones
+            if (level_.age >= GlobalSystemsManager::max_level_index) life_done_ = true;
+        }
+        if (!level_.finished)
+            if (GameManager* g = LiveGame()) {
+                const CharacterSaveData& c = g->active_character_save_data;
+                level_.meters = {c.brain_health, c.heart_health, c.moral_health};
+            }
+    }
+
+    static GameManager* LiveGame() {
+        AssetsManager* assets = AssetsManager::MyAssets.get();
+        return assets ? assets->game_manager.get() : nullptr;
+    }
+
+    void StartLevel(int age) {
+        level_ = LevelRecord{};
+        level_.age = age;
+        level_.game_start = Time::time;
+        level_.wall_start = std::chrono::steady_clock::now();
+        if (SaveData* s = Save()) coins_ = level_.coins_start = s->coin_count;
+        failed_questions_.clear();
+        current_question_.clear();
+        offer_shown_ = false;
+    }
+
+    void EndLevel() {
+        if (level_.finished) ++result_.levels;
+        Json line{{"age", level_.age},
+                  {"finished", level_.finished},
+                  {"answers", level_.answers},
+                  {"meters", MetersJson(level_.meters)},
+                  {"pay", level_.pay},
+                  {"failures", level_.failures},
+                  {"continues", level_.continues},
+                  {"ads", level_.ads},
+                  {"game_seconds", Time::time - level_.game_start},
+                  {"wall_seconds",
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - level_.wall_start).count()}};
+        out_ << line.dump() << std::endl;
+        level_ = LevelRecord{};
+        if (life_done_) {
+            life_done_ = false;
+            ++result_.lives;
+            CheckSaveDecodes();
+        }
+    }
+
+    void CheckInvariants() {
+        SaveData* save = Save();
+        if (!save) return;
+        if (save->coin_count < 0) Fail("negative coins: " + std::to_string(save->coin_count));
+        const CharacterSaveData& c = save->current_character;
+        if (!MeterOk(c.brain_health) || !MeterOk(c.heart_health) || !MeterOk(c.moral_health))
+            Fail("a stored meter is outside 0..100");
+        if (GameManager* g = LiveGame()) {
+            const CharacterSaveData& l = g->active_character_save_data;
+            if (!MeterOk(l.brain_health) || !MeterOk(l.heart_health) || !MeterOk(l.moral_health))
+                Fail("a meter is outside 0..100: brain " + std::to_string(l.brain_health) + ", heart " +
+                     std::to_string(l.heart_health) + ", moral " + std::to_string(l.moral_health));
+        }
+    }
+
+    void CheckSaveDecodes() {
+        std::string why;
+        if (!SaveDataManager::ReadFileJson(&why)) Fail("the save file does not decode: " + why);
+    }
+
+    // One look at the screen: the best way forward the policy sees, tapped through the hit test.
+    void Look() {
+        ready_.clear();
+        for (Scene* s : engine_.Scenes())
+            for (Object* root : s->Roots()) CollectReady(root, false, ready_);
+        std::vector<std::pair<Object*, Role>> found;
+        found.reserve(ready_.size());
+        bool offer = false;
+        for (Object* o : ready_) {
+            const std::string path = EventSystem::ElementPath(o);
+            Role r = RoleOf(*o, path);
+            if (r == Role::Continue || r == Role::Decline) offer = true;
+            found.emplace_back(o, r);
+        }
+        if (offer && !offer_shown_ && level_.age >= 0) ++level_.failures;
+        offer_shown_ = offer;
+
+        if (options_.policy == AutoplayPolicy::Random && Chance(0.15)) TapRandomPlace();
+
+        // Answers first (only one question is open at a time), then the rest by role.
+        std::vector<Object*> answers;
+        for (auto& [o, r] : found)
+            if (r == Role::Answer) answers.push_back(o);
+        if (!answers.empty() && TapAnswer(answers)) return;
+        for (Role want : Preference()) {
+            std::vector<Object*> pick;
+            for (auto& [o, r] : found)
+                if (r == want) pick.push_back(o);
+            if (options_.policy == AutoplayPolicy::Random) std::shuffle(pick.begin(), pick.end(), rng_);
+            for (Object* o : pick)
+                if (Tap(o)) {
+                    if (want == Role::Shop) --shop_taps_left_;
+                    if (want == Role::Continue && level_.age >= 0) {
+                        ++level_.continues;
+                        continued_ = true;
+                        if (!current_question_.empty()) failed_questions_.insert(current_question_);
+                        current_question_.clear();  // the failed question is asked again
+                    }
+                    return;
+                }
+        }
+    }
+
+    // At home the bot shops a little with its coins (a few taps a visit), closes what it
+    // opened, then plays.
+    std::vector<Role> Preference() {
+        const bool shop = shop_taps_left_ > 0;
+        if (options_.policy == AutoplayPolicy::Random && Chance(0.3))
+            return {Role::Forward, Role::Decline, Role::Continue, Role::Back, Role::Shop, Role::Play};
+        if (shop) return {Role::Forward, Role::Continue, Role::Shop, Role::Back, Role::Play, Role::Decline};
+        return {Role::Forward, Role::Continue, Role::Back, Role::Play, Role::Decline};
+    }
+
+    // The run as headless driver commands (frames between taps, then the tap), to replay it.
+    void Record(const std::string& command) {
+        if (!options_.record) return;
+        if (result_.frames > recorded_frames_)
+            *options_.record << "frames " << result_.frames - recorded_frames_ << '\n';
+        *options_.record << command << '\n';
+        // The driver's tap runs a frame of its own: the one the bot plays next.
+        recorded_frames_ = result_.frames + (command.starts_with("tap ") ? 1 : 0);
+    }
+    static std::string Quoted(const std::string& s) {
+        std::string out = "\"";
+        for (char c : s) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        return out + "\"";
+    }
+
+    bool Chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < p; }
+
+    void TapRandomPlace() {
+        std::uniform_real_distribution<float> x(0.f, Canvas::kReferenceWidth), y(0.f, Canvas::kReferenceHeight);
+        glm::vec2 at{x(rng_), y(rng_)};
+        Object* hit = events_.HitTest(at);
+        // Links out of the game (store pages, ad click-throughs) are no place for a test run.
+        if (hit && (PathHas(EventSystem::ElementPath(hit), "AdButton") || hit->name().starts_with("Star"))) return;
+        if (options_.trace) Log::Infof("autoplay: tap at ({:.0f}, {:.0f})", at.x, at.y);
+        events_.Dispatch({PointerPhase::Down, at, -1});
+        events_.Dispatch({PointerPhase::Up, at, -1});
+    }
+
+    bool Tap(Object* o) {
+        // A player waits for a tapped thing to answer before tapping it again (a second tap on
+        // Play while the curtain closes starts the curtain over).
+        if (o == last_tapped_.get() && Time::time - last_tap_time_ < kRetapSeconds) return false;
+        std::string why = events_.TapAt(o);
+        if (options_.trace)
+            Log::Infof("autoplay: {:.1f} s, tap {}{}", Time::time, EventSystem::ElementPath(o),
+                       why.empty() ? "" : " (" + why + ")");
+        if (!why.empty()) return false;
+        Record("tap " + Quoted(EventSystem::ElementPath(o)));
+        // Tapping the same thing again and again is no way forward.
+        if (o != last_tapped_.get()) Progress();
+        last_tapped_ = o;
+        last_tap_time_ = Time::time;
+        return true;
+    }
+
+    static const ChoiceData* AnswerData(const Object* o) {
+        auto* b = o->GetComponent<ChoiceButton>();
+        ChoicesWidget* w = b ? b->choices_widget.get() : nullptr;
+        ChoicesData* q = w ? w->current_choice_data.get() : nullptr;
+        if (!q || b->choice_index < 0 || static_cast<size_t>(b->choice_index) >= q->data.size()) return nullptr;
+        return &q->data[static_cast<size_t>(b->choice_index)];
+    }
+
+    static std::string QuestionOf(const Object* o) {
+        auto* b = o->GetComponent<ChoiceButton>();
+        ChoicesWidget* w = b ? b->choices_widget.get() : nullptr;
+        ChoicesData* q = w ? w->current_choice_data.get() : nullptr;
+        return q ? q->UID : std::string();
+    }
+
+    // How well the child fares after an answer: the lowest meter first, then the total.
+    static double Outcome(const ChoiceData& d, const Meters& m) {
+        auto after = [](float v, float impact) { return std::clamp(v + impact, 0.f, 100.f); };
+        float lo =
+            std::min({after(m.brain, d.brain_impact), after(m.heart, d.heart_impact), after(m.moral, d.moral_impact)});
+        return lo * 1000.0 + d.ImpactSum();
+    }
+
+    bool TapAnswer(std::vector<Object*>& answers) {
+        std::vector<std::pair<double, Object*>> ranked;
+        for (Object* o : answers)
+            if (const ChoiceData* d = AnswerData(o)) ranked.emplace_back(Outcome(*d, level_.meters), o);
+        if (ranked.empty()) return false;
+        std::stable_sort(ranked.begin(), ranked.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        const std::string question = QuestionOf(ranked.front().second);
+        if (question == current_question_) return false;  // answered: waiting for the next one
+        Object* pick = ranked.front().second;             // careful
+        if (options_.policy == AutoplayPolicy::Careless && !failed_questions_.contains(question))
+            pick = ranked.back().second;
+        else if (options_.policy == AutoplayPolicy::Random)
+            pick = ranked[std::uniform_int_distribution<size_t>(0, ranked.size() - 1)(rng_)].second;
+        if (!Tap(pick)) return false;
+        current_question_ = question;
+        if (level_.age >= 0) level_.answers.push_back(pick->GetComponent<ChoiceButton>()->choice_index);
+        return true;
+    }
+
+    Engine& engine_;
+    EventSystem& events_;
+    const AutoplayOptions& options_;
+    std::ostream& out_;
+    std::mt19937_64 rng_;
+    AutoplayResult result_;
+    Scene* scene_ = nullptr;
+    std::string scene_name_;
+    LevelRecord level_;
+    int coins_ = 0;
+    AdKind ad_kind_ = AdKind::None;
+    bool offer_shown_ = false;
+    bool life_done_ = false;
+    bool continued_ = false;
+    int shop_taps_left_ = 0;
+    uint64_t recorded_frames_ = 0;
+    std::string current_question_;
+    std::set<std::string> failed_questions_;
+    std::vector<Object*> ready_;
+    Ref<Object> last_tapped_;
+    double last_tap_time_ = 0.0;
+    double last_progress_game_ = 0.0;
+    double last_progress_real_ = 0.0;
+};
+
+}  // namespace
+
+AutoplayResult RunAutoplay(Engine& engine, EventSystem& events, const AutoplayOptions& options, std::ostream& out) {
+    Bot bot(engine, events, options, out);
+    return bot.Run();
+}
+
+std::unique_ptr<Renderer> MakeHeadlessRenderer(std::string_view name, std::string& error) {
+    if (name == "null") return std::make_unique<NullRenderer>();
+    if (name == "sdl") {
+        auto r = std::make_unique<SdlRenderer>();
+        SdlWindowOptions wo;
+        wo.hidden = true;
+        if (!r->Open(wo, error)) return nullptr;
+        return r;
+    }
+    error = "unknown renderer \"" + std::string(name) + "\" (null or sdl)";
+    return nullptr;
+}
+
+int RunAutoplayProcess(Engine& engine, const AutoplayOptions& options, std::string_view renderer_name,
+                       std::ostream& out) {
+    std::string error;
+    std::unique_ptr<Renderer> renderer = MakeHeadlessRenderer(renderer_name, error);
+    if (!renderer) {
+        Log::Error("autoplay: " + error);
+        return 2;
+    }
+    // Without --data-dir the bot plays in a scratch directory of its own: a test run must not
+    // overwrite the player's progress.
+    const std::string chosen = Paths::DataDir();
+    Paths::SetDataDir("");
+    if (chosen == Paths::DataDir()) {
+        static std::string scratch;
+        std::string pattern = (std::filesystem::temp_directory_path() / "sprout-autoplay-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            Log::Errorf("autoplay: cannot make a scratch data directory in {}",
+                        std::filesystem::temp_directory_path().string());
+            return 2;
+        }
+        scratch = pattern;
+        Paths::SetDataDir(scratch);
+        Log::Infof("autoplay: playing in the scratch data directory {}", scratch);
+        // Removed at exit: the game's last writes (the analytics outbox) come after the run.
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(scratch, ec);
+        });
+    } else {
+        Paths::SetDataDir(chosen);
+    }
+    Random::Seed(options.seed);
+    AutoplayOptions o = options;
+    if (const char* t = std::getenv("SPROUT_AUTOPLAY_TRACE"); t && *t && std::string_view(t) != "0") o.trace = true;
+    std::ofstream record;
+    if (const char* r = std::getenv("SPROUT_AUTOPLAY_RECORD"); r && *r) {
+        record.open(r);
+        if (!record) {
+            Log::Errorf("autoplay: cannot write the record {}", r);
+            return 2;
+        }
+        o.record = &record;
+    }
+    renderer->Install(engine);
+    EventSystem events(engine);
+    RegisterGame(engine, nullptr);
+    engine.LoadScene(kFirstScene);
+    const AutoplayResult result = RunAutoplay(engine, events, o, out);
+    engine.Clear();
+    return result.ok ? 0 : 1;
+}
+
+}  // namespace sprout
