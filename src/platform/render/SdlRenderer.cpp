@@ -858,11 +858,16 @@ uint64_t SdlRenderer::Signature() const {
                 auto* i = static_cast<const Image*>(d.component);
                 h = Mix(Mix(Mix(MixText(h, i->sprite), colour(i->color)), i->fill_method), i->fill_origin);
                 h = Mix(Mix(Mix(h, i->fill_clockwise), q(i->fill_amount, 1024)), i->preserve_aspect);
+                // The shape: a pressed button's face sinks, a state may change its outline.
+                const ShapeStyle& sh = i->shape;
+                h = Mix(Mix(Mix(Mix(h, q(sh.offset.x, 4)), q(sh.offset.y, 4)), q(sh.corner_radius, 4)),
+                        q(sh.outline_width, 4));
+                h = Mix(Mix(Mix(Mix(h, colour(sh.outline_color)), colour(sh.shadow_color)), sh.hollow), sh.pattern);
                 break;
             }
             case DrawItem::Kind::Label: {
                 auto* l = static_cast<const Label*>(d.component);
-                h = Mix(Mix(Mix(MixText(h, l->text), colour(l->color)), l->font_size), l->alignment);
+                h = Mix(Mix(Mix(MixText(h, l->text), colour(l->color)), q(l->ResolvedFontSize(), 4)), l->alignment);
                 h = Mix(Mix(Mix(h, l->rich_text), l->bold), l->wrap);
                 break;
             }
