@@ -180,6 +180,8 @@ LevelCompleteManager* BuildLevelComplete(Object* canvas) {
         if (LevelCompleteManager* m = self.get()) m->MultiplyRewardClicked();
     };
     GenericButton* claim_button = UiKitFactory::MakeButton(panel, claim);
+    // The caption keeps clear of the video icon on the button's left.
+    if (Label* caption = claim_button->button_text.get()) caption->padding = {110.f, 8.f};
     Object* video_icon = UiObject("VideoIcon", claim_button->gameObject(), {0.f, 0.5f}, {60.f, 0.f}, {80.f, 80.f});
     AddImage(video_icon, "ui/video.svg", glm::vec4(1.f), true);
     claim_button->gameObject()->SetActive(false);  // shown only when a video can play

@@ -63,7 +63,8 @@ constexpr int kPropOrder = -10;
 constexpr float kPropSize = 1.5f;  // world units of a 512 x 512 item picture
 constexpr glm::vec2 kStageSize{LevelScene::kSectionSpacing,
                                LevelScene::kStageHeight};  // a 1080 x 1920 backdrop, a little over the view
-constexpr float kAnswerTextInset = 72.f;                   // canvas units each side of an answer's text
+constexpr float kAnswerMinFontScale = 0.45f;
+constexpr float kAnswerTextInset = 72.f;  // canvas units each side of an answer's text
 
 struct ContentSlot {
     std::shared_ptr<const LevelContent> content;
@@ -187,7 +188,12 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
         RectOf(shine)->Stretch();
         AddImage(shine, "", glm::vec4(1.f, 1.f, 1.f, 0.18f));
         // The premium marks sit on the top-right corner, outside the text's padded box.
-        if (Label* caption = o->GetComponentInChildren<Label>(true)) caption->padding = {kAnswerTextInset, 8.f};
+        // Long answers (German at the largest text size, four to a panel) may shrink further
+        // than other labels before they wrap past the button.
+        if (Label* caption = o->GetComponentInChildren<Label>(true)) {
+            caption->padding = {kAnswerTextInset, 8.f};
+            caption->min_font_size = spec.font_size * kAnswerMinFontScale;
+        }
         Object* icon = UiObject("VideoIcon", o, {1.f, 1.f}, {-22.f, -18.f}, {68.f, 68.f});
         AddImage(icon, "ui/video.svg", glm::vec4(1.f));
         Object* sparkle = UiObject("Sparkle", o, {1.f, 1.f}, {-12.f, -4.f}, {34.f, 34.f});
@@ -242,11 +248,12 @@ void BuildProgress(Object* canvas, AssetsManager& assets) {
     auto* progress = root->AddComponent<InternalLevelProgressionWidget>();
     Label* age = UiKitFactory::MakeLabel(root, "AgeText", "", 44.f, kPlum);
     age->bold = true;
-    age->GetComponent<RectTransform>()->Place({0.f, 0.5f}, {100.f, 0.f}, {190.f, 84.f});
+    // Wide enough for the longest age caption ("ALTER 18", "EDAD 18") at the largest text size.
+    age->GetComponent<RectTransform>()->Place({0.f, 0.5f}, {130.f, 0.f}, {250.f, 84.f});
     // The line's own scale is small; this holder brings it to a readable size on the canvas.
-    Object* holder = UiObject("Holder", root, {0.5f, 0.5f}, {95.f, 0.f}, {10.f, 10.f});
+    Object* holder = UiObject("Holder", root, {0.5f, 0.5f}, {125.f, 0.f}, {10.f, 10.f});
     holder->transform.local_scale = {1.2f, 1.2f, 1.f};
-    Object* line = UiObject("Line", holder, {0.5f, 0.5f}, {0.f, 0.f}, {320.f, 60.f});
+    Object* line = UiObject("Line", holder, {0.5f, 0.5f}, {0.f, 0.f}, {216.f, 60.f});
     progress->progress_line = UiStyle::Apply(AddImage(line, "", kShadow), UiStyle::kTrack, UiStyle::kTrackBack);
     Object* fill = Object::Create("Fill", line);
     RectOf(fill)->Stretch();

@@ -13,9 +13,11 @@
 #include <string>
 
 #include "GameDriverHarness.h"
+#include "foundation/Accessibility.h"
 #include "level/ChoicesData.h"
 #include "level/ChoicesWidget.h"
 #include "platform/services/LocalizationTable.h"
+#include "platform/ui/Label.h"
 #include "presentation/global/AssetsManager.h"
 #include "presentation/global/GlobalSystemsManager.h"
 
@@ -199,6 +201,35 @@ TEST_F(LongerTexts, TheFirstYearsStillLayOutWithTextsThirtyPercentLonger) {
     EXPECT_EQ(walk.birthdays, 3);
     Report(walk);
 }
+
+// A whole life in each shipped language other than English, with the player's largest text size:
+// every label still fits its box (they shrink, then wrap) and nothing overlaps.
+class LargestTextInLanguage : public WholeLifeLayout, public ::testing::WithParamInterface<const char*> {
+  protected:
+    void SetUp() override {
+        LocalizationTable::SetLanguage(GetParam());
+        LocalizationTable::Clear();
+        WholeLifeLayout::SetUp();
+    }
+    // As the options menu stores it, so the boot reads it back.
+    void BeforeBoot() override { Accessibility::SetTextSizePercent(150); }
+    void TearDown() override {
+        WholeLifeLayout::TearDown();
+        Label::SetTextScale(1.f);
+        LocalizationTable::SetLanguage({});
+        LocalizationTable::Clear();
+    }
+};
+
+TEST_P(LargestTextInLanguage, EveryScreenOfALifeLaysOutAtOneHundredAndFiftyPercent) {
+    ASSERT_NE(GlobalSystemsManager::Translate("level_complete_title", "Happy birthday!"), "Happy birthday!");
+    const Walk walk = Play(19);
+    EXPECT_FLOAT_EQ(Label::TextScale(), 1.5f);
+    EXPECT_EQ(walk.birthdays, 19) << "the whole life was not played through";
+    Report(walk);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LargestTextInLanguage, ::testing::Values("de", "es"));
 
 }  // namespace
 }  // namespace sprout

@@ -161,9 +161,10 @@ FittedText FitLabel(const Label& label, glm::vec2 box_px, float scale, TextMetri
     const glm::vec2 pad = label.fit_to_box ? label.padding * scale : glm::vec2(0.f);
     out.origin = pad;
     out.inner = glm::max(box_px - pad * 2.f, glm::vec2(1.f));
-    // The player's text size is one factor over the authored size and its minimum alike.
+    // The player's text size enlarges the authored size; the minimum stays the authored one, so
+    // a label with no room for the larger text shrinks back rather than leave its box.
     const float base = label.ResolvedFontSize() * scale;
-    const float least = std::min(base, label.MinFontSize() * Label::TextScale() * scale);
+    const float least = std::min(base, label.MinFontSize() * scale);
     auto layout = [&](int px, bool wrap) {
         return LayoutText(label.Runs(), static_cast<float>(px), label.color, label.bold, out.inner, label.alignment,
                           wrap, metrics);
