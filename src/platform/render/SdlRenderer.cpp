@@ -654,6 +654,12 @@ glm::vec2 SdlRenderer::WindowToCanvas(glm::vec2 p) const {
 }
 
 void SdlRenderer::DrawFrame(const Engine& engine) {
+    BuildDrawList(engine, items_);
+    PaintList();
+}
+
+// The letterbox's black bars, the canvas background, then the draw list just built.
+void SdlRenderer::PaintList() {
     SDL_Renderer* r = impl_->renderer;
     Letterbox lb = CurrentLetterbox();
     SDL_RenderSetClipRect(r, nullptr);
@@ -663,7 +669,6 @@ void SdlRenderer::DrawFrame(const Engine& engine) {
                   static_cast<int>(std::lround(lb.canvas_px.x)), static_cast<int>(std::lround(lb.canvas_px.y))};
     SDL_RenderSetClipRect(r, &clip);
     impl_->FillRect(SDL_FRect{lb.offset.x, lb.offset.y, lb.canvas_px.x, lb.canvas_px.y}, background);
-    BuildDrawList(engine, items_);
     DrawItems();
 }
 
@@ -809,16 +814,7 @@ void SdlRenderer::RenderFrame(const Engine& engine) {
     // Pictures on their way to an exact copy need the frames drawn until they get it.
     if (signature != impl_->shown || impl_->dirty || !impl_->settling.empty()) {
         // The list just built is drawn as it is.
-        SDL_Renderer* r = impl_->renderer;
-        Letterbox lb = CurrentLetterbox();
-        SDL_RenderSetClipRect(r, nullptr);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        SDL_Rect clip{static_cast<int>(std::lround(lb.offset.x)), static_cast<int>(std::lround(lb.offset.y)),
-                      static_cast<int>(std::lround(lb.canvas_px.x)), static_cast<int>(std::lround(lb.canvas_px.y))};
-        SDL_RenderSetClipRect(r, &clip);
-        impl_->FillRect(SDL_FRect{lb.offset.x, lb.offset.y, lb.canvas_px.x, lb.canvas_px.y}, background);
-        DrawItems();
+        PaintList();
         SDL_RenderPresent(impl_->renderer);
         impl_->shown = signature;
         impl_->dirty = false;

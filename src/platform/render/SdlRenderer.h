@@ -65,6 +65,7 @@ class SdlRenderer : public Renderer {
     struct Impl;
     void DrawFrame(const Engine& engine);
     void DrawItems();
+    void PaintList();
     uint64_t Signature() const;
     std::unique_ptr<Impl> impl_;
 };
