@@ -122,7 +122,7 @@ std::optional<PlaceablesDataSet> PlaceablesDataSetLoader::FromJson(const Json& j
 std::optional<PlaceablesDataSet> PlaceablesDataSetLoader::FromText(std::string_view text, std::string_view source,
                                                                    std::string* error) {
     Reader r(source, error);
-    auto json = r.Parse(text);
+    auto json = r.ParseShared(text);  // each scene that shows a shop reads the same file
     if (!json) return std::nullopt;
     return ReadSet(*json, r);
 }

@@ -67,7 +67,7 @@ std::optional<Json> ParseJson(std::string_view text, std::string_view source, Js
     return std::nullopt;
 }
 
-std::shared_ptr<const Json> ParseJsonShared(std::string_view text, std::string_view source) {
+std::shared_ptr<const Json> ParseJsonShared(std::string_view text, std::string_view source, JsonSyntaxError* error) {
     struct Entry {
         std::string text;
         std::shared_ptr<const Json> json;
@@ -75,7 +75,7 @@ std::shared_ptr<const Json> ParseJsonShared(std::string_view text, std::string_v
     static std::map<std::string, Entry, std::less<>> cache;
     auto it = cache.find(source);
     if (it != cache.end() && it->second.text == text) return it->second.json;
-    auto parsed = ParseJson(text, source);
+    auto parsed = ParseJson(text, source, error);
     if (!parsed) {
         if (it != cache.end()) cache.erase(it);
         return nullptr;

@@ -33,7 +33,8 @@ struct JsonSyntaxError {
 std::optional<Json> ParseJson(std::string_view text, std::string_view source, JsonSyntaxError* error = nullptr);
 
 // The same, shared: a file read again with the same text (a rig each scene builds from, a
-// catalogue) is parsed once per run. Null on failure, logged as ParseJson logs it.
-std::shared_ptr<const Json> ParseJsonShared(std::string_view text, std::string_view source);
+// catalogue) is parsed once per run. Null on failure, reported as ParseJson reports it.
+std::shared_ptr<const Json> ParseJsonShared(std::string_view text, std::string_view source,
+                                            JsonSyntaxError* error = nullptr);
 
 }  // namespace sprout

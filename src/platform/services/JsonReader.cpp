@@ -28,12 +28,21 @@ void JsonReader::Error(const std::string& where, std::string message) {
 std::optional<Json> JsonReader::Parse(std::string_view text) {
     JsonSyntaxError error;
     auto json = ParseJson(text, file_, &error);
-    if (!json) {
-        const std::string where =
-            error.position ? fmt::format("line {}, column {}", error.position->line, error.position->column) : "";
-        Error(where, "not valid JSON: " + error.reason);
-    }
+    if (!json) ReportSyntax(error);
     return json;
+}
+
+std::shared_ptr<const Json> JsonReader::ParseShared(std::string_view text) {
+    JsonSyntaxError error;
+    auto json = ParseJsonShared(text, file_, &error);
+    if (!json) ReportSyntax(error);
+    return json;
+}
+
+void JsonReader::ReportSyntax(const JsonSyntaxError& error) {
+    const std::string where =
+        error.position ? fmt::format("line {}, column {}", error.position->line, error.position->column) : "";
+    Error(where, "not valid JSON: " + error.reason);
 }
 
 std::string JsonReader::Key(const std::string& path, std::string_view key) {

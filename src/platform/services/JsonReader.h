@@ -55,6 +55,8 @@ class JsonReader {
 
     // Parses `text` through ParseJson; a syntax error is reported at its line and column.
     std::optional<Json> Parse(std::string_view text);
+    // The same through ParseJsonShared: a file read again with the same text is parsed once.
+    std::shared_ptr<const Json> ParseShared(std::string_view text);
 
     static std::string Key(const std::string& path, std::string_view key);
     static std::string Index(const std::string& path, size_t i);
@@ -100,6 +102,7 @@ class JsonReader {
     void WrongKind(const std::string& where, const Json& v, std::string_view kind, std::string_view consequence = {});
 
   private:
+    void ReportSyntax(const JsonSyntaxError& error);
     void Missing(const std::string& where, std::string_view kind);
     const Json* Find(const Json& obj, std::string_view key, const std::string& where, bool required,
                      std::string_view kind);

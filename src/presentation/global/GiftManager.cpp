@@ -65,7 +65,7 @@ bool GiftManager::LoadFromFile(const std::string& path, std::vector<std::string>
         return false;
     }
     JsonSyntaxError parse_error;
-    auto json = ParseJson(*text, path, &parse_error);
+    auto json = ParseJsonShared(*text, path, &parse_error);
     if (!json) {
         const std::string where = parse_error.position ? fmt::format("line {}, column {}: ", parse_error.position->line,
                                                                      parse_error.position->column)
