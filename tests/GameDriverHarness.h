@@ -54,6 +54,14 @@ class GameDriverHarness : public ::testing::Test {
     }
 
     Json Run(const std::string& line) { return driver_->RunLine(line); }
+    std::string Scene() { return Run("scene")["active"].get<std::string>(); }
+    // The listed UI element whose path ends with `suffix`, if it is on screen.
+    std::optional<Json> Element(const std::string& suffix) {
+        const Json ui = Run("ui");
+        for (const Json& e : ui["ui"])
+            if (e.value("path", "").ends_with(suffix)) return e;
+        return std::nullopt;
+    }
 
     std::optional<ScratchDataDir> scratch_;
     Engine engine_;

@@ -28,7 +28,6 @@ class DriverPlay : public GameDriverHarness {
     static constexpr const char* kPlay = "baby_room:HomeCanvas/HomeScreen/PlayButton";
     static constexpr const char* kContinueWindow = ":Canvas/ContinueOffer/Window/Panel/";
 
-    std::string Scene() { return Run("scene")["active"].get<std::string>(); }
     // True when `condition` came to hold within `seconds` of game time.
     bool Wait(const std::string& condition, double seconds = 30) {
         return Run("wait_until " + condition + " " + std::to_string(seconds))["ok"].get<bool>();

@@ -15,15 +15,6 @@ namespace {
 class LevelEndByDriver : public GameDriverHarness {
   protected:
     LevelEndByDriver() : GameDriverHarness("sprout_end_e2e_") {}
-    std::string Scene() { return Run("scene")["active"].get<std::string>(); }
-
-    // The listed UI element whose path ends with `suffix`, if it is on screen.
-    std::optional<Json> Element(const std::string& suffix) {
-        const Json ui = Run("ui");
-        for (const Json& e : ui["ui"])
-            if (e.value("path", "").ends_with(suffix)) return e;
-        return std::nullopt;
-    }
     // Steps until `pred` holds, closing any ad that covers the screen on the way.
     bool Until(const std::function<bool()>& pred, int steps = 200) {
         for (int i = 0; i < steps; ++i) {

@@ -36,13 +36,6 @@ class StoriesByDriver : public GameDriverHarness {
         ASSERT_TRUE(UseStartingSave(path, &error)) << error;
     }
 
-    std::string Scene() { return Run("scene")["active"].get<std::string>(); }
-    std::optional<Json> Element(const std::string& suffix) {
-        const Json ui = Run("ui");
-        for (const Json& e : ui["ui"])
-            if (e.value("path", "").ends_with(suffix)) return e;
-        return std::nullopt;
-    }
     bool Until(const std::function<bool()>& pred, int steps = 240) {
         for (int i = 0; i < steps; ++i) {
             if (pred()) return true;
