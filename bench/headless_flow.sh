@@ -13,9 +13,10 @@ trap 'rm -rf "$data" "$work"' EXIT
 now() { date +%s%N; }
 ms() { echo "($2 - $1) / 1000000" | bc -l; }
 
-# Boot: the first scene routes a new player to level_0, whose first question opens with its
-# answers tappable after 2 s of game time (120 frames); the tap's answer proves it.
-printf 'frames 120\nscene\ntap "level_0:Canvas/QuestionPanel/Panel/Answers/Answer0"\nquit\n' >"$work/boot.cmd"
+# Boot: the first scene routes a new player to level_0; the driver runs frames until the first
+# question's top answer can be tapped (about 2.25 s of game time), and the tap proves it.
+answer="level_0:Canvas/QuestionPanel/Panel/Answers/Answer0"
+printf 'wait_until tappable "%s" 10\ntap "%s"\nquit\n' "$answer" "$answer" >"$work/boot.cmd"
 best=""
 for _ in 1 2 3 4 5; do
     rm -rf "${data:?}"/*
@@ -25,9 +26,10 @@ for _ in 1 2 3 4 5; do
     t=$(ms "$start" "$end")
     if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
 done
-echo "$out" | sed -n 2,3p | grep -q '"active":"level_0"' || { echo "boot did not reach level_0: $out"; exit 1; }
-echo "$out" | sed -n 3p | grep -q '"ok":true' || { echo "the first answer was not tappable: $out"; exit 1; }
-printf '%-58s %8.1f ms (best of 5, whole process)\n' "boot to level_0, 2 s of its first question, answer tapped" "$best"
+echo "$out" | sed -n 1p | grep -q '"ok":true' || { echo "level_0's first answer never became tappable: $out"; exit 1; }
+echo "$out" | sed -n 2p | grep -q '"ok":true' || { echo "the first answer could not be tapped: $out"; exit 1; }
+frames=$(echo "$out" | sed -n 1p | python3 -c 'import json,sys; print(json.load(sys.stdin)["frames"])')
+printf '%-58s %8.1f ms (best of 5, whole process, %s frames)\n' "boot to level_0's first answer tappable, and tapped" "$best" "$frames"
 
 # A whole life: recorded once by the careful bot, then replayed by the driver.
 rm -rf "${data:?}"/*
