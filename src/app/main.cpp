@@ -151,17 +151,24 @@ bool ApplyOptions(Options& o) {
         Random::Seed(*o.seed);
         o.play.seed = *o.seed;
     }
-    // Before --quiet takes effect, so that the reasons a settings file is refused are shown.
+    // --quiet hides the settings' own lines, but not the reasons a settings file is refused.
+    Log::SetEcho(!o.quiet);
+    auto show_errors = [&] {
+        if (!o.quiet) return;
+        for (const LogLine& line : Log::Pending())
+            if (line.level == LogLevel::Error) std::fprintf(stderr, "%s\n", line.text.c_str());
+    };
     if (!o.settings.empty() && !Settings::LoadFrom(o.settings)) {
+        show_errors();
         std::fprintf(stderr, "sprout: cannot use the settings in %s (see above)\n", o.settings.c_str());
         return false;
     }
     // Without valid settings the save could be neither read nor written: refuse to start.
     if (!Settings::EnsureValid()) {
+        show_errors();
         std::fprintf(stderr, "Sprout cannot start: the settings are not valid (see above)\n");
         return false;
     }
-    Log::SetEcho(!o.quiet);
     return true;
 }
 

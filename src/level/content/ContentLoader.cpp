@@ -3,8 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <optional>
 #include <set>
+#include <thread>
 
 #include "level/content/ContentReader.h"
 #include "level/content/LocalizationKeys.h"
@@ -35,6 +38,22 @@ int32_t ContentLoader::LevelIndexOfFileName(std::string_view name) {
 namespace {
 
 using R = ContentReader;
+
+// Runs task(0) .. task(count - 1), on up to as many threads as the machine has cores (the
+// calling thread takes its share). Tasks must not touch each other's data.
+template <typename Task>
+void RunSideBySide(size_t count, Task& task) {
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t workers = std::min({count, cores, size_t{8}});
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < count;) task(i);
+    };
+    std::vector<std::thread> threads;
+    for (size_t w = 1; w < workers; ++w) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+}
 
 LevelList ParseLevelList(const Json& root, ContentReader& r) {
     LevelList list;
@@ -125,27 +144,45 @@ LevelContent ContentLoader::Load(const ContentSources& src) {
         if (auto root = r.Parse(src.level_list_text)) c.level_list = ParseLevelList(*root, r);
     }
     for (const auto& [name, text] : src.localization_files) ReadTexts(name, text, c);
-    for (const auto& [name, text] : src.level_files) {
-        ContentReader r(name, c.errors, src.art_dir);
+    // Level files are independent of each other: they are read side by side, each into its own
+    // result, and gathered in file order so the problems read the same on every run.
+    struct ParsedLevel {
+        std::optional<LevelDefinition> level;
+        ContentErrors errors;
+    };
+    std::vector<ParsedLevel> parsed(src.level_files.size());
+    auto parse_level = [&](size_t i) {
+        const auto& [name, text] = src.level_files[i];
+        ParsedLevel& out = parsed[i];
+        ContentReader r(name, out.errors, src.art_dir);
         auto root = r.Parse(text);
-        if (!root) continue;
+        if (!root) return;
         LevelDefinition level = LevelDefinition::Parse(*root, c.questions, r);
         int32_t from_name = LevelIndexOfFileName(name);
         if (from_name < 0) {
             r.Error("", "a level file is named level_N.json, N being its level index");
-            continue;
+            return;
         }
         if (level.level_index != from_name) {
             if (level.level_index >= 0)
                 r.Error("level_index",
                         fmt::format("is {} but the file is level_{}.json", level.level_index, from_name));
-            continue;
+            return;
         }
         if (from_name > 18) {
             r.Error("level_index", "levels run from 0 to 18");
-            continue;
+            return;
         }
-        c.levels.emplace(from_name, std::move(level));
+        out.level = std::move(level);
+    };
+    RunSideBySide(parsed.size(), parse_level);
+    for (ParsedLevel& p : parsed) {
+        c.errors.insert(c.errors.end(), std::make_move_iterator(p.errors.begin()),
+                        std::make_move_iterator(p.errors.end()));
+        if (p.level) {
+            int32_t index = p.level->level_index;
+            c.levels.emplace(index, std::move(*p.level));
+        }
     }
     if (c.levels.find(0) == c.levels.end())
         c.errors.push_back({"levels/level_0.json", "", "the first level is missing"});

@@ -63,8 +63,14 @@ TTF_Font* FontMetrics::Font(int px, bool bold) {
 float FontMetrics::Width(std::string_view s, int px, bool bold) {
     TTF_Font* f = Font(px, bold);
     if (!f || s.empty()) return static_cast<float>(s.size()) * px * 0.55f;
+    width_key_.assign(reinterpret_cast<const char*>(&px), sizeof px);
+    width_key_ += bold ? 'b' : 'r';
+    width_key_ += s;
+    if (auto it = widths_.find(width_key_); it != widths_.end()) return it->second;
     int w = 0, h = 0;
-    TTF_SizeUTF8(f, std::string(s).c_str(), &w, &h);
+    TTF_SizeUTF8(f, width_key_.c_str() + sizeof px + 1, &w, &h);
+    if (widths_.size() >= kMaxRememberedWidths) widths_.clear();
+    widths_.emplace(width_key_, static_cast<float>(w));
     return static_cast<float>(w);
 }
 

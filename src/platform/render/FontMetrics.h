@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/render/TextLayout.h"
@@ -33,6 +34,12 @@ class FontMetrics final : public TextMetrics {
     bool ttf_inited_ = false;
     bool missing_logged_ = false;
     std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+    // Shaping a word costs thousands of instructions and layouts measure the same words at the
+    // same sizes again and again (every size tried while fitting, every card of a level): widths
+    // are remembered by weight, size and text, and forgotten all at once when there are many.
+    static constexpr size_t kMaxRememberedWidths = 8192;  // under a megabyte
+    std::unordered_map<std::string, float> widths_;
+    std::string width_key_;
 };
 
 }  // namespace sprout
