@@ -25,6 +25,7 @@
 #include "platform/render/NullRenderer.h"
 #include "platform/render/SdlInput.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/services/Crypto.h"
 #include "platform/services/LocalizationTable.h"
 #include "platform/services/Paths.h"
 #include "platform/services/UrlOpener.h"
@@ -238,6 +239,7 @@ int RunWindow(Engine& engine, const Options& o) {
         std::fprintf(stderr, "cannot open the game window: %s\n", error.c_str());
         return 1;
     }
+    crypto::Prepare();  // while the window opens, not at the first save
     renderer.Install(engine);
     EventSystem events(engine);
     SdlInput input(renderer, events);

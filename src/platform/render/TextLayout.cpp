@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace sprout {
 
@@ -193,16 +195,28 @@ FittedText FitLabel(const Label& label, glm::vec2 box_px, float scale, TextMetri
         memo = {label.text, out.inner, base, least, label.wrap, px, wrapped};
         out.px = px;
     };
-    // The largest size from `from` down to `to` that fits, laid out wrapped or on one line.
+    // The largest size from `from` down to `to` that fits, laid out wrapped or on one line. A
+    // smaller size never needs more room, so the sizes are halved rather than walked: each size
+    // tried is a font opened and every word shaped at it.
     auto search = [&](int from, int to, bool wrapped) {
-        for (int px = from; px >= to; px = next(px)) {
-            TextLayoutResult r = layout(px, wrapped);
-            if (!inside(r)) continue;
-            remember(px, wrapped);
-            out.layout = std::move(r);
-            return true;
+        std::vector<int> sizes;
+        for (int px = from; px >= to; px = next(px)) sizes.push_back(px);
+        std::optional<TextLayoutResult> best;
+        size_t lo = 0, hi = sizes.size();  // sizes[hi] and beyond fit, when `best` is set
+        while (lo < hi) {
+            const size_t mid = lo == 0 && !best ? 0 : lo + (hi - lo) / 2;
+            TextLayoutResult r = layout(sizes[mid], wrapped);
+            if (inside(r)) {
+                hi = mid;
+                best = std::move(r);
+            } else {
+                lo = mid + 1;
+            }
         }
-        return false;
+        if (!best) return false;
+        remember(sizes[hi], wrapped);
+        out.layout = std::move(*best);
+        return true;
     };
     // One line first, shrinking a little (a short text that just misses stays on one line), then
     // wrapped down to the minimum; a label that does not wrap shrinks on one line instead.

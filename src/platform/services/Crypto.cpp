@@ -11,13 +11,28 @@ struct CtxFree {
     void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
 };
 
+// The library looks an algorithm up (and, the first time, loads its configuration and default
+// provider: millions of instructions) on every call that names it by its old accessor; the two
+// the game uses are fetched once and kept for the run.
+struct Methods {
+    EVP_CIPHER* aes = nullptr;
+    EVP_MD* sha256 = nullptr;
+};
+
+const Methods& Fetched() {
+    static const Methods methods{EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr),
+                                 EVP_MD_fetch(nullptr, "SHA256", nullptr)};
+    return methods;
+}
+
 std::optional<std::string> Run(bool encrypt, std::string_view in, std::string_view key, std::string_view iv) {
     if (key.size() != 32 || iv.size() != 16) return std::nullopt;
     std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
     if (!ctx) return std::nullopt;
     auto k = reinterpret_cast<const unsigned char*>(key.data());
     auto v = reinterpret_cast<const unsigned char*>(iv.data());
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k, v, encrypt ? 1 : 0) != 1) return std::nullopt;
+    const EVP_CIPHER* aes = Fetched().aes;
+    if (!aes || EVP_CipherInit_ex(ctx.get(), aes, nullptr, k, v, encrypt ? 1 : 0) != 1) return std::nullopt;
     std::string out(in.size() + 32, '\0');
     int len1 = 0, len2 = 0;
     auto o = reinterpret_cast<unsigned char*>(out.data());
@@ -31,6 +46,8 @@ std::optional<std::string> Run(bool encrypt, std::string_view in, std::string_vi
 
 }  // namespace
 
+void Prepare() { Fetched(); }
+
 std::optional<std::string> Aes256CbcEncrypt(std::string_view plain, std::string_view key, std::string_view iv) {
     return Run(true, plain, key, iv);
 }
@@ -41,7 +58,8 @@ std::optional<std::string> Aes256CbcDecrypt(std::string_view cipher, std::string
 std::string Sha256Hex(std::string_view data) {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
-    EVP_Digest(data.data(), data.size(), md, &len, EVP_sha256(), nullptr);
+    const EVP_MD* sha256 = Fetched().sha256;
+    if (!sha256 || EVP_Digest(data.data(), data.size(), md, &len, sha256, nullptr) != 1) len = 0;
     return ToHex(std::string_view(reinterpret_cast<const char*>(md), len));
 }
 

@@ -5,6 +5,10 @@
 
 namespace sprout::crypto {
 
+// Loads the cipher library's algorithms now rather than on the first save (a window calls it
+// while it opens, so the first level end does not pay for it). Calling it is optional.
+void Prepare();
+
 // AES-256-CBC with PKCS#7 padding. `key` must be 32 bytes and `iv` 16 bytes; anything else,
 // or a cipher text that does not decrypt and unpad cleanly, gives nullopt.
 std::optional<std::string> Aes256CbcEncrypt(std::string_view plain, std::string_view key, std::string_view iv);
