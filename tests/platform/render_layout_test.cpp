@@ -76,6 +76,51 @@ TEST(TextLayout, SizesColoursAndInlineSpritesShareTheBaseline) {
     EXPECT_FLOAT_EQ(small.position.x, 40.f + 20.f) << "after the icon and one 20 px space";
 }
 
+// The size a fitted label gets is the largest that fits, whatever the search tries: checked
+// against every size from the authored one down to the minimum, laid out the same way.
+TEST(TextLayout, AFittedLabelGetsTheLargestSizeThatFits) {
+    struct Case {
+        const char* text;
+        glm::vec2 box;
+        bool wrap;
+    };
+    const Case cases[] = {
+        {"short", {400, 80}, true},                                 // fits at once
+        {"a line a little too long for its box", {350, 80}, true},  // shrinks on one line
+        {"a much longer text that has to wrap onto several lines to fit", {300, 200}, true},
+        {"a much longer text that has to wrap onto several lines to fit", {300, 60}, true},  // minimum
+        {"no wrapping here, so it shrinks on one line", {300, 80}, false},
+    };
+    Mono m;
+    for (const Case& c : cases) {
+        Label label;
+        label.text = c.text;
+        label.font_size = 40.f;
+        label.min_font_size = 12.f;
+        label.wrap = c.wrap;
+        label.padding = {0.f, 0.f};
+        FittedText fitted = FitLabel(label, c.box, 1.f, m);
+        int largest = 0;
+        for (int px = 40; px >= 12 && !largest; --px) {
+            auto one = LayoutText(label.Runs(), static_cast<float>(px), glm::vec4(1), false, c.box, {}, false, m);
+            auto wrapped = LayoutText(label.Runs(), static_cast<float>(px), glm::vec4(1), false, c.box, {}, true, m);
+            auto inside = [&](const TextLayoutResult& r) {
+                return r.size.x <= c.box.x + 0.5f && r.size.y <= c.box.y + 0.5f;
+            };
+            if (inside(one) || (c.wrap && inside(wrapped))) largest = px;
+        }
+        if (largest == 0) {
+            EXPECT_FALSE(fitted.fits) << c.text;
+            EXPECT_EQ(fitted.px, 12) << c.text;
+            continue;
+        }
+        EXPECT_TRUE(fitted.fits) << c.text;
+        // The search steps down by 5% at a time, so it may land up to one step below the best.
+        EXPECT_LE(fitted.px, largest) << c.text;
+        EXPECT_GE(fitted.px, static_cast<int>(std::floor(largest * 0.95f))) << c.text;
+    }
+}
+
 TEST(RenderLayout, LetterboxMapsBothWays) {
     // A wide window: bars left and right; a tall one: bars top and bottom.
     Letterbox wide = Letterbox::Fit(1000, 960);
