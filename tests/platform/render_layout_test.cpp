@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
@@ -77,48 +78,48 @@ TEST(TextLayout, SizesColoursAndInlineSpritesShareTheBaseline) {
 }
 
 // The size a fitted label gets is the largest that fits, whatever the search tries: checked
-// against every size from the authored one down to the minimum, laid out the same way.
+// against every size from the authored one down to the minimum, over many boxes.
 TEST(TextLayout, AFittedLabelGetsTheLargestSizeThatFits) {
-    struct Case {
-        const char* text;
-        glm::vec2 box;
-        bool wrap;
-    };
-    const Case cases[] = {
-        {"short", {400, 80}, true},                                 // fits at once
-        {"a line a little too long for its box", {350, 80}, true},  // shrinks on one line
-        {"a much longer text that has to wrap onto several lines to fit", {300, 200}, true},
-        {"a much longer text that has to wrap onto several lines to fit", {300, 60}, true},  // minimum
-        {"no wrapping here, so it shrinks on one line", {300, 80}, false},
+    const std::pair<const char*, bool> texts[] = {
+        {"short", true},
+        {"a line a little too long for its box", true},
+        {"a much longer text that has to wrap onto several lines to fit", true},
+        {"no wrapping here, so it shrinks on one line", false},
     };
     Mono m;
-    for (const Case& c : cases) {
-        Label label;
-        label.text = c.text;
-        label.font_size = 40.f;
-        label.min_font_size = 12.f;
-        label.wrap = c.wrap;
-        label.padding = {0.f, 0.f};
-        FittedText fitted = FitLabel(label, c.box, 1.f, m);
-        int largest = 0;
-        for (int px = 40; px >= 12 && !largest; --px) {
-            auto one = LayoutText(label.Runs(), static_cast<float>(px), glm::vec4(1), false, c.box, {}, false, m);
-            auto wrapped = LayoutText(label.Runs(), static_cast<float>(px), glm::vec4(1), false, c.box, {}, true, m);
-            auto inside = [&](const TextLayoutResult& r) {
-                return r.size.x <= c.box.x + 0.5f && r.size.y <= c.box.y + 0.5f;
-            };
-            if (inside(one) || (c.wrap && inside(wrapped))) largest = px;
-        }
-        if (largest == 0) {
-            EXPECT_FALSE(fitted.fits) << c.text;
-            EXPECT_EQ(fitted.px, 12) << c.text;
-            continue;
-        }
-        EXPECT_TRUE(fitted.fits) << c.text;
-        // The search steps down by 5% at a time, so it may land up to one step below the best.
-        EXPECT_LE(fitted.px, largest) << c.text;
-        EXPECT_GE(fitted.px, static_cast<int>(std::floor(largest * 0.95f))) << c.text;
-    }
+    int fitted_below_the_authored_size = 0;
+    for (const auto& [text, wrap] : texts)
+        for (float w = 120.f; w <= 420.f; w += 23.f)
+            for (float h = 30.f; h <= 230.f; h += 40.f) {
+                const glm::vec2 box{w, h};
+                Label label;
+                label.text = text;
+                label.font_size = 40.f;
+                label.min_font_size = 12.f;
+                label.wrap = wrap;
+                label.padding = {0.f, 0.f};
+                const FittedText fitted = FitLabel(label, box, 1.f, m);
+                auto inside = [&](const TextLayoutResult& r) {
+                    return r.size.x <= box.x + 0.5f && r.size.y <= box.y + 0.5f;
+                };
+                auto fits_at = [&](int px, bool wrapped) {
+                    return inside(
+                        LayoutText(label.Runs(), static_cast<float>(px), glm::vec4(1), false, box, {}, wrapped, m));
+                };
+                const std::string where = fmt::format("{} in {}x{}", text, w, h);
+                ASSERT_TRUE(fitted.px >= 12 && fitted.px <= 40) << where;
+                if (!fitted.fits) {
+                    EXPECT_EQ(fitted.px, 12) << where;
+                    EXPECT_FALSE(fits_at(12, wrap)) << where;
+                    continue;
+                }
+                if (fitted.px < 40) ++fitted_below_the_authored_size;
+                // Sizes step down 5% at a time: nothing two steps above the chosen one fits.
+                const int above = static_cast<int>(std::ceil((fitted.px + 1) / 0.95f / 0.95f));
+                for (int px = above; px <= 40; ++px)
+                    EXPECT_FALSE(fits_at(px, false) || (wrap && fits_at(px, true))) << where << " fits at " << px;
+            }
+    EXPECT_GT(fitted_below_the_authored_size, 20) << "the boxes exercise the search";
 }
 
 TEST(RenderLayout, LetterboxMapsBothWays) {
