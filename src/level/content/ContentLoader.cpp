@@ -86,8 +86,9 @@ LevelList ParseLevelList(const Json& root, ContentReader& r) {
     return list;
 }
 
-void ReadTexts(const std::string& name, const std::string& text, LevelContent& out) {
-    ContentReader r(name, out.errors);
+void ReadTexts(const std::string& name, const std::string& text, std::map<std::string, std::string, std::less<>>& texts,
+               ContentErrors& errors) {
+    ContentReader r(name, errors);
     auto root = r.Parse(text);
     if (!root) return;
     if (!r.ExpectObject(*root, "")) return;
@@ -96,7 +97,7 @@ void ReadTexts(const std::string& name, const std::string& text, LevelContent& o
             r.Error(it.key(), "expected a text");
             continue;
         }
-        out.texts[it.key()] = it->get<std::string>();
+        texts[it.key()] = it->get<std::string>();
     }
 }
 
@@ -143,7 +144,6 @@ LevelContent ContentLoader::Load(const ContentSources& src) {
         ContentReader r(src.level_list_name, c.errors);
         if (auto root = r.Parse(src.level_list_text)) c.level_list = ParseLevelList(*root, r);
     }
-    for (const auto& [name, text] : src.localization_files) ReadTexts(name, text, c);
     // Level files are independent of each other: they are read side by side, each into its own
     // result, and gathered in file order so the problems read the same on every run.
     struct ParsedLevel {
@@ -175,7 +175,14 @@ LevelContent ContentLoader::Load(const ContentSources& src) {
         }
         out.level = std::move(level);
     };
-    RunSideBySide(parsed.size(), parse_level);
+    // The texts are read beside them (the first task: the longest), into their own problems.
+    ContentErrors text_errors;
+    auto task = [&](size_t i) {
+        if (i > 0) return parse_level(i - 1);
+        for (const auto& [name, text] : src.localization_files) ReadTexts(name, text, c.texts, text_errors);
+    };
+    RunSideBySide(parsed.size() + 1, task);
+    c.errors.insert(c.errors.end(), text_errors.begin(), text_errors.end());
     for (ParsedLevel& p : parsed) {
         c.errors.insert(c.errors.end(), std::make_move_iterator(p.errors.begin()),
                         std::make_move_iterator(p.errors.end()));
