@@ -18,7 +18,7 @@ ms() { echo "($2 - $1) / 1000000" | bc -l; }
 answer="level_0:Canvas/QuestionPanel/Panel/Answers/Answer0"
 printf 'wait_until tappable "%s" 10\ntap "%s"\nquit\n' "$answer" "$answer" >"$work/boot.cmd"
 best=""
-for _ in 1 2 3 4 5; do
+for _ in $(seq 20); do
     rm -rf "${data:?}"/*
     start=$(now)
     out=$("$build/sprout" --headless --quiet --seed 1 --data-dir "$data" --commands "$work/boot.cmd")
@@ -29,7 +29,7 @@ done
 echo "$out" | sed -n 1p | grep -q '"ok":true' || { echo "level_0's first answer never became tappable: $out"; exit 1; }
 echo "$out" | sed -n 2p | grep -q '"ok":true' || { echo "the first answer could not be tapped: $out"; exit 1; }
 frames=$(echo "$out" | sed -n 1p | python3 -c 'import json,sys; print(json.load(sys.stdin)["frames"])')
-printf '%-58s %8.1f ms (best of 5, whole process, %s frames)\n' "boot to level_0's first answer tappable, and tapped" "$best" "$frames"
+printf '%-58s %8.1f ms (best of 20, whole process, %s frames)\n' "boot to level_0's first answer tappable, and tapped" "$best" "$frames"
 
 # A whole life: recorded once by the careful bot, then replayed by the driver.
 rm -rf "${data:?}"/*
