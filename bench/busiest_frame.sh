@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
-# Instructions of the busiest headless frames of a whole life played by the careful autoplay
-# bot, counted by callgrind: each frame starts from zero and the slowest ones are dumped alone
-# (frames that load a scene are left out: they build the scene). Prints the five busiest and
-# the frames of a level while impacts show and of the room turning, by their scenes.
+# Instructions of headless frames, counted by callgrind. First the two steady frames the
+# budget names, each its benchmark's timed loop alone: a level while an answer's impacts show,
+# and the full room turning under a finger. Then the busiest frames of a whole life played by
+# the careful autoplay bot: each frame starts from zero and the slowest ones are dumped alone
+# (frames that load a scene are left out: they build the scene), the five busiest by scene.
 # Usage: bench/busiest_frame.sh [build dir]   (takes a minute or two)
 set -euo pipefail
 build=${1:-build}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+for bench in BM_LevelFrameWhileImpactsShow BM_HomeRoomFrame; do
+    valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out/$bench" "$build/sprout_bench" \
+        --benchmark_filter="^$bench\$" --benchmark_min_time=0.02 >/dev/null 2>>"$out/valgrind.log"
+    total=$(awk '/^summary:/ {print $2}' "$out/$bench")
+    frames=$(callgrind_annotate --tree=calling "$out/$bench" 2>/dev/null |
+        sed -n 's/.*>.*Engine::Tick(double) (\([0-9,]*\)x).*/\1/p' | head -1 | tr -d ,)
+    [ -n "$total" ] && [ -n "$frames" ] || { echo "$bench: no counts (is valgrind installed?)"; exit 1; }
+    printf '%-32s %8d instructions a frame (%d frames counted)\n' "$bench" "$((total / frames))" "$frames"
+done
+
 SPROUT_CALLGRIND_FRAMES=1 valgrind --tool=callgrind --callgrind-out-file="$out/cg.%p" \
     "$build/sprout_bench" --benchmark_filter=BM_AutoplayCarefulLife >/dev/null 2>"$out/valgrind.log"
 python3 - "$out" <<'PY'

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "CallgrindCount.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/Settings.h"
 #include "foundation/catalogue/PlaceablesDataSet.h"
@@ -96,7 +97,9 @@ static void BM_HomeRoomFrame(benchmark::State& state) {
         x += (phase++ / 60) % 2 ? -4.f : 4.f;
         return std::vector<Touch>{{{x, 900.f}, phase == 1 ? TouchPhase::Began : TouchPhase::Moved, 1}};
     };
+    SPROUT_COUNT_FROM_HERE;
     for (auto _ : state) bench.engine.RunFrames(1);
+    SPROUT_COUNT_TO_HERE;
 }
 BENCHMARK(BM_HomeRoomFrame);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "CallgrindCount.h"
 #include "app/GameRegistry.h"
 #include "level/LevelScene.h"
 #include "platform/driver/HeadlessDriver.h"
@@ -65,7 +66,9 @@ void BM_LevelFrameWhileImpactsShow(benchmark::State& state) {
     // Freeze game time so every measured frame shows the same moment: the whole frame still
     // runs (updates, sequences, draw list), nothing moves on.
     Time::timeScale = 0.f;
+    SPROUT_COUNT_FROM_HERE;
     for (auto _ : state) g.engine.Tick(Engine::kHeadlessStep);
+    SPROUT_COUNT_TO_HERE;
 }
 BENCHMARK(BM_LevelFrameWhileImpactsShow)->Unit(benchmark::kMicrosecond);
 
