@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include <stdlib.h>  // mkdtemp
+#include <unistd.h>  // access
 
 #include <algorithm>
 #include <chrono>
@@ -548,6 +549,25 @@ std::unique_ptr<Renderer> MakeHeadlessRenderer(std::string_view name, std::strin
     return nullptr;
 }
 
+namespace {
+
+// Where a scratch data directory goes: TMPDIR when the user set one, else a folder in memory
+// (the user's runtime folder, else /dev/shm) and only then the temporary folder. Every save is
+// synced to its disk, and on a disk the syncs of a whole life take three times as long as
+// playing it; a scratch save is removed at exit and needs none of that.
+std::filesystem::path ScratchParent() {
+    auto usable = [](const char* dir) {
+        std::error_code ec;
+        return dir && *dir && std::filesystem::is_directory(dir, ec) && access(dir, W_OK | X_OK) == 0;
+    };
+    if (const char* tmp = std::getenv("TMPDIR"); usable(tmp)) return tmp;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); usable(runtime)) return runtime;
+    if (usable("/dev/shm")) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
+}  // namespace
+
 int RunAutoplayProcess(Engine& engine, const AutoplayOptions& options, std::string_view renderer_name,
                        std::ostream& out) {
     std::string error;
@@ -562,10 +582,10 @@ int RunAutoplayProcess(Engine& engine, const AutoplayOptions& options, std::stri
     Paths::SetDataDir("");
     if (chosen == Paths::DataDir()) {
         static std::string scratch;
-        std::string pattern = (std::filesystem::temp_directory_path() / "sprout-autoplay-XXXXXX").string();
+        const std::filesystem::path parent = ScratchParent();
+        std::string pattern = (parent / "sprout-autoplay-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
-            Log::Errorf("autoplay: cannot make a scratch data directory in {}",
-                        std::filesystem::temp_directory_path().string());
+            Log::Errorf("autoplay: cannot make a scratch data directory in {}", parent.string());
             return 2;
         }
         scratch = pattern;
