@@ -63,8 +63,15 @@ TTF_Font* FontMetrics::Font(int px, bool bold) {
 float FontMetrics::Width(std::string_view s, int px, bool bold) {
     TTF_Font* f = Font(px, bold);
     if (!f || s.empty()) return static_cast<float>(s.size()) * px * 0.55f;
+    // Shaping is dear and fitting a label measures the same words at the same sizes again and
+    // again: each width is kept (a font never changes once open).
+    key_.assign(reinterpret_cast<const char*>(&f), sizeof f);
+    key_.append(s);
+    if (auto it = widths_.find(key_); it != widths_.end()) return it->second;
     int w = 0, h = 0;
-    TTF_SizeUTF8(f, std::string(s).c_str(), &w, &h);
+    TTF_SizeUTF8(f, key_.c_str() + sizeof f, &w, &h);
+    if (widths_.size() >= kMaxWidths) widths_.clear();
+    widths_.emplace(key_, static_cast<float>(w));
     return static_cast<float>(w);
 }
 

@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/render/TextLayout.h"
@@ -33,6 +34,9 @@ class FontMetrics final : public TextMetrics {
     bool ttf_inited_ = false;
     bool missing_logged_ = false;
     std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+    static constexpr size_t kMaxWidths = 16384;
+    std::unordered_map<std::string, float> widths_;  // by the font's address and the text
+    std::string key_;
 };
 
 }  // namespace sprout
