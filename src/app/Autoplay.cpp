@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -160,12 +161,49 @@ bool HandlerReady(const Object& o) {
     return false;
 }
 
+bool HasHandler(const Object& o) {
+    for (auto& c : o.Components())
+        if (KindOf(*c) != HandlerKind::None) return true;
+    return false;
+}
+
+// An element of the screen that takes taps, as the bot knows it between changes of the
+// hierarchy: its path and what a tap on it does (an ad's buttons depend on the ad), found the
+// first time the element is ready.
+struct Element {
+    Ref<Object> object;
+    bool known = false;
+    bool ad = false;
+    Role role = Role::None;
+    std::string path;
+
+    Role RoleNow(const Object& o) {
+        if (!known) {
+            path = EventSystem::ElementPath(&o);
+            ad = PathHas(path, "AdOverlay");
+            if (!ad) role = RoleOf(o, path);
+            known = true;
+        }
+        return ad ? RoleOf(o, path) : role;
+    }
+};
+
 // Buttons live on canvases: the world's objects are passed over until a canvas is met.
-void CollectReady(Object* o, bool on_canvas, std::vector<Object*>& out) {
-    if (!o->activeInHierarchy()) return;
+// Hidden ones are listed too: whether an element is shown and ready is asked at each look.
+void CollectElements(Object* o, bool on_canvas, std::vector<Element>& out) {
     on_canvas = on_canvas || o->GetComponent<Canvas>();
-    if (on_canvas && HandlerReady(*o)) out.push_back(o);
-    for (size_t i = 0; i < o->ChildCount(); ++i) CollectReady(o->Child(i), on_canvas, out);
+    if (on_canvas && HasHandler(*o)) {
+        out.emplace_back();
+        out.back().object = o;
+    }
+    for (size_t i = 0; i < o->ChildCount(); ++i) CollectElements(o->Child(i), on_canvas, out);
+}
+
+// Shown: the object and every object above it are active.
+bool Shown(const Object* o) {
+    for (; o; o = o->parent())
+        if (!o->activeInHierarchy()) return false;
+    return true;
 }
 
 struct Meters {
@@ -362,15 +400,19 @@ class Bot {
 
     // One look at the screen: the best way forward the policy sees, tapped through the hit test.
     void Look() {
-        ready_.clear();
-        for (Scene* s : engine_.Scenes())
-            for (Object* root : s->Roots()) CollectReady(root, false, ready_);
+        // The scenes are walked again only when their hierarchy changed since the last look.
+        if (Object::TreeRevision() != elements_revision_) {
+            elements_.clear();
+            for (Scene* s : engine_.Scenes())
+                for (Object* root : s->Roots()) CollectElements(root, false, elements_);
+            elements_revision_ = Object::TreeRevision();
+        }
         std::vector<std::pair<Object*, Role>> found;
-        found.reserve(ready_.size());
         bool offer = false;
-        for (Object* o : ready_) {
-            const std::string path = EventSystem::ElementPath(o);
-            Role r = RoleOf(*o, path);
+        for (Element& e : elements_) {
+            Object* o = e.object.get();
+            if (!o || !Shown(o) || !HandlerReady(*o)) continue;
+            const Role r = e.RoleNow(*o);
             if (r == Role::Continue || r == Role::Decline) offer = true;
             found.emplace_back(o, r);
         }
@@ -521,7 +563,8 @@ class Bot {
     uint64_t recorded_frames_ = 0;
     std::string current_question_;
     std::set<std::string> failed_questions_;
-    std::vector<Object*> ready_;
+    std::vector<Element> elements_;
+    uint64_t elements_revision_ = UINT64_MAX;
     Ref<Object> last_tapped_;
     double last_tap_time_ = 0.0;
     double last_progress_game_ = 0.0;

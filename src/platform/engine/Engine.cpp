@@ -373,6 +373,7 @@ void Engine::DestroyComponentNow(Component* c) {
         if (list[i].get() == c) {
             auto keep = std::move(list[i]);
             list.erase(list.begin() + i);
+            ++Object::tree_revision_;
             break;
         }
 }

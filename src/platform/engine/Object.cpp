@@ -12,6 +12,7 @@ Object::~Object() {
     // Children and components go with their object; the engine has already called their hooks.
     children_.clear();
     components_.clear();
+    ++tree_revision_;
 }
 
 Object* Object::Create(std::string name, Object* parent) {
@@ -24,6 +25,7 @@ Object* Object::Create(std::string name, Object* parent) {
         Scene* s = Engine::Current().TargetScene();
         raw->scene_ = s;
         s->roots_.push_back(std::move(obj));
+        ++tree_revision_;
         raw->active_in_hierarchy_ = true;
     }
     return raw;
@@ -34,6 +36,7 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
     raw->object_ = this;
     raw->type_ = &typeid(*raw);
     components_.push_back(std::move(c));
+    ++tree_revision_;
     if (active_in_hierarchy_) ActivateComponent(raw);
 }
 
@@ -112,6 +115,7 @@ void Object::SetSiblingIndex(int index) {
     list.erase(list.begin() + cur);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, std::move(self));
+    ++tree_revision_;
 }
 
 void Object::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -128,6 +132,7 @@ std::unique_ptr<Object> Object::Detach() {
         if (list[i].get() == this) {
             auto self = std::move(list[i]);
             list.erase(list.begin() + i);
+            ++tree_revision_;
             return self;
         }
     }
@@ -143,6 +148,7 @@ void Object::AdoptChild(std::unique_ptr<Object> child) {
     child->parent_ = this;
     child->SetSceneRecursive(scene_);
     children_.push_back(std::move(child));
+    ++tree_revision_;
 }
 
 void Object::SetParent(Object* parent, bool keep_world_position) {
@@ -163,6 +169,7 @@ void Object::SetParent(Object* parent, bool keep_world_position) {
     } else {
         parent_ = nullptr;
         scene_->roots_.push_back(std::move(self));
+        ++tree_revision_;
     }
     if (keep_world_position) SetWorldPosition(world);
     bool parent_active = parent_ ? parent_->active_in_hierarchy_ : true;
@@ -263,6 +270,7 @@ Object* Object::Instantiate(const Object& original, Object* parent) {
         Scene* s = original.scene_ ? original.scene_ : Engine::Current().TargetScene();
         raw->SetSceneRecursive(s);
         s->roots_.push_back(std::move(copy));
+        ++tree_revision_;
     }
     bool parent_active = raw->parent_ ? raw->parent_->active_in_hierarchy_ : true;
     if (raw->active_self_ && parent_active) raw->PropagateActivation(true);
@@ -284,6 +292,7 @@ void Object::DontDestroyOnLoad(Object* object) {
     auto self = root->Detach();
     root->SetSceneRecursive(keep);
     keep->roots_.push_back(std::move(self));
+    ++tree_revision_;
 }
 
 }  // namespace sprout
