@@ -221,7 +221,25 @@ glm::mat4 Object::LocalToWorld() const { return parent_ ? parent_->LocalToWorld(
 
 glm::vec3 Object::WorldPosition() const {
     if (!parent_) return transform.local_position;
-    return glm::vec3(parent_->LocalToWorld() * glm::vec4(transform.local_position, 1.f));
+    // Under parents that never turn (nearly always: cameras ask every frame) each matrix is a
+    // scale and an offset, composed here without the full products. The sums are taken in the
+    // order the products take them (the + 0.f are their zero terms), so the result is the same.
+    constexpr int kMostParents = 32;
+    const Object* chain[kMostParents];
+    int n = 0;
+    for (const Object* o = parent_; o; o = o->parent_) {
+        if (n == kMostParents || o->transform.local_euler != glm::vec3(0.f))
+            return glm::vec3(parent_->LocalToWorld() * glm::vec4(transform.local_position, 1.f));
+        chain[n++] = o;
+    }
+    const Transform& root = chain[n - 1]->transform;
+    glm::vec3 scale = root.local_scale, offset = root.local_position + 0.f;
+    for (int i = n - 2; i >= 0; --i) {
+        const Transform& t = chain[i]->transform;
+        offset = scale * t.local_position + 0.f + 0.f + offset;
+        scale = scale * t.local_scale + 0.f;
+    }
+    return scale * transform.local_position + 0.f + 0.f + offset;
 }
 
 void Object::SetWorldPosition(const glm::vec3& p) {
