@@ -194,14 +194,14 @@ void Animator::Enter(const std::string& state) {
 
 float Animator::NormalizedTime() const {
     if (!controller) return 0.f;
-    const AnimatorState* st = controller->FindState(state_);
+    const AnimatorState* st = Current();
     if (!st || st->length <= 0.f) return 1.f;
     return time_ / st->length;
 }
 
 bool Animator::IsPlayingClip() const {
     if (!controller || !isActiveAndEnabled()) return false;
-    const AnimatorState* st = controller->FindState(state_);
+    const AnimatorState* st = Current();
     return st && st->length > 0.f && !st->loop && time_ < st->length;
 }
 
