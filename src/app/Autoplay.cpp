@@ -93,7 +93,7 @@ Role RoleOf(const Object& o, std::string_view path) {
     const std::string& n = o.name();
     if (PathHas(path, "AdOverlay")) {
         // A rewarded video is watched to its end: closing it early forfeits the reward.
-        if (auto* net = dynamic_cast<SimulatedAdNetwork*>(&AdMediation::Current()))
+        if (auto* net = SimulatedAdNetwork::Installed())
             if (net->Showing().kind == AdKind::Rewarded && !net->Showing().reward_granted) return Role::None;
         return n == "CloseButton" ? Role::Forward : Role::None;
     }
@@ -320,7 +320,7 @@ class Bot {
             continued_ = false;
         }
         if (level_.age < 0) return;
-        if (auto* n = dynamic_cast<SimulatedAdNetwork*>(&AdMediation::Current())) {
+        if (auto* n = SimulatedAdNetwork::Installed()) {
             AdKind k = n->Showing().kind;
             if (k != ad_kind_ && (k == AdKind::Interstitial || k == AdKind::Rewarded)) ++level_.ads;
             ad_kind_ = k;

@@ -17,6 +17,11 @@ std::shared_ptr<AdMediation>& CurrentAdService() {
     static std::shared_ptr<AdMediation> service;
     return service;
 }
+// The installed service as the simulated network, cast once per installation.
+SimulatedAdNetwork*& CurrentSimulated() {
+    static SimulatedAdNetwork* simulated = nullptr;
+    return simulated;
+}
 double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 }  // namespace
 
@@ -25,11 +30,21 @@ AdMediation& AdMediation::Current() {
     if (!s) {
         SimulatedAdNetwork::Config config;
         config.consent_path = Paths::InData("ad_consent.json");
-        s = std::make_shared<SimulatedAdNetwork>(config);
+        auto made = std::make_shared<SimulatedAdNetwork>(config);
+        CurrentSimulated() = made.get();
+        s = std::move(made);
     }
     return *s;
 }
-void AdMediation::SetCurrent(std::shared_ptr<AdMediation> service) { CurrentAdService() = std::move(service); }
+void AdMediation::SetCurrent(std::shared_ptr<AdMediation> service) {
+    CurrentSimulated() = dynamic_cast<SimulatedAdNetwork*>(service.get());
+    CurrentAdService() = std::move(service);
+}
+
+SimulatedAdNetwork* SimulatedAdNetwork::Installed() {
+    AdMediation::Current();
+    return CurrentSimulated();
+}
 
 const char* AdKindName(AdKind kind) {
     switch (kind) {

@@ -65,6 +65,10 @@ class SimulatedAdNetwork : public AdMediation {
     explicit SimulatedAdNetwork(Config config);
     ~SimulatedAdNetwork() override;
 
+    // The installed ad service when it is this simulated network, else null (for what draws it
+    // and what drives it every frame: no cast per call).
+    static SimulatedAdNetwork* Installed();
+
     // AdMediation
     void SetSdkKey(const std::string& sdk_key) override;
     void InitializeSdk() override;
