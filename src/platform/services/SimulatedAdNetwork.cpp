@@ -472,13 +472,16 @@ void SimulatedAdNetwork::Pump() {
         show_.remaining = std::max(0.0, show_.duration - (now - show_started_));
         if (show_.remaining <= 0) GrantReward();
     }
-    // Timers due now; those they add wait for a later frame.
-    std::vector<Timer> due;
-    auto split =
-        std::stable_partition(timers_.begin(), timers_.end(), [now](const Timer& t) { return t.due > now + 1e-9; });
-    due.assign(std::make_move_iterator(split), std::make_move_iterator(timers_.end()));
-    timers_.erase(split, timers_.end());
-    for (auto& t : due) t.fn();
+    // Timers due now; those they add wait for a later frame. (Most frames none is due: the
+    // list is then left as it is.)
+    const auto waiting = [now](const Timer& t) { return t.due > now + 1e-9; };
+    if (!std::all_of(timers_.begin(), timers_.end(), waiting)) {
+        std::vector<Timer> due;
+        auto split = std::stable_partition(timers_.begin(), timers_.end(), waiting);
+        due.assign(std::make_move_iterator(split), std::make_move_iterator(timers_.end()));
+        timers_.erase(split, timers_.end());
+        for (auto& t : due) t.fn();
+    }
     if (!timers_.empty() || (show_.kind == AdKind::Rewarded && !show_.reward_granted)) EnsurePumping();
 }
 
