@@ -17,6 +17,12 @@ std::shared_ptr<AdMediation>& CurrentAdService() {
     static std::shared_ptr<AdMediation> service;
     return service;
 }
+// Networks alive now by serial number: the pump posted every frame finds its network here, so
+// the callback holds a plain number (no shared state to copy and free each frame).
+std::vector<std::pair<uint64_t, SimulatedAdNetwork*>>& LiveNetworks() {
+    static std::vector<std::pair<uint64_t, SimulatedAdNetwork*>> live;
+    return live;
+}
 // The installed service as the simulated network, cast once per installation.
 SimulatedAdNetwork*& CurrentSimulated() {
     static SimulatedAdNetwork* simulated = nullptr;
@@ -176,9 +182,14 @@ SimulatedAdNetwork::SimulatedAdNetwork(Config config) : config_(std::move(config
     config_.rewarded_fill = Clamp01(config_.rewarded_fill);
     config_.display_failure_rate = Clamp01(config_.display_failure_rate);
     LoadConsent();
+    static uint64_t serials = 0;
+    serial_ = ++serials;
+    LiveNetworks().emplace_back(serial_, this);
 }
 
-SimulatedAdNetwork::~SimulatedAdNetwork() = default;
+SimulatedAdNetwork::~SimulatedAdNetwork() {
+    std::erase_if(LiveNetworks(), [this](const auto& e) { return e.second == this; });
+}
 
 double SimulatedAdNetwork::Draw() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
 
@@ -458,11 +469,13 @@ void SimulatedAdNetwork::Deliver(std::function<void()> fn) {
 void SimulatedAdNetwork::EnsurePumping() {
     if (pump_posted_ || !Engine::HasCurrent()) return;
     pump_posted_ = true;
-    std::weak_ptr<int> alive = alive_;
-    Engine::Current().Post([this, alive] {
-        if (!alive.lock()) return;
-        pump_posted_ = false;
-        Pump();
+    Engine::Current().Post([serial = serial_] {
+        for (auto& [s, network] : LiveNetworks())
+            if (s == serial) {
+                network->pump_posted_ = false;
+                network->Pump();
+                return;
+            }
     });
 }
 
