@@ -148,8 +148,8 @@ bool Animator::IsTriggerSet(std::string_view name) const {
     return false;
 }
 
-float Animator::GetFloat(std::string_view name) const {
-    auto it = floats_.find(StringToHash(name));
+float Animator::GetFloat(int32_t hash) const {
+    auto it = floats_.find(hash);
     return it == floats_.end() ? 0.f : it->second;
 }
 
@@ -186,7 +186,9 @@ const AnimatorState* Animator::Current() const {
 }
 
 void Animator::Enter(const std::string& state) {
+    static uint64_t serials = 0;
     state_ = state;
+    state_serial_ = ++serials;
     current_name_ = nullptr;
     time_ = 0.f;
     end_fired_ = false;

@@ -65,10 +65,14 @@ class Animator : public Behaviour<Animator> {
     void ResetTrigger(int32_t hash);
     bool IsTriggerSet(std::string_view name) const;
     void SetFloat(std::string_view name, float v) { floats_[StringToHash(name)] = v; }
-    float GetFloat(std::string_view name) const;
+    float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+    float GetFloat(int32_t hash) const;
     void Play(std::string_view state, float normalized_time = 0.f);
 
     const std::string& CurrentState() const { return state_; }
+    // A number no other entry into a state of any animator has had: what a reader worked out
+    // from CurrentState() holds while this stays the same.
+    uint64_t StateSerial() const { return state_serial_; }
     float NormalizedTime() const;
     float StateTime() const { return time_; }
     // True while a clip that ends by itself is still playing (a window opening, a curtain
@@ -89,6 +93,7 @@ class Animator : public Behaviour<Animator> {
     void Fire(const std::string& event);
     const AnimatorState* Current() const;
     std::string state_;
+    uint64_t state_serial_ = 0;
     mutable std::shared_ptr<const AnimatorController> current_of_;  // kept: its address stays its own
     mutable const std::string* current_name_ = nullptr;             // &state_ while current_ is state_'s
     mutable const AnimatorState* current_ = nullptr;

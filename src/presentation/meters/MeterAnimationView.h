@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/engine/Component.h"
 
@@ -30,6 +32,10 @@ class MeterAnimationView : public Behaviour<MeterAnimationView> {
     void ForEachRef(RefVisitor& refs) override;
 
   private:
+    enum class State : uint8_t { Other, Closed, Opening, Closing, Alert, Flash, Alarm };
+    static State StateOf(const std::string& name);
+    State state_ = State::Other;  // of the animator's state numbered state_serial_
+    uint64_t state_serial_ = UINT64_MAX;
     float rest_y_ = 0.f;
     bool rest_known_ = false;
     glm::vec2 icon_rest_{0.f};
