@@ -34,6 +34,7 @@ class FontMetrics final : public TextMetrics {
     bool ttf_inited_ = false;
     bool missing_logged_ = false;
     std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+    std::map<bool, std::string> files_;  // the font files' bytes, regular and bold; outlive the fonts
     static constexpr size_t kMaxWidths = 16384;
     std::unordered_map<std::string, float> widths_;  // by the font's address and the text
     std::string key_;
