@@ -4,10 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/engine/Log.h"
+#include "platform/services/FileIO.h"
 
 namespace sprout {
 namespace {
@@ -54,8 +53,7 @@ TTF_Font* FontMetrics::Font(int px, bool bold) {
         std::string& bytes = files_[bold];
         if (bytes.empty())
             if (std::string file = FindFont(bold); !file.empty()) {
-                if (std::ifstream in(file, std::ios::binary); in)
-                    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                if (auto read = ReadWholeFile(file)) bytes = std::move(*read);
             }
         if (!bytes.empty())
             if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())))
