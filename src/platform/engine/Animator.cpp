@@ -175,13 +175,10 @@ void Animator::Play(std::string_view state, float normalized_time) {
     time_ = normalized_time * st->length;
 }
 
-const AnimatorState* Animator::Current() const {
-    // The state looked up once per state change (and again if the controller is replaced).
-    if (current_of_ != controller || current_name_ != &state_) {
-        current_of_ = controller;
-        current_name_ = &state_;
-        current_ = controller ? controller->FindState(state_) : nullptr;
-    }
+const AnimatorState* Animator::FindCurrent() const {
+    current_of_ = controller;
+    current_name_ = &state_;
+    current_ = controller ? controller->FindState(state_) : nullptr;
     return current_;
 }
 

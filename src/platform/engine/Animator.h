@@ -91,7 +91,11 @@ class Animator : public Behaviour<Animator> {
   private:
     void Enter(const std::string& state);
     void Fire(const std::string& event);
-    const AnimatorState* Current() const;
+    // The state looked up once per state change (and again if the controller is replaced).
+    const AnimatorState* Current() const {
+        return current_of_ == controller && current_name_ == &state_ ? current_ : FindCurrent();
+    }
+    const AnimatorState* FindCurrent() const;
     std::string state_;
     uint64_t state_serial_ = 0;
     mutable std::shared_ptr<const AnimatorController> current_of_;  // kept: its address stays its own
