@@ -64,7 +64,8 @@ class Animator : public Behaviour<Animator> {
     void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
     void ResetTrigger(int32_t hash);
     bool IsTriggerSet(std::string_view name) const;
-    void SetFloat(std::string_view name, float v) { floats_[StringToHash(name)] = v; }
+    void SetFloat(std::string_view name, float v) { SetFloat(StringToHash(name), v); }
+    void SetFloat(int32_t hash, float v) { floats_[hash] = v; }
     float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
     float GetFloat(int32_t hash) const;
     void Play(std::string_view state, float normalized_time = 0.f);
