@@ -11,6 +11,7 @@
 #include <fstream>
 #include <random>
 #include <set>
+#include <span>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -88,15 +89,22 @@ enum class Role {
 
 bool PathHas(std::string_view path, std::string_view part) { return path.find(part) != std::string_view::npos; }
 
+// On the full-screen ad (what a tap does there changes with the ad).
+Role AdRole(const Object& o) {
+    // A rewarded video is watched to its end: closing it early forfeits the reward.
+    if (auto* net = SimulatedAdNetwork::Installed())
+        if (net->Showing().kind == AdKind::Rewarded && !net->Showing().reward_granted) return Role::None;
+    return o.name() == "CloseButton" ? Role::Forward : Role::None;
+}
+
+bool OnAd(const Object& o, std::string_view path) {
+    return !o.GetComponent<ChoiceButton>() && PathHas(path, "AdOverlay");
+}
+
 Role RoleOf(const Object& o, std::string_view path) {
     if (o.GetComponent<ChoiceButton>()) return Role::Answer;
     const std::string& n = o.name();
-    if (PathHas(path, "AdOverlay")) {
-        // A rewarded video is watched to its end: closing it early forfeits the reward.
-        if (auto* net = SimulatedAdNetwork::Installed())
-            if (net->Showing().kind == AdKind::Rewarded && !net->Showing().reward_granted) return Role::None;
-        return n == "CloseButton" ? Role::Forward : Role::None;
-    }
+    if (PathHas(path, "AdOverlay")) return AdRole(o);
     if (PathHas(path, "ContinueOffer")) {
         if (n == "CoinsButton" || n == "VideoButton") return Role::Continue;
         if (n == "NoThanksButton") return Role::Decline;
@@ -180,11 +188,11 @@ struct Element {
     Role RoleNow(const Object& o) {
         if (!known) {
             path = EventSystem::ElementPath(&o);
-            ad = PathHas(path, "AdOverlay");
+            ad = OnAd(o, path);
             if (!ad) role = RoleOf(o, path);
             known = true;
         }
-        return ad ? RoleOf(o, path) : role;
+        return ad ? AdRole(o) : role;
     }
 };
 
@@ -407,7 +415,8 @@ class Bot {
                 for (Object* root : s->Roots()) CollectElements(root, false, elements_);
             elements_revision_ = Object::TreeRevision();
         }
-        std::vector<std::pair<Object*, Role>> found;
+        std::vector<std::pair<Object*, Role>>& found = found_;
+        found.clear();
         bool offer = false;
         for (Element& e : elements_) {
             Object* o = e.object.get();
@@ -422,12 +431,14 @@ class Bot {
         if (options_.policy == AutoplayPolicy::Random && Chance(0.15)) TapRandomPlace();
 
         // Answers first (only one question is open at a time), then the rest by role.
-        std::vector<Object*> answers;
+        std::vector<Object*>& answers = answers_;
+        answers.clear();
         for (auto& [o, r] : found)
             if (r == Role::Answer) answers.push_back(o);
         if (!answers.empty() && TapAnswer(answers)) return;
         for (Role want : Preference()) {
-            std::vector<Object*> pick;
+            std::vector<Object*>& pick = pick_;
+            pick.clear();
             for (auto& [o, r] : found)
                 if (r == want) pick.push_back(o);
             if (options_.policy == AutoplayPolicy::Random) std::shuffle(pick.begin(), pick.end(), rng_);
@@ -447,12 +458,16 @@ class Bot {
 
     // At home the bot shops a little with its coins (a few taps a visit), closes what it
     // opened, then plays.
-    std::vector<Role> Preference() {
+    std::span<const Role> Preference() {
+        static constexpr Role kAnyOrder[] = {Role::Forward, Role::Decline, Role::Continue,
+                                             Role::Back,    Role::Shop,    Role::Play};
+        static constexpr Role kShopping[] = {Role::Forward, Role::Continue, Role::Shop,
+                                             Role::Back,    Role::Play,     Role::Decline};
+        static constexpr Role kOnward[] = {Role::Forward, Role::Continue, Role::Back, Role::Play, Role::Decline};
         const bool shop = shop_taps_left_ > 0;
-        if (options_.policy == AutoplayPolicy::Random && Chance(0.3))
-            return {Role::Forward, Role::Decline, Role::Continue, Role::Back, Role::Shop, Role::Play};
-        if (shop) return {Role::Forward, Role::Continue, Role::Shop, Role::Back, Role::Play, Role::Decline};
-        return {Role::Forward, Role::Continue, Role::Back, Role::Play, Role::Decline};
+        if (options_.policy == AutoplayPolicy::Random && Chance(0.3)) return kAnyOrder;
+        if (shop) return kShopping;
+        return kOnward;
     }
 
     // The run as headless driver commands (frames between taps, then the tap), to replay it.
@@ -564,6 +579,9 @@ class Bot {
     std::string current_question_;
     std::set<std::string> failed_questions_;
     std::vector<Element> elements_;
+    // Scratch lists of a look, kept between looks.
+    std::vector<std::pair<Object*, Role>> found_;
+    std::vector<Object*> answers_, pick_;
     uint64_t elements_revision_ = UINT64_MAX;
     Ref<Object> last_tapped_;
     double last_tap_time_ = 0.0;
