@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "platform/engine/Animator.h"
 #include "platform/engine/Component.h"
 #include "platform/ui/Image.h"
@@ -25,6 +28,12 @@ class UiAnimationView : public Behaviour<UiAnimationView> {
     void Update() override { Apply(); }
     void Apply();
     void ForEachRef(RefVisitor& refs) override;
+
+  private:
+    enum class State : uint8_t { Other, Closed, Opening, Closing, Hidden, Withdraw, Cover };
+    static State StateOf(const std::string& name);
+    State state_ = State::Other;  // of the animator's state numbered state_serial_
+    uint64_t state_serial_ = UINT64_MAX;
 };
 
 }  // namespace sprout
