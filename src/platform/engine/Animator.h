@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -107,6 +108,31 @@ class Animator : public Behaviour<Animator> {
     std::vector<int32_t> triggers_;
     std::unordered_map<int32_t, float> floats_;
     std::unordered_multimap<std::string, std::function<void()>> handlers_;
+};
+
+// What a reader makes of an animator's state, from a table of state names (a name the table
+// lacks means Meaning{}), worked out again only when the animator enters a state: readers that
+// ask every frame compare no names.
+template <typename Meaning>
+class StateMeaning {
+  public:
+    template <size_t N>
+    Meaning Of(const Animator& animator, const std::pair<const char*, Meaning> (&names)[N]) {
+        if (serial_ != animator.StateSerial()) {
+            meaning_ = Meaning{};
+            for (const auto& [name, meaning] : names)
+                if (animator.CurrentState() == name) {
+                    meaning_ = meaning;
+                    break;
+                }
+            serial_ = animator.StateSerial();
+        }
+        return meaning_;
+    }
+
+  private:
+    Meaning meaning_{};
+    uint64_t serial_ = UINT64_MAX;
 };
 
 }  // namespace sprout

@@ -10,23 +10,12 @@
 
 namespace sprout {
 
-MeterAnimationView::State MeterAnimationView::StateOf(const std::string& name) {
+void MeterAnimationView::Apply() {
+    if (Unwired(animator, "MeterAnimationView", "animator")) return;
     static constexpr std::pair<const char*, State> kStates[] = {
         {"closed", State::Closed}, {"opening", State::Opening}, {"closing", State::Closing},
         {"alert", State::Alert},   {"flash", State::Flash},     {"alarm", State::Alarm}};
-    for (const auto& [n, s] : kStates)
-        if (name == n) return s;
-    return State::Other;
-}
-
-void MeterAnimationView::Apply() {
-    if (Unwired(animator, "MeterAnimationView", "animator")) return;
-    // The state's name is read again only when the animator enters a state.
-    if (state_serial_ != animator->StateSerial()) {
-        state_ = StateOf(animator->CurrentState());
-        state_serial_ = animator->StateSerial();
-    }
-    const State state = state_;
+    const State state = state_.Of(*animator, kStates);
     const float t = std::min(1.f, animator->NormalizedTime());
     if (kind == Kind::Panel && target) {
         if (!rest_known_) {

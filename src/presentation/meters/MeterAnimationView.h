@@ -3,11 +3,11 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "platform/engine/Animator.h"
 #include "platform/engine/Component.h"
 
 namespace sprout {
 
-class Animator;
 class Image;
 class RectTransform;
 
@@ -33,9 +33,7 @@ class MeterAnimationView : public Behaviour<MeterAnimationView> {
 
   private:
     enum class State : uint8_t { Other, Closed, Opening, Closing, Alert, Flash, Alarm };
-    static State StateOf(const std::string& name);
-    State state_ = State::Other;  // of the animator's state numbered state_serial_
-    uint64_t state_serial_ = UINT64_MAX;
+    StateMeaning<State> state_;
     float rest_y_ = 0.f;
     bool rest_known_ = false;
     glm::vec2 icon_rest_{0.f};

@@ -13,24 +13,13 @@ float Smooth(float t) {
 }
 }  // namespace
 
-UiAnimationView::State UiAnimationView::StateOf(const std::string& name) {
-    static constexpr std::pair<const char*, State> kStates[] = {
-        {"closed", State::Closed}, {"opening", State::Opening},   {"closing", State::Closing},
-        {"hidden", State::Hidden}, {"withdraw", State::Withdraw}, {"cover", State::Cover}};
-    for (const auto& [n, s] : kStates)
-        if (name == n) return s;
-    return State::Other;
-}
-
 void UiAnimationView::Apply() {
     Animator* a = animator.get();
     if (Unwired(a, "UiAnimationView", "animator")) return;
-    // The state's name is read again only when the animator enters a state.
-    if (state_serial_ != a->StateSerial()) {
-        state_ = StateOf(a->CurrentState());
-        state_serial_ = a->StateSerial();
-    }
-    const State state = state_;
+    static constexpr std::pair<const char*, State> kStates[] = {
+        {"closed", State::Closed}, {"opening", State::Opening},   {"closing", State::Closing},
+        {"hidden", State::Hidden}, {"withdraw", State::Withdraw}, {"cover", State::Cover}};
+    const State state = state_.Of(*a, kStates);
     float t = Smooth(a->NormalizedTime());
     if (kind == Kind::Window) {
         float scale = 1.f, shade = 1.f;

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "platform/engine/Animator.h"
 #include "platform/engine/Component.h"
@@ -31,9 +30,7 @@ class UiAnimationView : public Behaviour<UiAnimationView> {
 
   private:
     enum class State : uint8_t { Other, Closed, Opening, Closing, Hidden, Withdraw, Cover };
-    static State StateOf(const std::string& name);
-    State state_ = State::Other;  // of the animator's state numbered state_serial_
-    uint64_t state_serial_ = UINT64_MAX;
+    StateMeaning<State> state_;
 };
 
 }  // namespace sprout
