@@ -244,7 +244,7 @@ class Bot {
 
     AutoplayResult Run() {
         const auto wall_start = std::chrono::steady_clock::now();
-        const double game_start = Time::time;
+        const double game_start = Time::time, real_start = Time::unscaledTime;
         last_progress_game_ = Time::time;
         last_progress_real_ = Time::unscaledTime;
         int look = 0;
@@ -268,6 +268,7 @@ class Bot {
         if (level_.age >= 0 && !result_.ok) EndLevel();
         Record("quit");
         result_.game_seconds = Time::time - game_start;
+        result_.real_seconds = Time::unscaledTime - real_start;
         result_.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
         Json summary{{"summary", true},
                      {"policy", AutoplayPolicyName(options_.policy)},
@@ -277,6 +278,7 @@ class Bot {
                      {"levels", result_.levels},
                      {"frames", result_.frames},
                      {"game_seconds", result_.game_seconds},
+                     {"real_seconds", result_.real_seconds},
                      {"wall_seconds", result_.wall_seconds},
                      {"speed", result_.wall_seconds > 0 ? result_.game_seconds / result_.wall_seconds : 0.0}};
         if (!result_.ok) summary["problem"] = result_.problem;
