@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,36 @@ TEST_F(Lifecycle, WorldPositionIsTheWholeMatrixChainAppliedToTheLocalPosition) {
         EXPECT_EQ(got.y, expected.y);
         EXPECT_EQ(got.z, expected.z);
     }
+}
+
+TEST_F(Lifecycle, EveryChangeToTheHierarchyMovesItsRevision) {
+    // Walkers keep what they found until the revision moves: each kind of change must move it.
+    Object* root = Object::Create("root");
+    Object* a = Object::Create("a", root);
+    Object* b = Object::Create("b", root);
+    Probe* probe = AddProbe(b, "b");
+    engine.RunFrames(1);
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"a new root", [&] { Object::Create("c"); }},
+        {"a new child", [&] { Object::Create("d", a); }},
+        {"a copy", [&] { Object::Instantiate(*a); }},
+        {"a move under another parent", [&] { b->SetParent(a); }},
+        {"a move to the root", [&] { b->SetParent(nullptr); }},
+        {"a new sibling order", [&] { a->SetSiblingIndex(0); }},
+        {"a new name", [&] { a->SetName("renamed"); }},
+        {"a new component", [&] { AddProbe(a, "a"); }},
+        {"a removed component", [&] { Object::Destroy(probe), engine.RunFrames(1); }},
+        {"a removed object", [&] { Object::Destroy(b), engine.RunFrames(1); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const uint64_t before = Object::TreeRevision();
+        change();
+        EXPECT_NE(Object::TreeRevision(), before) << what;
+    }
+    const uint64_t still = Object::TreeRevision();
+    a->SetActive(false);
+    engine.RunFrames(2);
+    EXPECT_EQ(Object::TreeRevision(), still) << "showing, hiding and frames are no change to the hierarchy";
 }
 
 struct Holder : Behaviour<Holder> {
