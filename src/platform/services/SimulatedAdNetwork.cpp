@@ -19,9 +19,10 @@ std::shared_ptr<AdMediation>& CurrentAdService() {
 }
 // Networks alive now by serial number: the pump posted every frame finds its network here, so
 // the callback holds a plain number (no shared state to copy and free each frame).
+// Never freed: a network that outlives it (the installed one, destroyed at exit) still leaves it.
 std::vector<std::pair<uint64_t, SimulatedAdNetwork*>>& LiveNetworks() {
-    static std::vector<std::pair<uint64_t, SimulatedAdNetwork*>> live;
-    return live;
+    static auto* live = new std::vector<std::pair<uint64_t, SimulatedAdNetwork*>>;
+    return *live;
 }
 // The installed service as the simulated network, cast once per installation.
 SimulatedAdNetwork*& CurrentSimulated() {
