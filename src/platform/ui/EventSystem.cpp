@@ -85,13 +85,8 @@ void EventSystem::ProcessQueue() {
 Object* EventSystem::HitTest(glm::vec2 p) const {
     if (p.x < 0.f || p.y < 0.f || p.x > Canvas::kReferenceWidth || p.y > Canvas::kReferenceHeight) return nullptr;
     auto canvases = Canvas::InDrawOrder(engine_);
-    std::vector<Object*> objects;
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        objects.clear();
-        (*it)->ForEachObject([&](Object* o) { objects.push_back(o); });
-        for (auto o = objects.rbegin(); o != objects.rend(); ++o)
-            if (IsRaycastTarget(*o, p)) return *o;
-    }
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+        if (Object* hit = (*it)->TopmostObject([p](const Object* o) { return IsRaycastTarget(o, p); })) return hit;
     return nullptr;
 }
 
