@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The autoplay bot over many seeded lives: how many held every invariant, lives per second, and
-# game time over wall time in-process. Usage: bench/autoplay.sh [build dir] [lives] [policy]
+# in-process speed: game time over wall time, and the player's clock over wall time (the game's
+# clock nearly stops while an ad shows; the player's does not). Boot is inside the wall time, the
+# process start is not. Usage: bench/autoplay.sh [build dir] [lives] [policy]
 set -euo pipefail
 build=${1:-build}
 lives=${2:-1000}
@@ -27,11 +29,13 @@ import json, sys
 path, held, failed, start, end = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
 runs = [json.loads(l) for l in open(path) if l.strip()]
 game = sum(r["game_seconds"] for r in runs)
+real = sum(r["real_seconds"] for r in runs)
 inproc = sum(r["wall_seconds"] for r in runs)
 wall = (end - start) / 1e9
 print(f"{held + failed} seeded {runs[0]['policy'] if runs else '?'} lives: {held} held every invariant, {failed} did not")
 print(f"lives per second: {(held + failed) / wall:.1f} (whole processes, boot included)")
-print(f"in-process: {game:.0f} s of game time in {inproc:.2f} s = {game / inproc:.0f}x real time "
+print(f"in-process: {game:.0f} s of game time in {inproc:.2f} s = {game / inproc:.0f}x game time "
       f"({(held + failed) / inproc:.1f} lives per second of play)")
+print(f"in-process: {real:.0f} s on the player's clock (ads included) = {real / inproc:.0f}x real time")
 PY
 [ "$failed" -eq 0 ]

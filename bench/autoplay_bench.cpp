@@ -88,7 +88,7 @@ void PlayLife(benchmark::State& state, AutoplayPolicy policy) {
     const char* dumps = std::getenv("SPROUT_CALLGRIND_FRAMES");
     const bool callgrind = dumps && *dumps && std::string(dumps) != "0";
     InstructionCounter counter;
-    double game = 0.0, wall = 0.0;
+    double game = 0.0, real = 0.0, wall = 0.0;
     int64_t total = 0;
     uint64_t frames = 0;
     FrameCost busiest;
@@ -150,6 +150,7 @@ void PlayLife(benchmark::State& state, AutoplayPolicy policy) {
         state.PauseTiming();
         if (!r.ok) state.SkipWithError(r.problem.c_str());
         game += r.game_seconds;
+        real += r.real_seconds;
         wall += r.wall_seconds;
         frames += r.frames;
         ++lives;
@@ -158,7 +159,9 @@ void PlayLife(benchmark::State& state, AutoplayPolicy policy) {
         std::filesystem::remove_all(dir);
         state.ResumeTiming();
     }
-    state.counters["x_real_time"] = wall > 0 ? game / wall : 0.0;
+    // Game time over wall time, and the player's clock (ads included) over wall time.
+    state.counters["x_game_time"] = wall > 0 ? game / wall : 0.0;
+    state.counters["x_real_time"] = wall > 0 ? real / wall : 0.0;
     state.counters["frames_per_life"] = lives ? static_cast<double>(frames) / lives : 0.0;
     if (counter.ok()) {
         state.counters["mean_frame_instr"] = frames ? static_cast<double>(total) / static_cast<double>(frames) : 0.0;

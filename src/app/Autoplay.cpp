@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
+#include <span>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -88,15 +90,22 @@ enum class Role {
 
 bool PathHas(std::string_view path, std::string_view part) { return path.find(part) != std::string_view::npos; }
 
+// On the full-screen ad (what a tap does there changes with the ad).
+Role AdRole(const Object& o) {
+    // A rewarded video is watched to its end: closing it early forfeits the reward.
+    if (auto* net = SimulatedAdNetwork::Installed())
+        if (net->Showing().kind == AdKind::Rewarded && !net->Showing().reward_granted) return Role::None;
+    return o.name() == "CloseButton" ? Role::Forward : Role::None;
+}
+
+bool OnAd(const Object& o, std::string_view path) {
+    return !o.GetComponent<ChoiceButton>() && PathHas(path, "AdOverlay");
+}
+
 Role RoleOf(const Object& o, std::string_view path) {
     if (o.GetComponent<ChoiceButton>()) return Role::Answer;
     const std::string& n = o.name();
-    if (PathHas(path, "AdOverlay")) {
-        // A rewarded video is watched to its end: closing it early forfeits the reward.
-        if (auto* net = dynamic_cast<SimulatedAdNetwork*>(&AdMediation::Current()))
-            if (net->Showing().kind == AdKind::Rewarded && !net->Showing().reward_granted) return Role::None;
-        return n == "CloseButton" ? Role::Forward : Role::None;
-    }
+    if (PathHas(path, "AdOverlay")) return AdRole(o);
     if (PathHas(path, "ContinueOffer")) {
         if (n == "CoinsButton" || n == "VideoButton") return Role::Continue;
         if (n == "NoThanksButton") return Role::Decline;
@@ -161,12 +170,49 @@ bool HandlerReady(const Object& o) {
     return false;
 }
 
+bool HasHandler(const Object& o) {
+    for (auto& c : o.Components())
+        if (KindOf(*c) != HandlerKind::None) return true;
+    return false;
+}
+
+// An element of the screen that takes taps, as the bot knows it between changes of the
+// hierarchy: its path and what a tap on it does (an ad's buttons depend on the ad), found the
+// first time the element is ready.
+struct Element {
+    Ref<Object> object;
+    bool known = false;
+    bool ad = false;
+    Role role = Role::None;
+    std::string path;
+
+    Role RoleNow(const Object& o) {
+        if (!known) {
+            path = EventSystem::ElementPath(&o);
+            ad = OnAd(o, path);
+            if (!ad) role = RoleOf(o, path);
+            known = true;
+        }
+        return ad ? AdRole(o) : role;
+    }
+};
+
 // Buttons live on canvases: the world's objects are passed over until a canvas is met.
-void CollectReady(Object* o, bool on_canvas, std::vector<Object*>& out) {
-    if (!o->activeInHierarchy()) return;
+// Hidden ones are listed too: whether an element is shown and ready is asked at each look.
+void CollectElements(Object* o, bool on_canvas, std::vector<Element>& out) {
     on_canvas = on_canvas || o->GetComponent<Canvas>();
-    if (on_canvas && HandlerReady(*o)) out.push_back(o);
-    for (size_t i = 0; i < o->ChildCount(); ++i) CollectReady(o->Child(i), on_canvas, out);
+    if (on_canvas && HasHandler(*o)) {
+        out.emplace_back();
+        out.back().object = o;
+    }
+    for (size_t i = 0; i < o->ChildCount(); ++i) CollectElements(o->Child(i), on_canvas, out);
+}
+
+// Shown: the object and every object above it are active.
+bool Shown(const Object* o) {
+    for (; o; o = o->parent())
+        if (!o->activeInHierarchy()) return false;
+    return true;
 }
 
 struct Meters {
@@ -199,7 +245,7 @@ class Bot {
 
     AutoplayResult Run() {
         const auto wall_start = std::chrono::steady_clock::now();
-        const double game_start = Time::time;
+        const double game_start = Time::time, real_start = Time::unscaledTime;
         last_progress_game_ = Time::time;
         last_progress_real_ = Time::unscaledTime;
         int look = 0;
@@ -223,6 +269,7 @@ class Bot {
         if (level_.age >= 0 && !result_.ok) EndLevel();
         Record("quit");
         result_.game_seconds = Time::time - game_start;
+        result_.real_seconds = Time::unscaledTime - real_start;
         result_.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
         Json summary{{"summary", true},
                      {"policy", AutoplayPolicyName(options_.policy)},
@@ -232,6 +279,7 @@ class Bot {
                      {"levels", result_.levels},
                      {"frames", result_.frames},
                      {"game_seconds", result_.game_seconds},
+                     {"real_seconds", result_.real_seconds},
                      {"wall_seconds", result_.wall_seconds},
                      {"speed", result_.wall_seconds > 0 ? result_.game_seconds / result_.wall_seconds : 0.0}};
         if (!result_.ok) summary["problem"] = result_.problem;
@@ -283,7 +331,7 @@ class Bot {
             continued_ = false;
         }
         if (level_.age < 0) return;
-        if (auto* n = dynamic_cast<SimulatedAdNetwork*>(&AdMediation::Current())) {
+        if (auto* n = SimulatedAdNetwork::Installed()) {
             AdKind k = n->Showing().kind;
             if (k != ad_kind_ && (k == AdKind::Interstitial || k == AdKind::Rewarded)) ++level_.ads;
             ad_kind_ = k;
@@ -363,15 +411,20 @@ class Bot {
 
     // One look at the screen: the best way forward the policy sees, tapped through the hit test.
     void Look() {
-        ready_.clear();
-        for (Scene* s : engine_.Scenes())
-            for (Object* root : s->Roots()) CollectReady(root, false, ready_);
-        std::vector<std::pair<Object*, Role>> found;
-        found.reserve(ready_.size());
+        // The scenes are walked again only when their hierarchy changed since the last look.
+        if (Object::TreeRevision() != elements_revision_) {
+            elements_.clear();
+            for (Scene* s : engine_.Scenes())
+                for (Object* root : s->Roots()) CollectElements(root, false, elements_);
+            elements_revision_ = Object::TreeRevision();
+        }
+        std::vector<std::pair<Object*, Role>>& found = found_;
+        found.clear();
         bool offer = false;
-        for (Object* o : ready_) {
-            const std::string path = EventSystem::ElementPath(o);
-            Role r = RoleOf(*o, path);
+        for (Element& e : elements_) {
+            Object* o = e.object.get();
+            if (!o || !Shown(o) || !HandlerReady(*o)) continue;
+            const Role r = e.RoleNow(*o);
             if (r == Role::Continue || r == Role::Decline) offer = true;
             found.emplace_back(o, r);
         }
@@ -381,12 +434,14 @@ class Bot {
         if (options_.policy == AutoplayPolicy::Random && Chance(0.15)) TapRandomPlace();
 
         // Answers first (only one question is open at a time), then the rest by role.
-        std::vector<Object*> answers;
+        std::vector<Object*>& answers = answers_;
+        answers.clear();
         for (auto& [o, r] : found)
             if (r == Role::Answer) answers.push_back(o);
         if (!answers.empty() && TapAnswer(answers)) return;
         for (Role want : Preference()) {
-            std::vector<Object*> pick;
+            std::vector<Object*>& pick = pick_;
+            pick.clear();
             for (auto& [o, r] : found)
                 if (r == want) pick.push_back(o);
             if (options_.policy == AutoplayPolicy::Random) std::shuffle(pick.begin(), pick.end(), rng_);
@@ -406,12 +461,16 @@ class Bot {
 
     // At home the bot shops a little with its coins (a few taps a visit), closes what it
     // opened, then plays.
-    std::vector<Role> Preference() {
+    std::span<const Role> Preference() {
+        static constexpr Role kAnyOrder[] = {Role::Forward, Role::Decline, Role::Continue,
+                                             Role::Back,    Role::Shop,    Role::Play};
+        static constexpr Role kShopping[] = {Role::Forward, Role::Continue, Role::Shop,
+                                             Role::Back,    Role::Play,     Role::Decline};
+        static constexpr Role kOnward[] = {Role::Forward, Role::Continue, Role::Back, Role::Play, Role::Decline};
         const bool shop = shop_taps_left_ > 0;
-        if (options_.policy == AutoplayPolicy::Random && Chance(0.3))
-            return {Role::Forward, Role::Decline, Role::Continue, Role::Back, Role::Shop, Role::Play};
-        if (shop) return {Role::Forward, Role::Continue, Role::Shop, Role::Back, Role::Play, Role::Decline};
-        return {Role::Forward, Role::Continue, Role::Back, Role::Play, Role::Decline};
+        if (options_.policy == AutoplayPolicy::Random && Chance(0.3)) return kAnyOrder;
+        if (shop) return kShopping;
+        return kOnward;
     }
 
     // The run as headless driver commands (frames between taps, then the tap), to replay it.
@@ -522,7 +581,11 @@ class Bot {
     uint64_t recorded_frames_ = 0;
     std::string current_question_;
     std::set<std::string> failed_questions_;
-    std::vector<Object*> ready_;
+    std::vector<Element> elements_;
+    // Scratch lists of a look, kept between looks.
+    std::vector<std::pair<Object*, Role>> found_;
+    std::vector<Object*> answers_, pick_;
+    uint64_t elements_revision_ = UINT64_MAX;
     Ref<Object> last_tapped_;
     double last_tap_time_ = 0.0;
     double last_progress_game_ = 0.0;

@@ -41,6 +41,8 @@ struct AutoplayResult {
     int levels = 0;       // levels finished
     uint64_t frames = 0;
     double game_seconds = 0.0;
+    // On the player's clock: every frame's real time, also while an ad slows the game's to a crawl.
+    double real_seconds = 0.0;
     double wall_seconds = 0.0;
 };
 

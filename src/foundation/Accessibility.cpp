@@ -1,6 +1,7 @@
 #include "foundation/Accessibility.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "platform/engine/CameraBrain.h"
@@ -16,6 +17,25 @@ int Snap(int percent) {
         if (size == percent) return size;
     return kTextSizes[0];
 }
+
+// An on/off choice read again only after the store changed: the meters ask every frame.
+struct CachedFlag {
+    const char* key;
+    uint64_t seen = UINT64_MAX;
+    bool on = false;
+
+    bool Get() {
+        const uint64_t now = PreferenceStore::Revision();
+        if (seen != now) {
+            on = PreferenceStore::GetInt(key, 0) == 1;
+            seen = now;
+        }
+        return on;
+    }
+};
+
+CachedFlag reduce_motion{kReduceMotionKey};
+CachedFlag colour_safe{kColourSafeKey};
 
 // The engine's own motion switches: camera drift and the text caret's blink.
 void ApplyMotion(bool reduce) {
@@ -45,12 +65,12 @@ int NextTextSizePercent() {
     return *next;
 }
 
-bool ReduceMotion() { return PreferenceStore::GetInt(kReduceMotionKey, 0) == 1; }
+bool ReduceMotion() { return reduce_motion.Get(); }
 void SetReduceMotion(bool on) {
     PreferenceStore::SetInt(kReduceMotionKey, on ? 1 : 0);
     ApplyMotion(on);
 }
-bool ColourSafeMeters() { return PreferenceStore::GetInt(kColourSafeKey, 0) == 1; }
+bool ColourSafeMeters() { return colour_safe.Get(); }
 void SetColourSafeMeters(bool on) { PreferenceStore::SetInt(kColourSafeKey, on ? 1 : 0); }
 
 }  // namespace sprout::Accessibility

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,66 @@ TEST_F(Lifecycle, ParentingMovesActivationAndLookup) {
     EXPECT_EQ(engine.FindObject("item"), item);
     hidden->SetParent(hidden);  // refused, logged
     EXPECT_EQ(hidden->parent(), root);
+}
+
+TEST_F(Lifecycle, WorldPositionIsTheWholeMatrixChainAppliedToTheLocalPosition) {
+    // Scales and offsets that round, a mirrored parent, and a turned one (which takes the
+    // matrices): the world position must be the product of the chain to the last bit.
+    struct Node {
+        glm::vec3 position, euler, scale;
+    };
+    const std::vector<std::vector<Node>> chains = {
+        {{{0.1f, -3.7f, 0.f}, {}, {1.3f, 0.7f, 1.f}},
+         {{12.345f, 0.2f, -1.f}, {}, {0.37f, 2.9f, 1.f}},
+         {{-0.3f, 7.77f, 0.5f}, {}, {1.1f, 1.1f, 1.f}},
+         {{3.3f, -0.01f, 0.f}, {}, {1.f, 1.f, 1.f}}},
+        {{{640.f, 360.f, 0.f}, {}, {-1.f, 1.f, 1.f}}, {{-21.5f, 4.25f, 0.f}, {}, {0.9f, 0.9f, 1.f}}},
+        {{{5.f, 1.f, 0.f}, {0.f, 0.f, 30.f}, {1.2f, 1.2f, 1.f}}, {{1.f, 2.f, 0.f}, {}, {0.5f, 1.5f, 1.f}}},
+    };
+    for (const auto& chain : chains) {
+        Object* parent = nullptr;
+        for (const Node& n : chain) {
+            parent = Object::Create("node", parent);
+            parent->transform = {n.position, n.euler, n.scale};
+        }
+        Object* leaf = Object::Create("leaf", parent);
+        leaf->transform.local_position = {0.77f, -1.9f, 0.3f};
+        const glm::vec3 expected = glm::vec3(parent->LocalToWorld() * glm::vec4(leaf->transform.local_position, 1.f));
+        const glm::vec3 got = leaf->WorldPosition();
+        EXPECT_EQ(got.x, expected.x);
+        EXPECT_EQ(got.y, expected.y);
+        EXPECT_EQ(got.z, expected.z);
+    }
+}
+
+TEST_F(Lifecycle, EveryChangeToTheHierarchyMovesItsRevision) {
+    // Walkers keep what they found until the revision moves: each kind of change must move it.
+    Object* root = Object::Create("root");
+    Object* a = Object::Create("a", root);
+    Object* b = Object::Create("b", root);
+    Probe* probe = AddProbe(b, "b");
+    engine.RunFrames(1);
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"a new root", [&] { Object::Create("c"); }},
+        {"a new child", [&] { Object::Create("d", a); }},
+        {"a copy", [&] { Object::Instantiate(*a); }},
+        {"a move under another parent", [&] { b->SetParent(a); }},
+        {"a move to the root", [&] { b->SetParent(nullptr); }},
+        {"a new sibling order", [&] { a->SetSiblingIndex(0); }},
+        {"a new name", [&] { a->SetName("renamed"); }},
+        {"a new component", [&] { AddProbe(a, "a"); }},
+        {"a removed component", [&] { Object::Destroy(probe), engine.RunFrames(1); }},
+        {"a removed object", [&] { Object::Destroy(b), engine.RunFrames(1); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const uint64_t before = Object::TreeRevision();
+        change();
+        EXPECT_NE(Object::TreeRevision(), before) << what;
+    }
+    const uint64_t still = Object::TreeRevision();
+    a->SetActive(false);
+    engine.RunFrames(2);
+    EXPECT_EQ(Object::TreeRevision(), still) << "showing, hiding and frames are no change to the hierarchy";
 }
 
 struct Holder : Behaviour<Holder> {

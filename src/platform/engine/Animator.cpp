@@ -148,8 +148,8 @@ bool Animator::IsTriggerSet(std::string_view name) const {
     return false;
 }
 
-float Animator::GetFloat(std::string_view name) const {
-    auto it = floats_.find(StringToHash(name));
+float Animator::GetFloat(int32_t hash) const {
+    auto it = floats_.find(hash);
     return it == floats_.end() ? 0.f : it->second;
 }
 
@@ -175,18 +175,17 @@ void Animator::Play(std::string_view state, float normalized_time) {
     time_ = normalized_time * st->length;
 }
 
-const AnimatorState* Animator::Current() const {
-    // The state looked up once per state change (and again if the controller is replaced).
-    if (current_of_ != controller || current_name_ != &state_) {
-        current_of_ = controller;
-        current_name_ = &state_;
-        current_ = controller ? controller->FindState(state_) : nullptr;
-    }
+const AnimatorState* Animator::FindCurrent() const {
+    current_of_ = controller;
+    current_name_ = &state_;
+    current_ = controller ? controller->FindState(state_) : nullptr;
     return current_;
 }
 
 void Animator::Enter(const std::string& state) {
+    static uint64_t serials = 0;
     state_ = state;
+    state_serial_ = ++serials;
     current_name_ = nullptr;
     time_ = 0.f;
     end_fired_ = false;
@@ -194,14 +193,14 @@ void Animator::Enter(const std::string& state) {
 
 float Animator::NormalizedTime() const {
     if (!controller) return 0.f;
-    const AnimatorState* st = controller->FindState(state_);
+    const AnimatorState* st = Current();
     if (!st || st->length <= 0.f) return 1.f;
     return time_ / st->length;
 }
 
 bool Animator::IsPlayingClip() const {
     if (!controller || !isActiveAndEnabled()) return false;
-    const AnimatorState* st = controller->FindState(state_);
+    const AnimatorState* st = Current();
     return st && st->length > 0.f && !st->loop && time_ < st->length;
 }
 

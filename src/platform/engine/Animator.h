@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -64,11 +65,16 @@ class Animator : public Behaviour<Animator> {
     void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
     void ResetTrigger(int32_t hash);
     bool IsTriggerSet(std::string_view name) const;
-    void SetFloat(std::string_view name, float v) { floats_[StringToHash(name)] = v; }
-    float GetFloat(std::string_view name) const;
+    void SetFloat(std::string_view name, float v) { SetFloat(StringToHash(name), v); }
+    void SetFloat(int32_t hash, float v) { floats_[hash] = v; }
+    float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+    float GetFloat(int32_t hash) const;
     void Play(std::string_view state, float normalized_time = 0.f);
 
     const std::string& CurrentState() const { return state_; }
+    // A number no other entry into a state of any animator has had: what a reader worked out
+    // from CurrentState() holds while this stays the same.
+    uint64_t StateSerial() const { return state_serial_; }
     float NormalizedTime() const;
     float StateTime() const { return time_; }
     // True while a clip that ends by itself is still playing (a window opening, a curtain
@@ -87,8 +93,13 @@ class Animator : public Behaviour<Animator> {
   private:
     void Enter(const std::string& state);
     void Fire(const std::string& event);
-    const AnimatorState* Current() const;
+    // The state looked up once per state change (and again if the controller is replaced).
+    const AnimatorState* Current() const {
+        return current_of_ == controller && current_name_ == &state_ ? current_ : FindCurrent();
+    }
+    const AnimatorState* FindCurrent() const;
     std::string state_;
+    uint64_t state_serial_ = 0;
     mutable std::shared_ptr<const AnimatorController> current_of_;  // kept: its address stays its own
     mutable const std::string* current_name_ = nullptr;             // &state_ while current_ is state_'s
     mutable const AnimatorState* current_ = nullptr;
@@ -97,6 +108,31 @@ class Animator : public Behaviour<Animator> {
     std::vector<int32_t> triggers_;
     std::unordered_map<int32_t, float> floats_;
     std::unordered_multimap<std::string, std::function<void()>> handlers_;
+};
+
+// What a reader makes of an animator's state, from a table of state names (a name the table
+// lacks means Meaning{}), worked out again only when the animator enters a state: readers that
+// ask every frame compare no names.
+template <typename Meaning>
+class StateMeaning {
+  public:
+    template <size_t N>
+    Meaning Of(const Animator& animator, const std::pair<const char*, Meaning> (&names)[N]) {
+        if (serial_ != animator.StateSerial()) {
+            meaning_ = Meaning{};
+            for (const auto& [name, meaning] : names)
+                if (animator.CurrentState() == name) {
+                    meaning_ = meaning;
+                    break;
+                }
+            serial_ = animator.StateSerial();
+        }
+        return meaning_;
+    }
+
+  private:
+    Meaning meaning_{};
+    uint64_t serial_ = UINT64_MAX;
 };
 
 }  // namespace sprout

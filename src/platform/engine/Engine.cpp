@@ -123,9 +123,13 @@ void Engine::Post(std::function<void()> fn) { posted_.push_back(std::move(fn)); 
 
 void Engine::RunPosted() {
     if (posted_.empty()) return;
-    std::vector<std::function<void()>> now;
+    // The queue trades places with the one emptied last frame, so posting in steady play
+    // allocates nothing (a callback that runs a frame itself makes a queue of its own).
+    std::vector<std::function<void()>> now = std::move(spare_posted_);
     now.swap(posted_);
     for (auto& fn : now) fn();
+    now.clear();
+    spare_posted_ = std::move(now);
 }
 
 namespace {
@@ -373,6 +377,7 @@ void Engine::DestroyComponentNow(Component* c) {
         if (list[i].get() == c) {
             auto keep = std::move(list[i]);
             list.erase(list.begin() + i);
+            ++Object::tree_revision_;
             break;
         }
 }

@@ -134,6 +134,7 @@ class Engine {
     std::vector<Object*> destroy_objects_;
     std::vector<Component*> destroy_components_;
     std::vector<std::function<void()>> posted_;
+    std::vector<std::function<void()>> spare_posted_;  // empty, its capacity kept
     std::vector<InvokeEntry> invokes_;
     std::vector<std::unique_ptr<SequenceEntry>> sequences_;
     bool sequences_dirty_ = false;

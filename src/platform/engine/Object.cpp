@@ -12,6 +12,7 @@ Object::~Object() {
     // Children and components go with their object; the engine has already called their hooks.
     children_.clear();
     components_.clear();
+    ++tree_revision_;
 }
 
 Object* Object::Create(std::string name, Object* parent) {
@@ -24,6 +25,7 @@ Object* Object::Create(std::string name, Object* parent) {
         Scene* s = Engine::Current().TargetScene();
         raw->scene_ = s;
         s->roots_.push_back(std::move(obj));
+        ++tree_revision_;
         raw->active_in_hierarchy_ = true;
     }
     return raw;
@@ -34,6 +36,7 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
     raw->object_ = this;
     raw->type_ = &typeid(*raw);
     components_.push_back(std::move(c));
+    ++tree_revision_;
     if (active_in_hierarchy_) ActivateComponent(raw);
 }
 
@@ -112,6 +115,7 @@ void Object::SetSiblingIndex(int index) {
     list.erase(list.begin() + cur);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, std::move(self));
+    ++tree_revision_;
 }
 
 void Object::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -128,6 +132,7 @@ std::unique_ptr<Object> Object::Detach() {
         if (list[i].get() == this) {
             auto self = std::move(list[i]);
             list.erase(list.begin() + i);
+            ++tree_revision_;
             return self;
         }
     }
@@ -143,6 +148,7 @@ void Object::AdoptChild(std::unique_ptr<Object> child) {
     child->parent_ = this;
     child->SetSceneRecursive(scene_);
     children_.push_back(std::move(child));
+    ++tree_revision_;
 }
 
 void Object::SetParent(Object* parent, bool keep_world_position) {
@@ -163,6 +169,7 @@ void Object::SetParent(Object* parent, bool keep_world_position) {
     } else {
         parent_ = nullptr;
         scene_->roots_.push_back(std::move(self));
+        ++tree_revision_;
     }
     if (keep_world_position) SetWorldPosition(world);
     bool parent_active = parent_ ? parent_->active_in_hierarchy_ : true;
@@ -214,7 +221,25 @@ glm::mat4 Object::LocalToWorld() const { return parent_ ? parent_->LocalToWorld(
 
 glm::vec3 Object::WorldPosition() const {
     if (!parent_) return transform.local_position;
-    return glm::vec3(parent_->LocalToWorld() * glm::vec4(transform.local_position, 1.f));
+    // Under parents that never turn (nearly always: cameras ask every frame) each matrix is a
+    // scale and an offset, composed here without the full products. The sums are taken in the
+    // order the products take them (the + 0.f are their zero terms), so the result is the same.
+    constexpr int kMostParents = 32;
+    const Object* chain[kMostParents];
+    int n = 0;
+    for (const Object* o = parent_; o; o = o->parent_) {
+        if (n == kMostParents || o->transform.local_euler != glm::vec3(0.f))
+            return glm::vec3(parent_->LocalToWorld() * glm::vec4(transform.local_position, 1.f));
+        chain[n++] = o;
+    }
+    const Transform& root = chain[n - 1]->transform;
+    glm::vec3 scale = root.local_scale, offset = root.local_position + 0.f;
+    for (int i = n - 2; i >= 0; --i) {
+        const Transform& t = chain[i]->transform;
+        offset = scale * t.local_position + 0.f + 0.f + offset;
+        scale = scale * t.local_scale + 0.f;
+    }
+    return scale * transform.local_position + 0.f + 0.f + offset;
 }
 
 void Object::SetWorldPosition(const glm::vec3& p) {
@@ -263,6 +288,7 @@ Object* Object::Instantiate(const Object& original, Object* parent) {
         Scene* s = original.scene_ ? original.scene_ : Engine::Current().TargetScene();
         raw->SetSceneRecursive(s);
         s->roots_.push_back(std::move(copy));
+        ++tree_revision_;
     }
     bool parent_active = raw->parent_ ? raw->parent_->active_in_hierarchy_ : true;
     if (raw->active_self_ && parent_active) raw->PropagateActivation(true);
@@ -284,6 +310,7 @@ void Object::DontDestroyOnLoad(Object* object) {
     auto self = root->Detach();
     root->SetSceneRecursive(keep);
     keep->roots_.push_back(std::move(self));
+    ++tree_revision_;
 }
 
 }  // namespace sprout

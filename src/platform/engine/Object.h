@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -35,7 +36,14 @@ class Object {
     static void DontDestroyOnLoad(Object* object);
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name) {
+        name_ = std::move(name);
+        ++tree_revision_;
+    }
+    // Moves whenever an object is added, removed, renamed or moved in the hierarchy, or a
+    // component is added or removed: code that walks whole scenes often may keep what it found
+    // until then (activity and enabled flags are not counted).
+    static uint64_t TreeRevision() { return tree_revision_; }
 
     bool activeSelf() const { return active_self_; }
     bool activeInHierarchy() const { return active_in_hierarchy_; }
@@ -157,6 +165,7 @@ class Object {
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
+    static inline uint64_t tree_revision_ = 0;
 };
 
 template <typename T>

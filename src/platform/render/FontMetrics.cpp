@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/engine/Log.h"
+#include "platform/services/FileIO.h"
 
 namespace sprout {
 namespace {
@@ -47,8 +48,16 @@ TTF_Font* FontMetrics::Font(int px, bool bold) {
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* f = nullptr;
     if (ttf_inited_) {
-        std::string file = FindFont(bold);
-        f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
+        // Each size is opened from the file's bytes read once: glyphs then load from memory,
+        // not through seeks and reads of the file for every new glyph at every size.
+        std::string& bytes = files_[bold];
+        if (bytes.empty())
+            if (std::string file = FindFont(bold); !file.empty()) {
+                if (auto read = ReadWholeFile(file)) bytes = std::move(*read);
+            }
+        if (!bytes.empty())
+            if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())))
+                f = TTF_OpenFontRW(rw, 1, px);
     }
     if (!f && !bold) {
         if (!missing_logged_)

@@ -40,6 +40,7 @@ class FontMetrics final : public TextMetrics {
     static constexpr size_t kMaxRememberedWidths = 8192;  // under a megabyte
     std::unordered_map<std::string, float> widths_;
     std::string width_key_;
+    std::map<bool, std::string> files_;  // the font files' bytes, regular and bold; outlive the fonts
 };
 
 }  // namespace sprout

@@ -21,6 +21,7 @@ struct StringHash {
 
 struct Table {
     bool loaded = false;
+    uint64_t revision = 0;  // moves on every load and clear
     std::string language;
     std::string override_language;
     std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> texts;
@@ -223,6 +224,7 @@ bool LocalizationTable::Load(std::string_view lang) {
     t.texts.clear();
     t.fallback.clear();
     t.loaded = true;
+    ++t.revision;
     // Only a two-letter code reaches the path, so the language cannot point outside the folder.
     std::string code = lang.empty() ? CurrentLanguage() : LanguageCode(lang);
     if (code.empty()) {
@@ -258,7 +260,10 @@ void LocalizationTable::Clear() {
     t.fallback.clear();
     t.loaded = false;
     t.language.clear();
+    ++t.revision;
 }
+
+uint64_t LocalizationTable::Revision() { return T().revision; }
 
 std::vector<std::string> LocalizationTable::MissingFromLoaded() {
     auto& t = T();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ class LocalizationTable {
     static std::string LanguageCode(std::string_view locale);
 
     static void Clear();  // forget the table; the next Get loads again
+    // Moves whenever the table is loaded or cleared: texts read from it may be kept until then.
+    static uint64_t Revision();
 
     // English keys the loaded language has no text for (they read the English text); sorted.
     static std::vector<std::string> MissingFromLoaded();

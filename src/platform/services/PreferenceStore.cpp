@@ -17,6 +17,7 @@ using Value = std::variant<int, float, std::string>;
 
 struct Store {
     bool loaded = false;
+    uint64_t revision = 0;  // moves on every change to `values`
     std::map<std::string, Value, std::less<>> values;
 };
 
@@ -31,6 +32,7 @@ std::string FilePath() { return Paths::InData(PreferenceStore::kFileName); }
 void LoadFromFile(Store& s) {
     s.values.clear();
     s.loaded = true;
+    ++s.revision;
     const std::string path = FilePath();
     if (!path.empty()) RemoveStaleTemporaries(path);  // left by a write that was killed
     auto text = ReadWholeFile(path);
@@ -82,6 +84,7 @@ void Put(std::string_view key, Value v) {
     auto& s = Loaded();
     auto it = s.values.find(key);
     if (it != s.values.end() && it->second == v) return;
+    ++s.revision;
     if (it == s.values.end())
         s.values.emplace(std::string(key), std::move(v));
     else
@@ -126,12 +129,14 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     auto it = s.values.find(key);
     if (it == s.values.end()) return;
     s.values.erase(it);
+    ++s.revision;
     Save();
 }
 
 void PreferenceStore::DeleteAll() {
     auto& s = Loaded();
     s.values.clear();
+    ++s.revision;
     Save();
 }
 
@@ -146,5 +151,7 @@ bool PreferenceStore::Save() {
 }
 
 void PreferenceStore::Reload() { LoadFromFile(S()); }
+
+uint64_t PreferenceStore::Revision() { return Loaded().revision; }
 
 }  // namespace sprout

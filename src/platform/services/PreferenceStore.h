@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ class PreferenceStore {
     static bool Save();
     // Drops the values in memory and reads the file again (from the current data directory).
     static void Reload();
+    // Moves whenever a value in memory changes (a reload counts): a reader that asks every
+    // frame may keep what it read until then.
+    static uint64_t Revision();
 
     static constexpr const char* kFileName = "preferences.json";
 };

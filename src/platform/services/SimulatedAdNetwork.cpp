@@ -17,6 +17,18 @@ std::shared_ptr<AdMediation>& CurrentAdService() {
     static std::shared_ptr<AdMediation> service;
     return service;
 }
+// Networks alive now by serial number: the pump posted every frame finds its network here, so
+// the callback holds a plain number (no shared state to copy and free each frame).
+// Never freed: a network that outlives it (the installed one, destroyed at exit) still leaves it.
+std::vector<std::pair<uint64_t, SimulatedAdNetwork*>>& LiveNetworks() {
+    static auto* live = new std::vector<std::pair<uint64_t, SimulatedAdNetwork*>>;
+    return *live;
+}
+// The installed service as the simulated network, cast once per installation.
+SimulatedAdNetwork*& CurrentSimulated() {
+    static SimulatedAdNetwork* simulated = nullptr;
+    return simulated;
+}
 double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 }  // namespace
 
@@ -25,11 +37,21 @@ AdMediation& AdMediation::Current() {
     if (!s) {
         SimulatedAdNetwork::Config config;
         config.consent_path = Paths::InData("ad_consent.json");
-        s = std::make_shared<SimulatedAdNetwork>(config);
+        auto made = std::make_shared<SimulatedAdNetwork>(config);
+        CurrentSimulated() = made.get();
+        s = std::move(made);
     }
     return *s;
 }
-void AdMediation::SetCurrent(std::shared_ptr<AdMediation> service) { CurrentAdService() = std::move(service); }
+void AdMediation::SetCurrent(std::shared_ptr<AdMediation> service) {
+    CurrentSimulated() = dynamic_cast<SimulatedAdNetwork*>(service.get());
+    CurrentAdService() = std::move(service);
+}
+
+SimulatedAdNetwork* SimulatedAdNetwork::Installed() {
+    AdMediation::Current();
+    return CurrentSimulated();
+}
 
 const char* AdKindName(AdKind kind) {
     switch (kind) {
@@ -161,9 +183,14 @@ SimulatedAdNetwork::SimulatedAdNetwork(Config config) : config_(std::move(config
     config_.rewarded_fill = Clamp01(config_.rewarded_fill);
     config_.display_failure_rate = Clamp01(config_.display_failure_rate);
     LoadConsent();
+    static uint64_t serials = 0;
+    serial_ = ++serials;
+    LiveNetworks().emplace_back(serial_, this);
 }
 
-SimulatedAdNetwork::~SimulatedAdNetwork() = default;
+SimulatedAdNetwork::~SimulatedAdNetwork() {
+    std::erase_if(LiveNetworks(), [this](const auto& e) { return e.second == this; });
+}
 
 double SimulatedAdNetwork::Draw() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
 
@@ -443,11 +470,13 @@ void SimulatedAdNetwork::Deliver(std::function<void()> fn) {
 void SimulatedAdNetwork::EnsurePumping() {
     if (pump_posted_ || !Engine::HasCurrent()) return;
     pump_posted_ = true;
-    std::weak_ptr<int> alive = alive_;
-    Engine::Current().Post([this, alive] {
-        if (!alive.lock()) return;
-        pump_posted_ = false;
-        Pump();
+    Engine::Current().Post([serial = serial_] {
+        for (auto& [s, network] : LiveNetworks())
+            if (s == serial) {
+                network->pump_posted_ = false;
+                network->Pump();
+                return;
+            }
     });
 }
 
@@ -457,13 +486,16 @@ void SimulatedAdNetwork::Pump() {
         show_.remaining = std::max(0.0, show_.duration - (now - show_started_));
         if (show_.remaining <= 0) GrantReward();
     }
-    // Timers due now; those they add wait for a later frame.
-    std::vector<Timer> due;
-    auto split =
-        std::stable_partition(timers_.begin(), timers_.end(), [now](const Timer& t) { return t.due > now + 1e-9; });
-    due.assign(std::make_move_iterator(split), std::make_move_iterator(timers_.end()));
-    timers_.erase(split, timers_.end());
-    for (auto& t : due) t.fn();
+    // Timers due now; those they add wait for a later frame. (Most frames none is due: the
+    // list is then left as it is.)
+    const auto waiting = [now](const Timer& t) { return t.due > now + 1e-9; };
+    if (!std::all_of(timers_.begin(), timers_.end(), waiting)) {
+        std::vector<Timer> due;
+        auto split = std::stable_partition(timers_.begin(), timers_.end(), waiting);
+        due.assign(std::make_move_iterator(split), std::make_move_iterator(timers_.end()));
+        timers_.erase(split, timers_.end());
+        for (auto& t : due) t.fn();
+    }
     if (!timers_.empty() || (show_.kind == AdKind::Rewarded && !show_.reward_granted)) EnsurePumping();
 }
 

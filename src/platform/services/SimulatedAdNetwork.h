@@ -64,6 +64,12 @@ class SimulatedAdNetwork : public AdMediation {
     SimulatedAdNetwork();
     explicit SimulatedAdNetwork(Config config);
     ~SimulatedAdNetwork() override;
+    SimulatedAdNetwork(const SimulatedAdNetwork&) = delete;
+    SimulatedAdNetwork& operator=(const SimulatedAdNetwork&) = delete;
+
+    // The installed ad service when it is this simulated network, else null (for what draws it
+    // and what drives it every frame: no cast per call).
+    static SimulatedAdNetwork* Installed();
 
     // AdMediation
     void SetSdkKey(const std::string& sdk_key) override;
@@ -168,6 +174,7 @@ class SimulatedAdNetwork : public AdMediation {
     bool debugger_open_ = false;
     std::vector<Timer> timers_;
     bool pump_posted_ = false;
+    uint64_t serial_ = 0;  // this network's number among the live ones
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

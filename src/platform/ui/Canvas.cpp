@@ -20,6 +20,15 @@ void Walk(Object* o, bool is_root, const std::function<void(Object*)>& fn) {
     fn(o);
     for (size_t i = 0; i < o->ChildCount(); ++i) Walk(o->Child(i), false, fn);
 }
+
+// Walk's order backwards: the last child's subtree first, the object itself last.
+Object* WalkBack(Object* o, bool is_root, const std::function<bool(const Object*)>& test) {
+    if (!o->activeInHierarchy()) return nullptr;
+    if (!is_root && IsCanvasRoot(o)) return nullptr;
+    for (size_t i = o->ChildCount(); i-- > 0;)
+        if (Object* hit = WalkBack(o->Child(i), false, test)) return hit;
+    return test(o) ? o : nullptr;
+}
 }  // namespace
 
 Canvas::Canvas() : creation_index_(g_next_canvas++) {}
@@ -41,6 +50,10 @@ std::vector<Canvas*> Canvas::InDrawOrder(const Engine& engine) {
 
 void Canvas::ForEachObject(const std::function<void(Object*)>& fn) const {
     if (gameObject()) Walk(gameObject(), true, fn);
+}
+
+Object* Canvas::TopmostObject(const std::function<bool(const Object*)>& test) const {
+    return gameObject() ? WalkBack(gameObject(), true, test) : nullptr;
 }
 
 Canvas* Canvas::Of(const Object* object) {

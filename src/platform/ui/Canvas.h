@@ -28,6 +28,8 @@ class Canvas final : public Behaviour<Canvas> {
     // Objects of this canvas in draw order (depth first; later = on top), skipping hidden
     // subtrees and nested canvases. The canvas object itself comes first.
     void ForEachObject(const std::function<void(Object*)>& fn) const;
+    // The topmost of those objects for which `test` holds (searched from the top down), or null.
+    Object* TopmostObject(const std::function<bool(const Object*)>& test) const;
     // The canvas an object is drawn on (nearest enabled canvas up the hierarchy), or null.
     static Canvas* Of(const Object* object);
 

@@ -1,5 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
+#include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -14,11 +16,24 @@ namespace sprout {
 namespace {
 EventSystem* g_current = nullptr;
 
+// `c` as a T, an interface that components take on beside their base. That cast searches the
+// whole class tree and a tap asks it of every component under the pointer, so the types that
+// are no T are remembered.
+template <typename T>
+T* CrossCast(Component* c) {
+    static std::unordered_set<const std::type_info*> not_t;
+    const std::type_info* type = &c->Type();
+    if (not_t.contains(type)) return nullptr;
+    T* t = dynamic_cast<T*>(c);
+    if (!t) not_t.insert(type);
+    return t;
+}
+
 bool IsRaycastTarget(const Object* o, glm::vec2 p) {
     auto* rt = o->GetComponent<RectTransform>();
     if (!rt) return false;
     for (auto& c : o->Components()) {
-        auto* g = dynamic_cast<const Graphic*>(c.get());
+        auto* g = CrossCast<const Graphic>(c.get());
         if (!g || !g->raycast_target || !c->isActiveAndEnabled()) continue;
         return rt->WorldRect().Contains(p);
     }
@@ -33,7 +48,7 @@ bool IsSelfOrDescendant(const Object* o, const Object* ancestor) {
 
 bool HasRaycastGraphic(const Object* o) {
     for (auto& c : o->Components()) {
-        auto* g = dynamic_cast<const Graphic*>(c.get());
+        auto* g = CrossCast<const Graphic>(c.get());
         if (g && g->raycast_target && c->isActiveAndEnabled()) return true;
     }
     return false;
@@ -70,20 +85,15 @@ void EventSystem::ProcessQueue() {
 Object* EventSystem::HitTest(glm::vec2 p) const {
     if (p.x < 0.f || p.y < 0.f || p.x > Canvas::kReferenceWidth || p.y > Canvas::kReferenceHeight) return nullptr;
     auto canvases = Canvas::InDrawOrder(engine_);
-    std::vector<Object*> objects;
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        objects.clear();
-        (*it)->ForEachObject([&](Object* o) { objects.push_back(o); });
-        for (auto o = objects.rbegin(); o != objects.rend(); ++o)
-            if (IsRaycastTarget(*o, p)) return *o;
-    }
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+        if (Object* hit = (*it)->TopmostObject([p](const Object* o) { return IsRaycastTarget(o, p); })) return hit;
     return nullptr;
 }
 
 Object* EventSystem::HandlerObject(Object* hit) {
     for (Object* o = hit; o; o = o->parent())
         for (auto& c : o->Components())
-            if (dynamic_cast<PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return o;
+            if (CrossCast<PointerHandler>(c.get()) && c->isActiveAndEnabled()) return o;
     return nullptr;
 }
 
@@ -97,7 +107,7 @@ void EventSystem::Send(Object* target, const PointerEvent& ev, void (PointerHand
     // A handler may hide or restructure things; re-check each before calling it.
     std::vector<std::pair<Component*, std::weak_ptr<const int>>> handlers;
     for (auto& c : target->Components())
-        if (dynamic_cast<PointerHandler*>(c.get())) handlers.push_back({c.get(), c->LifeToken()});
+        if (CrossCast<PointerHandler>(c.get())) handlers.push_back({c.get(), c->LifeToken()});
     for (auto& [c, life] : handlers) {
         if (life.expired() || !c->isActiveAndEnabled()) continue;
         (dynamic_cast<PointerHandler*>(c)->*fn)(ev);

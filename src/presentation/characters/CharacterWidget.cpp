@@ -49,23 +49,23 @@ void CharacterWidget::Update() {
     const float t = static_cast<float>(Time::time);
     switch (character_state) {
         case CharacterState::idle:
-            face_animator->SetFloat("look_x", look_direction.x);
-            face_animator->SetFloat("look_y", look_direction.y);
+            face_animator->SetFloat(look_x, look_direction.x);
+            face_animator->SetFloat(look_y, look_direction.y);
             break;
         case CharacterState::look_for_target:
             if (look_at_target) {
                 glm::vec3 d = look_at_target->WorldPosition() - object().WorldPosition();
                 if (glm::length(d) > 0.f) look_direction = glm::normalize(d);
             }
-            face_animator->SetFloat("look_x", -look_direction.x);
-            face_animator->SetFloat("look_y", look_direction.y);
+            face_animator->SetFloat(look_x, -look_direction.x);
+            face_animator->SetFloat(look_y, look_direction.y);
             break;
         case CharacterState::look_side_to_side:
-            face_animator->SetFloat("look_x", std::sin(0.5f * t));
+            face_animator->SetFloat(look_x, std::sin(0.5f * t));
             break;
         case CharacterState::look_around:
-            face_animator->SetFloat("look_x", std::sin(0.5f * t));
-            face_animator->SetFloat("look_y", std::cos(0.5f * t));
+            face_animator->SetFloat(look_x, std::sin(0.5f * t));
+            face_animator->SetFloat(look_y, std::cos(0.5f * t));
             break;
         case CharacterState::no_blinking:
             break;

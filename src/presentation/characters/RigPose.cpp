@@ -16,7 +16,14 @@ const RigPose::Pose* RigPose::Find(const std::string& state) const {
 
 void RigPose::Update() {
     if (animator && body) {
-        const Pose* pose = Find(animator->CurrentState());
+        // The pose is looked up again when the animator enters a state (or the poses change).
+        if (pose_serial_ != animator->StateSerial() || poses_seen_ != poses.data() || poses_count_ != poses.size()) {
+            pose_ = Find(animator->CurrentState());
+            pose_serial_ = animator->StateSerial();
+            poses_seen_ = poses.data();
+            poses_count_ = poses.size();
+        }
+        const Pose* pose = pose_;
         const float t = animator->StateTime();
         const float phase = pose ? 2.f * std::numbers::pi_v<float> * pose->frequency * t : 0.f;
         body->transform.local_position = glm::vec3(0.f, pose ? pose->bob * std::abs(std::sin(phase)) : 0.f, 0.f);
@@ -33,7 +40,8 @@ void RigPose::Update() {
             gaze_base_ = gaze_target->transform.local_position;
             gaze_base_set_ = true;
         }
-        glm::vec2 look(gaze_animator->GetFloat("look_x"), gaze_animator->GetFloat("look_y"));
+        static const int32_t look_x = Animator::StringToHash("look_x"), look_y = Animator::StringToHash("look_y");
+        glm::vec2 look(gaze_animator->GetFloat(look_x), gaze_animator->GetFloat(look_y));
         gaze_target->transform.local_position = gaze_base_ + glm::vec3(look * gaze_range, 0.f);
     }
 }

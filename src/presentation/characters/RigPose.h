@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ class RigPose : public Behaviour<RigPose> {
   private:
     glm::vec3 gaze_base_{0.f};
     bool gaze_base_set_ = false;
+    const Pose* pose_ = nullptr;  // of the animator's state numbered pose_serial_
+    uint64_t pose_serial_ = UINT64_MAX;
+    const Pose* poses_seen_ = nullptr;
+    size_t poses_count_ = 0;
 };
 
 // A closed-eyes picture over the face, drawn while the watched open-eye object is hidden.

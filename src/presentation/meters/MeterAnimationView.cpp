@@ -12,7 +12,10 @@ namespace sprout {
 
 void MeterAnimationView::Apply() {
     if (Unwired(animator, "MeterAnimationView", "animator")) return;
-    const std::string& state = animator->CurrentState();
+    static constexpr std::pair<const char*, State> kStates[] = {
+        {"closed", State::Closed}, {"opening", State::Opening}, {"closing", State::Closing},
+        {"alert", State::Alert},   {"flash", State::Flash},     {"alarm", State::Alarm}};
+    const State state = state_.Of(*animator, kStates);
     const float t = std::min(1.f, animator->NormalizedTime());
     if (kind == Kind::Panel && target) {
         if (!rest_known_) {
@@ -21,22 +24,22 @@ void MeterAnimationView::Apply() {
         }
         float shown = 1.f;
         float shake = 0.f;
-        if (state == "closed")
+        if (state == State::Closed)
             shown = 0.f;
-        else if (state == "opening")
+        else if (state == State::Opening)
             shown = t;
-        else if (state == "closing")
+        else if (state == State::Closing)
             shown = 1.f - t;
-        else if (state == "alert" && !Accessibility::ReduceMotion())
+        else if (state == State::Alert && !Accessibility::ReduceMotion())
             shake = 12.f * std::sin(t * 6.f * 6.2831853f) * (1.f - t);
         const float ease = shown * shown * (3.f - 2.f * shown);
         target->anchored_position = {shake, rest_y_ + (1.f - ease) * hidden_offset};
     } else if (kind == Kind::Impact && glow) {
         float alpha = 0.f;
         float beat = 1.f, shake = 0.f;
-        if (state == "flash") {
+        if (state == State::Flash) {
             alpha = 1.f - t;
-        } else if (state == "alarm") {
+        } else if (state == State::Alarm) {
             // Danger: the glow pulses twice a second and the icon beats and shakes with it.
             const float phase = static_cast<float>(animator->StateTime()) * 2.f * 6.2831853f;
             const float pulse = 0.5f + 0.5f * std::sin(phase);

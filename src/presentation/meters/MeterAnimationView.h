@@ -1,11 +1,13 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <string>
 
+#include "platform/engine/Animator.h"
 #include "platform/engine/Component.h"
 
 namespace sprout {
 
-class Animator;
 class Image;
 class RectTransform;
 
@@ -30,6 +32,8 @@ class MeterAnimationView : public Behaviour<MeterAnimationView> {
     void ForEachRef(RefVisitor& refs) override;
 
   private:
+    enum class State : uint8_t { Other, Closed, Opening, Closing, Alert, Flash, Alarm };
+    StateMeaning<State> state_;
     float rest_y_ = 0.f;
     bool rest_known_ = false;
     glm::vec2 icon_rest_{0.f};

@@ -16,17 +16,20 @@ float Smooth(float t) {
 void UiAnimationView::Apply() {
     Animator* a = animator.get();
     if (Unwired(a, "UiAnimationView", "animator")) return;
-    const std::string& state = a->CurrentState();
+    static constexpr std::pair<const char*, State> kStates[] = {
+        {"closed", State::Closed}, {"opening", State::Opening},   {"closing", State::Closing},
+        {"hidden", State::Hidden}, {"withdraw", State::Withdraw}, {"cover", State::Cover}};
+    const State state = state_.Of(*a, kStates);
     float t = Smooth(a->NormalizedTime());
     if (kind == Kind::Window) {
         float scale = 1.f, shade = 1.f;
-        if (state == "closed") {
+        if (state == State::Closed) {
             scale = 0.f;
             shade = 0.f;
-        } else if (state == "opening") {
+        } else if (state == State::Opening) {
             scale = 0.8f + 0.2f * t;
             shade = t;
-        } else if (state == "closing") {
+        } else if (state == State::Closing) {
             scale = 1.f - 0.2f * t;
             shade = 1.f - t;
         }
@@ -36,17 +39,17 @@ void UiAnimationView::Apply() {
         }
         if (Image* b = backdrop.get()) {
             b->color.a = backdrop_alpha * shade;
-            b->raycast_target = state != "closed";
+            b->raycast_target = state != State::Closed;
         }
         return;
     }
     // Curtain: offset 0 covers the screen, one screen height up is out of sight.
     float away = 0.f;
-    if (state == "hidden")
+    if (state == State::Hidden)
         away = 1.f;
-    else if (state == "withdraw")
+    else if (state == State::Withdraw)
         away = t;
-    else if (state == "cover")
+    else if (state == State::Cover)
         away = 1.f - t;
     if (RectTransform* p = panel.get()) p->anchored_position.y = away * Canvas::kReferenceHeight;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/engine/Animator.h"
 #include "platform/engine/Component.h"
 #include "platform/ui/Image.h"
@@ -25,6 +27,10 @@ class UiAnimationView : public Behaviour<UiAnimationView> {
     void Update() override { Apply(); }
     void Apply();
     void ForEachRef(RefVisitor& refs) override;
+
+  private:
+    enum class State : uint8_t { Other, Closed, Opening, Closing, Hidden, Withdraw, Cover };
+    StateMeaning<State> state_;
 };
 
 }  // namespace sprout

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/services/LocalizationTable.h"
 #include "platform/services/SimulatedAdNetwork.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutMark.h"
@@ -45,7 +46,7 @@ GenericButton* Button(Object* parent, const char* name, std::string caption, glm
 
 }  // namespace
 
-SimulatedAdNetwork* AdOverlayWidget::Network() { return dynamic_cast<SimulatedAdNetwork*>(&AdMediation::Current()); }
+SimulatedAdNetwork* AdOverlayWidget::Network() { return SimulatedAdNetwork::Installed(); }
 
 void AdOverlayWidget::Update() {
     SimulatedAdNetwork* network = Network();
@@ -53,22 +54,30 @@ void AdOverlayWidget::Update() {
     SetVisible(ad_screen, showing);
     if (showing) {
         const auto& show = network->Showing();
-        if (show.kind == AdKind::Rewarded) {
-            SetText(ad_title, T("ad_rewarded_title", "Rewarded video"));
-            if (show.reward_granted)
-                SetText(ad_countdown, T("ad_reward_earned", "Reward earned!"));
-            else
-                SetText(ad_countdown, fmt::format("{} {}", T("ad_reward_in", "Reward in"),
-                                                  static_cast<int>(std::ceil(std::max(0.0, show.remaining)))));
-            if (GenericButton* b = close_button.get(); b && b->button_text)
-                b->button_text->SetText(show.reward_granted ? T("ad_close", "Close") : T("ad_skip", "Skip"));
-        } else {
-            SetText(ad_title, T("ad_interstitial_title", "Advertisement"));
-            SetText(ad_countdown, "");
-            if (GenericButton* b = close_button.get(); b && b->button_text)
-                b->button_text->SetText(T("ad_close", "Close"));
+        const bool rewarded = show.kind == AdKind::Rewarded;
+        // The texts change with the countdown's second: translated again only then.
+        const Texts::Key key{show.kind, show.reward_granted,
+                             rewarded ? static_cast<int>(std::ceil(std::max(0.0, show.remaining))) : 0,
+                             LocalizationTable::Revision()};
+        if (!(key == texts_.key)) {
+            if (rewarded) {
+                texts_.title = T("ad_rewarded_title", "Rewarded video");
+                texts_.countdown = show.reward_granted
+                                       ? T("ad_reward_earned", "Reward earned!")
+                                       : fmt::format("{} {}", T("ad_reward_in", "Reward in"), key.seconds);
+                texts_.close = show.reward_granted ? T("ad_close", "Close") : T("ad_skip", "Skip");
+            } else {
+                texts_.title = T("ad_interstitial_title", "Advertisement");
+                texts_.countdown.clear();
+                texts_.close = T("ad_close", "Close");
+            }
+            texts_.key = key;
+            texts_.key.table = LocalizationTable::Revision();  // a first read may have loaded it
         }
-        SetVisible(Ref<Object>(ad_button ? ad_button->gameObject() : nullptr), show.kind == AdKind::Rewarded);
+        SetText(ad_title, texts_.title);
+        SetText(ad_countdown, texts_.countdown);
+        if (GenericButton* b = close_button.get(); b && b->button_text) b->button_text->SetText(texts_.close);
+        SetVisible(Ref<Object>(ad_button ? ad_button->gameObject() : nullptr), rewarded);
     }
 
     const bool banner_visible = network && network->Banner().created && network->Banner().visible;

@@ -1,5 +1,9 @@
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "platform/engine/Component.h"
+#include "platform/services/SimulatedAdNetwork.h"
 #include "platform/ui/Label.h"
 #include "presentation/ui_kit/GenericButton.h"
 
@@ -37,6 +41,18 @@ class AdOverlayWidget : public Behaviour<AdOverlayWidget> {
 
   private:
     static SimulatedAdNetwork* Network();
+    // What the full-screen ad says, kept while the ad, its countdown's second and the
+    // localisation table stay the same.
+    struct Texts {
+        struct Key {
+            AdKind kind = AdKind::None;
+            bool granted = false;
+            int seconds = 0;
+            uint64_t table = UINT64_MAX;  // none read yet
+            bool operator==(const Key&) const = default;
+        } key;
+        std::string title, countdown, close;
+    } texts_;
 };
 
 }  // namespace sprout
