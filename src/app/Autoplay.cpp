@@ -514,9 +514,13 @@ class Bot {
                        why.empty() ? "" : " (" + why + ")");
         if (!why.empty()) return false;
         Record("tap " + Quoted(EventSystem::ElementPath(o)));
-        // Tapping the same thing again and again is no way forward.
-        if (o != last_tapped_.get()) Progress();
+        // Tapping the same thing again and again is no way forward; the same answer button on the
+        // next question is (a question answered by a random tap in between made the bot's two
+        // taps of the top answer look like one and the level "stuck" while it played on).
+        const ChoiceData* answer = AnswerData(o);
+        if (o != last_tapped_.get() || answer != last_answer_) Progress();
         last_tapped_ = o;
+        last_answer_ = answer;
         last_tap_time_ = Time::time;
         return true;
     }
@@ -587,6 +591,7 @@ class Bot {
     std::vector<Object*> answers_, pick_;
     uint64_t elements_revision_ = UINT64_MAX;
     Ref<Object> last_tapped_;
+    const ChoiceData* last_answer_ = nullptr;  // what last_tapped_ answered, when it was an answer
     double last_tap_time_ = 0.0;
     double last_progress_game_ = 0.0;
     double last_progress_real_ = 0.0;

@@ -105,6 +105,19 @@ TEST_F(AutoplaySoak, SeededRandomLivesGrowTheChildUpAndStartOver) {
     }
 }
 
+// In this life a random tap answers a question between the bot's taps of the top answer on the
+// question before and the one after: two taps of one button, but the level moved on between
+// them, and the bot once called the level stuck while it played on.
+TEST_F(AutoplaySoak, TheSameAnswerButtonOnTheNextQuestionIsAWayForward) {
+    AutoplayOptions options;
+    options.policy = AutoplayPolicy::Random;
+    options.seed = 189;
+    std::vector<Json> lines;
+    AutoplayResult result = Play(options, lines);
+    EXPECT_TRUE(result.ok) << result.problem;
+    EXPECT_EQ(result.lives, 1);
+}
+
 TEST_F(AutoplaySoak, ACarelessParentFailsContinuesAndStillGrowsTheChildUp) {
     AutoplayOptions options;
     options.policy = AutoplayPolicy::Careless;
