@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -84,6 +85,7 @@ struct Tex {
     int w = 0, h = 0;
     uint64_t used = 0;         // the frame it was last drawn in
     int box_w = 0, box_h = 0;  // the box it was rasterised for (the picture keeps its own aspect)
+    uint64_t id = 0;           // which rasterisation this is: a frame drawn with another one differs
     size_t Bytes() const { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4u; }
 };
 
@@ -209,6 +211,151 @@ glm::vec2 SquareEdge(float deg) {
     float m = std::max(std::abs(d.x), std::abs(d.y));
     return d / m;
 }
+
+uint32_t ColourKey(glm::vec4 c) {
+    return static_cast<uint32_t>(Byte(c.r)) | static_cast<uint32_t>(Byte(c.g)) << 8 |
+           static_cast<uint32_t>(Byte(c.b)) << 16 | static_cast<uint32_t>(Byte(c.a)) << 24;
+}
+
+// The box around `r` turned by `deg` degrees clockwise about its pivot (y of the pivot up).
+SDL_FRect RotatedBounds(const SDL_FRect& r, glm::vec2 pivot, float deg) {
+    const glm::vec2 c{r.x + pivot.x * r.w, r.y + (1.f - pivot.y) * r.h};
+    const float a = glm::radians(deg), cs = std::cos(a), sn = std::sin(a);
+    glm::vec2 lo{1e30f}, hi{-1e30f};
+    for (glm::vec2 p :
+         {glm::vec2{r.x, r.y}, glm::vec2{r.x + r.w, r.y}, glm::vec2{r.x, r.y + r.h}, glm::vec2{r.x + r.w, r.y + r.h}}) {
+        const glm::vec2 v = p - c, turned{c.x + v.x * cs - v.y * sn, c.y + v.x * sn + v.y * cs};
+        lo = glm::min(lo, turned), hi = glm::max(hi, turned);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// Adds the part of `r` inside `output` to the places to paint: places that overlap or nearly
+// touch become one, and past a handful they all become one box.
+void AddRegion(std::vector<SDL_Rect>& regions, const SDL_Rect& r, const SDL_Rect& output) {
+    constexpr int kNear = 16, kMost = 4;
+    SDL_Rect add;
+    if (!SDL_IntersectRect(&r, &output, &add)) return;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (auto it = regions.begin(); it != regions.end(); ++it) {
+            const SDL_Rect grown{it->x - kNear, it->y - kNear, it->w + 2 * kNear, it->h + 2 * kNear};
+            if (!SDL_HasIntersection(&grown, &add)) continue;
+            SDL_UnionRect(&*it, &add, &add);
+            regions.erase(it);
+            merged = true;
+            break;
+        }
+    }
+    regions.push_back(add);
+    if (regions.size() > kMost) {
+        SDL_Rect all = regions[0];
+        for (const SDL_Rect& x : regions) SDL_UnionRect(&all, &x, &all);
+        regions.assign(1, all);
+    }
+}
+
+// One draw item resolved for this frame.
+struct PreparedItem {
+    SDL_FRect dst{};                // where it lands, pixels (snapped, fitted to its aspect)
+    const Tex* tex = nullptr;       // its picture (sprites and images); null: none or missing
+    FittedText fitted;              // labels: the text laid out in the box
+    std::vector<const Tex*> icons;  // labels: the inline sprite of each piece (null: none)
+    SDL_Rect bounds{};              // every pixel its drawing may touch
+    uint64_t signature = 0;
+    bool clip_exact = true;  // painted in part, its pixels are those of a whole paint
+};
+
+// Grows the places to paint over every item from `from` on that must be painted whole and lies
+// partly inside one (which may reach further items of the kind).
+void GrowOverWholeItems(std::vector<SDL_Rect>& regions, const std::vector<PreparedItem>& items, size_t from,
+                        const SDL_Rect& output) {
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (size_t i = from; i < items.size(); ++i) {
+            if (items[i].clip_exact) continue;
+            SDL_Rect b;
+            if (!SDL_IntersectRect(&items[i].bounds, &output, &b)) continue;
+            bool touches = false, inside = false;
+            for (const SDL_Rect& r : regions) {
+                SDL_Rect both;
+                if (!SDL_IntersectRect(&b, &r, &both)) continue;
+                touches = true;
+                inside = inside || SDL_RectEquals(&both, &b);
+            }
+            if (!touches || inside) continue;
+            AddRegion(regions, b, output);
+            grew = true;
+        }
+    }
+}
+
+// Whether an item painted inside a clip rect gives the pixels it gives painted whole. A picture
+// drawn at its own size, a fill, a shape and text do; a scaled, turned or cropped picture does
+// not (the software renderer works out the scaling of the clipped part anew), so it is painted
+// whole or not at all.
+bool ClipExact(const DrawItem& d, const PreparedItem& p) {
+    const auto own_size = [&p](const Tex* t, const SDL_FRect& at) {
+        return t->w == static_cast<int>(at.w) && t->h == static_cast<int>(at.h) && at.w == std::floor(at.w) &&
+               at.h == std::floor(at.h) && at.x == std::floor(at.x) && at.y == std::floor(at.y);
+    };
+    switch (d.kind) {
+        case DrawItem::Kind::Sprite:
+            return !p.tex || (d.angle == 0.f && !d.flip_x && !d.flip_y && own_size(p.tex, p.dst));
+        case DrawItem::Kind::Image: {
+            auto* img = static_cast<const Image*>(d.component);
+            if (img->fill_method == FillMethod::Radial360) return false;
+            return !p.tex || (img->fill_method == FillMethod::None && own_size(p.tex, p.dst));
+        }
+        case DrawItem::Kind::Label:
+            return std::all_of(p.icons.begin(), p.icons.end(), [](const Tex* icon) { return !icon; });
+    }
+    return false;
+}
+
+// Everything an item's pixels depend on, as one number: the fields its drawing reads and the
+// picture it is drawn with. A back end that paints only what changed needs every value as it
+// is drawn (`exact`: an item left unpainted must match its neighbours painted anew); one that
+// paints whole frames takes positions to a quarter pixel and angles to a tenth of a degree, so
+// motion too small to see paints nothing. Colours count to a byte, as they are drawn. A field
+// that changes what is drawn belongs here too, or its change waits for another to be shown.
+uint64_t Signature(const DrawItem& d, const PreparedItem& p, bool exact) {
+    auto q = [exact](float v, float steps) {
+        return exact ? static_cast<int64_t>(std::bit_cast<uint32_t>(v)) : static_cast<int64_t>(std::lround(v * steps));
+    };
+    uint64_t h = Mix(Mix(1469598103934665603ull, d.kind), d.component);
+    h = Mix(Mix(Mix(Mix(h, q(p.dst.x, 4)), q(p.dst.y, 4)), q(p.dst.w, 4)), q(p.dst.h, 4));
+    h = Mix(Mix(Mix(Mix(Mix(h, q(d.angle, 10)), q(d.pivot.x, 256)), q(d.pivot.y, 256)), d.flip_x), d.flip_y);
+    h = Mix(h, p.tex ? p.tex->id : 0);
+    switch (d.kind) {
+        case DrawItem::Kind::Sprite: {
+            auto* s = static_cast<const SpriteRenderer*>(d.component);
+            h = Mix(MixText(h, s->sprite), ColourKey(s->color));
+            break;
+        }
+        case DrawItem::Kind::Image: {
+            auto* i = static_cast<const Image*>(d.component);
+            h = Mix(Mix(Mix(MixText(h, i->sprite), ColourKey(i->color)), i->fill_method), i->fill_origin);
+            h = Mix(Mix(Mix(h, i->fill_clockwise), q(i->EffectiveFill(), 1024)), i->preserve_aspect);
+            // The shape: a pressed button's face sinks, a state may change its outline.
+            const ShapeStyle& sh = i->shape;
+            h = Mix(Mix(Mix(Mix(h, q(sh.offset.x, 4)), q(sh.offset.y, 4)), q(sh.corner_radius, 4)),
+                    q(sh.outline_width, 4));
+            h = Mix(Mix(Mix(Mix(h, ColourKey(sh.outline_color)), ColourKey(sh.shadow_color)), sh.hollow), sh.pattern);
+            h = Mix(Mix(h, q(sh.shadow_offset.x, 4)), q(sh.shadow_offset.y, 4));
+            break;
+        }
+        case DrawItem::Kind::Label: {
+            auto* l = static_cast<const Label*>(d.component);
+            h = Mix(Mix(Mix(MixText(h, l->text), ColourKey(l->color)), q(l->ResolvedFontSize(), 4)), l->alignment);
+            h = Mix(Mix(Mix(h, l->rich_text), l->bold), l->wrap);
+            h = Mix(Mix(Mix(h, p.fitted.px), q(p.fitted.origin.x, 4)), q(p.fitted.origin.y, 4));
+            for (const Tex* icon : p.icons) h = Mix(h, icon ? icon->id : 0);
+            break;
+        }
+    }
+    return h;
+}
 }  // namespace
 
 struct SdlRenderer::Impl {
@@ -220,9 +367,19 @@ struct SdlRenderer::Impl {
     std::unordered_map<std::string, glm::vec2> natural;  // art path -> natural size
     std::set<std::string> missing;
     TextureCache text{kMaxTextBytes};
-    uint64_t frame = 0;  // frames drawn, for the caches' recency
-    uint64_t shown = 0;  // signature of the frame on screen
-    bool dirty = true;   // draw the next frame whatever its signature
+    uint64_t frame = 0;                                    // frames drawn, for the caches' recency
+    uint64_t shown = 0;                                    // signature of the frame on screen (output size, background)
+    std::vector<PreparedItem> prepared;                    // this frame's items, resolved
+    std::vector<std::pair<uint64_t, SDL_Rect>> on_screen;  // signature and bounds of each item shown
+    std::vector<SDL_Rect> regions;                         // the places this frame paints
+    uint64_t partial = 0;                                  // frames painted and shown in places
+    uint64_t serial = 0;                                   // rasterisations made, for their ids
+    SDL_Texture* backdrop = nullptr;                       // see SdlRenderer::KeepBackdrop
+    int backdrop_w = 0, backdrop_h = 0;
+    uint64_t backdrop_signature = 0;       // the frame signature it was painted for
+    std::vector<uint64_t> backdrop_items;  // signatures of the leading items it holds
+    uint64_t backdrops = 0;                // backdrops painted
+    bool dirty = true;                     // draw the next frame whatever its signature
     uint64_t presented = 0;
     bool avoided_software_gl = false;
     bool software = false;    // SDL's software renderer draws
@@ -246,6 +403,9 @@ struct SdlRenderer::Impl {
     }
 
     void ClearTextures() {
+        if (backdrop) SDL_DestroyTexture(backdrop);
+        backdrop = nullptr;
+        backdrop_items.clear();
         art.Clear();
         text.Clear();
         for (auto& [k, t] : discs) SDL_DestroyTexture(t.texture);
@@ -345,6 +505,7 @@ struct SdlRenderer::Impl {
         if (!s) return nullptr;
         Tex t{SDL_CreateTextureFromSurface(renderer, s), s->w, s->h};
         t.box_w = w > 0 ? w : s->w, t.box_h = h > 0 ? h : s->h;
+        t.id = ++serial;
         SDL_FreeSurface(s);
         if (!t.texture) {
             Missing(path, SDL_GetError());
@@ -554,10 +715,11 @@ SdlRenderer::SdlRenderer() : impl_(std::make_unique<Impl>()) {}
 SdlRenderer::~SdlRenderer() {
     if (impl_->rendered > 0)
         Log::Infof(
-            "renderer: {} frames, {} presented, {} pictures rasterised, slowest frame {:.1f} ms ({:.1f} ms "
+            "renderer: {} frames, {} presented ({} in places, {} backdrops), {} pictures rasterised, slowest frame "
+            "{:.1f} ms ({:.1f} ms "
             "while the camera blended), textures {:.1f} MB",
-            impl_->rendered, impl_->presented, impl_->rasterised, impl_->slowest_ms, impl_->slowest_blend_ms,
-            static_cast<double>(CachedTextureBytes()) / (1024.0 * 1024.0));
+            impl_->rendered, impl_->presented, impl_->partial, impl_->backdrops, impl_->rasterised, impl_->slowest_ms,
+            impl_->slowest_blend_ms, static_cast<double>(CachedTextureBytes()) / (1024.0 * 1024.0));
     Uninstall();
     impl_.reset();
 }
@@ -627,6 +789,7 @@ SDL_Renderer* SdlRenderer::sdl_renderer() const { return impl_->renderer; }
 size_t SdlRenderer::CachedTextures() const { return impl_->art.Size() + impl_->text.Size(); }
 size_t SdlRenderer::CachedTextureBytes() const { return impl_->art.Bytes() + impl_->text.Bytes(); }
 uint64_t SdlRenderer::PresentedFrames() const { return impl_->presented; }
+uint64_t SdlRenderer::FramesShownInPlaces() const { return impl_->partial; }
 uint64_t SdlRenderer::Rasterisations() const { return impl_->rasterised; }
 void SdlRenderer::Invalidate() { impl_->dirty = true; }
 bool SdlRenderer::AvoidedSoftwareGl() const { return impl_->avoided_software_gl; }
@@ -655,54 +818,110 @@ glm::vec2 SdlRenderer::WindowToCanvas(glm::vec2 p) const {
 
 void SdlRenderer::DrawFrame(const Engine& engine) {
     BuildDrawList(engine, items_);
-    PaintList();
+    PrepareItems();
+    Paint(0, items_.size(), nullptr, true);
 }
 
-// The letterbox's black bars, the canvas background, then the draw list just built.
-void SdlRenderer::PaintList() {
+// Paints inside `region` (null: the whole output) the letterbox's black bars and the canvas
+// background when `base`, then the items [from, to) of the prepared draw list that touch it.
+void SdlRenderer::Paint(size_t from, size_t to, const SDL_Rect* region, bool base) {
     SDL_Renderer* r = impl_->renderer;
-    Letterbox lb = CurrentLetterbox();
+    const Letterbox lb = CurrentLetterbox();
+    const SDL_Rect canvas{static_cast<int>(std::lround(lb.offset.x)), static_cast<int>(std::lround(lb.offset.y)),
+                          static_cast<int>(std::lround(lb.canvas_px.x)), static_cast<int>(std::lround(lb.canvas_px.y))};
+    SDL_Rect clip = canvas;
+    if (region && !SDL_IntersectRect(region, &canvas, &clip)) clip = {0, 0, 0, 0};
+    if (base) {
+        SDL_RenderSetClipRect(r, region);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        if (region)
+            SDL_RenderFillRect(r, region);
+        else
+            SDL_RenderClear(r);
+    }
+    if (clip.w > 0 && clip.h > 0) {
+        SDL_RenderSetClipRect(r, &clip);
+        if (base) impl_->FillRect(SDL_FRect{lb.offset.x, lb.offset.y, lb.canvas_px.x, lb.canvas_px.y}, background);
+        for (size_t i = from; i < to; ++i)
+            if (!region || SDL_HasIntersection(&impl_->prepared[i].bounds, &clip)) DrawPrepared(i, lb);
+    }
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    SDL_Rect clip{static_cast<int>(std::lround(lb.offset.x)), static_cast<int>(std::lround(lb.offset.y)),
-                  static_cast<int>(std::lround(lb.canvas_px.x)), static_cast<int>(std::lround(lb.canvas_px.y))};
-    SDL_RenderSetClipRect(r, &clip);
-    impl_->FillRect(SDL_FRect{lb.offset.x, lb.offset.y, lb.canvas_px.x, lb.canvas_px.y}, background);
-    DrawItems();
 }
 
-void SdlRenderer::DrawItems() {
-    SDL_Renderer* r = impl_->renderer;
+// The backdrop: the leading items of the draw list that stayed as they were, painted once into
+// a texture the size of the output, so a frame where only later items move copies it instead
+// of painting those layers again (a close-up's background is scaled up over the whole window).
+// True when it holds the leading items of this frame, made or kept.
+bool SdlRenderer::KeepBackdrop(size_t steady, uint64_t frame_signature, int out_w, int out_h) {
+    Impl& m = *impl_;
+    const auto held_still = [&] {
+        if (!m.backdrop || m.backdrop_items.empty() || m.backdrop_signature != frame_signature ||
+            m.backdrop_items.size() > items_.size())
+            return false;
+        for (size_t i = 0; i < m.backdrop_items.size(); ++i)
+            if (m.backdrop_items[i] != m.prepared[i].signature) return false;
+        return true;
+    };
+    if (held_still()) return true;
+    m.backdrop_items.clear();
+    // Only layers that did not change since the frame before are worth keeping: a backdrop
+    // that moves every frame (a camera blend) would be painted twice a frame for nothing.
+    if (steady == 0 || steady >= items_.size()) return false;
+    if (!m.backdrop || m.backdrop_w != out_w || m.backdrop_h != out_h) {
+        if (m.backdrop) SDL_DestroyTexture(m.backdrop);
+        Uint32 format = SDL_GetWindowPixelFormat(m.window);
+        if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+        m.backdrop = SDL_CreateTexture(m.renderer, format, SDL_TEXTUREACCESS_TARGET, out_w, out_h);
+        if (!m.backdrop) return false;
+        SDL_SetTextureBlendMode(m.backdrop, SDL_BLENDMODE_NONE);
+        m.backdrop_w = out_w, m.backdrop_h = out_h;
+    }
+    if (SDL_SetRenderTarget(m.renderer, m.backdrop) != 0) return false;
+    Paint(0, steady, nullptr, true);
+    SDL_SetRenderTarget(m.renderer, nullptr);
+    m.backdrop_signature = frame_signature;
+    for (size_t i = 0; i < steady; ++i) m.backdrop_items.push_back(m.prepared[i].signature);
+    ++m.backdrops;
+    return true;
+}
+
+// Paints the frame inside `region` (null: everywhere), from the backdrop when it holds the
+// leading items.
+void SdlRenderer::PaintFrame(const SDL_Rect* region, bool from_backdrop) {
+    if (!from_backdrop) return Paint(0, items_.size(), region, true);
+    SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    SDL_RenderCopy(impl_->renderer, impl_->backdrop, region, region);
+    Paint(impl_->backdrop_items.size(), items_.size(), region, false);
+}
+
+// Resolves every item of the draw list: where it lands in pixels, the picture it is drawn
+// with (rasterising what is needed), the pixels it may touch and its signature.
+void SdlRenderer::PrepareItems() {
     Letterbox lb = CurrentLetterbox();
     ++impl_->frame;
     // A box not drawn in the frame before has stopped settling.
     std::erase_if(impl_->settling, [&](const auto& e) { return e.second.last + 1 < impl_->frame; });
-    for (const DrawItem& d : items_) {
+    impl_->prepared.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const DrawItem& d = items_[i];
+        PreparedItem& p = impl_->prepared[i];
         Rect pr = lb.ToPixelRect(d.rect);
         SDL_FRect dst{pr.x, pr.y, pr.width, pr.height};
         // The software renderer blits whole pixels: rounding each edge (not the size) keeps
         // pictures that meet (wallpaper tiles) meeting, with no seam between them.
         if (impl_->software) dst = SnapEdges(dst);
+        p.tex = nullptr;
+        p.icons.clear();
+        SDL_FRect reach = dst;  // every pixel the item may touch
         switch (d.kind) {
             case DrawItem::Kind::Sprite: {
                 auto* sr = static_cast<const SpriteRenderer*>(d.component);
-                const Tex* t = sr->sprite.empty() ? nullptr : impl_->Art(sr->sprite, dst.w, dst.h);
-                if (!t) {
-                    impl_->FillRect(dst, sr->sprite.empty() ? sr->color : kMissingArt);
-                    break;
-                }
-                SetTint(t->texture, sr->color);
-                SDL_FPoint centre{d.pivot.x * dst.w, (1.f - d.pivot.y) * dst.h};
-                SDL_RenderCopyExF(r, t->texture, nullptr, &dst, -d.angle, &centre,
-                                  static_cast<SDL_RendererFlip>((d.flip_x ? SDL_FLIP_HORIZONTAL : 0) |
-                                                                (d.flip_y ? SDL_FLIP_VERTICAL : 0)));
+                p.tex = sr->sprite.empty() ? nullptr : impl_->Art(sr->sprite, dst.w, dst.h);
+                if (d.angle != 0.f) reach = RotatedBounds(dst, d.pivot, -d.angle);
                 break;
             }
             case DrawItem::Kind::Image: {
                 auto* img = static_cast<const Image*>(d.component);
-                const Tex* t = nullptr;
-                glm::vec4 color = img->color;
                 if (!img->sprite.empty()) {
                     if (img->preserve_aspect) {
                         glm::vec2 n = impl_->NaturalSize(img->sprite);
@@ -710,76 +929,138 @@ void SdlRenderer::DrawItems() {
                             float s = std::min(dst.w / n.x, dst.h / n.y);
                             float w = n.x * s, h = n.y * s;
                             dst = {dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
+                            if (impl_->software) dst = SnapEdges(dst);
                         }
                     }
-                    t = impl_->Art(img->sprite, dst.w, dst.h);
-                    if (!t) color = kMissingArt;
+                    p.tex = impl_->Art(img->sprite, dst.w, dst.h);
+                } else if (!img->shape.IsPlain()) {
+                    // The face may sink by its offset; the shadow lies off it and is grown.
+                    const ShapeStyle& sh = img->shape;
+                    const float m = (std::abs(sh.offset.x) + std::abs(sh.offset.y) + std::abs(sh.shadow_offset.x) +
+                                     std::abs(sh.shadow_offset.y) + 3.f) *
+                                        lb.scale +
+                                    1.f;
+                    reach = {dst.x - m, dst.y - m, dst.w + 2.f * m, dst.h + 2.f * m};
                 }
-                float amount = img->EffectiveFill();
-                if (img->fill_method == FillMethod::Radial360) {
-                    impl_->Radial(dst, t ? t->texture : nullptr, color, amount, img->fill_origin, img->fill_clockwise);
-                    break;
-                }
-                SDL_FRect src{0.f, 0.f, t ? static_cast<float>(t->w) : 0.f, t ? static_cast<float>(t->h) : 0.f};
-                if (img->fill_method == FillMethod::Horizontal) {
-                    if (amount <= 0.f) break;
-                    bool from_right = img->fill_origin == kFillRight;
-                    float cut = dst.w * (1.f - amount), src_cut = src.w * (1.f - amount);
-                    if (from_right) {
-                        dst.x += cut;
-                        src.x += src_cut;
-                    }
-                    dst.w -= cut;
-                    src.w -= src_cut;
-                }
-                if (!t) {
-                    if (img->sprite.empty() && !img->shape.IsPlain())
-                        impl_->Shape(dst, img->shape, color, lb.scale);
-                    else
-                        impl_->FillRect(dst, color);
-                    break;
-                }
-                SetTint(t->texture, color);
-                SDL_Rect crop{static_cast<int>(std::lround(src.x)), 0,
-                              std::max(1, static_cast<int>(std::lround(src.w))), t->h};
-                SDL_RenderCopyF(r, t->texture, img->fill_method == FillMethod::Horizontal ? &crop : nullptr, &dst);
                 break;
             }
             case DrawItem::Kind::Label: {
                 auto* label = static_cast<const Label*>(d.component);
-                FittedText fitted = FitLabel(*label, {dst.w, dst.h}, lb.scale, impl_->metrics);
-                for (const PlacedPiece& p : fitted.layout.pieces) {
-                    SDL_FRect at{dst.x + fitted.origin.x + p.position.x, dst.y + fitted.origin.y + p.position.y, 0.f,
-                                 0.f};
-                    if (p.kind == RunKind::Sprite) {
-                        at.w = p.size.x;
-                        at.h = p.size.y;
-                        const std::string& path = SpriteTable::Path(p.sprite);
-                        const Tex* t = path.empty() ? nullptr : impl_->Art(path, at.w, at.h);
-                        if (!t) {
-                            if (path.empty())
-                                impl_->Missing("<sprite=" + std::to_string(p.sprite) + ">", "no such inline sprite");
-                            impl_->FillRect(at, kMissingArt);
-                            continue;
-                        }
-                        // Inline icons keep their own colours; only the alpha follows the text.
-                        SetTint(t->texture, {1.f, 1.f, 1.f, p.color.a});
-                        SDL_RenderCopyF(r, t->texture, nullptr, &at);
-                        continue;
+                p.fitted = FitLabel(*label, {dst.w, dst.h}, lb.scale, impl_->metrics);
+                // A word wider than its box stays whole, so text may reach past the box.
+                float x0 = dst.x, y0 = dst.y, x1 = dst.x + dst.w, y1 = dst.y + dst.h;
+                for (const PlacedPiece& piece : p.fitted.layout.pieces) {
+                    const float ax = dst.x + p.fitted.origin.x + piece.position.x,
+                                ay = dst.y + p.fitted.origin.y + piece.position.y, pad = 0.5f * piece.size.y + 2.f;
+                    x0 = std::min(x0, ax - pad), y0 = std::min(y0, ay - pad);
+                    x1 = std::max(x1, ax + piece.size.x + pad), y1 = std::max(y1, ay + piece.size.y + pad);
+                    const Tex* icon = nullptr;
+                    if (piece.kind == RunKind::Sprite) {
+                        const std::string& path = SpriteTable::Path(piece.sprite);
+                        if (!path.empty()) icon = impl_->Art(path, piece.size.x, piece.size.y);
                     }
-                    if (p.text.find_first_not_of(' ') == std::string::npos) continue;
-                    const Tex* t = impl_->Text(p.text, p.px, label->bold);
-                    if (!t) continue;
-                    at.w = static_cast<float>(t->w);
-                    at.h = static_cast<float>(t->h);
-                    SetTint(t->texture, p.color);
-                    SDL_RenderCopyF(r, t->texture, nullptr, &at);
+                    p.icons.push_back(icon);
                 }
+                reach = {x0, y0, x1 - x0, y1 - y0};
                 break;
             }
         }
+        p.dst = dst;
+        p.clip_exact = ClipExact(d, p);
+        // Linear filtering and the edge rounding reach a pixel further.
+        p.bounds = {static_cast<int>(std::floor(reach.x)) - 2, static_cast<int>(std::floor(reach.y)) - 2,
+                    static_cast<int>(std::ceil(reach.w)) + 5, static_cast<int>(std::ceil(reach.h)) + 5};
+        p.signature = Signature(d, p, impl_->software);
     }
-    SDL_RenderSetClipRect(r, nullptr);
+}
+
+void SdlRenderer::DrawPrepared(size_t i, const Letterbox& lb) {
+    SDL_Renderer* r = impl_->renderer;
+    const DrawItem& d = items_[i];
+    const PreparedItem& p = impl_->prepared[i];
+    SDL_FRect dst = p.dst;
+    const Tex* t = p.tex;
+    switch (d.kind) {
+        case DrawItem::Kind::Sprite: {
+            auto* sr = static_cast<const SpriteRenderer*>(d.component);
+            if (!t) {
+                impl_->FillRect(dst, sr->sprite.empty() ? sr->color : kMissingArt);
+                break;
+            }
+            SetTint(t->texture, sr->color);
+            SDL_FPoint centre{d.pivot.x * dst.w, (1.f - d.pivot.y) * dst.h};
+            SDL_RenderCopyExF(r, t->texture, nullptr, &dst, -d.angle, &centre,
+                              static_cast<SDL_RendererFlip>((d.flip_x ? SDL_FLIP_HORIZONTAL : 0) |
+                                                            (d.flip_y ? SDL_FLIP_VERTICAL : 0)));
+            break;
+        }
+        case DrawItem::Kind::Image: {
+            auto* img = static_cast<const Image*>(d.component);
+            glm::vec4 color = img->color;
+            if (!img->sprite.empty() && !t) color = kMissingArt;
+            float amount = img->EffectiveFill();
+            if (img->fill_method == FillMethod::Radial360) {
+                impl_->Radial(dst, t ? t->texture : nullptr, color, amount, img->fill_origin, img->fill_clockwise);
+                break;
+            }
+            SDL_FRect src{0.f, 0.f, t ? static_cast<float>(t->w) : 0.f, t ? static_cast<float>(t->h) : 0.f};
+            if (img->fill_method == FillMethod::Horizontal) {
+                if (amount <= 0.f) break;
+                bool from_right = img->fill_origin == kFillRight;
+                float cut = dst.w * (1.f - amount), src_cut = src.w * (1.f - amount);
+                if (from_right) {
+                    dst.x += cut;
+                    src.x += src_cut;
+                }
+                dst.w -= cut;
+                src.w -= src_cut;
+            }
+            if (!t) {
+                if (img->sprite.empty() && !img->shape.IsPlain())
+                    impl_->Shape(dst, img->shape, color, lb.scale);
+                else
+                    impl_->FillRect(dst, color);
+                break;
+            }
+            SetTint(t->texture, color);
+            SDL_Rect crop{static_cast<int>(std::lround(src.x)), 0, std::max(1, static_cast<int>(std::lround(src.w))),
+                          t->h};
+            SDL_RenderCopyF(r, t->texture, img->fill_method == FillMethod::Horizontal ? &crop : nullptr, &dst);
+            break;
+        }
+        case DrawItem::Kind::Label: {
+            auto* label = static_cast<const Label*>(d.component);
+            const FittedText& fitted = p.fitted;
+            for (size_t k = 0; k < fitted.layout.pieces.size(); ++k) {
+                const PlacedPiece& piece = fitted.layout.pieces[k];
+                SDL_FRect at{dst.x + fitted.origin.x + piece.position.x, dst.y + fitted.origin.y + piece.position.y,
+                             0.f, 0.f};
+                if (piece.kind == RunKind::Sprite) {
+                    at.w = piece.size.x;
+                    at.h = piece.size.y;
+                    const Tex* icon = p.icons[k];
+                    if (!icon) {
+                        if (SpriteTable::Path(piece.sprite).empty())
+                            impl_->Missing("<sprite=" + std::to_string(piece.sprite) + ">", "no such inline sprite");
+                        impl_->FillRect(at, kMissingArt);
+                        continue;
+                    }
+                    // Inline icons keep their own colours; only the alpha follows the text.
+                    SetTint(icon->texture, {1.f, 1.f, 1.f, piece.color.a});
+                    SDL_RenderCopyF(r, icon->texture, nullptr, &at);
+                    continue;
+                }
+                if (piece.text.find_first_not_of(' ') == std::string::npos) continue;
+                const Tex* tt = impl_->Text(piece.text, piece.px, label->bold);
+                if (!tt) continue;
+                at.w = static_cast<float>(tt->w);
+                at.h = static_cast<float>(tt->h);
+                SetTint(tt->texture, piece.color);
+                SDL_RenderCopyF(r, tt->texture, nullptr, &at);
+            }
+            break;
+        }
+    }
 }
 
 void SdlRenderer::RenderFrame(const Engine& engine) {
@@ -810,66 +1091,59 @@ void SdlRenderer::RenderFrame(const Engine& engine) {
     BuildDrawList(engine, items_);
     CameraBrain* brain = CameraBrain::Current();
     impl_->hold_sizes = brain && brain->IsBlending();
-    const uint64_t signature = Signature();
-    // Pictures on their way to an exact copy need the frames drawn until they get it.
-    if (signature != impl_->shown || impl_->dirty || !impl_->settling.empty()) {
-        // The list just built is drawn as it is.
-        PaintList();
-        SDL_RenderPresent(impl_->renderer);
-        impl_->shown = signature;
-        impl_->dirty = false;
-        ++impl_->presented;
-    }
+    PrepareItems();
     Count(items_.size());
-}
 
-// Everything a frame's pixels depend on, as one number: the output size, the background and
-// every draw item with the fields its drawing reads, each at the precision the pixels show
-// (positions to a quarter pixel, colours to a byte), so motion too small to see presents
-// nothing. A field that changes what is drawn belongs here too, or its change waits for
-// another to be shown.
-uint64_t SdlRenderer::Signature() const {
-    uint64_t h = 1469598103934665603ull;
-    int w = 0, ht = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, &w, &ht);
-    const Letterbox lb = CurrentLetterbox();
-    auto q = [](float v, float steps) { return static_cast<int64_t>(std::lround(v * steps)); };
-    auto colour = [](glm::vec4 c) {
-        return static_cast<uint32_t>(Byte(c.r)) | static_cast<uint32_t>(Byte(c.g)) << 8 |
-               static_cast<uint32_t>(Byte(c.b)) << 16 | static_cast<uint32_t>(Byte(c.a)) << 24;
-    };
-    h = Mix(Mix(Mix(h, w), ht), colour(background));
-    for (const DrawItem& d : items_) {
-        const Rect pr = lb.ToPixelRect(d.rect);
-        h = Mix(Mix(h, d.kind), d.component);
-        h = Mix(Mix(Mix(Mix(h, q(pr.x, 4)), q(pr.y, 4)), q(pr.width, 4)), q(pr.height, 4));
-        h = Mix(Mix(Mix(Mix(Mix(h, q(d.angle, 10)), q(d.pivot.x, 256)), q(d.pivot.y, 256)), d.flip_x), d.flip_y);
-        switch (d.kind) {
-            case DrawItem::Kind::Sprite: {
-                auto* s = static_cast<const SpriteRenderer*>(d.component);
-                h = Mix(MixText(h, s->sprite), colour(s->color));
-                break;
-            }
-            case DrawItem::Kind::Image: {
-                auto* i = static_cast<const Image*>(d.component);
-                h = Mix(Mix(Mix(MixText(h, i->sprite), colour(i->color)), i->fill_method), i->fill_origin);
-                h = Mix(Mix(Mix(h, i->fill_clockwise), q(i->fill_amount, 1024)), i->preserve_aspect);
-                // The shape: a pressed button's face sinks, a state may change its outline.
-                const ShapeStyle& sh = i->shape;
-                h = Mix(Mix(Mix(Mix(h, q(sh.offset.x, 4)), q(sh.offset.y, 4)), q(sh.corner_radius, 4)),
-                        q(sh.outline_width, 4));
-                h = Mix(Mix(Mix(Mix(h, colour(sh.outline_color)), colour(sh.shadow_color)), sh.hollow), sh.pattern);
-                break;
-            }
-            case DrawItem::Kind::Label: {
-                auto* l = static_cast<const Label*>(d.component);
-                h = Mix(Mix(Mix(MixText(h, l->text), colour(l->color)), q(l->ResolvedFontSize(), 4)), l->alignment);
-                h = Mix(Mix(Mix(h, l->rich_text), l->bold), l->wrap);
-                break;
-            }
+    // What changed since the frame on screen: nothing (draw nothing), a few places (the
+    // software renderer paints and shows only those), or the whole frame.
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &out_w, &out_h);
+    uint64_t frame_signature = Mix(Mix(Mix(1469598103934665603ull, out_w), out_h), ColourKey(background));
+    const auto& shown = impl_->on_screen;
+    bool whole = impl_->dirty || frame_signature != impl_->shown || shown.size() != items_.size();
+    // The leading items as they were on screen.
+    size_t steady = 0;
+    if (!whole)
+        while (steady < items_.size() && shown[steady].first == impl_->prepared[steady].signature) ++steady;
+    if (steady == items_.size() && !whole) return;
+    std::vector<SDL_Rect>& regions = impl_->regions;
+    regions.clear();
+    if (!whole) {
+        const SDL_Rect output{0, 0, out_w, out_h};
+        for (size_t i = steady; i < items_.size(); ++i) {
+            if (shown[i].first == impl_->prepared[i].signature) continue;
+            AddRegion(regions, shown[i].second, output);
+            AddRegion(regions, impl_->prepared[i].bounds, output);
         }
+        if (regions.empty()) return;  // what changed lies outside the window
+        whole = !impl_->software;
     }
-    return h;
+    const bool from_backdrop = impl_->software && KeepBackdrop(steady, frame_signature, out_w, out_h);
+    if (!whole) {
+        GrowOverWholeItems(regions, impl_->prepared, from_backdrop ? impl_->backdrop_items.size() : 0,
+                           SDL_Rect{0, 0, out_w, out_h});
+        // Painting most of the window in pieces costs more than painting it once.
+        int64_t area = 0;
+        for (const SDL_Rect& r : regions) area += static_cast<int64_t>(r.w) * r.h;
+        whole = area * 10 > static_cast<int64_t>(out_w) * out_h * 6;
+    }
+    if (whole) {
+        PaintFrame(nullptr, from_backdrop);
+        SDL_RenderPresent(impl_->renderer);
+    } else {
+        for (const SDL_Rect& region : regions) PaintFrame(&region, from_backdrop);
+        // The software renderer draws straight into the window's surface: show the painted
+        // places only.
+        SDL_RenderFlush(impl_->renderer);
+        SDL_UpdateWindowSurfaceRects(impl_->window, regions.data(), static_cast<int>(regions.size()));
+        ++impl_->partial;
+    }
+    impl_->on_screen.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i)
+        impl_->on_screen[i] = {impl_->prepared[i].signature, impl_->prepared[i].bounds};
+    impl_->shown = frame_signature;
+    impl_->dirty = false;
+    ++impl_->presented;
 }
 
 bool SdlRenderer::SavePng(const std::string& path) {
@@ -878,6 +1152,7 @@ bool SdlRenderer::SavePng(const std::string& path) {
         return false;
     }
     DrawFrame(Engine::Current());
+    impl_->dirty = true;  // the window's surface now holds this frame, not the one shown
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
