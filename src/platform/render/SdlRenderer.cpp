@@ -255,10 +255,37 @@ void AddRegion(std::vector<SDL_Rect>& regions, const SDL_Rect& r, const SDL_Rect
     }
 }
 
+// The part of a picture drawn over `dst` that shows in an out_w x out_h output: `src` becomes
+// the texels that cover it and `dst` their box (whole pixels). The software renderer scales a
+// picture that reaches past the output whole before it cuts it: a close-up's background, many
+// times the window, would cost its full size in time and memory every frame. False when the
+// whole picture shows (or none of it).
+bool CropToOutput(const Tex& t, SDL_FRect& dst, SDL_Rect& src, int out_w, int out_h) {
+    if (dst.w <= 0.f || dst.h <= 0.f ||
+        (dst.x >= 0.f && dst.y >= 0.f && dst.x + dst.w <= static_cast<float>(out_w) &&
+         dst.y + dst.h <= static_cast<float>(out_h)))
+        return false;
+    const float sx = static_cast<float>(t.w) / dst.w, sy = static_cast<float>(t.h) / dst.h;
+    const float x0 = std::max(dst.x, 0.f), y0 = std::max(dst.y, 0.f);
+    const float x1 = std::min(dst.x + dst.w, static_cast<float>(out_w)),
+                y1 = std::min(dst.y + dst.h, static_cast<float>(out_h));
+    if (x1 <= x0 || y1 <= y0) return false;
+    const int u0 = std::clamp(static_cast<int>(std::floor((x0 - dst.x) * sx)), 0, t.w),
+              u1 = std::clamp(static_cast<int>(std::ceil((x1 - dst.x) * sx)), 0, t.w),
+              v0 = std::clamp(static_cast<int>(std::floor((y0 - dst.y) * sy)), 0, t.h),
+              v1 = std::clamp(static_cast<int>(std::ceil((y1 - dst.y) * sy)), 0, t.h);
+    if (u1 <= u0 || v1 <= v0 || (u0 == 0 && v0 == 0 && u1 == t.w && v1 == t.h)) return false;
+    src = {u0, v0, u1 - u0, v1 - v0};
+    dst = SnapEdges({dst.x + static_cast<float>(u0) / sx, dst.y + static_cast<float>(v0) / sy,
+                     static_cast<float>(u1 - u0) / sx, static_cast<float>(v1 - v0) / sy});
+    return true;
+}
+
 // One draw item resolved for this frame.
 struct PreparedItem {
     SDL_FRect dst{};                // where it lands, pixels (snapped, fitted to its aspect)
     const Tex* tex = nullptr;       // its picture (sprites and images); null: none or missing
+    SDL_Rect src{};                 // the part of the picture drawn (w 0: all of it)
     FittedText fitted;              // labels: the text laid out in the box
     std::vector<const Tex*> icons;  // labels: the inline sprite of each piece (null: none)
     SDL_Rect bounds{};              // every pixel its drawing may touch
@@ -296,7 +323,8 @@ void GrowOverWholeItems(std::vector<SDL_Rect>& regions, const std::vector<Prepar
 // whole or not at all.
 bool ClipExact(const DrawItem& d, const PreparedItem& p) {
     const auto own_size = [&p](const Tex* t, const SDL_FRect& at) {
-        return t->w == static_cast<int>(at.w) && t->h == static_cast<int>(at.h) && at.w == std::floor(at.w) &&
+        const int w = p.src.w > 0 ? p.src.w : t->w, h = p.src.w > 0 ? p.src.h : t->h;
+        return w == static_cast<int>(at.w) && h == static_cast<int>(at.h) && at.w == std::floor(at.w) &&
                at.h == std::floor(at.h) && at.x == std::floor(at.x) && at.y == std::floor(at.y);
     };
     switch (d.kind) {
@@ -326,7 +354,7 @@ uint64_t Signature(const DrawItem& d, const PreparedItem& p, bool exact) {
     uint64_t h = Mix(Mix(1469598103934665603ull, d.kind), d.component);
     h = Mix(Mix(Mix(Mix(h, q(p.dst.x, 4)), q(p.dst.y, 4)), q(p.dst.w, 4)), q(p.dst.h, 4));
     h = Mix(Mix(Mix(Mix(Mix(h, q(d.angle, 10)), q(d.pivot.x, 256)), q(d.pivot.y, 256)), d.flip_x), d.flip_y);
-    h = Mix(h, p.tex ? p.tex->id : 0);
+    h = Mix(Mix(Mix(Mix(Mix(h, p.tex ? p.tex->id : 0), p.src.x), p.src.y), p.src.w), p.src.h);
     switch (d.kind) {
         case DrawItem::Kind::Sprite: {
             auto* s = static_cast<const SpriteRenderer*>(d.component);
@@ -898,6 +926,8 @@ void SdlRenderer::PaintFrame(const SDL_Rect* region, bool from_backdrop) {
 // with (rasterising what is needed), the pixels it may touch and its signature.
 void SdlRenderer::PrepareItems() {
     Letterbox lb = CurrentLetterbox();
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &out_w, &out_h);
     ++impl_->frame;
     // A box not drawn in the frame before has stopped settling.
     std::erase_if(impl_->settling, [&](const auto& e) { return e.second.last + 1 < impl_->frame; });
@@ -965,6 +995,14 @@ void SdlRenderer::PrepareItems() {
                 break;
             }
         }
+        p.src = {};
+        if (impl_->software && p.tex && p.tex->w > 0 && p.tex->h > 0) {
+            const bool plain = d.kind == DrawItem::Kind::Sprite
+                                   ? d.angle == 0.f && !d.flip_x && !d.flip_y
+                                   : d.kind == DrawItem::Kind::Image &&
+                                         static_cast<const Image*>(d.component)->fill_method == FillMethod::None;
+            if (plain) CropToOutput(*p.tex, dst, p.src, out_w, out_h);
+        }
         p.dst = dst;
         p.clip_exact = ClipExact(d, p);
         // Linear filtering and the edge rounding reach a pixel further.
@@ -988,6 +1026,10 @@ void SdlRenderer::DrawPrepared(size_t i, const Letterbox& lb) {
                 break;
             }
             SetTint(t->texture, sr->color);
+            if (p.src.w > 0) {  // cut to what shows, so neither turned nor flipped
+                SDL_RenderCopyF(r, t->texture, &p.src, &dst);
+                break;
+            }
             SDL_FPoint centre{d.pivot.x * dst.w, (1.f - d.pivot.y) * dst.h};
             SDL_RenderCopyExF(r, t->texture, nullptr, &dst, -d.angle, &centre,
                               static_cast<SDL_RendererFlip>((d.flip_x ? SDL_FLIP_HORIZONTAL : 0) |
@@ -1025,7 +1067,8 @@ void SdlRenderer::DrawPrepared(size_t i, const Letterbox& lb) {
             SetTint(t->texture, color);
             SDL_Rect crop{static_cast<int>(std::lround(src.x)), 0, std::max(1, static_cast<int>(std::lround(src.w))),
                           t->h};
-            SDL_RenderCopyF(r, t->texture, img->fill_method == FillMethod::Horizontal ? &crop : nullptr, &dst);
+            const SDL_Rect* part = img->fill_method == FillMethod::Horizontal ? &crop : p.src.w > 0 ? &p.src : nullptr;
+            SDL_RenderCopyF(r, t->texture, part, &dst);
             break;
         }
         case DrawItem::Kind::Label: {
