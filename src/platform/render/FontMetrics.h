@@ -21,6 +21,8 @@ class FontMetrics final : public TextMetrics {
     FontMetrics& operator=(const FontMetrics&) = delete;
 
     // The font at that pixel size (bold falls back to regular); null when no font file is found.
+    // Valid until the next call: only the sizes used last stay open (text that grows in an
+    // animation passes through many).
     TTF_Font* Font(int px, bool bold);
     float Width(std::string_view text, int px, bool bold) override;
     float Ascent(int px, bool bold) override;
@@ -32,7 +34,13 @@ class FontMetrics final : public TextMetrics {
   private:
     bool ttf_inited_ = false;
     bool missing_logged_ = false;
-    std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+    struct Open {
+        TTF_Font* font = nullptr;
+        bool owned = true;  // false: the regular font standing in for a missing bold one
+        uint64_t used = 0;
+    };
+    std::map<std::pair<bool, int>, Open> fonts_;
+    uint64_t clock_ = 0;
 };
 
 }  // namespace sprout

@@ -13,6 +13,7 @@
 #include <malloc.h>
 #endif
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -106,7 +107,7 @@ class TextureCache {
         t.used = frame;
         if (auto it = map_.find(key); it != map_.end()) {
             bytes_ -= it->second.Bytes();
-            SDL_DestroyTexture(it->second.texture);
+            retired_.push_back(it->second.texture);
             map_.erase(it);
         }
         bytes_ += t.Bytes();
@@ -119,6 +120,12 @@ class TextureCache {
         for (auto& [k, t] : map_) SDL_DestroyTexture(t.texture);
         map_.clear();
         bytes_ = 0;
+        DestroyRetired();
+    }
+    // Textures replaced or dropped stay alive until the frame that may still draw them is done.
+    void DestroyRetired() {
+        for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+        retired_.clear();
     }
     size_t Bytes() const { return bytes_; }
     size_t Size() const { return map_.size(); }
@@ -140,7 +147,7 @@ class TextureCache {
         }
         for (const std::string& k : drop) {
             auto it = map_.find(k);
-            SDL_DestroyTexture(it->second.texture);
+            retired_.push_back(it->second.texture);
             map_.erase(it);
         }
         bytes_ = bytes;
@@ -148,6 +155,7 @@ class TextureCache {
     size_t max_bytes_;
     size_t bytes_ = 0;
     std::unordered_map<std::string, Tex> map_;
+    std::vector<SDL_Texture*> retired_;
 };
 
 // Whether the GL driver behind an accelerated SDL renderer rasterises on the CPU (no GPU):
@@ -281,14 +289,55 @@ bool CropToOutput(const Tex& t, SDL_FRect& dst, SDL_Rect& src, int out_w, int ou
     return true;
 }
 
+// The size an SVG file gives itself (its width and height, else its viewBox) as SDL_image
+// rasterises it at its own size; zero when the opening tag does not say.
+glm::vec2 SvgSize(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    const size_t open = head.find("<svg");
+    const size_t close = open == std::string::npos ? open : head.find('>', open);
+    if (close == std::string::npos) return {0.f, 0.f};
+    const std::string tag = head.substr(open, close - open);
+    auto attribute = [&tag](const char* name) -> std::string {
+        const std::string key = std::string(" ") + name + "=";
+        size_t at = tag.find(key);
+        if (at == std::string::npos || at + key.size() >= tag.size()) return {};
+        const char quote = tag[at + key.size()];
+        const size_t begin = at + key.size() + 1, end = tag.find(quote, begin);
+        return end == std::string::npos ? std::string() : tag.substr(begin, end - begin);
+    };
+    // A plain number, or one in pixels; other units (and percentages) are left to the rasteriser.
+    auto pixels = [](const std::string& v) {
+        char* rest = nullptr;
+        const float n = std::strtof(v.c_str(), &rest);
+        return rest != v.c_str() && (*rest == '\0' || std::string_view(rest) == "px") ? n : 0.f;
+    };
+    float w = pixels(attribute("width")), h = pixels(attribute("height"));
+    if (w <= 0.f || h <= 0.f) {
+        float box[4] = {0.f, 0.f, 0.f, 0.f};
+        std::string v = attribute("viewBox");
+        std::replace(v.begin(), v.end(), ',', ' ');
+        const char* at = v.c_str();
+        for (float& b : box) {
+            char* rest = nullptr;
+            b = std::strtof(at, &rest);
+            at = rest;
+        }
+        w = box[2], h = box[3];
+    }
+    return w > 0.f && h > 0.f ? glm::vec2(std::floor(w), std::floor(h)) : glm::vec2(0.f);
+}
+
 // One draw item resolved for this frame.
 struct PreparedItem {
-    SDL_FRect dst{};                // where it lands, pixels (snapped, fitted to its aspect)
-    const Tex* tex = nullptr;       // its picture (sprites and images); null: none or missing
-    SDL_Rect src{};                 // the part of the picture drawn (w 0: all of it)
-    FittedText fitted;              // labels: the text laid out in the box
-    std::vector<const Tex*> icons;  // labels: the inline sprite of each piece (null: none)
-    SDL_Rect bounds{};              // every pixel its drawing may touch
+    SDL_FRect dst{};         // where it lands, pixels (snapped, fitted to its aspect)
+    Tex tex{};               // its picture (sprites and images); no texture: none or missing
+    SDL_Rect src{};          // the part of the picture drawn (w 0: all of it)
+    FittedText fitted;       // labels: the text laid out in the box
+    std::vector<Tex> icons;  // labels: the inline sprite of each piece (no texture: none)
+    SDL_Rect bounds{};       // every pixel its drawing may touch
     uint64_t signature = 0;
     bool clip_exact = true;  // painted in part, its pixels are those of a whole paint
 };
@@ -317,6 +366,10 @@ void GrowOverWholeItems(std::vector<SDL_Rect>& regions, const std::vector<Prepar
     }
 }
 
+// A copy of a cached picture for the frame's items (no texture: none): the cache may replace
+// its entry while later items of the same frame are resolved.
+Tex Held(const Tex* t) { return t ? *t : Tex{}; }
+
 // Whether an item painted inside a clip rect gives the pixels it gives painted whole. A picture
 // drawn at its own size, a fill, a shape and text do; a scaled, turned or cropped picture does
 // not (the software renderer works out the scaling of the clipped part anew), so it is painted
@@ -329,14 +382,14 @@ bool ClipExact(const DrawItem& d, const PreparedItem& p) {
     };
     switch (d.kind) {
         case DrawItem::Kind::Sprite:
-            return !p.tex || (d.angle == 0.f && !d.flip_x && !d.flip_y && own_size(p.tex, p.dst));
+            return !p.tex.texture || (d.angle == 0.f && !d.flip_x && !d.flip_y && own_size(&p.tex, p.dst));
         case DrawItem::Kind::Image: {
             auto* img = static_cast<const Image*>(d.component);
             if (img->fill_method == FillMethod::Radial360) return false;
-            return !p.tex || (img->fill_method == FillMethod::None && own_size(p.tex, p.dst));
+            return !p.tex.texture || (img->fill_method == FillMethod::None && own_size(&p.tex, p.dst));
         }
         case DrawItem::Kind::Label:
-            return std::all_of(p.icons.begin(), p.icons.end(), [](const Tex* icon) { return !icon; });
+            return std::all_of(p.icons.begin(), p.icons.end(), [](const Tex& icon) { return !icon.texture; });
     }
     return false;
 }
@@ -354,7 +407,7 @@ uint64_t Signature(const DrawItem& d, const PreparedItem& p, bool exact) {
     uint64_t h = Mix(Mix(1469598103934665603ull, d.kind), d.component);
     h = Mix(Mix(Mix(Mix(h, q(p.dst.x, 4)), q(p.dst.y, 4)), q(p.dst.w, 4)), q(p.dst.h, 4));
     h = Mix(Mix(Mix(Mix(Mix(h, q(d.angle, 10)), q(d.pivot.x, 256)), q(d.pivot.y, 256)), d.flip_x), d.flip_y);
-    h = Mix(Mix(Mix(Mix(Mix(h, p.tex ? p.tex->id : 0), p.src.x), p.src.y), p.src.w), p.src.h);
+    h = Mix(Mix(Mix(Mix(Mix(h, p.tex.id), p.src.x), p.src.y), p.src.w), p.src.h);
     switch (d.kind) {
         case DrawItem::Kind::Sprite: {
             auto* s = static_cast<const SpriteRenderer*>(d.component);
@@ -378,7 +431,7 @@ uint64_t Signature(const DrawItem& d, const PreparedItem& p, bool exact) {
             h = Mix(Mix(Mix(MixText(h, l->text), ColourKey(l->color)), q(l->ResolvedFontSize(), 4)), l->alignment);
             h = Mix(Mix(Mix(h, l->rich_text), l->bold), l->wrap);
             h = Mix(Mix(Mix(h, p.fitted.px), q(p.fitted.origin.x, 4)), q(p.fitted.origin.y, 4));
-            for (const Tex* icon : p.icons) h = Mix(h, icon ? icon->id : 0);
+            for (const Tex& icon : p.icons) h = Mix(h, icon.id);
             break;
         }
     }
@@ -466,6 +519,12 @@ struct SdlRenderer::Impl {
     glm::vec2 NaturalSize(const std::string& path) {
         if (auto it = natural.find(path); it != natural.end()) return it->second;
         glm::vec2 size{0.f};
+        // An SVG says its size in its opening tag; rasterising it whole only to learn that cost
+        // a shop's worth of icons a visible hitch.
+        if (IsSvgPath(path)) {
+            if (const std::string full = ResolveArtPath(path); !full.empty()) size = SvgSize(full);
+            if (size.x > 0.f && size.y > 0.f) return natural[path] = size;
+        }
         if (SDL_Surface* s = LoadSurface(path, 0, 0)) {
             size = {static_cast<float>(s->w), static_cast<float>(s->h)};
             SDL_FreeSurface(s);
@@ -929,6 +988,8 @@ void SdlRenderer::PrepareItems() {
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &out_w, &out_h);
     ++impl_->frame;
+    impl_->art.DestroyRetired();
+    impl_->text.DestroyRetired();
     // A box not drawn in the frame before has stopped settling.
     std::erase_if(impl_->settling, [&](const auto& e) { return e.second.last + 1 < impl_->frame; });
     impl_->prepared.resize(items_.size());
@@ -940,13 +1001,13 @@ void SdlRenderer::PrepareItems() {
         // The software renderer blits whole pixels: rounding each edge (not the size) keeps
         // pictures that meet (wallpaper tiles) meeting, with no seam between them.
         if (impl_->software) dst = SnapEdges(dst);
-        p.tex = nullptr;
+        p.tex = {};
         p.icons.clear();
         SDL_FRect reach = dst;  // every pixel the item may touch
         switch (d.kind) {
             case DrawItem::Kind::Sprite: {
                 auto* sr = static_cast<const SpriteRenderer*>(d.component);
-                p.tex = sr->sprite.empty() ? nullptr : impl_->Art(sr->sprite, dst.w, dst.h);
+                if (!sr->sprite.empty()) p.tex = Held(impl_->Art(sr->sprite, dst.w, dst.h));
                 if (d.angle != 0.f) reach = RotatedBounds(dst, d.pivot, -d.angle);
                 break;
             }
@@ -962,7 +1023,7 @@ void SdlRenderer::PrepareItems() {
                             if (impl_->software) dst = SnapEdges(dst);
                         }
                     }
-                    p.tex = impl_->Art(img->sprite, dst.w, dst.h);
+                    p.tex = Held(impl_->Art(img->sprite, dst.w, dst.h));
                 } else if (!img->shape.IsPlain()) {
                     // The face may sink by its offset; the shadow lies off it and is grown.
                     const ShapeStyle& sh = img->shape;
@@ -989,19 +1050,19 @@ void SdlRenderer::PrepareItems() {
                         const std::string& path = SpriteTable::Path(piece.sprite);
                         if (!path.empty()) icon = impl_->Art(path, piece.size.x, piece.size.y);
                     }
-                    p.icons.push_back(icon);
+                    p.icons.push_back(Held(icon));
                 }
                 reach = {x0, y0, x1 - x0, y1 - y0};
                 break;
             }
         }
         p.src = {};
-        if (impl_->software && p.tex && p.tex->w > 0 && p.tex->h > 0) {
+        if (impl_->software && p.tex.texture && p.tex.w > 0 && p.tex.h > 0) {
             const bool plain = d.kind == DrawItem::Kind::Sprite
                                    ? d.angle == 0.f && !d.flip_x && !d.flip_y
                                    : d.kind == DrawItem::Kind::Image &&
                                          static_cast<const Image*>(d.component)->fill_method == FillMethod::None;
-            if (plain) CropToOutput(*p.tex, dst, p.src, out_w, out_h);
+            if (plain) CropToOutput(p.tex, dst, p.src, out_w, out_h);
         }
         p.dst = dst;
         p.clip_exact = ClipExact(d, p);
@@ -1017,7 +1078,7 @@ void SdlRenderer::DrawPrepared(size_t i, const Letterbox& lb) {
     const DrawItem& d = items_[i];
     const PreparedItem& p = impl_->prepared[i];
     SDL_FRect dst = p.dst;
-    const Tex* t = p.tex;
+    const Tex* t = p.tex.texture ? &p.tex : nullptr;
     switch (d.kind) {
         case DrawItem::Kind::Sprite: {
             auto* sr = static_cast<const SpriteRenderer*>(d.component);
@@ -1081,7 +1142,7 @@ void SdlRenderer::DrawPrepared(size_t i, const Letterbox& lb) {
                 if (piece.kind == RunKind::Sprite) {
                     at.w = piece.size.x;
                     at.h = piece.size.y;
-                    const Tex* icon = p.icons[k];
+                    const Tex* icon = p.icons[k].texture ? &p.icons[k] : nullptr;
                     if (!icon) {
                         if (SpriteTable::Path(piece.sprite).empty())
                             impl_->Missing("<sprite=" + std::to_string(piece.sprite) + ">", "no such inline sprite");
