@@ -87,6 +87,9 @@ struct Tex {
     uint64_t used = 0;         // the frame it was last drawn in
     int box_w = 0, box_h = 0;  // the box it was rasterised for (the picture keeps its own aspect)
     uint64_t id = 0;           // which rasterisation this is: a frame drawn with another one differs
+    // A picture keeps only the texels inside its transparent margins: w x h of the full_w x
+    // full_h picture, from (ox, oy). full_w 0: the texture is the whole picture.
+    int full_w = 0, full_h = 0, ox = 0, oy = 0;
     size_t Bytes() const { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4u; }
 };
 
@@ -225,9 +228,8 @@ uint32_t ColourKey(glm::vec4 c) {
            static_cast<uint32_t>(Byte(c.b)) << 16 | static_cast<uint32_t>(Byte(c.a)) << 24;
 }
 
-// The box around `r` turned by `deg` degrees clockwise about its pivot (y of the pivot up).
-SDL_FRect RotatedBounds(const SDL_FRect& r, glm::vec2 pivot, float deg) {
-    const glm::vec2 c{r.x + pivot.x * r.w, r.y + (1.f - pivot.y) * r.h};
+// The box around `r` turned by `deg` degrees clockwise about the point `c`.
+SDL_FRect RotatedBounds(const SDL_FRect& r, glm::vec2 c, float deg) {
     const float a = glm::radians(deg), cs = std::cos(a), sn = std::sin(a);
     glm::vec2 lo{1e30f}, hi{-1e30f};
     for (glm::vec2 p :
@@ -236,6 +238,41 @@ SDL_FRect RotatedBounds(const SDL_FRect& r, glm::vec2 pivot, float deg) {
         lo = glm::min(lo, turned), hi = glm::max(hi, turned);
     }
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// The part of a 32-bit picture inside its fully transparent margins (at least one texel): a
+// character's face layer is a small part of its canvas, and what is not kept is neither held nor
+// blended.
+SDL_Rect OpaquePart(SDL_Surface* s) {
+    if (!s || s->format->BytesPerPixel != 4 || s->format->Amask == 0) return {0, 0, s ? s->w : 0, s ? s->h : 0};
+    const Uint32 alpha = s->format->Amask;
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        int first = 0;
+        while (first < s->w && !(row[first] & alpha)) ++first;
+        if (first == s->w) continue;
+        int last = s->w - 1;
+        while (!(row[last] & alpha)) --last;
+        x0 = std::min(x0, first), x1 = std::max(x1, last), y0 = std::min(y0, y), y1 = y;
+    }
+    SDL_UnlockSurface(s);
+    if (x1 < 0) return {0, 0, 1, 1};
+    // A clear texel around what is kept, so a scaled edge blends towards it as it did.
+    x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1), x1 = std::min(s->w - 1, x1 + 1),
+    y1 = std::min(s->h - 1, y1 + 1);
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// Where the kept texels of `t` land when the whole picture is drawn over `box`, mirrored as
+// the picture is.
+SDL_FRect ContentBox(const Tex& t, const SDL_FRect& box, bool flip_x = false, bool flip_y = false) {
+    if (t.full_w <= 0 || t.full_h <= 0 || (t.w == t.full_w && t.h == t.full_h)) return box;
+    const float sx = box.w / static_cast<float>(t.full_w), sy = box.h / static_cast<float>(t.full_h);
+    const int ox = flip_x ? t.full_w - t.ox - t.w : t.ox, oy = flip_y ? t.full_h - t.oy - t.h : t.oy;
+    return {box.x + static_cast<float>(ox) * sx, box.y + static_cast<float>(oy) * sy, static_cast<float>(t.w) * sx,
+            static_cast<float>(t.h) * sy};
 }
 
 // Adds the part of `r` inside `output` to the places to paint: places that overlap or nearly
@@ -337,6 +374,7 @@ struct PreparedItem {
     SDL_Rect src{};          // the part of the picture drawn (w 0: all of it)
     FittedText fitted;       // labels: the text laid out in the box
     std::vector<Tex> icons;  // labels: the inline sprite of each piece (no texture: none)
+    SDL_FPoint centre{};     // sprites: the point they turn about, from dst's corner
     SDL_Rect bounds{};       // every pixel its drawing may touch
     uint64_t signature = 0;
     bool clip_exact = true;  // painted in part, its pixels are those of a whole paint
@@ -541,16 +579,19 @@ struct SdlRenderer::Impl {
     // size, drawn pixel for pixel: scaled pictures lose their edges (tiles show seams). While
     // the camera blends nothing held is rasterised again (it would be a visible hitch in a
     // moving frame); a larger box waits until the blend is over.
-    const Tex* Art(const std::string& path, float w, float h) {
+    //
+    // A picture is held without its transparent margins, unless `whole`.
+    const Tex* Art(const std::string& path, float w, float h, bool whole = false) {
         if (missing.count(path)) return nullptr;
-        Tex* have = art.Find(path, frame);
+        const std::string key = whole ? path + "#whole" : path;
+        Tex* have = art.Find(key, frame);
         if (!IsSvgPath(path)) {
             if (have) return have;
-            return Rasterise(path, path, 0, 0);
+            return Rasterise(path, key, 0, 0, whole);
         }
         const int ew = std::max(1, static_cast<int>(std::lround(w))),
                   eh = std::max(1, static_cast<int>(std::lround(h)));
-        const std::string exact = path + "@" + std::to_string(ew) + "x" + std::to_string(eh);
+        const std::string exact = key + "@" + std::to_string(ew) + "x" + std::to_string(eh);
         if (Tex* t = art.Find(exact, frame)) return t;
         if (have && !hold_sizes && ew <= kMaxSettledSide && eh <= kMaxSettledSide) {
             Settling& st = settling[exact];
@@ -559,7 +600,7 @@ struct SdlRenderer::Impl {
             if (st.frames >= kSettleFrames) {
                 settling.erase(exact);
                 ++rasterised;
-                if (Tex* t = Rasterise(path, exact, ew, eh)) return t;
+                if (Tex* t = Rasterise(path, exact, ew, eh, whole)) return t;
             }
         }
         int bw = Bucket(w), bh = Bucket(h);
@@ -584,13 +625,24 @@ struct SdlRenderer::Impl {
             if (have && static_cast<double>(have->box_w) * have->box_h >= 0.95 * most) return have;
         }
         ++rasterised;
-        return Rasterise(path, path, bw, bh);
+        return Rasterise(path, key, bw, bh, whole);
     }
 
-    Tex* Rasterise(const std::string& path, const std::string& key, int w, int h) {
+    // `whole`: keep the transparent margins too (a pie drawn over the picture maps it whole).
+    Tex* Rasterise(const std::string& path, const std::string& key, int w, int h, bool whole = false) {
         SDL_Surface* s = LoadSurface(path, w, h);
         if (!s) return nullptr;
-        Tex t{SDL_CreateTextureFromSurface(renderer, s), s->w, s->h};
+        const SDL_Rect keep = whole ? SDL_Rect{0, 0, s->w, s->h} : OpaquePart(s);
+        Tex t;
+        t.w = keep.w, t.h = keep.h, t.full_w = s->w, t.full_h = s->h, t.ox = keep.x, t.oy = keep.y;
+        if (keep.w == s->w && keep.h == s->h) {
+            t.texture = SDL_CreateTextureFromSurface(renderer, s);
+        } else if (SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
+                       static_cast<Uint8*>(s->pixels) + keep.y * s->pitch + keep.x * 4, keep.w, keep.h, 32, s->pitch,
+                       s->format->format)) {
+            t.texture = SDL_CreateTextureFromSurface(renderer, part);
+            SDL_FreeSurface(part);
+        }
         t.box_w = w > 0 ? w : s->w, t.box_h = h > 0 ? h : s->h;
         t.id = ++serial;
         SDL_FreeSurface(s);
@@ -615,6 +667,9 @@ struct SdlRenderer::Impl {
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         return text.Add(key, t, frame);
     }
+
+    // A box on whole pixels where the software renderer draws (see SnapEdges).
+    SDL_FRect Snapped(const SDL_FRect& r) const { return software ? SnapEdges(r) : r; }
 
     void FillRect(const SDL_FRect& r, glm::vec4 c) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -1008,7 +1063,11 @@ void SdlRenderer::PrepareItems() {
             case DrawItem::Kind::Sprite: {
                 auto* sr = static_cast<const SpriteRenderer*>(d.component);
                 if (!sr->sprite.empty()) p.tex = Held(impl_->Art(sr->sprite, dst.w, dst.h));
-                if (d.angle != 0.f) reach = RotatedBounds(dst, d.pivot, -d.angle);
+                // Turned about the pivot of the whole picture, wherever its kept part lies.
+                const glm::vec2 pivot{dst.x + d.pivot.x * dst.w, dst.y + (1.f - d.pivot.y) * dst.h};
+                if (p.tex.texture) dst = impl_->Snapped(ContentBox(p.tex, dst, d.flip_x, d.flip_y));
+                p.centre = {pivot.x - dst.x, pivot.y - dst.y};
+                reach = d.angle != 0.f ? RotatedBounds(dst, pivot, -d.angle) : dst;
                 break;
             }
             case DrawItem::Kind::Image: {
@@ -1023,7 +1082,11 @@ void SdlRenderer::PrepareItems() {
                             if (impl_->software) dst = SnapEdges(dst);
                         }
                     }
-                    p.tex = Held(impl_->Art(img->sprite, dst.w, dst.h));
+                    const bool pie = img->fill_method == FillMethod::Radial360;
+                    p.tex = Held(impl_->Art(img->sprite, dst.w, dst.h, pie));
+                    if (p.tex.texture && img->fill_method == FillMethod::None)
+                        dst = impl_->Snapped(ContentBox(p.tex, dst));
+                    reach = dst;
                 } else if (!img->shape.IsPlain()) {
                     // The face may sink by its offset; the shadow lies off it and is grown.
                     const ShapeStyle& sh = img->shape;
@@ -1091,7 +1154,7 @@ void SdlRenderer::DrawPrepared(size_t i, const Letterbox& lb) {
                 SDL_RenderCopyF(r, t->texture, &p.src, &dst);
                 break;
             }
-            SDL_FPoint centre{d.pivot.x * dst.w, (1.f - d.pivot.y) * dst.h};
+            SDL_FPoint centre = p.centre;
             SDL_RenderCopyExF(r, t->texture, nullptr, &dst, -d.angle, &centre,
                               static_cast<SDL_RendererFlip>((d.flip_x ? SDL_FLIP_HORIZONTAL : 0) |
                                                             (d.flip_y ? SDL_FLIP_VERTICAL : 0)));
@@ -1106,17 +1169,26 @@ void SdlRenderer::DrawPrepared(size_t i, const Letterbox& lb) {
                 impl_->Radial(dst, t ? t->texture : nullptr, color, amount, img->fill_origin, img->fill_clockwise);
                 break;
             }
-            SDL_FRect src{0.f, 0.f, t ? static_cast<float>(t->w) : 0.f, t ? static_cast<float>(t->h) : 0.f};
+            SDL_Rect crop{};
             if (img->fill_method == FillMethod::Horizontal) {
                 if (amount <= 0.f) break;
-                bool from_right = img->fill_origin == kFillRight;
-                float cut = dst.w * (1.f - amount), src_cut = src.w * (1.f - amount);
-                if (from_right) {
-                    dst.x += cut;
-                    src.x += src_cut;
+                // The shown span of the whole picture, in its texels, then the kept part of it.
+                const bool from_right = img->fill_origin == kFillRight;
+                const int fw = t && t->full_w > 0 ? t->full_w : t ? t->w : 1, fh = t && t->full_h > 0 ? t->full_h : 1;
+                const int ox = t && t->full_w > 0 ? t->ox : 0, oy = t && t->full_h > 0 ? t->oy : 0;
+                const float span = static_cast<float>(fw) * std::min(amount, 1.f);
+                float u0 = from_right ? static_cast<float>(fw) - span : 0.f, u1 = u0 + span;
+                if (t) u0 = std::max(u0, static_cast<float>(ox)), u1 = std::min(u1, static_cast<float>(ox + t->w));
+                if (u1 <= u0) break;
+                const float sx = dst.w / static_cast<float>(fw);
+                SDL_FRect shown{dst.x + u0 * sx, dst.y, (u1 - u0) * sx, dst.h};
+                if (t) {
+                    const float sy = dst.h / static_cast<float>(fh);
+                    shown.y = dst.y + static_cast<float>(oy) * sy, shown.h = static_cast<float>(t->h) * sy;
+                    crop = {static_cast<int>(std::lround(u0)) - ox, 0,
+                            std::max(1, static_cast<int>(std::lround(u1 - u0))), t->h};
                 }
-                dst.w -= cut;
-                src.w -= src_cut;
+                dst = shown;
             }
             if (!t) {
                 if (img->sprite.empty() && !img->shape.IsPlain())
@@ -1126,8 +1198,6 @@ void SdlRenderer::DrawPrepared(size_t i, const Letterbox& lb) {
                 break;
             }
             SetTint(t->texture, color);
-            SDL_Rect crop{static_cast<int>(std::lround(src.x)), 0, std::max(1, static_cast<int>(std::lround(src.w))),
-                          t->h};
             const SDL_Rect* part = img->fill_method == FillMethod::Horizontal ? &crop : p.src.w > 0 ? &p.src : nullptr;
             SDL_RenderCopyF(r, t->texture, part, &dst);
             break;
@@ -1151,6 +1221,7 @@ void SdlRenderer::DrawPrepared(size_t i, const Letterbox& lb) {
                     }
                     // Inline icons keep their own colours; only the alpha follows the text.
                     SetTint(icon->texture, {1.f, 1.f, 1.f, piece.color.a});
+                    at = ContentBox(*icon, at);
                     SDL_RenderCopyF(r, icon->texture, nullptr, &at);
                     continue;
                 }
