@@ -36,8 +36,8 @@ namespace sprout {
 namespace {
 // The texture caches are bounded in bytes (4 per pixel): art rasterised per size and text per
 // string. Over the bound the least recently drawn textures go first.
-constexpr size_t kMaxArtBytes = 16u << 20;
-constexpr size_t kMaxTextBytes = 4u << 20;
+constexpr size_t kMaxArtBytes = 8u << 20;
+constexpr size_t kMaxTextBytes = 2u << 20;
 // A picture drawn in the same box this many frames running, outside a camera blend, gets a copy
 // rasterised at exactly that box (up to this side; larger ones stay scaled).
 constexpr uint64_t kSettleFrames = 30;
@@ -505,6 +505,7 @@ struct SdlRenderer::Impl {
     std::string scene;        // the active scene of the latest frame
     bool hold_sizes = false;  // the camera is blending: keep every picture at the size it has
     uint64_t rasterised = 0;  // SVG rasterisations so far
+    uint64_t rasterised_in_blend = 0;
     struct Settling {
         uint64_t frames = 0, last = 0;
     };
@@ -625,6 +626,7 @@ struct SdlRenderer::Impl {
             if (have && static_cast<double>(have->box_w) * have->box_h >= 0.95 * most) return have;
         }
         ++rasterised;
+        if (hold_sizes) ++rasterised_in_blend;  // seen first while the camera moves
         return Rasterise(path, key, bw, bh, whole);
     }
 
@@ -857,11 +859,11 @@ SdlRenderer::SdlRenderer() : impl_(std::make_unique<Impl>()) {}
 SdlRenderer::~SdlRenderer() {
     if (impl_->rendered > 0)
         Log::Infof(
-            "renderer: {} frames, {} presented ({} in places, {} backdrops), {} pictures rasterised, slowest frame "
-            "{:.1f} ms ({:.1f} ms "
-            "while the camera blended), textures {:.1f} MB",
-            impl_->rendered, impl_->presented, impl_->partial, impl_->backdrops, impl_->rasterised, impl_->slowest_ms,
-            impl_->slowest_blend_ms, static_cast<double>(CachedTextureBytes()) / (1024.0 * 1024.0));
+            "renderer: {} frames, {} presented ({} in places, {} backdrops), {} pictures rasterised ({} while the "
+            "camera blended), slowest frame {:.1f} ms ({:.1f} ms while the camera blended), textures {:.1f} MB",
+            impl_->rendered, impl_->presented, impl_->partial, impl_->backdrops, impl_->rasterised,
+            impl_->rasterised_in_blend, impl_->slowest_ms, impl_->slowest_blend_ms,
+            static_cast<double>(CachedTextureBytes()) / (1024.0 * 1024.0));
     Uninstall();
     impl_.reset();
 }
