@@ -1,5 +1,6 @@
 // The window paints only what changed between frames: what it shows must stay what a whole
-// repaint of the same frame shows, through a level's idle motion, an answer and its reaction.
+// repaint of the same frame shows, through a level's idle motion, an answer and its reaction;
+// and the pictures the reaction switches to are rasterised before the camera blends to it.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -90,6 +91,8 @@ TEST_F(WindowFrames, WhatIsShownInPlacesMatchesAWholeRepaint) {
     ASSERT_EQ(events_->TapAt(answer), "");
     RunComparing(360, 9, "an answer, its reaction and the next question");
     EXPECT_GT(renderer_.FramesShownInPlaces(), in_places);
+    // The reaction's faces and poses were ready before the camera moved to show them.
+    EXPECT_EQ(renderer_.RasterisedWhileBlending(), 0u);
 }
 
 }  // namespace

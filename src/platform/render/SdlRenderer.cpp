@@ -506,6 +506,7 @@ struct SdlRenderer::Impl {
     bool hold_sizes = false;  // the camera is blending: keep every picture at the size it has
     uint64_t rasterised = 0;  // SVG rasterisations so far
     uint64_t rasterised_in_blend = 0;
+    uint64_t readied = 0;  // the frame a picture was last readied in
     struct Settling {
         uint64_t frames = 0, last = 0;
     };
@@ -668,6 +669,18 @@ struct SdlRenderer::Impl {
         if (!t.texture) return nullptr;
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         return text.Add(key, t, frame);
+    }
+
+    // Has `path` held for a w x h box without drawing it, for an item that may switch to it: at
+    // most one such rasterisation a frame, none while the camera blends (it is the hitch this
+    // spares the blend that shows the picture first).
+    void Ready(const std::string& path, float w, float h) {
+        if (missing.count(path) || !IsSvgPath(path)) return;
+        const Tex* have = art.Find(path, frame);  // kept while the item that may show it is drawn
+        if (have && have->box_w >= Bucket(w) && have->box_h >= Bucket(h)) return;
+        if (hold_sizes || readied == frame) return;
+        readied = frame;
+        Art(path, w, h);
     }
 
     // A box on whole pixels where the software renderer draws (see SnapEdges).
@@ -934,6 +947,7 @@ size_t SdlRenderer::CachedTextures() const { return impl_->art.Size() + impl_->t
 size_t SdlRenderer::CachedTextureBytes() const { return impl_->art.Bytes() + impl_->text.Bytes(); }
 uint64_t SdlRenderer::PresentedFrames() const { return impl_->presented; }
 uint64_t SdlRenderer::FramesShownInPlaces() const { return impl_->partial; }
+uint64_t SdlRenderer::RasterisedWhileBlending() const { return impl_->rasterised_in_blend; }
 uint64_t SdlRenderer::Rasterisations() const { return impl_->rasterised; }
 void SdlRenderer::Invalidate() { impl_->dirty = true; }
 bool SdlRenderer::AvoidedSoftwareGl() const { return impl_->avoided_software_gl; }
@@ -1065,6 +1079,7 @@ void SdlRenderer::PrepareItems() {
             case DrawItem::Kind::Sprite: {
                 auto* sr = static_cast<const SpriteRenderer*>(d.component);
                 if (!sr->sprite.empty()) p.tex = Held(impl_->Art(sr->sprite, dst.w, dst.h));
+                for (const std::string& other : sr->alternates) impl_->Ready(other, dst.w, dst.h);
                 // Turned about the pivot of the whole picture, wherever its kept part lies.
                 const glm::vec2 pivot{dst.x + d.pivot.x * dst.w, dst.y + (1.f - d.pivot.y) * dst.h};
                 if (p.tex.texture) dst = impl_->Snapped(ContentBox(p.tex, dst, d.flip_x, d.flip_y));

@@ -47,6 +47,8 @@ class SdlRenderer : public Renderer {
     // Frames of those painted and shown only where something changed (the software renderer).
     uint64_t FramesShownInPlaces() const;
     uint64_t Rasterisations() const;  // SVG pictures rasterised so far
+    // Of those, pictures seen first while the camera blended (a hitch in a moving frame).
+    uint64_t RasterisedWhileBlending() const;
     // The renderer SDL drew with ("software", "opengl", ...), and whether it was chosen because
     // the only GL on the machine rasterises in software.
     std::string BackendName() const;
