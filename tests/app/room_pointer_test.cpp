@@ -2,66 +2,34 @@
 // through the window's input and the event system, as in the game's window loop.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "app/GameRegistry.h"
-#include "foundation/SaveData.h"
+#include "WindowGameHarness.h"
 #include "home/HomeScreenManager.h"
 #include "home/RoomTurnView.h"
-#include "level/LevelScene.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Time.h"
 #include "platform/render/SdlInput.h"
-#include "platform/render/SdlRenderer.h"
-#include "platform/services/Paths.h"
-#include "platform/ui/EventSystem.h"
 #include "presentation/effects/TouchInteractionWidget.h"
-#include "services/LevelAds.h"
 
 namespace sprout {
 namespace {
 
-class RoomUnderThePointer : public ::testing::Test {
+class RoomUnderThePointer : public WindowGameHarness {
   protected:
+    RoomUnderThePointer() : WindowGameHarness("sprout_pointer_") {}
     void SetUp() override {
-        Time::Reset();
-        data_dir_ =
-            (std::filesystem::path(::testing::TempDir()) / ("sprout_pointer_" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(data_dir_);
-        std::filesystem::create_directories(data_dir_);
-        Paths::SetDataDir(data_dir_);
-        LevelScene::UseContent(nullptr);
-        LevelAds::SetBackend(nullptr);
-        std::string error;
-        SdlWindowOptions options;
-        options.hidden = true;
-        ASSERT_TRUE(renderer_.Open(options, error)) << error;
-        renderer_.Install(engine_);
-        events_ = std::make_unique<EventSystem>(engine_);
-        input_ = std::make_unique<SdlInput>(renderer_, *events_);
-        RegisterGame(engine_, nullptr);
         // A child of one at home.
         SaveData record;
         record.current_level_index = 1;
         record.privacy_policy_accepted = true;
-        const std::string path = data_dir_ + "/start.json";
-        std::ofstream(path) << record.ToJsonText();
-        ASSERT_TRUE(UseStartingSave(path, &error)) << error;
-        engine_.LoadScene(kFirstScene);
+        Boot(record);
+        if (HasFatalFailure()) return;
         for (int i = 0; i < 600 && !Home(); ++i) Frame();
         ASSERT_NE(Home(), nullptr) << "never reached the home menu";
         engine_.RunFor(1.0);
     }
-    void TearDown() override {
+    void AfterOpen() override { input_ = std::make_unique<SdlInput>(renderer_, *events_); }
+    void BeforeClose() override {
         input_.reset();
-        events_.reset();
-        engine_.Clear();
         TouchInteractionWidget::touch_source = nullptr;
-        Paths::SetDataDir("");
-        std::filesystem::remove_all(data_dir_);
     }
 
     // One turn of the window loop: SDL's queue, then a frame.
@@ -106,11 +74,7 @@ class RoomUnderThePointer : public ::testing::Test {
         Frame();
     }
 
-    Engine engine_;
-    SdlRenderer renderer_;
-    std::unique_ptr<EventSystem> events_;
     std::unique_ptr<SdlInput> input_;
-    std::string data_dir_;
 };
 
 TEST_F(RoomUnderThePointer, AMouseDragAndAFingerDragTurnTheRoom) {

@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -33,7 +34,7 @@ FontMetrics::FontMetrics() {
 
 FontMetrics::~FontMetrics() {
     for (auto& [k, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+        if (f.font && f.owned) TTF_CloseFont(f.font);
     fonts_.clear();
     if (ttf_inited_) TTF_Quit();
 }
@@ -45,7 +46,24 @@ FontMetrics& FontMetrics::Shared() {
 
 TTF_Font* FontMetrics::Font(int px, bool bold) {
     auto key = std::make_pair(bold, px);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.used = ++clock_;
+        return it->second.font;
+    }
+    // Each open size holds its own glyphs and shaping tables (a few hundred kilobytes): past a
+    // few dozen the least recently used goes, with a bold one standing on it.
+    constexpr size_t kMostOpen = 24;
+    if (fonts_.size() >= kMostOpen) {
+        auto oldest = std::min_element(fonts_.begin(), fonts_.end(),
+                                       [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+        TTF_Font* gone = oldest->second.font;
+        if (gone && oldest->second.owned) {
+            std::erase_if(fonts_, [gone](const auto& e) { return e.second.font == gone; });
+            TTF_CloseFont(gone);
+        } else {
+            fonts_.erase(oldest);
+        }
+    }
     TTF_Font* f = nullptr;
     if (ttf_inited_) {
         // Each size is opened from the file's bytes read once: glyphs then load from memory,
@@ -64,8 +82,9 @@ TTF_Font* FontMetrics::Font(int px, bool bold) {
             Log::Errorf("FontMetrics: no DejaVu Sans font found; labels are not drawn ({})", TTF_GetError());
         missing_logged_ = true;
     }
+    bool owned = f != nullptr;
     if (!f && bold) f = Font(px, false);
-    fonts_[key] = f;
+    fonts_[key] = {f, owned, ++clock_};
     return f;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ class FontMetrics final : public TextMetrics {
     FontMetrics& operator=(const FontMetrics&) = delete;
 
     // The font at that pixel size (bold falls back to regular); null when no font file is found.
+    // Valid until the next call: only the sizes used last stay open (text that grows in an
+    // animation passes through many).
     TTF_Font* Font(int px, bool bold);
     float Width(std::string_view text, int px, bool bold) override;
     float Ascent(int px, bool bold) override;
@@ -33,14 +36,21 @@ class FontMetrics final : public TextMetrics {
   private:
     bool ttf_inited_ = false;
     bool missing_logged_ = false;
-    std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+    struct Open {
+        TTF_Font* font = nullptr;
+        bool owned = true;  // false: the regular font standing in for a missing bold one
+        uint64_t used = 0;
+    };
+    std::map<std::pair<bool, int>, Open> fonts_;
+    uint64_t clock_ = 0;
+    std::map<bool, std::string> files_;  // the font files' bytes, regular and bold; outlive the fonts
     // Shaping a word costs thousands of instructions and layouts measure the same words at the
     // same sizes again and again (every size tried while fitting, every card of a level): widths
-    // are remembered by weight, size and text, and forgotten all at once when there are many.
+    // are remembered by weight, size and text (not by font: sizes close and open again), and
+    // forgotten all at once when there are many.
     static constexpr size_t kMaxRememberedWidths = 8192;  // under a megabyte
     std::unordered_map<std::string, float> widths_;
     std::string width_key_;
-    std::map<bool, std::string> files_;  // the font files' bytes, regular and bold; outlive the fonts
 };
 
 }  // namespace sprout

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <malloc.h>
 #endif
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -34,8 +36,8 @@ namespace sprout {
 namespace {
 // The texture caches are bounded in bytes (4 per pixel): art rasterised per size and text per
 // string. Over the bound the least recently drawn textures go first.
-constexpr size_t kMaxArtBytes = 16u << 20;
-constexpr size_t kMaxTextBytes = 4u << 20;
+constexpr size_t kMaxArtBytes = 8u << 20;
+constexpr size_t kMaxTextBytes = 2u << 20;
 // A picture drawn in the same box this many frames running, outside a camera blend, gets a copy
 // rasterised at exactly that box (up to this side; larger ones stay scaled).
 constexpr uint64_t kSettleFrames = 30;
@@ -84,6 +86,10 @@ struct Tex {
     int w = 0, h = 0;
     uint64_t used = 0;         // the frame it was last drawn in
     int box_w = 0, box_h = 0;  // the box it was rasterised for (the picture keeps its own aspect)
+    uint64_t id = 0;           // which rasterisation this is: a frame drawn with another one differs
+    // A picture keeps only the texels inside its transparent margins: w x h of the full_w x
+    // full_h picture, from (ox, oy). full_w 0: the texture is the whole picture.
+    int full_w = 0, full_h = 0, ox = 0, oy = 0;
     size_t Bytes() const { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4u; }
 };
 
@@ -104,7 +110,7 @@ class TextureCache {
         t.used = frame;
         if (auto it = map_.find(key); it != map_.end()) {
             bytes_ -= it->second.Bytes();
-            SDL_DestroyTexture(it->second.texture);
+            retired_.push_back(it->second.texture);
             map_.erase(it);
         }
         bytes_ += t.Bytes();
@@ -117,6 +123,12 @@ class TextureCache {
         for (auto& [k, t] : map_) SDL_DestroyTexture(t.texture);
         map_.clear();
         bytes_ = 0;
+        DestroyRetired();
+    }
+    // Textures replaced or dropped stay alive until the frame that may still draw them is done.
+    void DestroyRetired() {
+        for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+        retired_.clear();
     }
     size_t Bytes() const { return bytes_; }
     size_t Size() const { return map_.size(); }
@@ -138,7 +150,7 @@ class TextureCache {
         }
         for (const std::string& k : drop) {
             auto it = map_.find(k);
-            SDL_DestroyTexture(it->second.texture);
+            retired_.push_back(it->second.texture);
             map_.erase(it);
         }
         bytes_ = bytes;
@@ -146,6 +158,7 @@ class TextureCache {
     size_t max_bytes_;
     size_t bytes_ = 0;
     std::unordered_map<std::string, Tex> map_;
+    std::vector<SDL_Texture*> retired_;
 };
 
 // Whether the GL driver behind an accelerated SDL renderer rasterises on the CPU (no GPU):
@@ -209,6 +222,259 @@ glm::vec2 SquareEdge(float deg) {
     float m = std::max(std::abs(d.x), std::abs(d.y));
     return d / m;
 }
+
+uint32_t ColourKey(glm::vec4 c) {
+    return static_cast<uint32_t>(Byte(c.r)) | static_cast<uint32_t>(Byte(c.g)) << 8 |
+           static_cast<uint32_t>(Byte(c.b)) << 16 | static_cast<uint32_t>(Byte(c.a)) << 24;
+}
+
+// The box around `r` turned by `deg` degrees clockwise about the point `c`.
+SDL_FRect RotatedBounds(const SDL_FRect& r, glm::vec2 c, float deg) {
+    const float a = glm::radians(deg), cs = std::cos(a), sn = std::sin(a);
+    glm::vec2 lo{1e30f}, hi{-1e30f};
+    for (glm::vec2 p :
+         {glm::vec2{r.x, r.y}, glm::vec2{r.x + r.w, r.y}, glm::vec2{r.x, r.y + r.h}, glm::vec2{r.x + r.w, r.y + r.h}}) {
+        const glm::vec2 v = p - c, turned{c.x + v.x * cs - v.y * sn, c.y + v.x * sn + v.y * cs};
+        lo = glm::min(lo, turned), hi = glm::max(hi, turned);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// The part of a 32-bit picture inside its fully transparent margins (at least one texel): a
+// character's face layer is a small part of its canvas, and what is not kept is neither held nor
+// blended.
+SDL_Rect OpaquePart(SDL_Surface* s) {
+    if (!s || s->format->BytesPerPixel != 4 || s->format->Amask == 0) return {0, 0, s ? s->w : 0, s ? s->h : 0};
+    const Uint32 alpha = s->format->Amask;
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        int first = 0;
+        while (first < s->w && !(row[first] & alpha)) ++first;
+        if (first == s->w) continue;
+        int last = s->w - 1;
+        while (!(row[last] & alpha)) --last;
+        x0 = std::min(x0, first), x1 = std::max(x1, last), y0 = std::min(y0, y), y1 = y;
+    }
+    SDL_UnlockSurface(s);
+    if (x1 < 0) return {0, 0, 1, 1};
+    // A clear texel around what is kept, so a scaled edge blends towards it as it did.
+    x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1), x1 = std::min(s->w - 1, x1 + 1),
+    y1 = std::min(s->h - 1, y1 + 1);
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// Where the kept texels of `t` land when the whole picture is drawn over `box`, mirrored as
+// the picture is.
+SDL_FRect ContentBox(const Tex& t, const SDL_FRect& box, bool flip_x = false, bool flip_y = false) {
+    if (t.full_w <= 0 || t.full_h <= 0 || (t.w == t.full_w && t.h == t.full_h)) return box;
+    const float sx = box.w / static_cast<float>(t.full_w), sy = box.h / static_cast<float>(t.full_h);
+    const int ox = flip_x ? t.full_w - t.ox - t.w : t.ox, oy = flip_y ? t.full_h - t.oy - t.h : t.oy;
+    return {box.x + static_cast<float>(ox) * sx, box.y + static_cast<float>(oy) * sy, static_cast<float>(t.w) * sx,
+            static_cast<float>(t.h) * sy};
+}
+
+// Adds the part of `r` inside `output` to the places to paint: places that overlap or nearly
+// touch become one, and past a handful they all become one box.
+void AddRegion(std::vector<SDL_Rect>& regions, const SDL_Rect& r, const SDL_Rect& output) {
+    constexpr int kNear = 16, kMost = 4;
+    SDL_Rect add;
+    if (!SDL_IntersectRect(&r, &output, &add)) return;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (auto it = regions.begin(); it != regions.end(); ++it) {
+            const SDL_Rect grown{it->x - kNear, it->y - kNear, it->w + 2 * kNear, it->h + 2 * kNear};
+            if (!SDL_HasIntersection(&grown, &add)) continue;
+            SDL_UnionRect(&*it, &add, &add);
+            regions.erase(it);
+            merged = true;
+            break;
+        }
+    }
+    regions.push_back(add);
+    if (regions.size() > kMost) {
+        SDL_Rect all = regions[0];
+        for (const SDL_Rect& x : regions) SDL_UnionRect(&all, &x, &all);
+        regions.assign(1, all);
+    }
+}
+
+// The part of a picture drawn over `dst` that shows in an out_w x out_h output: `src` becomes
+// the texels that cover it and `dst` their box (whole pixels). The software renderer scales a
+// picture that reaches past the output whole before it cuts it: a close-up's background, many
+// times the window, would cost its full size in time and memory every frame. False when the
+// whole picture shows (or none of it).
+bool CropToOutput(const Tex& t, SDL_FRect& dst, SDL_Rect& src, int out_w, int out_h) {
+    if (dst.w <= 0.f || dst.h <= 0.f ||
+        (dst.x >= 0.f && dst.y >= 0.f && dst.x + dst.w <= static_cast<float>(out_w) &&
+         dst.y + dst.h <= static_cast<float>(out_h)))
+        return false;
+    const float sx = static_cast<float>(t.w) / dst.w, sy = static_cast<float>(t.h) / dst.h;
+    const float x0 = std::max(dst.x, 0.f), y0 = std::max(dst.y, 0.f);
+    const float x1 = std::min(dst.x + dst.w, static_cast<float>(out_w)),
+                y1 = std::min(dst.y + dst.h, static_cast<float>(out_h));
+    if (x1 <= x0 || y1 <= y0) return false;
+    const int u0 = std::clamp(static_cast<int>(std::floor((x0 - dst.x) * sx)), 0, t.w),
+              u1 = std::clamp(static_cast<int>(std::ceil((x1 - dst.x) * sx)), 0, t.w),
+              v0 = std::clamp(static_cast<int>(std::floor((y0 - dst.y) * sy)), 0, t.h),
+              v1 = std::clamp(static_cast<int>(std::ceil((y1 - dst.y) * sy)), 0, t.h);
+    if (u1 <= u0 || v1 <= v0 || (u0 == 0 && v0 == 0 && u1 == t.w && v1 == t.h)) return false;
+    src = {u0, v0, u1 - u0, v1 - v0};
+    dst = SnapEdges({dst.x + static_cast<float>(u0) / sx, dst.y + static_cast<float>(v0) / sy,
+                     static_cast<float>(u1 - u0) / sx, static_cast<float>(v1 - v0) / sy});
+    return true;
+}
+
+// The size an SVG file gives itself (its width and height, else its viewBox) as SDL_image
+// rasterises it at its own size; zero when the opening tag does not say.
+glm::vec2 SvgSize(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    const size_t open = head.find("<svg");
+    const size_t close = open == std::string::npos ? open : head.find('>', open);
+    if (close == std::string::npos) return {0.f, 0.f};
+    const std::string tag = head.substr(open, close - open);
+    auto attribute = [&tag](const char* name) -> std::string {
+        const std::string key = std::string(" ") + name + "=";
+        size_t at = tag.find(key);
+        if (at == std::string::npos || at + key.size() >= tag.size()) return {};
+        const char quote = tag[at + key.size()];
+        const size_t begin = at + key.size() + 1, end = tag.find(quote, begin);
+        return end == std::string::npos ? std::string() : tag.substr(begin, end - begin);
+    };
+    // A plain number, or one in pixels; other units (and percentages) are left to the rasteriser.
+    auto pixels = [](const std::string& v) {
+        char* rest = nullptr;
+        const float n = std::strtof(v.c_str(), &rest);
+        return rest != v.c_str() && (*rest == '\0' || std::string_view(rest) == "px") ? n : 0.f;
+    };
+    float w = pixels(attribute("width")), h = pixels(attribute("height"));
+    if (w <= 0.f || h <= 0.f) {
+        float box[4] = {0.f, 0.f, 0.f, 0.f};
+        std::string v = attribute("viewBox");
+        std::replace(v.begin(), v.end(), ',', ' ');
+        const char* at = v.c_str();
+        for (float& b : box) {
+            char* rest = nullptr;
+            b = std::strtof(at, &rest);
+            at = rest;
+        }
+        w = box[2], h = box[3];
+    }
+    return w > 0.f && h > 0.f ? glm::vec2(std::floor(w), std::floor(h)) : glm::vec2(0.f);
+}
+
+// One draw item resolved for this frame.
+struct PreparedItem {
+    SDL_FRect dst{};         // where it lands, pixels (snapped, fitted to its aspect)
+    Tex tex{};               // its picture (sprites and images); no texture: none or missing
+    SDL_Rect src{};          // the part of the picture drawn (w 0: all of it)
+    FittedText fitted;       // labels: the text laid out in the box
+    std::vector<Tex> icons;  // labels: the inline sprite of each piece (no texture: none)
+    SDL_FPoint centre{};     // sprites: the point they turn about, from dst's corner
+    SDL_Rect bounds{};       // every pixel its drawing may touch
+    uint64_t signature = 0;
+    bool clip_exact = true;  // painted in part, its pixels are those of a whole paint
+};
+
+// Grows the places to paint over every item from `from` on that must be painted whole and lies
+// partly inside one (which may reach further items of the kind).
+void GrowOverWholeItems(std::vector<SDL_Rect>& regions, const std::vector<PreparedItem>& items, size_t from,
+                        const SDL_Rect& output) {
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (size_t i = from; i < items.size(); ++i) {
+            if (items[i].clip_exact) continue;
+            SDL_Rect b;
+            if (!SDL_IntersectRect(&items[i].bounds, &output, &b)) continue;
+            bool touches = false, inside = false;
+            for (const SDL_Rect& r : regions) {
+                SDL_Rect both;
+                if (!SDL_IntersectRect(&b, &r, &both)) continue;
+                touches = true;
+                inside = inside || SDL_RectEquals(&both, &b);
+            }
+            if (!touches || inside) continue;
+            AddRegion(regions, b, output);
+            grew = true;
+        }
+    }
+}
+
+// A copy of a cached picture for the frame's items (no texture: none): the cache may replace
+// its entry while later items of the same frame are resolved.
+Tex Held(const Tex* t) { return t ? *t : Tex{}; }
+
+// Whether an item painted inside a clip rect gives the pixels it gives painted whole. A picture
+// drawn at its own size, a fill, a shape and text do; a scaled, turned or cropped picture does
+// not (the software renderer works out the scaling of the clipped part anew), so it is painted
+// whole or not at all.
+bool ClipExact(const DrawItem& d, const PreparedItem& p) {
+    const auto own_size = [&p](const Tex* t, const SDL_FRect& at) {
+        const int w = p.src.w > 0 ? p.src.w : t->w, h = p.src.w > 0 ? p.src.h : t->h;
+        return w == static_cast<int>(at.w) && h == static_cast<int>(at.h) && at.w == std::floor(at.w) &&
+               at.h == std::floor(at.h) && at.x == std::floor(at.x) && at.y == std::floor(at.y);
+    };
+    switch (d.kind) {
+        case DrawItem::Kind::Sprite:
+            return !p.tex.texture || (d.angle == 0.f && !d.flip_x && !d.flip_y && own_size(&p.tex, p.dst));
+        case DrawItem::Kind::Image: {
+            auto* img = static_cast<const Image*>(d.component);
+            if (img->fill_method == FillMethod::Radial360) return false;
+            return !p.tex.texture || (img->fill_method == FillMethod::None && own_size(&p.tex, p.dst));
+        }
+        case DrawItem::Kind::Label:
+            return std::all_of(p.icons.begin(), p.icons.end(), [](const Tex& icon) { return !icon.texture; });
+    }
+    return false;
+}
+
+// Everything an item's pixels depend on, as one number: the fields its drawing reads and the
+// picture it is drawn with. A back end that paints only what changed needs every value as it
+// is drawn (`exact`: an item left unpainted must match its neighbours painted anew); one that
+// paints whole frames takes positions to a quarter pixel and angles to a tenth of a degree, so
+// motion too small to see paints nothing. Colours count to a byte, as they are drawn. A field
+// that changes what is drawn belongs here too, or its change waits for another to be shown.
+uint64_t Signature(const DrawItem& d, const PreparedItem& p, bool exact) {
+    auto q = [exact](float v, float steps) {
+        return exact ? static_cast<int64_t>(std::bit_cast<uint32_t>(v)) : static_cast<int64_t>(std::lround(v * steps));
+    };
+    uint64_t h = Mix(Mix(1469598103934665603ull, d.kind), d.component);
+    h = Mix(Mix(Mix(Mix(h, q(p.dst.x, 4)), q(p.dst.y, 4)), q(p.dst.w, 4)), q(p.dst.h, 4));
+    h = Mix(Mix(Mix(Mix(Mix(h, q(d.angle, 10)), q(d.pivot.x, 256)), q(d.pivot.y, 256)), d.flip_x), d.flip_y);
+    h = Mix(Mix(Mix(Mix(Mix(h, p.tex.id), p.src.x), p.src.y), p.src.w), p.src.h);
+    switch (d.kind) {
+        case DrawItem::Kind::Sprite: {
+            auto* s = static_cast<const SpriteRenderer*>(d.component);
+            h = Mix(MixText(h, s->sprite), ColourKey(s->color));
+            break;
+        }
+        case DrawItem::Kind::Image: {
+            auto* i = static_cast<const Image*>(d.component);
+            h = Mix(Mix(Mix(MixText(h, i->sprite), ColourKey(i->color)), i->fill_method), i->fill_origin);
+            h = Mix(Mix(Mix(h, i->fill_clockwise), q(i->EffectiveFill(), 1024)), i->preserve_aspect);
+            // The shape: a pressed button's face sinks, a state may change its outline.
+            const ShapeStyle& sh = i->shape;
+            h = Mix(Mix(Mix(Mix(h, q(sh.offset.x, 4)), q(sh.offset.y, 4)), q(sh.corner_radius, 4)),
+                    q(sh.outline_width, 4));
+            h = Mix(Mix(Mix(Mix(h, ColourKey(sh.outline_color)), ColourKey(sh.shadow_color)), sh.hollow), sh.pattern);
+            h = Mix(Mix(h, q(sh.shadow_offset.x, 4)), q(sh.shadow_offset.y, 4));
+            break;
+        }
+        case DrawItem::Kind::Label: {
+            auto* l = static_cast<const Label*>(d.component);
+            h = Mix(Mix(Mix(MixText(h, l->text), ColourKey(l->color)), q(l->ResolvedFontSize(), 4)), l->alignment);
+            h = Mix(Mix(Mix(h, l->rich_text), l->bold), l->wrap);
+            h = Mix(Mix(Mix(h, p.fitted.px), q(p.fitted.origin.x, 4)), q(p.fitted.origin.y, 4));
+            for (const Tex& icon : p.icons) h = Mix(h, icon.id);
+            break;
+        }
+    }
+    return h;
+}
 }  // namespace
 
 struct SdlRenderer::Impl {
@@ -220,15 +486,27 @@ struct SdlRenderer::Impl {
     std::unordered_map<std::string, glm::vec2> natural;  // art path -> natural size
     std::set<std::string> missing;
     TextureCache text{kMaxTextBytes};
-    uint64_t frame = 0;  // frames drawn, for the caches' recency
-    uint64_t shown = 0;  // signature of the frame on screen
-    bool dirty = true;   // draw the next frame whatever its signature
+    uint64_t frame = 0;                                    // frames drawn, for the caches' recency
+    uint64_t shown = 0;                                    // signature of the frame on screen (output size, background)
+    std::vector<PreparedItem> prepared;                    // this frame's items, resolved
+    std::vector<std::pair<uint64_t, SDL_Rect>> on_screen;  // signature and bounds of each item shown
+    std::vector<SDL_Rect> regions;                         // the places this frame paints
+    uint64_t partial = 0;                                  // frames painted and shown in places
+    uint64_t serial = 0;                                   // rasterisations made, for their ids
+    SDL_Texture* backdrop = nullptr;                       // see SdlRenderer::KeepBackdrop
+    int backdrop_w = 0, backdrop_h = 0;
+    uint64_t backdrop_signature = 0;       // the frame signature it was painted for
+    std::vector<uint64_t> backdrop_items;  // signatures of the leading items it holds
+    uint64_t backdrops = 0;                // backdrops painted
+    bool dirty = true;                     // draw the next frame whatever its signature
     uint64_t presented = 0;
     bool avoided_software_gl = false;
     bool software = false;    // SDL's software renderer draws
     std::string scene;        // the active scene of the latest frame
     bool hold_sizes = false;  // the camera is blending: keep every picture at the size it has
     uint64_t rasterised = 0;  // SVG rasterisations so far
+    uint64_t rasterised_in_blend = 0;
+    uint64_t readied = 0;  // the frame a picture was last readied in
     struct Settling {
         uint64_t frames = 0, last = 0;
     };
@@ -246,6 +524,9 @@ struct SdlRenderer::Impl {
     }
 
     void ClearTextures() {
+        if (backdrop) SDL_DestroyTexture(backdrop);
+        backdrop = nullptr;
+        backdrop_items.clear();
         art.Clear();
         text.Clear();
         for (auto& [k, t] : discs) SDL_DestroyTexture(t.texture);
@@ -278,6 +559,12 @@ struct SdlRenderer::Impl {
     glm::vec2 NaturalSize(const std::string& path) {
         if (auto it = natural.find(path); it != natural.end()) return it->second;
         glm::vec2 size{0.f};
+        // An SVG says its size in its opening tag; rasterising it whole only to learn that cost
+        // a shop's worth of icons a visible hitch.
+        if (IsSvgPath(path)) {
+            if (const std::string full = ResolveArtPath(path); !full.empty()) size = SvgSize(full);
+            if (size.x > 0.f && size.y > 0.f) return natural[path] = size;
+        }
         if (SDL_Surface* s = LoadSurface(path, 0, 0)) {
             size = {static_cast<float>(s->w), static_cast<float>(s->h)};
             SDL_FreeSurface(s);
@@ -294,16 +581,19 @@ struct SdlRenderer::Impl {
     // size, drawn pixel for pixel: scaled pictures lose their edges (tiles show seams). While
     // the camera blends nothing held is rasterised again (it would be a visible hitch in a
     // moving frame); a larger box waits until the blend is over.
-    const Tex* Art(const std::string& path, float w, float h) {
+    //
+    // A picture is held without its transparent margins, unless `whole`.
+    const Tex* Art(const std::string& path, float w, float h, bool whole = false) {
         if (missing.count(path)) return nullptr;
-        Tex* have = art.Find(path, frame);
+        const std::string key = whole ? path + "#whole" : path;
+        Tex* have = art.Find(key, frame);
         if (!IsSvgPath(path)) {
             if (have) return have;
-            return Rasterise(path, path, 0, 0);
+            return Rasterise(path, key, 0, 0, whole);
         }
         const int ew = std::max(1, static_cast<int>(std::lround(w))),
                   eh = std::max(1, static_cast<int>(std::lround(h)));
-        const std::string exact = path + "@" + std::to_string(ew) + "x" + std::to_string(eh);
+        const std::string exact = key + "@" + std::to_string(ew) + "x" + std::to_string(eh);
         if (Tex* t = art.Find(exact, frame)) return t;
         if (have && !hold_sizes && ew <= kMaxSettledSide && eh <= kMaxSettledSide) {
             Settling& st = settling[exact];
@@ -312,7 +602,7 @@ struct SdlRenderer::Impl {
             if (st.frames >= kSettleFrames) {
                 settling.erase(exact);
                 ++rasterised;
-                if (Tex* t = Rasterise(path, exact, ew, eh)) return t;
+                if (Tex* t = Rasterise(path, exact, ew, eh, whole)) return t;
             }
         }
         int bw = Bucket(w), bh = Bucket(h);
@@ -337,14 +627,27 @@ struct SdlRenderer::Impl {
             if (have && static_cast<double>(have->box_w) * have->box_h >= 0.95 * most) return have;
         }
         ++rasterised;
-        return Rasterise(path, path, bw, bh);
+        if (hold_sizes) ++rasterised_in_blend;  // seen first while the camera moves
+        return Rasterise(path, key, bw, bh, whole);
     }
 
-    Tex* Rasterise(const std::string& path, const std::string& key, int w, int h) {
+    // `whole`: keep the transparent margins too (a pie drawn over the picture maps it whole).
+    Tex* Rasterise(const std::string& path, const std::string& key, int w, int h, bool whole = false) {
         SDL_Surface* s = LoadSurface(path, w, h);
         if (!s) return nullptr;
-        Tex t{SDL_CreateTextureFromSurface(renderer, s), s->w, s->h};
+        const SDL_Rect keep = whole ? SDL_Rect{0, 0, s->w, s->h} : OpaquePart(s);
+        Tex t;
+        t.w = keep.w, t.h = keep.h, t.full_w = s->w, t.full_h = s->h, t.ox = keep.x, t.oy = keep.y;
+        if (keep.w == s->w && keep.h == s->h) {
+            t.texture = SDL_CreateTextureFromSurface(renderer, s);
+        } else if (SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
+                       static_cast<Uint8*>(s->pixels) + keep.y * s->pitch + keep.x * 4, keep.w, keep.h, 32, s->pitch,
+                       s->format->format)) {
+            t.texture = SDL_CreateTextureFromSurface(renderer, part);
+            SDL_FreeSurface(part);
+        }
         t.box_w = w > 0 ? w : s->w, t.box_h = h > 0 ? h : s->h;
+        t.id = ++serial;
         SDL_FreeSurface(s);
         if (!t.texture) {
             Missing(path, SDL_GetError());
@@ -367,6 +670,21 @@ struct SdlRenderer::Impl {
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         return text.Add(key, t, frame);
     }
+
+    // Has `path` held for a w x h box without drawing it, for an item that may switch to it: at
+    // most one such rasterisation a frame, none while the camera blends (it is the hitch this
+    // spares the blend that shows the picture first).
+    void Ready(const std::string& path, float w, float h) {
+        if (missing.count(path) || !IsSvgPath(path)) return;
+        const Tex* have = art.Find(path, frame);  // kept while the item that may show it is drawn
+        if (have && have->box_w >= Bucket(w) && have->box_h >= Bucket(h)) return;
+        if (hold_sizes || readied == frame) return;
+        readied = frame;
+        Art(path, w, h);
+    }
+
+    // A box on whole pixels where the software renderer draws (see SnapEdges).
+    SDL_FRect Snapped(const SDL_FRect& r) const { return software ? SnapEdges(r) : r; }
 
     void FillRect(const SDL_FRect& r, glm::vec4 c) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -554,9 +872,10 @@ SdlRenderer::SdlRenderer() : impl_(std::make_unique<Impl>()) {}
 SdlRenderer::~SdlRenderer() {
     if (impl_->rendered > 0)
         Log::Infof(
-            "renderer: {} frames, {} presented, {} pictures rasterised, slowest frame {:.1f} ms ({:.1f} ms "
-            "while the camera blended), textures {:.1f} MB",
-            impl_->rendered, impl_->presented, impl_->rasterised, impl_->slowest_ms, impl_->slowest_blend_ms,
+            "renderer: {} frames, {} presented ({} in places, {} backdrops), {} pictures rasterised ({} while the "
+            "camera blended), slowest frame {:.1f} ms ({:.1f} ms while the camera blended), textures {:.1f} MB",
+            impl_->rendered, impl_->presented, impl_->partial, impl_->backdrops, impl_->rasterised,
+            impl_->rasterised_in_blend, impl_->slowest_ms, impl_->slowest_blend_ms,
             static_cast<double>(CachedTextureBytes()) / (1024.0 * 1024.0));
     Uninstall();
     impl_.reset();
@@ -627,6 +946,8 @@ SDL_Renderer* SdlRenderer::sdl_renderer() const { return impl_->renderer; }
 size_t SdlRenderer::CachedTextures() const { return impl_->art.Size() + impl_->text.Size(); }
 size_t SdlRenderer::CachedTextureBytes() const { return impl_->art.Bytes() + impl_->text.Bytes(); }
 uint64_t SdlRenderer::PresentedFrames() const { return impl_->presented; }
+uint64_t SdlRenderer::FramesShownInPlaces() const { return impl_->partial; }
+uint64_t SdlRenderer::RasterisedWhileBlending() const { return impl_->rasterised_in_blend; }
 uint64_t SdlRenderer::Rasterisations() const { return impl_->rasterised; }
 void SdlRenderer::Invalidate() { impl_->dirty = true; }
 bool SdlRenderer::AvoidedSoftwareGl() const { return impl_->avoided_software_gl; }
@@ -655,54 +976,119 @@ glm::vec2 SdlRenderer::WindowToCanvas(glm::vec2 p) const {
 
 void SdlRenderer::DrawFrame(const Engine& engine) {
     BuildDrawList(engine, items_);
-    PaintList();
+    PrepareItems();
+    Paint(0, items_.size(), nullptr, true);
 }
 
-// The letterbox's black bars, the canvas background, then the draw list just built.
-void SdlRenderer::PaintList() {
+// Paints inside `region` (null: the whole output) the letterbox's black bars and the canvas
+// background when `base`, then the items [from, to) of the prepared draw list that touch it.
+void SdlRenderer::Paint(size_t from, size_t to, const SDL_Rect* region, bool base) {
     SDL_Renderer* r = impl_->renderer;
-    Letterbox lb = CurrentLetterbox();
+    const Letterbox lb = CurrentLetterbox();
+    const SDL_Rect canvas{static_cast<int>(std::lround(lb.offset.x)), static_cast<int>(std::lround(lb.offset.y)),
+                          static_cast<int>(std::lround(lb.canvas_px.x)), static_cast<int>(std::lround(lb.canvas_px.y))};
+    SDL_Rect clip = canvas;
+    if (region && !SDL_IntersectRect(region, &canvas, &clip)) clip = {0, 0, 0, 0};
+    if (base) {
+        SDL_RenderSetClipRect(r, region);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        if (region)
+            SDL_RenderFillRect(r, region);
+        else
+            SDL_RenderClear(r);
+    }
+    if (clip.w > 0 && clip.h > 0) {
+        SDL_RenderSetClipRect(r, &clip);
+        if (base) impl_->FillRect(SDL_FRect{lb.offset.x, lb.offset.y, lb.canvas_px.x, lb.canvas_px.y}, background);
+        for (size_t i = from; i < to; ++i)
+            if (!region || SDL_HasIntersection(&impl_->prepared[i].bounds, &clip)) DrawPrepared(i, lb);
+    }
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    SDL_Rect clip{static_cast<int>(std::lround(lb.offset.x)), static_cast<int>(std::lround(lb.offset.y)),
-                  static_cast<int>(std::lround(lb.canvas_px.x)), static_cast<int>(std::lround(lb.canvas_px.y))};
-    SDL_RenderSetClipRect(r, &clip);
-    impl_->FillRect(SDL_FRect{lb.offset.x, lb.offset.y, lb.canvas_px.x, lb.canvas_px.y}, background);
-    DrawItems();
 }
 
-void SdlRenderer::DrawItems() {
-    SDL_Renderer* r = impl_->renderer;
+// The backdrop: the leading items of the draw list that stayed as they were, painted once into
+// a texture the size of the output, so a frame where only later items move copies it instead
+// of painting those layers again (a close-up's background is scaled up over the whole window).
+// True when it holds the leading items of this frame, made or kept.
+bool SdlRenderer::KeepBackdrop(size_t steady, uint64_t frame_signature, int out_w, int out_h) {
+    Impl& m = *impl_;
+    const auto held_still = [&] {
+        if (!m.backdrop || m.backdrop_items.empty() || m.backdrop_signature != frame_signature ||
+            m.backdrop_items.size() > items_.size())
+            return false;
+        for (size_t i = 0; i < m.backdrop_items.size(); ++i)
+            if (m.backdrop_items[i] != m.prepared[i].signature) return false;
+        return true;
+    };
+    if (held_still()) return true;
+    m.backdrop_items.clear();
+    // Only layers that did not change since the frame before are worth keeping: a backdrop
+    // that moves every frame (a camera blend) would be painted twice a frame for nothing.
+    if (steady == 0 || steady >= items_.size()) return false;
+    if (!m.backdrop || m.backdrop_w != out_w || m.backdrop_h != out_h) {
+        if (m.backdrop) SDL_DestroyTexture(m.backdrop);
+        Uint32 format = SDL_GetWindowPixelFormat(m.window);
+        if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+        m.backdrop = SDL_CreateTexture(m.renderer, format, SDL_TEXTUREACCESS_TARGET, out_w, out_h);
+        if (!m.backdrop) return false;
+        SDL_SetTextureBlendMode(m.backdrop, SDL_BLENDMODE_NONE);
+        m.backdrop_w = out_w, m.backdrop_h = out_h;
+    }
+    if (SDL_SetRenderTarget(m.renderer, m.backdrop) != 0) return false;
+    Paint(0, steady, nullptr, true);
+    SDL_SetRenderTarget(m.renderer, nullptr);
+    m.backdrop_signature = frame_signature;
+    for (size_t i = 0; i < steady; ++i) m.backdrop_items.push_back(m.prepared[i].signature);
+    ++m.backdrops;
+    return true;
+}
+
+// Paints the frame inside `region` (null: everywhere), from the backdrop when it holds the
+// leading items.
+void SdlRenderer::PaintFrame(const SDL_Rect* region, bool from_backdrop) {
+    if (!from_backdrop) return Paint(0, items_.size(), region, true);
+    SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    SDL_RenderCopy(impl_->renderer, impl_->backdrop, region, region);
+    Paint(impl_->backdrop_items.size(), items_.size(), region, false);
+}
+
+// Resolves every item of the draw list: where it lands in pixels, the picture it is drawn
+// with (rasterising what is needed), the pixels it may touch and its signature.
+void SdlRenderer::PrepareItems() {
     Letterbox lb = CurrentLetterbox();
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &out_w, &out_h);
     ++impl_->frame;
+    impl_->art.DestroyRetired();
+    impl_->text.DestroyRetired();
     // A box not drawn in the frame before has stopped settling.
     std::erase_if(impl_->settling, [&](const auto& e) { return e.second.last + 1 < impl_->frame; });
-    for (const DrawItem& d : items_) {
+    impl_->prepared.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const DrawItem& d = items_[i];
+        PreparedItem& p = impl_->prepared[i];
         Rect pr = lb.ToPixelRect(d.rect);
         SDL_FRect dst{pr.x, pr.y, pr.width, pr.height};
         // The software renderer blits whole pixels: rounding each edge (not the size) keeps
         // pictures that meet (wallpaper tiles) meeting, with no seam between them.
         if (impl_->software) dst = SnapEdges(dst);
+        p.tex = {};
+        p.icons.clear();
+        SDL_FRect reach = dst;  // every pixel the item may touch
         switch (d.kind) {
             case DrawItem::Kind::Sprite: {
                 auto* sr = static_cast<const SpriteRenderer*>(d.component);
-                const Tex* t = sr->sprite.empty() ? nullptr : impl_->Art(sr->sprite, dst.w, dst.h);
-                if (!t) {
-                    impl_->FillRect(dst, sr->sprite.empty() ? sr->color : kMissingArt);
-                    break;
-                }
-                SetTint(t->texture, sr->color);
-                SDL_FPoint centre{d.pivot.x * dst.w, (1.f - d.pivot.y) * dst.h};
-                SDL_RenderCopyExF(r, t->texture, nullptr, &dst, -d.angle, &centre,
-                                  static_cast<SDL_RendererFlip>((d.flip_x ? SDL_FLIP_HORIZONTAL : 0) |
-                                                                (d.flip_y ? SDL_FLIP_VERTICAL : 0)));
+                if (!sr->sprite.empty()) p.tex = Held(impl_->Art(sr->sprite, dst.w, dst.h));
+                for (const std::string& other : sr->alternates) impl_->Ready(other, dst.w, dst.h);
+                // Turned about the pivot of the whole picture, wherever its kept part lies.
+                const glm::vec2 pivot{dst.x + d.pivot.x * dst.w, dst.y + (1.f - d.pivot.y) * dst.h};
+                if (p.tex.texture) dst = impl_->Snapped(ContentBox(p.tex, dst, d.flip_x, d.flip_y));
+                p.centre = {pivot.x - dst.x, pivot.y - dst.y};
+                reach = d.angle != 0.f ? RotatedBounds(dst, pivot, -d.angle) : dst;
                 break;
             }
             case DrawItem::Kind::Image: {
                 auto* img = static_cast<const Image*>(d.component);
-                const Tex* t = nullptr;
-                glm::vec4 color = img->color;
                 if (!img->sprite.empty()) {
                     if (img->preserve_aspect) {
                         glm::vec2 n = impl_->NaturalSize(img->sprite);
@@ -710,76 +1096,163 @@ void SdlRenderer::DrawItems() {
                             float s = std::min(dst.w / n.x, dst.h / n.y);
                             float w = n.x * s, h = n.y * s;
                             dst = {dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
+                            if (impl_->software) dst = SnapEdges(dst);
                         }
                     }
-                    t = impl_->Art(img->sprite, dst.w, dst.h);
-                    if (!t) color = kMissingArt;
+                    const bool pie = img->fill_method == FillMethod::Radial360;
+                    p.tex = Held(impl_->Art(img->sprite, dst.w, dst.h, pie));
+                    if (p.tex.texture && img->fill_method == FillMethod::None)
+                        dst = impl_->Snapped(ContentBox(p.tex, dst));
+                    reach = dst;
+                } else if (!img->shape.IsPlain()) {
+                    // The face may sink by its offset; the shadow lies off it and is grown.
+                    const ShapeStyle& sh = img->shape;
+                    const float m = (std::abs(sh.offset.x) + std::abs(sh.offset.y) + std::abs(sh.shadow_offset.x) +
+                                     std::abs(sh.shadow_offset.y) + 3.f) *
+                                        lb.scale +
+                                    1.f;
+                    reach = {dst.x - m, dst.y - m, dst.w + 2.f * m, dst.h + 2.f * m};
                 }
-                float amount = img->EffectiveFill();
-                if (img->fill_method == FillMethod::Radial360) {
-                    impl_->Radial(dst, t ? t->texture : nullptr, color, amount, img->fill_origin, img->fill_clockwise);
-                    break;
-                }
-                SDL_FRect src{0.f, 0.f, t ? static_cast<float>(t->w) : 0.f, t ? static_cast<float>(t->h) : 0.f};
-                if (img->fill_method == FillMethod::Horizontal) {
-                    if (amount <= 0.f) break;
-                    bool from_right = img->fill_origin == kFillRight;
-                    float cut = dst.w * (1.f - amount), src_cut = src.w * (1.f - amount);
-                    if (from_right) {
-                        dst.x += cut;
-                        src.x += src_cut;
-                    }
-                    dst.w -= cut;
-                    src.w -= src_cut;
-                }
-                if (!t) {
-                    if (img->sprite.empty() && !img->shape.IsPlain())
-                        impl_->Shape(dst, img->shape, color, lb.scale);
-                    else
-                        impl_->FillRect(dst, color);
-                    break;
-                }
-                SetTint(t->texture, color);
-                SDL_Rect crop{static_cast<int>(std::lround(src.x)), 0,
-                              std::max(1, static_cast<int>(std::lround(src.w))), t->h};
-                SDL_RenderCopyF(r, t->texture, img->fill_method == FillMethod::Horizontal ? &crop : nullptr, &dst);
                 break;
             }
             case DrawItem::Kind::Label: {
                 auto* label = static_cast<const Label*>(d.component);
-                FittedText fitted = FitLabel(*label, {dst.w, dst.h}, lb.scale, impl_->metrics);
-                for (const PlacedPiece& p : fitted.layout.pieces) {
-                    SDL_FRect at{dst.x + fitted.origin.x + p.position.x, dst.y + fitted.origin.y + p.position.y, 0.f,
-                                 0.f};
-                    if (p.kind == RunKind::Sprite) {
-                        at.w = p.size.x;
-                        at.h = p.size.y;
-                        const std::string& path = SpriteTable::Path(p.sprite);
-                        const Tex* t = path.empty() ? nullptr : impl_->Art(path, at.w, at.h);
-                        if (!t) {
-                            if (path.empty())
-                                impl_->Missing("<sprite=" + std::to_string(p.sprite) + ">", "no such inline sprite");
-                            impl_->FillRect(at, kMissingArt);
-                            continue;
-                        }
-                        // Inline icons keep their own colours; only the alpha follows the text.
-                        SetTint(t->texture, {1.f, 1.f, 1.f, p.color.a});
-                        SDL_RenderCopyF(r, t->texture, nullptr, &at);
-                        continue;
+                p.fitted = FitLabel(*label, {dst.w, dst.h}, lb.scale, impl_->metrics);
+                // A word wider than its box stays whole, so text may reach past the box.
+                float x0 = dst.x, y0 = dst.y, x1 = dst.x + dst.w, y1 = dst.y + dst.h;
+                for (const PlacedPiece& piece : p.fitted.layout.pieces) {
+                    const float ax = dst.x + p.fitted.origin.x + piece.position.x,
+                                ay = dst.y + p.fitted.origin.y + piece.position.y, pad = 0.5f * piece.size.y + 2.f;
+                    x0 = std::min(x0, ax - pad), y0 = std::min(y0, ay - pad);
+                    x1 = std::max(x1, ax + piece.size.x + pad), y1 = std::max(y1, ay + piece.size.y + pad);
+                    const Tex* icon = nullptr;
+                    if (piece.kind == RunKind::Sprite) {
+                        const std::string& path = SpriteTable::Path(piece.sprite);
+                        if (!path.empty()) icon = impl_->Art(path, piece.size.x, piece.size.y);
                     }
-                    if (p.text.find_first_not_of(' ') == std::string::npos) continue;
-                    const Tex* t = impl_->Text(p.text, p.px, label->bold);
-                    if (!t) continue;
-                    at.w = static_cast<float>(t->w);
-                    at.h = static_cast<float>(t->h);
-                    SetTint(t->texture, p.color);
-                    SDL_RenderCopyF(r, t->texture, nullptr, &at);
+                    p.icons.push_back(Held(icon));
                 }
+                reach = {x0, y0, x1 - x0, y1 - y0};
                 break;
             }
         }
+        p.src = {};
+        if (impl_->software && p.tex.texture && p.tex.w > 0 && p.tex.h > 0) {
+            const bool plain = d.kind == DrawItem::Kind::Sprite
+                                   ? d.angle == 0.f && !d.flip_x && !d.flip_y
+                                   : d.kind == DrawItem::Kind::Image &&
+                                         static_cast<const Image*>(d.component)->fill_method == FillMethod::None;
+            if (plain) CropToOutput(p.tex, dst, p.src, out_w, out_h);
+        }
+        p.dst = dst;
+        p.clip_exact = ClipExact(d, p);
+        // Linear filtering and the edge rounding reach a pixel further.
+        p.bounds = {static_cast<int>(std::floor(reach.x)) - 2, static_cast<int>(std::floor(reach.y)) - 2,
+                    static_cast<int>(std::ceil(reach.w)) + 5, static_cast<int>(std::ceil(reach.h)) + 5};
+        p.signature = Signature(d, p, impl_->software);
     }
-    SDL_RenderSetClipRect(r, nullptr);
+}
+
+void SdlRenderer::DrawPrepared(size_t i, const Letterbox& lb) {
+    SDL_Renderer* r = impl_->renderer;
+    const DrawItem& d = items_[i];
+    const PreparedItem& p = impl_->prepared[i];
+    SDL_FRect dst = p.dst;
+    const Tex* t = p.tex.texture ? &p.tex : nullptr;
+    switch (d.kind) {
+        case DrawItem::Kind::Sprite: {
+            auto* sr = static_cast<const SpriteRenderer*>(d.component);
+            if (!t) {
+                impl_->FillRect(dst, sr->sprite.empty() ? sr->color : kMissingArt);
+                break;
+            }
+            SetTint(t->texture, sr->color);
+            if (p.src.w > 0) {  // cut to what shows, so neither turned nor flipped
+                SDL_RenderCopyF(r, t->texture, &p.src, &dst);
+                break;
+            }
+            SDL_FPoint centre = p.centre;
+            SDL_RenderCopyExF(r, t->texture, nullptr, &dst, -d.angle, &centre,
+                              static_cast<SDL_RendererFlip>((d.flip_x ? SDL_FLIP_HORIZONTAL : 0) |
+                                                            (d.flip_y ? SDL_FLIP_VERTICAL : 0)));
+            break;
+        }
+        case DrawItem::Kind::Image: {
+            auto* img = static_cast<const Image*>(d.component);
+            glm::vec4 color = img->color;
+            if (!img->sprite.empty() && !t) color = kMissingArt;
+            float amount = img->EffectiveFill();
+            if (img->fill_method == FillMethod::Radial360) {
+                impl_->Radial(dst, t ? t->texture : nullptr, color, amount, img->fill_origin, img->fill_clockwise);
+                break;
+            }
+            SDL_Rect crop{};
+            if (img->fill_method == FillMethod::Horizontal) {
+                if (amount <= 0.f) break;
+                // The shown span of the whole picture, in its texels, then the kept part of it.
+                const bool from_right = img->fill_origin == kFillRight;
+                const int fw = t && t->full_w > 0 ? t->full_w : t ? t->w : 1, fh = t && t->full_h > 0 ? t->full_h : 1;
+                const int ox = t && t->full_w > 0 ? t->ox : 0, oy = t && t->full_h > 0 ? t->oy : 0;
+                const float span = static_cast<float>(fw) * std::min(amount, 1.f);
+                float u0 = from_right ? static_cast<float>(fw) - span : 0.f, u1 = u0 + span;
+                if (t) u0 = std::max(u0, static_cast<float>(ox)), u1 = std::min(u1, static_cast<float>(ox + t->w));
+                if (u1 <= u0) break;
+                const float sx = dst.w / static_cast<float>(fw);
+                SDL_FRect shown{dst.x + u0 * sx, dst.y, (u1 - u0) * sx, dst.h};
+                if (t) {
+                    const float sy = dst.h / static_cast<float>(fh);
+                    shown.y = dst.y + static_cast<float>(oy) * sy, shown.h = static_cast<float>(t->h) * sy;
+                    crop = {static_cast<int>(std::lround(u0)) - ox, 0,
+                            std::max(1, static_cast<int>(std::lround(u1 - u0))), t->h};
+                }
+                dst = shown;
+            }
+            if (!t) {
+                if (img->sprite.empty() && !img->shape.IsPlain())
+                    impl_->Shape(dst, img->shape, color, lb.scale);
+                else
+                    impl_->FillRect(dst, color);
+                break;
+            }
+            SetTint(t->texture, color);
+            const SDL_Rect* part = img->fill_method == FillMethod::Horizontal ? &crop : p.src.w > 0 ? &p.src : nullptr;
+            SDL_RenderCopyF(r, t->texture, part, &dst);
+            break;
+        }
+        case DrawItem::Kind::Label: {
+            auto* label = static_cast<const Label*>(d.component);
+            const FittedText& fitted = p.fitted;
+            for (size_t k = 0; k < fitted.layout.pieces.size(); ++k) {
+                const PlacedPiece& piece = fitted.layout.pieces[k];
+                SDL_FRect at{dst.x + fitted.origin.x + piece.position.x, dst.y + fitted.origin.y + piece.position.y,
+                             0.f, 0.f};
+                if (piece.kind == RunKind::Sprite) {
+                    at.w = piece.size.x;
+                    at.h = piece.size.y;
+                    const Tex* icon = p.icons[k].texture ? &p.icons[k] : nullptr;
+                    if (!icon) {
+                        if (SpriteTable::Path(piece.sprite).empty())
+                            impl_->Missing("<sprite=" + std::to_string(piece.sprite) + ">", "no such inline sprite");
+                        impl_->FillRect(at, kMissingArt);
+                        continue;
+                    }
+                    // Inline icons keep their own colours; only the alpha follows the text.
+                    SetTint(icon->texture, {1.f, 1.f, 1.f, piece.color.a});
+                    at = ContentBox(*icon, at);
+                    SDL_RenderCopyF(r, icon->texture, nullptr, &at);
+                    continue;
+                }
+                if (piece.text.find_first_not_of(' ') == std::string::npos) continue;
+                const Tex* tt = impl_->Text(piece.text, piece.px, label->bold);
+                if (!tt) continue;
+                at.w = static_cast<float>(tt->w);
+                at.h = static_cast<float>(tt->h);
+                SetTint(tt->texture, piece.color);
+                SDL_RenderCopyF(r, tt->texture, nullptr, &at);
+            }
+            break;
+        }
+    }
 }
 
 void SdlRenderer::RenderFrame(const Engine& engine) {
@@ -810,66 +1283,59 @@ void SdlRenderer::RenderFrame(const Engine& engine) {
     BuildDrawList(engine, items_);
     CameraBrain* brain = CameraBrain::Current();
     impl_->hold_sizes = brain && brain->IsBlending();
-    const uint64_t signature = Signature();
-    // Pictures on their way to an exact copy need the frames drawn until they get it.
-    if (signature != impl_->shown || impl_->dirty || !impl_->settling.empty()) {
-        // The list just built is drawn as it is.
-        PaintList();
-        SDL_RenderPresent(impl_->renderer);
-        impl_->shown = signature;
-        impl_->dirty = false;
-        ++impl_->presented;
-    }
+    PrepareItems();
     Count(items_.size());
-}
 
-// Everything a frame's pixels depend on, as one number: the output size, the background and
-// every draw item with the fields its drawing reads, each at the precision the pixels show
-// (positions to a quarter pixel, colours to a byte), so motion too small to see presents
-// nothing. A field that changes what is drawn belongs here too, or its change waits for
-// another to be shown.
-uint64_t SdlRenderer::Signature() const {
-    uint64_t h = 1469598103934665603ull;
-    int w = 0, ht = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, &w, &ht);
-    const Letterbox lb = CurrentLetterbox();
-    auto q = [](float v, float steps) { return static_cast<int64_t>(std::lround(v * steps)); };
-    auto colour = [](glm::vec4 c) {
-        return static_cast<uint32_t>(Byte(c.r)) | static_cast<uint32_t>(Byte(c.g)) << 8 |
-               static_cast<uint32_t>(Byte(c.b)) << 16 | static_cast<uint32_t>(Byte(c.a)) << 24;
-    };
-    h = Mix(Mix(Mix(h, w), ht), colour(background));
-    for (const DrawItem& d : items_) {
-        const Rect pr = lb.ToPixelRect(d.rect);
-        h = Mix(Mix(h, d.kind), d.component);
-        h = Mix(Mix(Mix(Mix(h, q(pr.x, 4)), q(pr.y, 4)), q(pr.width, 4)), q(pr.height, 4));
-        h = Mix(Mix(Mix(Mix(Mix(h, q(d.angle, 10)), q(d.pivot.x, 256)), q(d.pivot.y, 256)), d.flip_x), d.flip_y);
-        switch (d.kind) {
-            case DrawItem::Kind::Sprite: {
-                auto* s = static_cast<const SpriteRenderer*>(d.component);
-                h = Mix(MixText(h, s->sprite), colour(s->color));
-                break;
-            }
-            case DrawItem::Kind::Image: {
-                auto* i = static_cast<const Image*>(d.component);
-                h = Mix(Mix(Mix(MixText(h, i->sprite), colour(i->color)), i->fill_method), i->fill_origin);
-                h = Mix(Mix(Mix(h, i->fill_clockwise), q(i->fill_amount, 1024)), i->preserve_aspect);
-                // The shape: a pressed button's face sinks, a state may change its outline.
-                const ShapeStyle& sh = i->shape;
-                h = Mix(Mix(Mix(Mix(h, q(sh.offset.x, 4)), q(sh.offset.y, 4)), q(sh.corner_radius, 4)),
-                        q(sh.outline_width, 4));
-                h = Mix(Mix(Mix(Mix(h, colour(sh.outline_color)), colour(sh.shadow_color)), sh.hollow), sh.pattern);
-                break;
-            }
-            case DrawItem::Kind::Label: {
-                auto* l = static_cast<const Label*>(d.component);
-                h = Mix(Mix(Mix(MixText(h, l->text), colour(l->color)), q(l->ResolvedFontSize(), 4)), l->alignment);
-                h = Mix(Mix(Mix(h, l->rich_text), l->bold), l->wrap);
-                break;
-            }
+    // What changed since the frame on screen: nothing (draw nothing), a few places (the
+    // software renderer paints and shows only those), or the whole frame.
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &out_w, &out_h);
+    uint64_t frame_signature = Mix(Mix(Mix(1469598103934665603ull, out_w), out_h), ColourKey(background));
+    const auto& shown = impl_->on_screen;
+    bool whole = impl_->dirty || frame_signature != impl_->shown || shown.size() != items_.size();
+    // The leading items as they were on screen.
+    size_t steady = 0;
+    if (!whole)
+        while (steady < items_.size() && shown[steady].first == impl_->prepared[steady].signature) ++steady;
+    if (steady == items_.size() && !whole) return;
+    std::vector<SDL_Rect>& regions = impl_->regions;
+    regions.clear();
+    if (!whole) {
+        const SDL_Rect output{0, 0, out_w, out_h};
+        for (size_t i = steady; i < items_.size(); ++i) {
+            if (shown[i].first == impl_->prepared[i].signature) continue;
+            AddRegion(regions, shown[i].second, output);
+            AddRegion(regions, impl_->prepared[i].bounds, output);
         }
+        if (regions.empty()) return;  // what changed lies outside the window
+        whole = !impl_->software;
     }
-    return h;
+    const bool from_backdrop = impl_->software && KeepBackdrop(steady, frame_signature, out_w, out_h);
+    if (!whole) {
+        GrowOverWholeItems(regions, impl_->prepared, from_backdrop ? impl_->backdrop_items.size() : 0,
+                           SDL_Rect{0, 0, out_w, out_h});
+        // Painting most of the window in pieces costs more than painting it once.
+        int64_t area = 0;
+        for (const SDL_Rect& r : regions) area += static_cast<int64_t>(r.w) * r.h;
+        whole = area * 10 > static_cast<int64_t>(out_w) * out_h * 6;
+    }
+    if (whole) {
+        PaintFrame(nullptr, from_backdrop);
+        SDL_RenderPresent(impl_->renderer);
+    } else {
+        for (const SDL_Rect& region : regions) PaintFrame(&region, from_backdrop);
+        // The software renderer draws straight into the window's surface: show the painted
+        // places only.
+        SDL_RenderFlush(impl_->renderer);
+        SDL_UpdateWindowSurfaceRects(impl_->window, regions.data(), static_cast<int>(regions.size()));
+        ++impl_->partial;
+    }
+    impl_->on_screen.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i)
+        impl_->on_screen[i] = {impl_->prepared[i].signature, impl_->prepared[i].bounds};
+    impl_->shown = frame_signature;
+    impl_->dirty = false;
+    ++impl_->presented;
 }
 
 bool SdlRenderer::SavePng(const std::string& path) {
@@ -878,6 +1344,7 @@ bool SdlRenderer::SavePng(const std::string& path) {
         return false;
     }
     DrawFrame(Engine::Current());
+    impl_->dirty = true;  // the window's surface now holds this frame, not the one shown
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -4,12 +4,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/render/Letterbox.h"
 #include "platform/render/Renderer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace sprout {
 
@@ -42,7 +44,11 @@ class SdlRenderer : public Renderer {
     // The next frame is drawn and shown even if nothing in it changed (window exposed, resized).
     void Invalidate();
     uint64_t PresentedFrames() const;
+    // Frames of those painted and shown only where something changed (the software renderer).
+    uint64_t FramesShownInPlaces() const;
     uint64_t Rasterisations() const;  // SVG pictures rasterised so far
+    // Of those, pictures seen first while the camera blended (a hitch in a moving frame).
+    uint64_t RasterisedWhileBlending() const;
     // The renderer SDL drew with ("software", "opengl", ...), and whether it was chosen because
     // the only GL on the machine rasterises in software.
     std::string BackendName() const;
@@ -64,9 +70,11 @@ class SdlRenderer : public Renderer {
   private:
     struct Impl;
     void DrawFrame(const Engine& engine);
-    void DrawItems();
-    void PaintList();
-    uint64_t Signature() const;
+    void PrepareItems();
+    void Paint(size_t from, size_t to, const SDL_Rect* region, bool base);
+    bool KeepBackdrop(size_t steady, uint64_t frame_signature, int out_w, int out_h);
+    void PaintFrame(const SDL_Rect* region, bool from_backdrop);
+    void DrawPrepared(size_t i, const Letterbox& lb);
     std::unique_ptr<Impl> impl_;
 };
 

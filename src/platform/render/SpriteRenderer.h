@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 
@@ -15,6 +16,9 @@ class SpriteRenderer final : public Behaviour<SpriteRenderer> {
     glm::vec2 pivot{0.5f, 0.5f};  // the point of the picture at the object's position
     int sorting_order = 0;        // higher draws on top; ties keep hierarchy order
     bool flip_x = false;
+    // Pictures drawn at this renderer's box later (a character's other faces and poses): a window
+    // has them rasterised while the picture shows, before the camera moves.
+    std::vector<std::string> alternates;
 };
 
 }  // namespace sprout

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -86,6 +87,16 @@ SpriteRenderer* Layer(Object* parent, const char* name, const std::string& sprit
     return r;
 }
 
+// The pictures a character switches to (faces, lids, pose layers) all cover its body's canvas:
+// the body, always drawn, carries them, so a window has them ready before a reaction shows one.
+void ReadyAtTheBody(SpriteRenderer* body, std::vector<std::string> art, const std::vector<RigPose::Pose>& poses) {
+    for (const RigPose::Pose& p : poses) art.push_back(p.layer);
+    std::erase_if(art, [](const std::string& a) { return a.empty(); });
+    std::sort(art.begin(), art.end());
+    art.erase(std::unique(art.begin(), art.end()), art.end());
+    body->alternates = std::move(art);
+}
+
 std::vector<RigPose::Pose> ReadPoses(Ctx& ctx, const Json& model, const std::string& where) {
     std::vector<RigPose::Pose> poses;
     auto it = model.find("poses");
@@ -146,7 +157,7 @@ CharacterWidget* BuildChild(Ctx& ctx, const Json& model, const std::string& wher
 
     Object* visual = Object::Create("visual", root);
     pose->body = visual;
-    Layer(visual, "body", body_art, size, kBodyOrder);
+    SpriteRenderer* child_body = Layer(visual, "body", body_art, size, kBodyOrder);
     widget->body_skinned_mesh_renderer = Layer(visual, "clothes", "", size, kClothesOrder);
     SpriteRenderer* face = Layer(visual, "face", neutral, size, kFaceOrder);
     widget->face_mesh_renderer = face;
@@ -205,6 +216,7 @@ CharacterWidget* BuildChild(Ctx& ctx, const Json& model, const std::string& wher
         Object::Destroy(root);
         return nullptr;
     }
+    ReadyAtTheBody(child_body, {neutral, happy, sad, bawling, model.value("eyes_closed", std::string())}, pose->poses);
     return widget;
 }
 
@@ -361,12 +373,13 @@ MotherWidget* CharacterRigBuilder::CreateMother(Object* parent, std::string* err
     pose->poses = std::move(poses);
     Object* visual = Object::Create("visual", root);
     pose->body = visual;
-    Layer(visual, "body", body, size, kBodyOrder);
+    SpriteRenderer* mother_body = Layer(visual, "body", body, size, kBodyOrder);
     pose->pose_layer = Layer(visual, "pose", "", size, kPoseOrder);
     mother->face_material = Layer(visual, "face", happy, size, kFaceOrder);
     mother->happy_face = happy;
     mother->sad_face = sad;
     mother->surprized_face = surprized;
+    ReadyAtTheBody(mother_body, {happy, sad, surprized}, pose->poses);
     return mother;
 }
 
