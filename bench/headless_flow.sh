@@ -35,7 +35,9 @@ printf '%-58s %8.1f ms (best of 20, whole process, %s frames)\n' "boot to level_
 rm -rf "${data:?}"/*
 SPROUT_AUTOPLAY_RECORD="$work/life.cmd" "$build/sprout" --autoplay careful --seed 1 --quiet --data-dir "$data" \
     >"$work/bot.jsonl"
-game=$(tail -1 "$work/bot.jsonl" | python3 -c 'import json,sys; print(json.load(sys.stdin)["game_seconds"])')
+# Game time stands still while an ad plays; the player's clock (60 frames a second) does not.
+read -r game real < <(tail -1 "$work/bot.jsonl" |
+    python3 -c 'import json,sys; r=json.load(sys.stdin); print(r["game_seconds"], r["real_seconds"])')
 best=""
 for _ in 1 2 3; do
     rm -rf "${data:?}"/*
@@ -46,6 +48,6 @@ for _ in 1 2 3; do
     if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
 done
 refused=$(grep -c '"ok":false' "$work/replay.jsonl" || true)
-printf '%-58s %8.1f ms for %.0f s of game time = %.0fx real time (%s refused)\n' \
+printf '%-58s %8.1f ms for %.0f s of game time (%.0fx) and %.0f s on the player'"'"'s clock = %.0fx real time (%s refused)\n' \
     "whole life replayed in the driver ($(wc -l <"$work/life.cmd") commands)" "$best" "$game" \
-    "$(echo "$game * 1000 / $best" | bc -l)" "$refused"
+    "$(echo "$game * 1000 / $best" | bc -l)" "$real" "$(echo "$real * 1000 / $best" | bc -l)" "$refused"
