@@ -13,7 +13,6 @@
 #include <malloc.h>
 #endif
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -24,6 +23,8 @@
 #include "platform/engine/Log.h"
 #include "platform/render/ArtPath.h"
 #include "platform/render/FontMetrics.h"
+#include "platform/render/SdlPictures.h"
+#include "platform/render/SdlTextureCache.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLayout.h"
 #include "platform/ui/Canvas.h"
@@ -32,6 +33,8 @@
 #include "platform/ui/RichText.h"
 
 namespace sprout {
+
+using namespace sdl;
 
 namespace {
 // The texture caches are bounded in bytes (4 per pixel): art rasterised per size and text per
@@ -43,9 +46,6 @@ constexpr size_t kMaxTextBytes = 2u << 20;
 constexpr uint64_t kSettleFrames = 30;
 constexpr int kMaxSettledSide = 1024;
 constexpr glm::vec4 kMissingArt{1.f, 0.f, 1.f, 1.f};  // magenta: an author sees it at once
-
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
-SDL_Color ToSdl(glm::vec4 c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
 // Rasterising at every animated size would thrash the cache; sizes snap up to a few steps.
 int Bucket(float px) {
@@ -81,86 +81,6 @@ void SetWindowIcon(SDL_Window* window, const std::string& file) {
     SDL_FreeSurface(icon);
 }
 
-struct Tex {
-    SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;
-    uint64_t used = 0;         // the frame it was last drawn in
-    int box_w = 0, box_h = 0;  // the box it was rasterised for (the picture keeps its own aspect)
-    uint64_t id = 0;           // which rasterisation this is: a frame drawn with another one differs
-    // A picture keeps only the texels inside its transparent margins: w x h of the full_w x
-    // full_h picture, from (ox, oy). full_w 0: the texture is the whole picture.
-    int full_w = 0, full_h = 0, ox = 0, oy = 0;
-    size_t Bytes() const { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4u; }
-};
-
-// Textures by key, kept under a byte bound: over it, the least recently drawn are freed until a
-// tenth of the bound is free again (never one drawn in this frame or the one before: the frame
-// still points at them, and a picture on screen would only be rasterised again at once).
-class TextureCache {
-  public:
-    explicit TextureCache(size_t max_bytes) : max_bytes_(max_bytes) {}
-    ~TextureCache() { Clear(); }
-    Tex* Find(const std::string& key, uint64_t frame) {
-        auto it = map_.find(key);
-        if (it == map_.end()) return nullptr;
-        it->second.used = frame;
-        return &it->second;
-    }
-    Tex* Add(const std::string& key, Tex t, uint64_t frame) {
-        t.used = frame;
-        if (auto it = map_.find(key); it != map_.end()) {
-            bytes_ -= it->second.Bytes();
-            retired_.push_back(it->second.texture);
-            map_.erase(it);
-        }
-        bytes_ += t.Bytes();
-        if (bytes_ > max_bytes_) Trim(frame, t.Bytes());
-        auto [it, fresh] = map_.insert_or_assign(key, t);
-        (void)fresh;
-        return &it->second;
-    }
-    void Clear() {
-        for (auto& [k, t] : map_) SDL_DestroyTexture(t.texture);
-        map_.clear();
-        bytes_ = 0;
-        DestroyRetired();
-    }
-    // Textures replaced or dropped stay alive until the frame that may still draw them is done.
-    void DestroyRetired() {
-        for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
-        retired_.clear();
-    }
-    size_t Bytes() const { return bytes_; }
-    size_t Size() const { return map_.size(); }
-
-  private:
-    void Trim(uint64_t frame, size_t incoming) {
-        std::vector<std::pair<uint64_t, const std::string*>> order;
-        order.reserve(map_.size());
-        for (auto& [k, t] : map_)
-            if (t.used + 1 < frame) order.emplace_back(t.used, &k);
-        std::sort(order.begin(), order.end());
-        const size_t target = max_bytes_ - max_bytes_ / 10;
-        std::vector<std::string> drop;
-        size_t bytes = bytes_;
-        for (auto& [used, key] : order) {
-            if (bytes <= target + incoming) break;
-            bytes -= map_[*key].Bytes();
-            drop.push_back(*key);
-        }
-        for (const std::string& k : drop) {
-            auto it = map_.find(k);
-            retired_.push_back(it->second.texture);
-            map_.erase(it);
-        }
-        bytes_ = bytes;
-    }
-    size_t max_bytes_;
-    size_t bytes_ = 0;
-    std::unordered_map<std::string, Tex> map_;
-    std::vector<SDL_Texture*> retired_;
-};
-
 // Whether the GL driver behind an accelerated SDL renderer rasterises on the CPU (no GPU):
 // then SDL's own software renderer draws the same frames for a fraction of the work.
 bool GlIsSoftware(SDL_Renderer* renderer) {
@@ -194,11 +114,6 @@ bool NoGpuDevice() {
 #endif
 }
 
-SDL_FRect SnapEdges(const SDL_FRect& r) {
-    const float x0 = std::round(r.x), y0 = std::round(r.y);
-    return {x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
-}
-
 uint64_t Mix(uint64_t h, const void* data, size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
@@ -209,163 +124,6 @@ uint64_t Mix(uint64_t h, const T& v) {
     return Mix(h, &v, sizeof v);
 }
 uint64_t MixText(uint64_t h, const std::string& s) { return Mix(Mix(h, s.data(), s.size()), s.size()); }
-
-void SetTint(SDL_Texture* t, glm::vec4 c) {
-    SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
-    SDL_SetTextureAlphaMod(t, Byte(c.a));
-}
-
-// Point on the edge of the unit square in direction `deg` (0 = up, clockwise).
-glm::vec2 SquareEdge(float deg) {
-    float a = glm::radians(deg);
-    glm::vec2 d{std::sin(a), std::cos(a)};
-    float m = std::max(std::abs(d.x), std::abs(d.y));
-    return d / m;
-}
-
-uint32_t ColourKey(glm::vec4 c) {
-    return static_cast<uint32_t>(Byte(c.r)) | static_cast<uint32_t>(Byte(c.g)) << 8 |
-           static_cast<uint32_t>(Byte(c.b)) << 16 | static_cast<uint32_t>(Byte(c.a)) << 24;
-}
-
-// The box around `r` turned by `deg` degrees clockwise about the point `c`.
-SDL_FRect RotatedBounds(const SDL_FRect& r, glm::vec2 c, float deg) {
-    const float a = glm::radians(deg), cs = std::cos(a), sn = std::sin(a);
-    glm::vec2 lo{1e30f}, hi{-1e30f};
-    for (glm::vec2 p :
-         {glm::vec2{r.x, r.y}, glm::vec2{r.x + r.w, r.y}, glm::vec2{r.x, r.y + r.h}, glm::vec2{r.x + r.w, r.y + r.h}}) {
-        const glm::vec2 v = p - c, turned{c.x + v.x * cs - v.y * sn, c.y + v.x * sn + v.y * cs};
-        lo = glm::min(lo, turned), hi = glm::max(hi, turned);
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
-// The part of a 32-bit picture inside its fully transparent margins (at least one texel): a
-// character's face layer is a small part of its canvas, and what is not kept is neither held nor
-// blended.
-SDL_Rect OpaquePart(SDL_Surface* s) {
-    if (!s || s->format->BytesPerPixel != 4 || s->format->Amask == 0) return {0, 0, s ? s->w : 0, s ? s->h : 0};
-    const Uint32 alpha = s->format->Amask;
-    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        int first = 0;
-        while (first < s->w && !(row[first] & alpha)) ++first;
-        if (first == s->w) continue;
-        int last = s->w - 1;
-        while (!(row[last] & alpha)) --last;
-        x0 = std::min(x0, first), x1 = std::max(x1, last), y0 = std::min(y0, y), y1 = y;
-    }
-    SDL_UnlockSurface(s);
-    if (x1 < 0) return {0, 0, 1, 1};
-    // A clear texel around what is kept, so a scaled edge blends towards it as it did.
-    x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1), x1 = std::min(s->w - 1, x1 + 1),
-    y1 = std::min(s->h - 1, y1 + 1);
-    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
-
-// Where the kept texels of `t` land when the whole picture is drawn over `box`, mirrored as
-// the picture is.
-SDL_FRect ContentBox(const Tex& t, const SDL_FRect& box, bool flip_x = false, bool flip_y = false) {
-    if (t.full_w <= 0 || t.full_h <= 0 || (t.w == t.full_w && t.h == t.full_h)) return box;
-    const float sx = box.w / static_cast<float>(t.full_w), sy = box.h / static_cast<float>(t.full_h);
-    const int ox = flip_x ? t.full_w - t.ox - t.w : t.ox, oy = flip_y ? t.full_h - t.oy - t.h : t.oy;
-    return {box.x + static_cast<float>(ox) * sx, box.y + static_cast<float>(oy) * sy, static_cast<float>(t.w) * sx,
-            static_cast<float>(t.h) * sy};
-}
-
-// Adds the part of `r` inside `output` to the places to paint: places that overlap or nearly
-// touch become one, and past a handful they all become one box.
-void AddRegion(std::vector<SDL_Rect>& regions, const SDL_Rect& r, const SDL_Rect& output) {
-    constexpr int kNear = 16, kMost = 4;
-    SDL_Rect add;
-    if (!SDL_IntersectRect(&r, &output, &add)) return;
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (auto it = regions.begin(); it != regions.end(); ++it) {
-            const SDL_Rect grown{it->x - kNear, it->y - kNear, it->w + 2 * kNear, it->h + 2 * kNear};
-            if (!SDL_HasIntersection(&grown, &add)) continue;
-            SDL_UnionRect(&*it, &add, &add);
-            regions.erase(it);
-            merged = true;
-            break;
-        }
-    }
-    regions.push_back(add);
-    if (regions.size() > kMost) {
-        SDL_Rect all = regions[0];
-        for (const SDL_Rect& x : regions) SDL_UnionRect(&all, &x, &all);
-        regions.assign(1, all);
-    }
-}
-
-// The part of a picture drawn over `dst` that shows in an out_w x out_h output: `src` becomes
-// the texels that cover it and `dst` their box (whole pixels). The software renderer scales a
-// picture that reaches past the output whole before it cuts it: a close-up's background, many
-// times the window, would cost its full size in time and memory every frame. False when the
-// whole picture shows (or none of it).
-bool CropToOutput(const Tex& t, SDL_FRect& dst, SDL_Rect& src, int out_w, int out_h) {
-    if (dst.w <= 0.f || dst.h <= 0.f ||
-        (dst.x >= 0.f && dst.y >= 0.f && dst.x + dst.w <= static_cast<float>(out_w) &&
-         dst.y + dst.h <= static_cast<float>(out_h)))
-        return false;
-    const float sx = static_cast<float>(t.w) / dst.w, sy = static_cast<float>(t.h) / dst.h;
-    const float x0 = std::max(dst.x, 0.f), y0 = std::max(dst.y, 0.f);
-    const float x1 = std::min(dst.x + dst.w, static_cast<float>(out_w)),
-                y1 = std::min(dst.y + dst.h, static_cast<float>(out_h));
-    if (x1 <= x0 || y1 <= y0) return false;
-    const int u0 = std::clamp(static_cast<int>(std::floor((x0 - dst.x) * sx)), 0, t.w),
-              u1 = std::clamp(static_cast<int>(std::ceil((x1 - dst.x) * sx)), 0, t.w),
-              v0 = std::clamp(static_cast<int>(std::floor((y0 - dst.y) * sy)), 0, t.h),
-              v1 = std::clamp(static_cast<int>(std::ceil((y1 - dst.y) * sy)), 0, t.h);
-    if (u1 <= u0 || v1 <= v0 || (u0 == 0 && v0 == 0 && u1 == t.w && v1 == t.h)) return false;
-    src = {u0, v0, u1 - u0, v1 - v0};
-    dst = SnapEdges({dst.x + static_cast<float>(u0) / sx, dst.y + static_cast<float>(v0) / sy,
-                     static_cast<float>(u1 - u0) / sx, static_cast<float>(v1 - v0) / sy});
-    return true;
-}
-
-// The size an SVG file gives itself (its width and height, else its viewBox) as SDL_image
-// rasterises it at its own size; zero when the opening tag does not say.
-glm::vec2 SvgSize(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string head(4096, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
-    const size_t open = head.find("<svg");
-    const size_t close = open == std::string::npos ? open : head.find('>', open);
-    if (close == std::string::npos) return {0.f, 0.f};
-    const std::string tag = head.substr(open, close - open);
-    auto attribute = [&tag](const char* name) -> std::string {
-        const std::string key = std::string(" ") + name + "=";
-        size_t at = tag.find(key);
-        if (at == std::string::npos || at + key.size() >= tag.size()) return {};
-        const char quote = tag[at + key.size()];
-        const size_t begin = at + key.size() + 1, end = tag.find(quote, begin);
-        return end == std::string::npos ? std::string() : tag.substr(begin, end - begin);
-    };
-    // A plain number, or one in pixels; other units (and percentages) are left to the rasteriser.
-    auto pixels = [](const std::string& v) {
-        char* rest = nullptr;
-        const float n = std::strtof(v.c_str(), &rest);
-        return rest != v.c_str() && (*rest == '\0' || std::string_view(rest) == "px") ? n : 0.f;
-    };
-    float w = pixels(attribute("width")), h = pixels(attribute("height"));
-    if (w <= 0.f || h <= 0.f) {
-        float box[4] = {0.f, 0.f, 0.f, 0.f};
-        std::string v = attribute("viewBox");
-        std::replace(v.begin(), v.end(), ',', ' ');
-        const char* at = v.c_str();
-        for (float& b : box) {
-            char* rest = nullptr;
-            b = std::strtof(at, &rest);
-            at = rest;
-        }
-        w = box[2], h = box[3];
-    }
-    return w > 0.f && h > 0.f ? glm::vec2(std::floor(w), std::floor(h)) : glm::vec2(0.f);
-}
 
 // One draw item resolved for this frame.
 struct PreparedItem {
