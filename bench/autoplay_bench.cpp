@@ -11,12 +11,6 @@
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_ZERO_STATS
-#define CALLGRIND_DUMP_STATS_AT(label) (void)(label)
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "CallgrindCount.h"
 #include "app/Autoplay.h"
 #include "app/GameRegistry.h"
 #include "level/LevelScene.h"

@@ -208,13 +208,6 @@ void CollectElements(Object* o, bool on_canvas, std::vector<Element>& out) {
     for (size_t i = 0; i < o->ChildCount(); ++i) CollectElements(o->Child(i), on_canvas, out);
 }
 
-// Shown: the object and every object above it are active.
-bool Shown(const Object* o) {
-    for (; o; o = o->parent())
-        if (!o->activeInHierarchy()) return false;
-    return true;
-}
-
 struct Meters {
     float brain = 50.f, heart = 50.f, moral = 50.f;
 };
@@ -423,7 +416,7 @@ class Bot {
         bool offer = false;
         for (Element& e : elements_) {
             Object* o = e.object.get();
-            if (!o || !Shown(o) || !HandlerReady(*o)) continue;
+            if (!o || !o->activeInHierarchy() || !HandlerReady(*o)) continue;
             const Role r = e.RoleNow(*o);
             if (r == Role::Continue || r == Role::Decline) offer = true;
             found.emplace_back(o, r);

@@ -250,6 +250,24 @@ void ReadCameraIndex(ContentReader& r, const Json& j, std::string_view key, cons
                                             out, count));
 }
 
+// Calls read(element, where) for each object in the list under `key` (none when the key is
+// absent); a value that is no list, or an element that is no object, is an error.
+template <typename Read>
+void ReadObjectList(ContentReader& r, const Json& j, const std::string& w, const char* key, const char* what,
+                    Read&& read) {
+    auto list = j.find(key);
+    if (list == j.end()) return;
+    if (!list->is_array()) {
+        r.Error(R::Key(w, key), std::string("expected a list of ") + what);
+        return;
+    }
+    for (size_t i = 0; i < list->size(); ++i) {
+        const std::string where = R::Index(R::Key(w, key), i);
+        const Json& element = (*list)[i];
+        if (r.ExpectObject(element, where)) read(element, where);
+    }
+}
+
 void ReadWidget(ContentReader& r, const Json& j, const std::string& w, AffectSaveDataWidgetDefinition& wd) {
     r.CheckKeys(
         j, w,
@@ -500,39 +518,23 @@ std::set<std::string> ReadSectionObjects(ContentReader& r, const Json& j, const 
             r.Error(R::Key(where, "name"), "duplicate object name \"" + name + "\" in this section");
         }
     };
-    if (auto objs = j.find("objects"); objs != j.end()) {
-        if (!objs->is_array())
-            r.Error(R::Key(w, "objects"), "expected a list of objects");
-        else
-            for (size_t o = 0; o < objs->size(); ++o) {
-                std::string ow = R::Index(R::Key(w, "objects"), o);
-                const Json& oj = (*objs)[o];
-                if (!r.ExpectObject(oj, ow)) continue;
-                StagedObject so;
-                r.CheckKeys(oj, ow, {"name", "art", "position", "scale", "visible"});
-                r.ReadString(oj, "name", ow, so.name, true);
-                r.ReadArtPath(oj, "art", ow, so.art);
-                r.ReadVec3(oj, "position", ow, so.position, false);
-                r.ReadFloat(oj, "scale", ow, so.scale, false);
-                r.ReadBool(oj, "visible", ow, so.visible, false);
-                add_name(so.name, ow);
-                sec.objects.push_back(std::move(so));
-            }
-    }
-    if (auto ws = j.find("affect_save_data_widgets"); ws != j.end()) {
-        if (!ws->is_array())
-            r.Error(R::Key(w, "affect_save_data_widgets"), "expected a list of widgets");
-        else
-            for (size_t o = 0; o < ws->size(); ++o) {
-                std::string ow = R::Index(R::Key(w, "affect_save_data_widgets"), o);
-                const Json& oj = (*ws)[o];
-                if (!r.ExpectObject(oj, ow)) continue;
-                AffectSaveDataWidgetDefinition wd;
-                ReadWidget(r, oj, ow, wd);
-                add_name(wd.name, ow);
-                sec.affect_save_data_widgets.push_back(std::move(wd));
-            }
-    }
+    ReadObjectList(r, j, w, "objects", "objects", [&](const Json& oj, const std::string& ow) {
+        StagedObject so;
+        r.CheckKeys(oj, ow, {"name", "art", "position", "scale", "visible"});
+        r.ReadString(oj, "name", ow, so.name, true);
+        r.ReadArtPath(oj, "art", ow, so.art);
+        r.ReadVec3(oj, "position", ow, so.position, false);
+        r.ReadFloat(oj, "scale", ow, so.scale, false);
+        r.ReadBool(oj, "visible", ow, so.visible, false);
+        add_name(so.name, ow);
+        sec.objects.push_back(std::move(so));
+    });
+    ReadObjectList(r, j, w, "affect_save_data_widgets", "widgets", [&](const Json& oj, const std::string& ow) {
+        AffectSaveDataWidgetDefinition wd;
+        ReadWidget(r, oj, ow, wd);
+        add_name(wd.name, ow);
+        sec.affect_save_data_widgets.push_back(std::move(wd));
+    });
 
     return names;
 }

@@ -17,14 +17,21 @@ std::shared_ptr<AdMediation>& CurrentAdService() {
     static std::shared_ptr<AdMediation> service;
     return service;
 }
-// Networks alive now by serial number: the pump posted every frame finds its network here, so
-// the callback holds a plain number (no shared state to copy and free each frame).
+// Networks alive now by serial number: what a network posts to the engine (its pump, every
+// frame, and its notifications) finds the network here, so a callback holds a plain number (no
+// shared state to copy and free each frame) and does nothing once the network is gone.
 // Never freed: a network that outlives it (the installed one, destroyed at exit) still leaves it.
 std::vector<std::pair<uint64_t, SimulatedAdNetwork*>>& LiveNetworks() {
     static auto* live = new std::vector<std::pair<uint64_t, SimulatedAdNetwork*>>;
     return *live;
 }
 // The installed service as the simulated network, cast once per installation.
+// The network numbered `serial`, while it lives; null after.
+SimulatedAdNetwork* LiveNetwork(uint64_t serial) {
+    for (auto& [s, network] : LiveNetworks())
+        if (s == serial) return network;
+    return nullptr;
+}
 SimulatedAdNetwork*& CurrentSimulated() {
     static SimulatedAdNetwork* simulated = nullptr;
     return simulated;
@@ -461,9 +468,8 @@ void SimulatedAdNetwork::Deliver(std::function<void()> fn) {
         Log::Error("Ad network: no engine to deliver a notification");
         return;
     }
-    std::weak_ptr<int> alive = alive_;
-    Engine::Current().Post([alive, fn = std::move(fn)] {
-        if (alive.lock()) fn();
+    Engine::Current().Post([serial = serial_, fn = std::move(fn)] {
+        if (LiveNetwork(serial)) fn();
     });
 }
 
@@ -471,12 +477,10 @@ void SimulatedAdNetwork::EnsurePumping() {
     if (pump_posted_ || !Engine::HasCurrent()) return;
     pump_posted_ = true;
     Engine::Current().Post([serial = serial_] {
-        for (auto& [s, network] : LiveNetworks())
-            if (s == serial) {
-                network->pump_posted_ = false;
-                network->Pump();
-                return;
-            }
+        if (SimulatedAdNetwork* network = LiveNetwork(serial)) {
+            network->pump_posted_ = false;
+            network->Pump();
+        }
     });
 }
 

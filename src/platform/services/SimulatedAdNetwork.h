@@ -175,7 +175,6 @@ class SimulatedAdNetwork : public AdMediation {
     std::vector<Timer> timers_;
     bool pump_posted_ = false;
     uint64_t serial_ = 0;  // this network's number among the live ones
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace sprout

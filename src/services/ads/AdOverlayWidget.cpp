@@ -59,7 +59,7 @@ void AdOverlayWidget::Update() {
         const Texts::Key key{show.kind, show.reward_granted,
                              rewarded ? static_cast<int>(std::ceil(std::max(0.0, show.remaining))) : 0,
                              LocalizationTable::Revision()};
-        if (!(key == texts_.key)) {
+        if (key != texts_.key) {
             if (rewarded) {
                 texts_.title = T("ad_rewarded_title", "Rewarded video");
                 texts_.countdown = show.reward_granted
