@@ -234,10 +234,12 @@ QuestionFigures FiguresOf(const Section& s) {
         if (better) q.best = static_cast<int>(i), best_sum = sum;
         const ChoiceData& c = *a.choice;
         if (sum < 0 && std::max({c.brain_impact, c.heart_impact, c.moral_impact}) > 0) q.tempting = true;
-        q.defensible += sum > 0;
     }
+    // Answers a loving parent might pick (a video one too: it is a choice the player is offered),
+    // and caricatures that harm on every meter.
     for (const AnswerEffect& a : s.answers) {
         const ChoiceData& c = *a.choice;
+        q.defensible += a.Sum() > 0;
         q.all_harm += c.brain_impact < 0 && c.heart_impact < 0 && c.moral_impact < 0;
     }
     auto at_least_as_good = [](const ChoiceData& a, const ChoiceData& b) {
@@ -453,7 +455,7 @@ Report Analyse(const Inputs& in) {
             r.dominated_questions += q.dominated;
             if (q.defensible < kMinDefensibleAnswers)
                 r.violations.push_back(fmt::format(
-                    "level {} ({}): {} free answer(s) do more good than harm; a question needs {} a parent might pick",
+                    "level {} ({}): {} answer(s) do more good than harm; a question needs {} a parent might pick",
                     index, q.uid, q.defensible, kMinDefensibleAnswers));
             if (q.premium_alone_non_negative)
                 r.violations.push_back(

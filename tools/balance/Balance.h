@@ -52,7 +52,7 @@ struct QuestionFigures {
     bool tempting = false;  // a bad answer with a short-term gain on one meter
     bool dominated = false;  // one free answer is at least as good as every other free one on all meters
     int all_harm = 0;        // answers that lower every meter
-    int defensible = 0;      // free answers a loving parent might pick: more good than harm in total
+    int defensible = 0;      // answers a loving parent might pick: more good than harm in total
 };
 
 struct LevelFigures {
