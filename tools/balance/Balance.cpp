@@ -32,6 +32,7 @@ constexpr double kMinShopShare = 0.60, kMaxShopShare = 0.80;
 // Most questions make the player weigh one meter against another: a free answer that is at least
 // as good as every other on all three meters leaves nothing to weigh.
 constexpr double kMaxDominatedShare = 0.25;
+constexpr int kMaxDominatedPerLevel = 1;
 constexpr int kMaxAllHarmPerLevel = 1;  // the caricature answer that hurts on every meter
 constexpr int kMinDefensibleAnswers = 2;
 constexpr int kMaxQuestionsPerTopic = 2;
@@ -375,8 +376,8 @@ void CheckEconomy(const Inputs& in, Report& r) {
         r.violations.push_back(fmt::format(
             "economy: a careful player who takes every story answer has {} coins by 18 and can buy {} of the "
             "{} coins of shop the stories leave (the stories give {} coins of items); keep it within {} to {}",
-            e.story_player_coins, Percent(e.shop_left_share), e.shop_left, e.story_gifts_value,
-            Percent(kMinShopShare), Percent(kMaxShopShare)));
+            e.story_player_coins, Percent(e.shop_left_share), e.shop_left, e.story_gifts_value, Percent(kMinShopShare),
+            Percent(kMaxShopShare)));
     int four = 0;
     for (const LevelFigures& l : r.levels)
         if (l.level >= e.dearest.unlock_age && l.level < e.dearest.unlock_age + kLevelsToAffordDearest)
@@ -472,8 +473,18 @@ Report Analyse(const Inputs& in) {
                 fmt::format("level {}: a careful player fails at question {}", index, fig.careful.failed_at_question));
         if (fig.careless.passed) r.violations.push_back(fmt::format("level {}: a careless player passes", index));
         if (!fig.story.passed)
-            r.violations.push_back(fmt::format("level {}: a careful player taking the story answers fails at question {}",
-                                               index, fig.story.failed_at_question));
+            r.violations.push_back(
+                fmt::format("level {}: a careful player taking the story answers fails at question {}", index,
+                            fig.story.failed_at_question));
+        if (fig.dominated > kMaxDominatedPerLevel) {
+            std::string list;
+            for (const QuestionFigures& q : fig.questions)
+                if (q.dominated) list += (list.empty() ? "" : ", ") + q.uid;
+            r.violations.push_back(fmt::format(
+                "level {}: {} questions have a free answer at least as good as the others on every meter ({}); at "
+                "most {}",
+                index, fig.dominated, list, kMaxDominatedPerLevel));
+        }
         if (fig.all_harm > kMaxAllHarmPerLevel) {
             std::string list;
             for (const QuestionFigures& q : fig.questions)
@@ -533,8 +544,8 @@ Report Analyse(const Inputs& in) {
         r.violations.push_back(fmt::format(
             "answers: {} of {} questions have a free answer at least as good as the others on every meter ({}); at "
             "most {} ({})",
-            r.dominated_questions, r.questions,
-            Percent(static_cast<double>(r.dominated_questions) / r.questions), Percent(kMaxDominatedShare), list));
+            r.dominated_questions, r.questions, Percent(static_cast<double>(r.dominated_questions) / r.questions),
+            Percent(kMaxDominatedShare), list));
     }
     // A topic (the writers' note of a table row) comes back at most twice in a life.
     std::map<std::string, std::vector<std::string>> by_topic;
@@ -546,8 +557,8 @@ Report Analyse(const Inputs& in) {
         if (static_cast<int>(uids.size()) > kMaxQuestionsPerTopic) {
             std::string list;
             for (const std::string& u : uids) list += (list.empty() ? "" : ", ") + u;
-            r.violations.push_back(fmt::format("topics: \"{}\" is asked {} times ({}); at most {}", topic,
-                                               uids.size(), list, kMaxQuestionsPerTopic));
+            r.violations.push_back(fmt::format("topics: \"{}\" is asked {} times ({}); at most {}", topic, uids.size(),
+                                               list, kMaxQuestionsPerTopic));
         }
 
     CheckEconomy(in, r);

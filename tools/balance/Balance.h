@@ -48,8 +48,8 @@ struct QuestionFigures {
     int best = -1;                 // button of the best answer a player without videos can give (highest impact sum)
     bool premium_is_best = false;  // a video answer beats every other answer
     bool premium_alone_non_negative = false;
-    bool dilemma = false;   // two answers worth choosing that trade one meter against another
-    bool tempting = false;  // a bad answer with a short-term gain on one meter
+    bool dilemma = false;    // two answers worth choosing that trade one meter against another
+    bool tempting = false;   // a bad answer with a short-term gain on one meter
     bool dominated = false;  // one free answer is at least as good as every other free one on all meters
     int all_harm = 0;        // answers that lower every meter
     int defensible = 0;      // answers a loving parent might pick: more good than harm in total
@@ -64,7 +64,7 @@ struct LevelFigures {
     std::array<double, 3> failure_meter{};  // brain, heart, moral: share of random plays failing by it
     double random_expected_pay = 0;         // coins, a failed play earning none
     Outcome careful, careless, first_free;
-    Outcome story;  // careful, but taking every answer that hands over an item
+    Outcome story;                               // careful, but taking every answer that hands over an item
     std::vector<PlaceableObjectID> story_items;  // the items the story player is given
     bool premium_best_somewhere = false;
     int dilemmas = 0;
