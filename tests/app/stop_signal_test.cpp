@@ -112,10 +112,12 @@ TEST_P(StopSignalTest, EndsSoonWithTheSaveOfTheLastSaveMoment) {
         "'" SPROUT_BINARY_DIR "/savetool' decrypt '" + save.string() + "' '" + json.string() + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(decode.c_str()), 0) << "the save does not decode";
     EXPECT_NE(Slurp(json).find("\"current_level_index\""), std::string::npos) << Slurp(json);
-    for (const auto& e : fs::directory_iterator(data))
+    for (const auto& e : fs::directory_iterator(data)) {
         EXPECT_FALSE(e.path().filename().string().starts_with(".game_data.dat.")) << e.path();
-    if (c.args.front() == "--autoplay")
+    }
+    if (c.args.front() == "--autoplay") {
         EXPECT_NE(out.find("\"stopped_by_signal\":" + std::to_string(c.signal_number)), std::string::npos) << out;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
