@@ -28,6 +28,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/StopRequest.h"
 #include "platform/engine/Time.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/SdlRenderer.h"
@@ -243,7 +244,8 @@ class Bot {
         last_progress_game_ = Time::time;
         last_progress_real_ = Time::unscaledTime;
         int look = 0;
-        while (result_.ok && result_.lives < options_.lives) {
+        // A stop request (SIGTERM, SIGINT) ends the run between frames, with the summary.
+        while (result_.ok && result_.lives < options_.lives && !StopRequest::Requested()) {
             if (options_.frame_hook) options_.frame_hook(true);
             engine_.Tick(kFrame);
             if (options_.frame_hook) options_.frame_hook(false);
@@ -277,6 +279,7 @@ class Bot {
                      {"wall_seconds", result_.wall_seconds},
                      {"speed", result_.wall_seconds > 0 ? result_.game_seconds / result_.wall_seconds : 0.0}};
         if (!result_.ok) summary["problem"] = result_.problem;
+        if (StopRequest::Requested()) summary["stopped_by_signal"] = StopRequest::Signal();
         out_ << summary.dump() << '\n';
         out_.flush();
         return result_;
@@ -679,6 +682,7 @@ int RunAutoplayProcess(Engine& engine, const AutoplayOptions& options, std::stri
     engine.LoadScene(kFirstScene);
     const AutoplayResult result = RunAutoplay(engine, events, o, out);
     engine.Clear();
+    if (StopRequest::Requested()) return StopRequest::ExitCode();
     return result.ok ? 0 : 1;
 }
 
