@@ -21,6 +21,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/StopRequest.h"
 #include "platform/engine/Time.h"
 #include "platform/render/FrameLoop.h"
 #include "platform/render/NullRenderer.h"
@@ -198,15 +199,16 @@ int RunHeadless(Engine& engine, const Options& o) {
     renderer->Install(engine);
     EventSystem events(engine);
     HeadlessDriver driver(engine);
-    driver.RegisterCommand("screenshot", "screenshot <file.png>  (needs --render)",
-                           [renderer](const HeadlessDriver::Args& a, std::string& err) -> HeadlessDriver::Json {
-                               if (a.size() != 1) {
-                                   err = "expected one file name";
-                                   return {};
-                               }
-                               if (!renderer->SavePng(a[0])) err = "cannot save a screenshot without --render";
-                               return {{"path", a[0]}};
-                           });
+    driver.AddCommands(
+        {{"screenshot", "<file.png>", "saves the current frame as PNG (needs --render)",
+          [renderer](HeadlessDriver&, const HeadlessDriver::Args& a, std::string& err) -> HeadlessDriver::Json {
+              if (a.size() != 1) {
+                  err = "expected one file name";
+                  return {};
+              }
+              if (!renderer->SavePng(a[0])) err = "cannot save a screenshot without --render";
+              return {{"path", a[0]}};
+          }}});
     RegisterGame(engine, &driver);
     engine.LoadScene(kFirstScene);
     if (o.commands.empty()) {
@@ -219,7 +221,7 @@ int RunHeadless(Engine& engine, const Options& o) {
         }
         driver.Run(in, std::cout);
     }
-    return 0;
+    return StopRequest::ExitCode();
 }
 
 int RunWindow(Engine& engine, const Options& o) {
@@ -287,6 +289,9 @@ int main(int argc, char** argv) {
         return 3;
     }
     Engine engine;
+    // Without a window, SIGTERM and SIGINT end the run between frames (the window hears them
+    // from SDL as a quit). Before any SDL start, which then leaves these handlers in place.
+    if (o.autoplay || o.headless) StopRequest::InstallSignalHandlers();
     if (o.autoplay) return RunAutoplayProcess(engine, o.play, o.renderer, std::cout);
     return o.headless ? RunHeadless(engine, o) : RunWindow(engine, o);
 }
