@@ -10,6 +10,7 @@
 #include "level/LevelCompleteManager.h"
 #include "platform/engine/CameraBrain.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FrameTimes.h"
 #include "platform/engine/Log.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
@@ -112,11 +113,13 @@ Sequence LevelInstanceManager::ActuallyLoadNextScene() {
 void LevelInstanceManager::LoadJailScene() { Engine::Current().LoadScene("jail_scene"); }
 
 void LevelInstanceManager::SetUpLevelSection() {
+    FrameTimes::Note(FrameKind::SectionLoad);
     if (VirtualCamera* cam = default_virtual_camera.get()) cam->SetEnabled(false);
     gameObject()->SetActive(true);
 }
 
 void LevelInstanceManager::ActivateLevelSection() {
+    FrameTimes::Note(FrameKind::SectionLoad);
     if (GameManager* game = Game()) game->AttachLevelInstanceManager(this);
     AssetsManager* assets = AssetsManager::MyAssets.get();
     if (assets)
