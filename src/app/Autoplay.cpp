@@ -19,10 +19,12 @@
 
 #include "app/GameRegistry.h"
 #include "foundation/SaveDataManager.h"
+#include "level/AssetsManager.h"
 #include "level/ChoiceButton.h"
 #include "level/ChoicesData.h"
 #include "level/ChoicesWidget.h"
 #include "level/GameManager.h"
+#include "level/LevelAccess.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -38,7 +40,6 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiDescription.h"
-#include "presentation/global/AssetsManager.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/ui_kit/GenericButton.h"
 
@@ -348,7 +349,7 @@ class Bot {
     }
 
     static GameManager* LiveGame() {
-        AssetsManager* assets = AssetsManager::MyAssets.get();
+        AssetsManager* assets = LevelAccess::Assets();
         return assets ? assets->game_manager.get() : nullptr;
     }
 
