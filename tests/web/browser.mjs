@@ -10,6 +10,7 @@
 //   eval EXPRESSION     the value of a JavaScript expression in the page
 //   reload              reload the page (the profile, and so its storage, stays)
 //   console             the page's console lines since the last "console"
+//   no-storage          pages opened from now on find no IndexedDB (as some private modes)
 //   quit
 //
 // CHROMIUM names the browser (else the first chromium on PATH). Answers: {"ok":true,...} or
@@ -50,20 +51,18 @@ async function start() {
     executablePath: executable, headless: true, args,
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
   });
-  // A page told so (sessionStorage "sprout-reload-mid-copy" = N) reloads itself the moment its
-  // next N copies of the game's files to IndexedDB begin, counting them in "sprout-reloaded-mid-copy".
+  // A page told so (sessionStorage "sprout-reload-mid-copy" = N) reloads itself during its next
+  // N copies of the game's files to IndexedDB, 0, 2, 5, 0, 2, ... ms after each copy began,
+  // counting them in "sprout-reloaded-mid-copy".
   await context.addInitScript(() => {
     const left = Number(sessionStorage.getItem("sprout-reload-mid-copy") || 0);
     if (left <= 0) return;
-    const poll = setInterval(() => {
-      const storage = window.Module && window.Module.sproutStorage;
-      if (!storage || !storage.syncing) return;
-      clearInterval(poll);
-      sessionStorage.setItem("sprout-reload-mid-copy", String(left - 1));
+    window.addEventListener("sprout-storage-copy", () => {
       const done = Number(sessionStorage.getItem("sprout-reloaded-mid-copy") || 0);
+      sessionStorage.setItem("sprout-reload-mid-copy", String(left - 1));
       sessionStorage.setItem("sprout-reloaded-mid-copy", String(done + 1));
-      location.reload();
-    }, 0);
+      setTimeout(() => location.reload(), [0, 2, 5][done % 3]);
+    }, { once: true });
   });
   page = context.pages()[0] || await context.newPage();
   page.on("console", (m) => lines.push(m.text()));
@@ -119,6 +118,9 @@ async function run(line) {
       lines = [];
       return { lines: out };
     }
+    case "no-storage":
+      await context.addInitScript(() => Object.defineProperty(window, "indexedDB", { value: undefined }));
+      return {};
     case "quit":
       await context.close();
       fs.rmSync(profile, { recursive: true, force: true });

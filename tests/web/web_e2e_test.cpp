@@ -92,6 +92,88 @@ class Browser {
     Json hello_;
 };
 
+// scripts/web-serve.py serving the site on a free loopback port, for the test's lifetime.
+class Server {
+  public:
+    Server() : log_(fs::path(::testing::TempDir()) / ("sprout_web_e2e_server_" + std::to_string(::getpid()))) {
+        pid_ = Shell("python3 " + Quote((kSource / "scripts" / "web-serve.py").string()) + " " + Quote(kSite.string()) +
+                     " 0 >" + Quote(log_.string()) + " 2>&1 & echo $!");
+        for (int i = 0; i < 100 && address_.empty() && !pid_.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::ifstream in(log_);
+            std::string line;
+            std::getline(in, line);
+            if (auto at = line.find("http://"); at != std::string::npos)
+                address_ = line.substr(at, line.find(' ', at) - at);
+        }
+    }
+    ~Server() {
+        if (!pid_.empty()) std::system(("kill " + pid_ + " 2>/dev/null").c_str());
+        fs::remove(log_);
+    }
+    const std::string& address() const { return address_; }
+
+  private:
+    fs::path log_;
+    std::string pid_, address_;
+};
+
+// <build>/web_e2e/<name>/, emptied.
+fs::path ShotsFolder(const std::string& name) {
+    const fs::path dir = fs::path(SPROUT_BINARY_DIR) / "web_e2e" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// The page on the phone's screen: taps at canvas points, numbered screenshots read back.
+class PhonePage {
+  public:
+    PhonePage(Browser& browser, fs::path shots) : browser_(browser), shots_(std::move(shots)) {}
+
+    // Where the canvas is: the game fits its canvas whole into the canvas element, centred.
+    bool Measure() {
+        const Json box = browser_.Eval(
+            "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+            " return [r.left, r.top, r.width, r.height]; })()");
+        if (!box.is_array() || box.size() != 4) {
+            ADD_FAILURE() << "no canvas: " << box.dump();
+            return false;
+        }
+        left_ = box[0], top_ = box[1], width_ = box[2], height_ = box[3];
+        EXPECT_GT(width_, 380.f) << "the canvas does not fill the phone's width";
+        EXPECT_GT(height_, 830.f) << "the canvas does not fill the phone's height";
+        scale_ = std::min(width_ / 1080.f, height_ / 1920.f);
+        return true;
+    }
+    // A finger tap at a canvas point (y up).
+    bool Tap(Point p) {
+        const float x = left_ + (width_ - 1080.f * scale_) * 0.5f + p.x * scale_;
+        const float y = top_ + (height_ - 1920.f * scale_) * 0.5f + (1920.f - p.y) * scale_;
+        return browser_.Send("tap " + std::to_string(x) + " " + std::to_string(y))["ok"].get<bool>();
+    }
+    std::unique_ptr<Shot> Screenshot(const std::string& name) {
+        const fs::path file = shots_ / (std::to_string(++count_) + "-" + name + ".png");
+        if (!browser_.Send("shot " + file.string())["ok"]) return nullptr;
+        return std::make_unique<Shot>(file.string());
+    }
+    bool WaitFor(const std::string& name, const std::function<bool(const Shot&)>& pred, int seconds) {
+        const auto until = Clock::now() + std::chrono::seconds(seconds);
+        while (Clock::now() < until) {
+            auto s = Screenshot(name);
+            if (s && s->ok() && pred(*s)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return false;
+    }
+
+  private:
+    Browser& browser_;
+    fs::path shots_;
+    float left_ = 0, top_ = 0, width_ = 0, height_ = 0, scale_ = 1;
+    int count_ = 0;
+};
+
 class WebEndToEnd : public LevelZeroPlayer {
   protected:
     WebEndToEnd() : LevelZeroPlayer("sprout_web_e2e_") {}
@@ -108,84 +190,48 @@ class WebEndToEnd : public LevelZeroPlayer {
     }
 };
 
-TEST_F(WebEndToEnd, PlayedByTouchToTheBirthdayThenReloadedBackHome) {
-    const bool required = std::getenv("SPROUT_WEB_REQUIRED") != nullptr;
-    auto skip_or_fail = [&](const std::string& why) {
-        if (required) FAIL() << why;
-        GTEST_SKIP() << why;
-    };
-    if (!fs::exists(kSite / "index.html")) return skip_or_fail("no page in build-web/site: scripts/web.sh builds it");
-    if (Shell("command -v node >/dev/null && echo yes") != "yes") return skip_or_fail("node is missing");
+// Why the browser test cannot run here, or empty.
+std::string Unavailable() {
+    if (!fs::exists(kSite / "index.html")) return "no page in build-web/site: scripts/web.sh builds it";
+    if (Shell("command -v node >/dev/null && echo yes") != "yes") return "node is missing";
     if (!fs::exists(kSource / "tests" / "web" / "node_modules" / "playwright-core"))
-        return skip_or_fail("tests/web has no node_modules: run npm ci there (scripts/test.sh does)");
+        return "tests/web has no node_modules: run npm ci there (scripts/test.sh does)";
+    return {};
+}
+
+// Skips the test for `why`, or fails it where the test command asks for the browser test.
+#define SKIP_OR_FAIL(why)                                                   \
+    do {                                                                    \
+        if (std::getenv("SPROUT_WEB_REQUIRED") != nullptr) FAIL() << (why); \
+        GTEST_SKIP() << (why);                                              \
+    } while (0)
+
+TEST_F(WebEndToEnd, PlayedByTouchToTheBirthdayThenReloadedBackHome) {
+    if (const std::string why = Unavailable(); !why.empty()) SKIP_OR_FAIL(why);
 
     const Plan plan = Learn();
     ASSERT_FALSE(plan.questions.empty()) << "the headless run never saw a question";
     for (const Question& q : plan.questions) ASSERT_GT(q.child.width, 0.f) << "no child beside a question";
     const Json learnt = Run("save_file")["record"];
 
-    const fs::path work = fs::path(::testing::TempDir()) / ("sprout_web_e2e_run_" + std::to_string(::getpid()));
-    const fs::path shots = fs::path(SPROUT_BINARY_DIR) / "web_e2e";
-    fs::remove_all(work);
-    fs::create_directories(work);
-    fs::remove_all(shots);
-    fs::create_directories(shots);
-    const std::string server_pid =
-        Shell("python3 " + Quote((kSource / "scripts" / "web-serve.py").string()) + " " + Quote(kSite.string()) +
-              " 0 >" + Quote((work / "server.log").string()) + " 2>&1 & echo $!");
-    struct Stop {
-        std::string pid;
-        ~Stop() {
-            if (!pid.empty()) std::system(("kill " + pid + " 2>/dev/null").c_str());
-        }
-    } stop{server_pid};
-    std::string address;
-    for (int i = 0; i < 100 && address.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::ifstream in(work / "server.log");
-        std::string line;
-        std::getline(in, line);
-        if (auto at = line.find("http://"); at != std::string::npos) address = line.substr(at, line.find(' ', at) - at);
-    }
-    ASSERT_FALSE(address.empty()) << "the page's server did not start";
+    const fs::path shots = ShotsFolder("played");
+    Server server;
+    ASSERT_FALSE(server.address().empty()) << "the page's server did not start";
 
     Browser browser;
     if (!browser.hello().value("ok", false)) {
         const std::string why = browser.hello().value("error", std::string("the browser did not start"));
-        if (why.starts_with("no chromium")) return skip_or_fail(why);
+        if (why.starts_with("no chromium")) SKIP_OR_FAIL(why);
         FAIL() << why;
     }
-    ASSERT_TRUE(browser.Send("open " + address)["ok"]);
+    ASSERT_TRUE(browser.Send("open " + server.address())["ok"]);
 
-    // Canvas units (y up) to the page's CSS pixels: the game fits its canvas whole into the
-    // canvas element, centred.
-    const Json box = browser.Eval(
-        "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
-        " return [r.left, r.top, r.width, r.height]; })()");
-    ASSERT_TRUE(box.is_array() && box.size() == 4) << box.dump();
-    const float left = box[0], top = box[1], width = box[2], height = box[3];
-    ASSERT_GT(width, 380.f) << "the canvas does not fill the phone's width";
-    ASSERT_GT(height, 830.f) << "the canvas does not fill the phone's height";
-    const float scale = std::min(width / 1080.f, height / 1920.f);
-    auto tap = [&](Point p) {
-        const float x = left + (width - 1080.f * scale) * 0.5f + p.x * scale;
-        const float y = top + (height - 1920.f * scale) * 0.5f + (1920.f - p.y) * scale;
-        return browser.Send("tap " + std::to_string(x) + " " + std::to_string(y))["ok"].get<bool>();
-    };
-    int shot_count = 0;
-    auto screenshot = [&](const std::string& name) -> std::unique_ptr<Shot> {
-        const fs::path file = shots / (std::to_string(++shot_count) + "-" + name + ".png");
-        if (!browser.Send("shot " + file.string())["ok"]) return nullptr;
-        return std::make_unique<Shot>(file.string());
-    };
+    PhonePage phone(browser, shots);
+    ASSERT_TRUE(phone.Measure());
+    auto tap = [&](Point p) { return phone.Tap(p); };
+    auto screenshot = [&](const std::string& name) { return phone.Screenshot(name); };
     auto wait_for = [&](const std::string& name, const std::function<bool(const Shot&)>& pred, int seconds) {
-        const auto until = Clock::now() + std::chrono::seconds(seconds);
-        while (Clock::now() < until) {
-            auto s = screenshot(name);
-            if (s && s->ok() && pred(*s)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-        return false;
+        return phone.WaitFor(name, pred, seconds);
     };
     auto save_bytes = [&]() {
         const Json bytes = browser.Eval("(() => { try { return Array.from(Module.FS.readFile('/data/sprout/" +
@@ -257,6 +303,40 @@ TEST_F(WebEndToEnd, PlayedByTouchToTheBirthdayThenReloadedBackHome) {
     std::ofstream(shots / "console.txt") << console.dump(1);
     for (const Json& line : console.value("lines", Json::array()))
         EXPECT_EQ(line.get<std::string>().find("pageerror"), std::string::npos) << line;
+}
+
+TEST_F(WebEndToEnd, WithoutStorageItSaysSoAndPlaysOn) {
+    if (const std::string why = Unavailable(); !why.empty()) SKIP_OR_FAIL(why);
+    const Plan plan = Learn();
+    ASSERT_FALSE(plan.questions.empty()) << "the headless run never saw a question";
+    Server server;
+    ASSERT_FALSE(server.address().empty()) << "the page's server did not start";
+    Browser browser;
+    if (!browser.hello().value("ok", false)) {
+        const std::string why = browser.hello().value("error", std::string("the browser did not start"));
+        if (why.starts_with("no chromium")) SKIP_OR_FAIL(why);
+        FAIL() << why;
+    }
+    ASSERT_TRUE(browser.Send("no-storage")["ok"]);
+    ASSERT_TRUE(browser.Send("open " + server.address())["ok"]);
+    PhonePage phone(browser, ShotsFolder("no-storage"));
+    ASSERT_TRUE(phone.Measure());
+    const Question& first = plan.questions.front();
+    ASSERT_TRUE(phone.WaitFor(
+        "question-1", [&](const Shot& s) { return CardUp(s, first); }, 60))
+        << "without storage the first question never showed";
+    EXPECT_EQ(browser.Eval("Module.sproutStorage.available"), false);
+    EXPECT_EQ(browser.Eval("getComputedStyle(document.getElementById('notice')).display"), "block")
+        << "the page did not say that nothing will be kept";
+    EXPECT_NE(browser.Eval("document.getElementById('notice').textContent").get<std::string>().find("not be saved"),
+              std::string::npos);
+    ASSERT_TRUE(phone.Tap(first.answer));
+    EXPECT_TRUE(phone.WaitFor(
+        "question-1-answered", [&](const Shot& s) { return !CardUp(s, first); }, 20))
+        << "without storage the game did not take the answer";
+    const Json console = browser.Send("console");
+    for (const Json& line : console.value("lines", Json::array()))
+        EXPECT_EQ(line.get<std::string>().find("Aborted"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -31,14 +31,13 @@ Module.preRun.push(function () {
     copies: 0,        // copies finished
     timer: null,
   };
-  FS.mkdir(root);
-  FS.mount(IDBFS, {}, root);
-
   function copy() {
     storage.timer = null;
     if (!storage.available || storage.syncing || !storage.dirty) return;
     storage.dirty = false;
     storage.syncing = true;
+    // For the page and its tests: a copy is under way from here until "sprout-storage-copied".
+    window.dispatchEvent(new Event("sprout-storage-copy"));
     FS.syncfs(false, function (error) {
       storage.syncing = false;
       if (error) {
@@ -48,6 +47,7 @@ Module.preRun.push(function () {
       } else {
         storage.copies++;
       }
+      window.dispatchEvent(new Event("sprout-storage-copied"));
       if (storage.dirty && !storage.timer) storage.timer = setTimeout(copy, error ? 1000 : 0);
     });
   }
@@ -66,13 +66,25 @@ Module.preRun.push(function () {
     if (document.visibilityState === "hidden") copy();
   });
 
+  FS.mkdir(root);
+  function refused(why) {
+    storage.available = false;
+    console.warn("storage: IndexedDB is not available, nothing will be kept: " + why);
+    if (Module.onStorageUnavailable) Module.onStorageUnavailable(String(why));
+  }
+  var hasIndexedDB = false;
+  try {
+    hasIndexedDB = typeof indexedDB !== "undefined" && indexedDB !== null;
+  } catch (e) {}  // some browsers throw on merely reading it where storage is switched off
+  if (!hasIndexedDB) {
+    refused("this browser gives the page no IndexedDB");  // the files stay in memory
+    return;
+  }
+  FS.mount(IDBFS, {}, root);
+
   addRunDependency("sprout-storage");
   FS.syncfs(true, function (error) {
-    if (error) {
-      storage.available = false;
-      console.warn("storage: IndexedDB is not available, nothing will be kept: " + error);
-      if (Module.onStorageUnavailable) Module.onStorageUnavailable(String(error));
-    }
+    if (error) refused(error);  // the files read so far stay, in memory
     removeRunDependency("sprout-storage");
   });
 });
