@@ -26,7 +26,9 @@ const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-ba
 if (process.geteuid() === 0) args.push("--no-sandbox");
 const context = await chromium.launchPersistentContext(profile, {
   executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true, args,
-  viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  // SPROUT_WEB_DPR: another device pixel ratio, to see what the pixels cost.
+  viewport: { width: 390, height: 844 }, deviceScaleFactor: Number(process.env.SPROUT_WEB_DPR || 3),
+  isMobile: true, hasTouch: true,
 });
 const page = context.pages()[0] || await context.newPage();
 
@@ -36,17 +38,24 @@ await context.addInitScript(([cx, cy, cw, ch, ax, ay, aw, ah]) => {
   const bench = window.__bench = { frames: [], firstAnswer: null, watch: true };
   const raf = window.requestAnimationFrame.bind(window);
   const near = (p, c, d) => Math.hypot(p[0] - c[0], p[1] - c[1], p[2] - c[2]) < d;
-  function probe() {
+  // The canvas's pixel at a canvas point (y up): WebGL (SDL's GL renderer) or 2D (its software one).
+  function pixelReader() {
     const canvas = document.getElementById("canvas");
-    const gl = canvas && (canvas.getContext("webgl2") || canvas.getContext("webgl"));
-    if (!gl) return false;
-    const s = Math.min(gl.drawingBufferWidth / 1080, gl.drawingBufferHeight / 1920);
-    const ox = (gl.drawingBufferWidth - 1080 * s) / 2, oy = (gl.drawingBufferHeight - 1920 * s) / 2;
-    const at = (x, y) => {  // canvas units, y up; GL reads bottom up as well
+    if (!canvas) return null;
+    const w = canvas.width, h = canvas.height;
+    const s = Math.min(w / 1080, h / 1920), ox = (w - 1080 * s) / 2, oy = (h - 1920 * s) / 2;
+    const gl = canvas.getContext("webgl2") || canvas.getContext("webgl");
+    if (gl) return (x, y) => {  // GL reads bottom up, as the canvas units go
       const px = new Uint8Array(4);
       gl.readPixels(Math.round(ox + x * s), Math.round(oy + y * s), 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
       return px;
     };
+    const c2d = canvas.getContext("2d");
+    return c2d && ((x, y) => c2d.getImageData(Math.round(ox + x * s), Math.round(h - oy - y * s), 1, 1).data);
+  }
+  function probe() {
+    const at = pixelReader();
+    if (!at) return false;
     const card = at(cx + 14, cy + ch / 2), button = at(ax + 26, ay + ah / 2);
     return near(card, [255, 255, 255], 30) && (near(button, [0x7c, 0xc6, 0xa8], 40) || near(button, [0xf4, 0xc5, 0x42], 40));
   }
@@ -88,6 +97,18 @@ function cpuSeconds(pids) {
   }
   return ticks / hz;
 }
+// CPU seconds per kind of process (browser, renderer, gpu-process, utility...).
+function cpuByKind(pids) {
+  const out = {};
+  for (const pid of pids) {
+    try {
+      const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8");
+      const kind = (/--type=([a-z-]+)/.exec(cmd) || [null, "browser"])[1];
+      out[kind] = (out[kind] || 0) + cpuSeconds([pid]);
+    } catch {}
+  }
+  return out;
+}
 function memory(pids) {
   let peak = 0, sum = 0;
   for (const pid of pids) {
@@ -108,9 +129,13 @@ const firstAnswer = await page.evaluate(() => window.__bench.firstAnswer);  // s
 // Sitting at the question.
 await page.waitForTimeout(1000);
 const pids = chromiumPids();
-const before = cpuSeconds(pids), t0 = Date.now();
+const before = cpuSeconds(pids), kindsBefore = cpuByKind(pids), t0 = Date.now();
 await page.waitForTimeout(10000);
-const idle = (cpuSeconds(pids) - before) / ((Date.now() - t0) / 1000);
+const seconds = (Date.now() - t0) / 1000;
+const idle = (cpuSeconds(pids) - before) / seconds;
+const kinds = cpuByKind(pids);
+const idleByKind = {};
+for (const k of Object.keys(kinds)) idleByKind[k] = Number(((kinds[k] - (kindsBefore[k] || 0)) / seconds).toFixed(3));
 
 // The answer's camera blends.
 await page.evaluate(() => { window.__bench.frames = []; window.__bench.watch = false; });
@@ -130,6 +155,7 @@ const mem = memory(pids);
 console.log(JSON.stringify({
   first_answer_ms: Math.round(firstAnswer),
   idle_cores: Number(idle.toFixed(3)),
+  idle_cores_by_process: idleByKind,
   processes: pids.length,
   ...mem,
   wasm_heap_mb: Math.round(heap / 1048576),

@@ -16,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-3}
-site=build-web/site
+site=${SPROUT_WEB_SITE:-build-web/site}
 [ -f "$site/index.html" ] || { echo "no page in $site: run scripts/web.sh" >&2; exit 2; }
 [ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund >/dev/null)
 work=$(mktemp -d)

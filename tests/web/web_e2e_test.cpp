@@ -1,6 +1,6 @@
 // The web page (build-web/site/, built by scripts/web.sh) in Debian's headless chromium on a
 // phone's screen (390 x 844 CSS pixels at device pixel ratio 3, touch), driven through the
-// DevTools protocol by tests/web/browser.mjs: from the page's load, by finger taps, through
+// DevTools protocol by tests/web/browser_->mjs: from the page's load, by finger taps, through
 // every question of the first level to the birthday window and home; then the page is reloaded
 // and must come back at home from the save kept in the browser; then it is reloaded again while
 // the game's files are being copied to storage, and the save must still be whole. Where to tap
@@ -36,7 +36,7 @@ using Json = HeadlessDriver::Json;
 const fs::path kSource = SPROUT_SOURCE_DIR;
 const fs::path kSite = kSource / "build-web" / "site";
 
-// tests/web/browser.mjs as a child process: one command line in, one JSON line out.
+// tests/web/browser_->mjs as a child process: one command line in, one JSON line out.
 class Browser {
   public:
     Browser() {
@@ -48,7 +48,7 @@ class Browser {
             ::dup2(out[1], STDOUT_FILENO);
             ::close(in[1]);
             ::close(out[0]);
-            const std::string script = (kSource / "tests" / "web" / "browser.mjs").string();
+            const std::string script = (kSource / "tests" / "web" / "browser_->mjs").string();
             ::execlp("node", "node", script.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -178,6 +178,26 @@ class WebEndToEnd : public LevelZeroPlayer {
   protected:
     WebEndToEnd() : LevelZeroPlayer("sprout_web_e2e_") {}
 
+    // Serves the page and starts the browser; the reason where either failed, and whether that
+    // is chromium missing (a skip).
+    std::string StartBrowser(bool& no_chromium) {
+        no_chromium = false;
+        server_.emplace();
+        if (server_->address().empty()) return "the page's server did not start";
+        browser_.emplace();
+        if (browser_->hello().value("ok", false)) return {};
+        const std::string why = browser_->hello().value("error", std::string("the browser did not start"));
+        no_chromium = why.starts_with("no chromium");
+        return why;
+    }
+    void TearDown() override {
+        browser_.reset();
+        server_.reset();
+        LevelZeroPlayer::TearDown();
+    }
+    std::optional<Server> server_;
+    std::optional<Browser> browser_;
+
     // Whether the decrypted record of `bytes` (the browser's save file) can be read, and which.
     std::optional<Json> Record(const std::vector<uint8_t>& bytes) {
         const fs::path file = fs::path(data_dir_) / SaveDataManager::SAVE_GAME_DATA_FILE_NAME;
@@ -206,6 +226,15 @@ std::string Unavailable() {
         GTEST_SKIP() << (why);                                              \
     } while (0)
 
+#define START_BROWSER()                                                        \
+    do {                                                                       \
+        bool no_chromium = false;                                              \
+        if (const std::string why = StartBrowser(no_chromium); !why.empty()) { \
+            if (no_chromium) SKIP_OR_FAIL(why);                                \
+            FAIL() << why;                                                     \
+        }                                                                      \
+    } while (0)
+
 TEST_F(WebEndToEnd, PlayedByTouchToTheBirthdayThenReloadedBackHome) {
     if (const std::string why = Unavailable(); !why.empty()) SKIP_OR_FAIL(why);
 
@@ -215,18 +244,10 @@ TEST_F(WebEndToEnd, PlayedByTouchToTheBirthdayThenReloadedBackHome) {
     const Json learnt = Run("save_file")["record"];
 
     const fs::path shots = ShotsFolder("played");
-    Server server;
-    ASSERT_FALSE(server.address().empty()) << "the page's server did not start";
+    START_BROWSER();
+    ASSERT_TRUE(browser_->Send("open " + server_->address())["ok"]);
 
-    Browser browser;
-    if (!browser.hello().value("ok", false)) {
-        const std::string why = browser.hello().value("error", std::string("the browser did not start"));
-        if (why.starts_with("no chromium")) SKIP_OR_FAIL(why);
-        FAIL() << why;
-    }
-    ASSERT_TRUE(browser.Send("open " + server.address())["ok"]);
-
-    PhonePage phone(browser, shots);
+    PhonePage phone(*browser_, shots);
     ASSERT_TRUE(phone.Measure());
     auto tap = [&](Point p) { return phone.Tap(p); };
     auto screenshot = [&](const std::string& name) { return phone.Screenshot(name); };
@@ -234,9 +255,9 @@ TEST_F(WebEndToEnd, PlayedByTouchToTheBirthdayThenReloadedBackHome) {
         return phone.WaitFor(name, pred, seconds);
     };
     auto save_bytes = [&]() {
-        const Json bytes = browser.Eval("(() => { try { return Array.from(Module.FS.readFile('/data/sprout/" +
-                                        std::string(SaveDataManager::SAVE_GAME_DATA_FILE_NAME) +
-                                        "')); } catch (e) { return []; } })()");
+        const Json bytes = browser_->Eval("(() => { try { return Array.from(Module.FS.readFile('/data/sprout/" +
+                                          std::string(SaveDataManager::SAVE_GAME_DATA_FILE_NAME) +
+                                          "')); } catch (e) { return []; } })()");
         return bytes.is_array() ? bytes.get<std::vector<uint8_t>>() : std::vector<uint8_t>();
     };
 
@@ -251,7 +272,7 @@ TEST_F(WebEndToEnd, PlayedByTouchToTheBirthdayThenReloadedBackHome) {
     // The save the page kept: the birthday's, as the headless run of the same answers made it.
     auto wait_idle = [&] {
         for (int i = 0; i < 100; ++i) {
-            if (browser.Eval(
+            if (browser_->Eval(
                     "Module.sproutStorage && Module.sproutStorage.idle() && Module.sproutStorage.copies > 0") == true)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -268,7 +289,7 @@ TEST_F(WebEndToEnd, PlayedByTouchToTheBirthdayThenReloadedBackHome) {
     EXPECT_EQ((*record)["current_level_index"], 1) << "the birthday did not move the child to age 1";
 
     // Reloaded: the files come back from IndexedDB and the game opens at home, as it was.
-    ASSERT_TRUE(browser.Send("reload")["ok"]);
+    ASSERT_TRUE(browser_->Send("reload")["ok"]);
     std::this_thread::sleep_for(std::chrono::seconds(6));
     auto again = screenshot("home-after-reload");
     ASSERT_TRUE(again && again->ok());
@@ -282,11 +303,11 @@ TEST_F(WebEndToEnd, PlayedByTouchToTheBirthdayThenReloadedBackHome) {
 
     // Reloaded the moment the page starts copying the files (the boot at home writes them), three
     // times over: the page comes back with a save that reads as the same child.
-    browser.Eval("sessionStorage.setItem('sprout-reload-mid-copy', '3')");
-    ASSERT_TRUE(browser.Send("reload")["ok"]);
-    for (int i = 0; i < 200 && browser.Eval("sessionStorage.getItem('sprout-reload-mid-copy')") != "0"; ++i)
+    browser_->Eval("sessionStorage.setItem('sprout-reload-mid-copy', '3')");
+    ASSERT_TRUE(browser_->Send("reload")["ok"]);
+    for (int i = 0; i < 200 && browser_->Eval("sessionStorage.getItem('sprout-reload-mid-copy')") != "0"; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(browser.Eval("sessionStorage.getItem('sprout-reloaded-mid-copy')"), "3")
+    EXPECT_EQ(browser_->Eval("sessionStorage.getItem('sprout-reloaded-mid-copy')"), "3")
         << "the page was not reloaded in the middle of its copies";
     std::this_thread::sleep_for(std::chrono::seconds(5));
     ASSERT_TRUE(wait_idle());
@@ -299,7 +320,7 @@ TEST_F(WebEndToEnd, PlayedByTouchToTheBirthdayThenReloadedBackHome) {
     const Rect whole{0.f, 0.f, 1080.f, 1920.f};
     EXPECT_LT(Distance(last->Mean(whole), again->Mean(whole)), 12.f) << "after the reloads the screen is not home's";
 
-    const Json console = browser.Send("console");
+    const Json console = browser_->Send("console");
     std::ofstream(shots / "console.txt") << console.dump(1);
     for (const Json& line : console.value("lines", Json::array()))
         EXPECT_EQ(line.get<std::string>().find("pageerror"), std::string::npos) << line;
@@ -309,32 +330,25 @@ TEST_F(WebEndToEnd, WithoutStorageItSaysSoAndPlaysOn) {
     if (const std::string why = Unavailable(); !why.empty()) SKIP_OR_FAIL(why);
     const Plan plan = Learn();
     ASSERT_FALSE(plan.questions.empty()) << "the headless run never saw a question";
-    Server server;
-    ASSERT_FALSE(server.address().empty()) << "the page's server did not start";
-    Browser browser;
-    if (!browser.hello().value("ok", false)) {
-        const std::string why = browser.hello().value("error", std::string("the browser did not start"));
-        if (why.starts_with("no chromium")) SKIP_OR_FAIL(why);
-        FAIL() << why;
-    }
-    ASSERT_TRUE(browser.Send("no-storage")["ok"]);
-    ASSERT_TRUE(browser.Send("open " + server.address())["ok"]);
-    PhonePage phone(browser, ShotsFolder("no-storage"));
+    START_BROWSER();
+    ASSERT_TRUE(browser_->Send("no-storage")["ok"]);
+    ASSERT_TRUE(browser_->Send("open " + server_->address())["ok"]);
+    PhonePage phone(*browser_, ShotsFolder("no-storage"));
     ASSERT_TRUE(phone.Measure());
     const Question& first = plan.questions.front();
     ASSERT_TRUE(phone.WaitFor(
         "question-1", [&](const Shot& s) { return CardUp(s, first); }, 60))
         << "without storage the first question never showed";
-    EXPECT_EQ(browser.Eval("Module.sproutStorage.available"), false);
-    EXPECT_EQ(browser.Eval("getComputedStyle(document.getElementById('notice')).display"), "block")
+    EXPECT_EQ(browser_->Eval("Module.sproutStorage.available"), false);
+    EXPECT_EQ(browser_->Eval("getComputedStyle(document.getElementById('notice')).display"), "block")
         << "the page did not say that nothing will be kept";
-    EXPECT_NE(browser.Eval("document.getElementById('notice').textContent").get<std::string>().find("not be saved"),
+    EXPECT_NE(browser_->Eval("document.getElementById('notice').textContent").get<std::string>().find("not be saved"),
               std::string::npos);
     ASSERT_TRUE(phone.Tap(first.answer));
     EXPECT_TRUE(phone.WaitFor(
         "question-1-answered", [&](const Shot& s) { return !CardUp(s, first); }, 20))
         << "without storage the game did not take the answer";
-    const Json console = browser.Send("console");
+    const Json console = browser_->Send("console");
     for (const Json& line : console.value("lines", Json::array()))
         EXPECT_EQ(line.get<std::string>().find("Aborted"), std::string::npos) << line;
 }
