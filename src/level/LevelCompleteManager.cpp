@@ -8,6 +8,7 @@
 #include "foundation/SaveDataManager.h"
 #include "level/GameManager.h"
 #include "level/InternalLevelProgressionWidget.h"
+#include "level/LevelMusic.h"
 #include "level/complete/LevelEndAds.h"
 #include "level/complete/RateUsWidget.h"
 #include "platform/engine/Engine.h"
@@ -122,6 +123,7 @@ void LevelCompleteManager::ActuallyDoSetUp(int) {
         return;
     }
     committed_ = true;
+    LevelMusic::Celebrate();
     SaveData& save = saves->save_data;
     UnlockLevelGift();
     reward_was_granted = false;
