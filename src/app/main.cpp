@@ -216,6 +216,8 @@ int RunHeadless(Engine& engine, const Options& o) {
     if (!o.sound) {
         Audio::Instance().UseSilence("headless run");
     } else {
+        // SDL would turn SIGINT and SIGTERM into quit events, which a headless run never reads.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         Audio::Instance().OpenDevice();
         // The device plays in real time, so the frames must too, or a minute of play would be
         // over in a second of sound.

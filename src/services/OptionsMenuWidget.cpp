@@ -49,20 +49,23 @@ void OptionsMenuWidget::HapticsToggleChanged() {
     m->saveGame();
 }
 
-void OptionsMenuWidget::ToggleBackgroundMusic() {
+namespace {
+// A sound switch: the record's flag and the sound follow the toggle, and the record is saved.
+void ApplySoundSwitch(const Toggle* toggle, bool SaveData::*flag, void (Audio::*apply)(bool)) {
     SaveDataManager* m = SaveDataManager::saveDataManager;
-    if (!m || !music_toggle) return;
-    m->save_data.background_music = music_toggle->is_on;
-    Audio::Instance().SetMusicOn(music_toggle->is_on);
+    if (!m || !toggle) return;
+    m->save_data.*flag = toggle->is_on;
+    (Audio::Instance().*apply)(toggle->is_on);
     m->saveGame();
+}
+}  // namespace
+
+void OptionsMenuWidget::ToggleBackgroundMusic() {
+    ApplySoundSwitch(music_toggle.get(), &SaveData::background_music, &Audio::SetMusicOn);
 }
 
 void OptionsMenuWidget::ToggleSoundFX() {
-    SaveDataManager* m = SaveDataManager::saveDataManager;
-    if (!m || !sound_toggle) return;
-    m->save_data.all_music = sound_toggle->is_on;
-    Audio::Instance().SetEffectsOn(sound_toggle->is_on);
-    m->saveGame();
+    ApplySoundSwitch(sound_toggle.get(), &SaveData::all_music, &Audio::SetEffectsOn);
 }
 
 void OptionsMenuWidget::QuieterEffectsChanged() {
