@@ -126,7 +126,7 @@ OptionsMenuWidget* OptionsMenuWidget::Create(Object* parent) {
     spec.name = "OptionsMenu";
     spec.title = T("options_title", "Options");
     spec.body = " ";
-    spec.panel_size = {940.f, 1720.f};
+    spec.panel_size = {940.f, 1660.f};
     spec.close_caption = T("options_close", "Close");
     GenericWindowWidget* window = UiKitFactory::MakeWindow(parent, spec);
     if (!window) return nullptr;
@@ -155,19 +155,19 @@ OptionsMenuWidget* OptionsMenuWidget::Create(Object* parent) {
         if (Object* caption = t->gameObject()->Find("Caption"))
             if (auto* rt = caption->GetComponent<RectTransform>()) rt->size_delta.x = 240.f;
     menu->quieter_effects_toggle = toggle("QuieterEffectsToggle", T("options_quieter_effects", "Quieter effects"),
-                                          {140.f, -385.f}, &OptionsMenuWidget::QuieterEffectsChanged);
-    menu->haptics_toggle = toggle("HapticsToggle", T("options_vibration", "Vibration"), {140.f, -510.f},
+                                          {140.f, -375.f}, &OptionsMenuWidget::QuieterEffectsChanged);
+    menu->haptics_toggle = toggle("HapticsToggle", T("options_vibration", "Vibration"), {140.f, -490.f},
                                   &OptionsMenuWidget::HapticsToggleChanged);
     menu->reduce_motion_toggle = toggle("ReduceMotionToggle", T("options_reduce_motion", "Reduce motion"),
-                                        {140.f, -635.f}, &OptionsMenuWidget::ReduceMotionChanged);
+                                        {140.f, -605.f}, &OptionsMenuWidget::ReduceMotionChanged);
     menu->colour_safe_toggle = toggle("ColourSafeToggle", T("options_colour_safe", "Colour-safe meters"),
-                                      {140.f, -760.f}, &OptionsMenuWidget::ColourSafeChanged);
+                                      {140.f, -720.f}, &OptionsMenuWidget::ColourSafeChanged);
     menu->text_size_button =
-        MakeButton(panel, "TextSizeButton", "", {0.5f, 1.f}, {0.f, -910.f}, {640.f, 130.f},
+        MakeButton(panel, "TextSizeButton", "", {0.5f, 1.f}, {0.f, -870.f}, {640.f, 130.f},
                    bind([](OptionsMenuWidget& m) { m.TextSizeClicked(); }), UiKitFactory::kQuietButtonStyle);
     menu->GDPRButton = MakeButton(panel, "GDPRButton", T("options_privacy", "Privacy choices"), {0.5f, 1.f},
-                                  {0.f, -1060.f}, {640.f, 130.f}, bind([](OptionsMenuWidget& m) { m.GDPRClicked(); }));
-    MakeButton(panel, "PrivacyPolicyButton", T("options_privacy_policy", "Privacy policy"), {0.5f, 1.f}, {0.f, -1210.f},
+                                  {0.f, -1010.f}, {640.f, 130.f}, bind([](OptionsMenuWidget& m) { m.GDPRClicked(); }));
+    MakeButton(panel, "PrivacyPolicyButton", T("options_privacy_policy", "Privacy policy"), {0.5f, 1.f}, {0.f, -1150.f},
                {640.f, 130.f}, bind([](OptionsMenuWidget& m) { m.LinkClicked(GlobalVariables::privacy_policy_url()); }),
                UiKitFactory::kQuietButtonStyle);
     MakeText(panel, "UserIdCaption", T("options_user_id", "Player ID"), {0.5f, 0.f}, {0.f, 390.f}, {820.f, 70.f}, 40.f);
