@@ -1,7 +1,8 @@
 #include "level/LevelMusic.h"
 
+#include "level/AssetsManager.h"
+#include "level/LevelAccess.h"
 #include "platform/audio/Audio.h"
-#include "presentation/global/AssetsManager.h"
 #include "presentation/meters/MeterReadout.h"
 #include "presentation/meters/StatusBarsWidget.h"
 
@@ -31,7 +32,7 @@ void LevelMusic::OnDestroy() {
 }
 
 bool LevelMusic::AnyMeterLow() const {
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    AssetsManager* assets = LevelAccess::Assets();
     StatusBarsWidget* bars = assets ? assets->status_bars_widget.get() : nullptr;
     if (!bars || !bars->gameObject()->activeInHierarchy()) return false;
     for (const BossLifeBar* bar : {bars->brain_bar, bars->heart_bar, bars->moral_bar})

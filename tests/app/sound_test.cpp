@@ -12,6 +12,7 @@
 #include "DriverPlay.h"
 #include "foundation/SaveData.h"
 #include "level/ChoicesWidget.h"
+#include "level/LevelAccess.h"
 #include "presentation/meters/StatusImpactParticle.h"
 #include "presentation/meters/StatusImpactParticlesWidget.h"
 
@@ -45,7 +46,7 @@ TEST_F(SoundByDriver, LevelZeroPlaysItsThemeAndEachMeterSoundsWithItsIndicator) 
     EXPECT_EQ(Music(), "level_baby") << "a baby's level, and the bars' first glide up from empty is no alarm";
 
     const int pick = CarefulAnswer();
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    AssetsManager* assets = LevelAccess::Assets();
     ASSERT_TRUE(assets && assets->choices_widget);
     const ChoiceData choice = assets->choices_widget->current_choice_data->data[pick];
     const double tapped = Now();
@@ -70,10 +71,10 @@ TEST_F(SoundByDriver, LevelZeroPlaysItsThemeAndEachMeterSoundsWithItsIndicator) 
         const double now = Now();
         StatusImpactParticlesWidget* group = assets->choices_widget->impact_particles_widget.get();
         for (Meter& m : meters) {
-            StatusImpactParticle* p = !group                 ? nullptr
-                                      : m.name == "brain"   ? group->brain
+            StatusImpactParticle* p = !group              ? nullptr
+                                      : m.name == "brain" ? group->brain
                                       : m.name == "heart" ? group->heart
-                                                            : group->moral;
+                                                          : group->moral;
             if (m.shown < 0 && p && p->gameObject()->activeSelf()) m.shown = now;
         }
         for (const Json& e : HeardSince(tapped))
@@ -130,12 +131,12 @@ TEST_F(SoundByDriver, TheTenseLoopPlaysWhileAMeterIsLowAndAnAdSilencesTheGame) {
     // loop goes on only if one of them is still low once the bars have risen to it.
     ASSERT_TRUE(Wait("tappable " + Answer(0, 0)));
     Run("game_time 1.5");
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    AssetsManager* assets = LevelAccess::Assets();
     ASSERT_TRUE(assets && assets->game_manager);
     const CharacterSaveData& live = assets->game_manager->active_character_save_data;
     const bool low = std::min({live.brain_health, live.heart_health, live.moral_health}) < 35.f;
-    EXPECT_EQ(Music(), low ? "alarm" : "level_baby") << live.brain_health << " " << live.heart_health << " "
-                                                      << live.moral_health;
+    EXPECT_EQ(Music(), low ? "alarm" : "level_baby")
+        << live.brain_health << " " << live.heart_health << " " << live.moral_health;
 }
 
 // Starts at home: the first level is done.
