@@ -2,6 +2,7 @@
 // open no device): the level's music and the cues of an answer at the moments they mark, the
 // tense loop while a meter is low, silence during an ad, the birthday, and the options' switches
 // kept across a restart.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,9 +11,12 @@
 #include <string>
 
 #include "DriverPlay.h"
+#include "WindowGameHarness.h"
 #include "foundation/SaveData.h"
 #include "level/ChoicesWidget.h"
 #include "level/LevelAccess.h"
+#include "platform/audio/Audio.h"
+#include "platform/render/SdlInput.h"
 #include "presentation/meters/StatusImpactParticle.h"
 #include "presentation/meters/StatusImpactParticlesWidget.h"
 
@@ -208,6 +212,53 @@ TEST_F(SoundSwitches, EachSwitchIsSavedAtOnceAndHonouredAfterARestart) {
     ASSERT_TRUE(TapWhenReady(std::string(kPanel) + "MusicToggle"));
     EXPECT_EQ(Music(), "home") << "switched on again, the home theme plays";
     EXPECT_EQ(SavedRecord()["background_music"], true);
+}
+
+}  // namespace
+}  // namespace sprout
+
+namespace sprout {
+namespace {
+
+// The game window, its events from SDL's queue: out of focus or minimised the sound holds.
+class SoundInTheWindow : public WindowGameHarness {
+  protected:
+    SoundInTheWindow() : WindowGameHarness("sprout_sound_window_") {}
+    void AfterOpen() override { input_ = std::make_unique<SdlInput>(renderer_, *events_); }
+    void BeforeClose() override { input_.reset(); }
+    void Window(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        e.window.windowID = SDL_GetWindowID(renderer_.window());
+        SDL_PushEvent(&e);
+        input_->Poll();
+        engine_.RunFrames(1);
+    }
+    std::unique_ptr<SdlInput> input_;
+};
+
+TEST_F(SoundInTheWindow, FocusLostOrMinimisedHoldsTheSoundUntilTheWindowComesBack) {
+    SaveData record;
+    record.privacy_policy_accepted = true;
+    ASSERT_NO_FATAL_FAILURE(Boot(record));
+    for (int i = 0; i < 600 && Audio::Instance().AudibleMusic().empty(); ++i) {
+        input_->Poll();
+        engine_.RunFrames(1);
+    }
+    ASSERT_EQ(Audio::Instance().AudibleMusic(), "level_baby");
+    const struct {
+        Uint8 away, back;
+    } cases[] = {{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+                 {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}};
+    for (const auto& c : cases) {
+        Window(c.away);
+        EXPECT_TRUE(Audio::Instance().Paused()) << int(c.away);
+        EXPECT_EQ(Audio::Instance().AudibleMusic(), "") << int(c.away);
+        Window(c.back);
+        EXPECT_FALSE(Audio::Instance().Paused()) << int(c.back);
+        EXPECT_EQ(Audio::Instance().AudibleMusic(), "level_baby") << int(c.back);
+    }
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
 // Audio: the sound table refuses what it cannot honour, the real mixer plays the game's files
 // through SDL's disk driver (heard, unclipped, silent under an ad), and the game window starts
 // and plays on without a sound device.
-#include <gtest/gtest.h>
+#include "platform/audio/Audio.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -16,7 +17,6 @@
 #include <vector>
 
 #include "ScratchDataDir.h"
-#include "platform/audio/Audio.h"
 #include "platform/services/FileIO.h"
 
 namespace sprout {
