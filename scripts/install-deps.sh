@@ -24,6 +24,9 @@ packages=(
   valgrind
   # tools/audio/make_audio.py encodes the game's sound with oggenc; bench/audio.sh measures it with sox
   vorbis-tools sox
+  # the web page (scripts/web.sh): emscripten builds it, Debian's source packages of its libraries
+  # are fetched with apt-get source (dpkg-dev, above), and its test plays it in chromium
+  emscripten chromium python3
 )
 missing=()
 for p in "${packages[@]}"; do
