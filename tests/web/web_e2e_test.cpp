@@ -1,6 +1,6 @@
 // The web page (build-web/site/, built by scripts/web.sh) in Debian's headless chromium on a
 // phone's screen (390 x 844 CSS pixels at device pixel ratio 3, touch), driven through the
-// DevTools protocol by tests/web/browser_->mjs: from the page's load, by finger taps, through
+// DevTools protocol by tests/web/browser.mjs: from the page's load, by finger taps, through
 // every question of the first level to the birthday window and home; then the page is reloaded
 // and must come back at home from the save kept in the browser; then it is reloaded again while
 // the game's files are being copied to storage, and the save must still be whole. Where to tap
@@ -36,10 +36,11 @@ using Json = HeadlessDriver::Json;
 const fs::path kSource = SPROUT_SOURCE_DIR;
 const fs::path kSite = kSource / "build-web" / "site";
 
-// tests/web/browser_->mjs as a child process: one command line in, one JSON line out.
+// tests/web/browser.mjs as a child process: one command line in, one JSON line out.
 class Browser {
   public:
     Browser() {
+        ::signal(SIGPIPE, SIG_IGN);  // a browser that died fails the test, not the whole process
         int in[2], out[2];
         if (::pipe(in) != 0 || ::pipe(out) != 0) return;
         pid_ = ::fork();
@@ -48,7 +49,7 @@ class Browser {
             ::dup2(out[1], STDOUT_FILENO);
             ::close(in[1]);
             ::close(out[0]);
-            const std::string script = (kSource / "tests" / "web" / "browser_->mjs").string();
+            const std::string script = (kSource / "tests" / "web" / "browser.mjs").string();
             ::execlp("node", "node", script.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
