@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/engine/FrameTimes.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StopRequest.h"
 #include "platform/engine/Time.h"
@@ -95,7 +96,9 @@ void Engine::Tick(double unscaled_dt) {
     Time::deltaTime = static_cast<float>(unscaled_dt * Time::timeScale);
     Time::time += unscaled_dt * Time::timeScale;
     ++Time::frameCount;
+    FrameTimes::BeginFrame();
 
+    if (!pending_loads_.empty()) FrameTimes::Note(FrameKind::SceneLoad);
     ProcessSceneLoads();
     RunPosted();
     if (on_input) on_input();
@@ -104,11 +107,13 @@ void Engine::Tick(double unscaled_dt) {
     RunInvokes();
     RunSequences(false);
     camera_brain_.Tick(Time::deltaTime);
+    if (camera_brain_.IsBlending()) FrameTimes::Note(FrameKind::Blend);
     for (auto& h : late_hooks) h();
     if (on_render) on_render();
     RunSequences(true);
     ProcessDestroys();
     CompactSequences();
+    FrameTimes::EndFrame();
 }
 
 // Both end early at a stop request (see StopRequest.h): a day's step must not outlive a SIGTERM.
