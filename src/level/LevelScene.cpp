@@ -19,6 +19,7 @@
 #include "level/LevelEndUi.h"
 #include "level/LevelEventRunner.h"
 #include "level/LevelInstanceManager.h"
+#include "level/LevelMusic.h"
 #include "level/PlaceableObjectAffectSaveDataWidget.h"
 #include "level/PoliceJailShout.h"
 #include "level/WallPaperAffectSaveDataWidget.h"
@@ -625,6 +626,7 @@ bool LevelScene::BuildLevel(int32_t level_index) {
     s.game = systems->AddComponent<GameManager>();
     s.assets->game_manager = s.game;
     if (!s.game->Booted()) return true;  // the boot scene replaces this one next frame
+    systems->AddComponent<LevelMusic>()->age = level_index;
     auto* builder = systems->AddComponent<LevelBuilderManager>();
     builder->level_index = level_index;
     builder->levelList = content->level_list;
