@@ -195,7 +195,7 @@ void GameManager::ResartLevel(bool) {
 void GameManager::ForceLevelCompleteButtonPressed() {
     LevelInstanceManager* section = level_instance_manager.get();
     LevelCompleteManager* complete = section ? section->my_level_complete_manager.get() : nullptr;
-    if (Unwired(complete, "GameManager", "the active section's level-complete manager")) return;
+    FAIL_IF_UNWIRED(complete);
     complete->gameObject()->SetActive(true);
     complete->all_stats_100 = false;
     complete->SetUp();
@@ -209,7 +209,7 @@ void GameManager::HomeButtonPressed() {
         Ref<GameManager> self = this;
         LevelAds::PlayInterstitialAd(
             AnalyticsManager::home_button_pressed_placement,
-            [self](int32_t index) {
+            [self](AdResult index) {
                 if (GameManager* g = self.get()) g->GoToHomeScreenCallback(index);
             },
             AdRequesterType::level);
@@ -218,7 +218,7 @@ void GameManager::HomeButtonPressed() {
     OpenLoadingScreen(&GameManager::BackToHomeScene);
 }
 
-void GameManager::GoToHomeScreenCallback(int) { OpenLoadingScreen(&GameManager::BackToHomeScene); }
+void GameManager::GoToHomeScreenCallback(AdResult) { OpenLoadingScreen(&GameManager::BackToHomeScene); }
 
 void GameManager::BackToHomeScene(bool) {
     if (SaveDataManager::saveDataManager) SaveDataManager::saveDataManager->loadGame();

@@ -214,7 +214,7 @@ bool AdsManager::IsInterstitialReady() {
 
 // --- shows
 
-void AdsManager::PlayInterstitialAd(const std::string& placement_name, IndexCallback callback,
+void AdsManager::PlayInterstitialAd(const std::string& placement_name, AdCallback callback,
                                     AdRequesterType requested_type) {
     active_placement_name = placement_name;
     active_ad_requester_type = requested_type;
@@ -223,9 +223,8 @@ void AdsManager::PlayInterstitialAd(const std::string& placement_name, IndexCall
     FreezeTime(true);
 }
 
-void AdsManager::PlayRewardedAd(const std::string& placement_name, IndexCallback callback,
-                                const std::string& video_reason, const std::string& resource_name, int quantity,
-                                AdRequesterType requested_type) {
+void AdsManager::PlayRewardedAd(const std::string& placement_name, AdCallback callback, const std::string& video_reason,
+                                const std::string& resource_name, int quantity, AdRequesterType requested_type) {
     active_video_reason = video_reason;
     active_resource_name = resource_name;
     active_resource_quantity = quantity;
@@ -261,7 +260,7 @@ void AdsManager::InterstitialFailedToDisplayEvent(const std::string&, const AdEr
     Log::Infof("AdsManager: interstitial failed to display ({})", error.code);
     FreezeTime(false);
     last_time_interstitial_was_played = Now();
-    if (PlayInterstitialCallback) PlayInterstitialCallback(0);
+    if (PlayInterstitialCallback) PlayInterstitialCallback(AdResult::NotShown);
     if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())
         dna->InterstitialVideoEvent(GetProperLevelIndex(), true, active_placement_name);
     LoadInterstitial();
@@ -270,7 +269,7 @@ void AdsManager::InterstitialFailedToDisplayEvent(const std::string&, const AdEr
 void AdsManager::OnInterstitialDismissedEvent(const std::string&) {
     FreezeTime(false);
     last_time_interstitial_was_played = Now();
-    if (PlayInterstitialCallback) PlayInterstitialCallback(1);
+    if (PlayInterstitialCallback) PlayInterstitialCallback(AdResult::Completed);
     if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics()) {
         int level = GetProperLevelIndex();
         dna->InterstitialVideoEvent(level, false, active_placement_name);
@@ -296,7 +295,7 @@ void AdsManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const AdEr
     Log::Infof("AdsManager: rewarded video failed to display ({})", error.code);
     FreezeTime(false);
     last_time_rewarded_video_was_played = Now();
-    if (PlayRewardedAdCallback) PlayRewardedAdCallback(0);
+    if (PlayRewardedAdCallback) PlayRewardedAdCallback(AdResult::NotShown);
     if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())
         dna->RewardedVideoEvent(GetProperLevelIndex(), true, active_video_reason, active_resource_name,
                                 active_resource_quantity);
@@ -313,7 +312,7 @@ void AdsManager::OnRewardedAdClickedEvent(const std::string&) {
 
 void AdsManager::OnRewardedAdReceivedRewardEvent(const std::string&, const AdReward&) {
     reward_received = true;
-    if (PlayRewardedAdCallback) PlayRewardedAdCallback(1);
+    if (PlayRewardedAdCallback) PlayRewardedAdCallback(AdResult::Completed);
     SendRewardedAnalyticsData(AnalyticsManager::rv_complete_event, active_placement_name);
     if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics()) {
         int level = GetProperLevelIndex();
@@ -326,7 +325,7 @@ void AdsManager::OnRewardedAdDismissedEvent(const std::string&) {
     FreezeTime(false);
     last_time_rewarded_video_was_played = Now();
     LoadRewardedAd();
-    if (PlayRewardedAdCallback) PlayRewardedAdCallback(2);
+    if (PlayRewardedAdCallback) PlayRewardedAdCallback(AdResult::Closed);
     // One "rewarded_video" per video: at the reward when there was one, else here.
     if (!reward_received)
         if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())
