@@ -83,7 +83,7 @@ void GameManager::UpdateCoinCountUI(bool count_up) {
     SaveData* save = SaveDataManager::Live();
     if (!assets || !save) return;
     Label* label = assets->coin_count_text.get();
-    if (!label) return;
+    FAIL_IF_UNWIRED(label);
     if (auto* counter = label->GetComponent<CoinCounter>())
         counter->ChangeTo(save->coin_count, count_up);
     else
