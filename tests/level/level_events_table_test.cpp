@@ -40,8 +40,8 @@ TEST(LevelEventsTable, EveryCallOnAnUnwiredSectionIsReportedByName) {
         const auto& lines = Log::Pending();
         ASSERT_EQ(lines.size(), 1u) << row.name << " should report its missing target once";
         const std::string& line = lines[0].text;
-        const bool named = line.find("LevelEvents::") != std::string::npos &&
-                           line.find("is not wired") != std::string::npos;
+        const bool named =
+            line.find("LevelEvents::") != std::string::npos && line.find("is not wired") != std::string::npos;
         const bool missing = line.find(std::string(row.name) + ": no ") != std::string::npos;
         EXPECT_TRUE(named || missing) << row.name << ": " << line;
     }
