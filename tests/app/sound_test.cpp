@@ -12,6 +12,7 @@
 
 #include "DriverPlay.h"
 #include "WindowGameHarness.h"
+#include "foundation/Accessibility.h"
 #include "foundation/SaveData.h"
 #include "level/ChoicesWidget.h"
 #include "level/LevelAccess.h"
@@ -143,6 +144,22 @@ TEST_F(SoundByDriver, TheTenseLoopPlaysWhileAMeterIsLowAndAnAdSilencesTheGame) {
         << live.brain_health << " " << live.heart_health << " " << live.moral_health;
 }
 
+class SoundWithReducedMotion : public SoundByDriver {
+  protected:
+    void BeforeBoot() override { Accessibility::SetReduceMotion(true); }
+    void TearDown() override {
+        Accessibility::SetReduceMotion(false);
+        SoundByDriver::TearDown();
+    }
+};
+
+TEST_F(SoundWithReducedMotion, StillConfettiStillSounds) {
+    ASSERT_NO_FATAL_FAILURE(AnswerEveryQuestion(0));
+    EXPECT_EQ(Music(), "fanfare");
+    EXPECT_TRUE(Heard("confetti", 0)) << "reduce motion stills the pieces, not the sound";
+    EXPECT_TRUE(Heard("coin_tick", 0));
+}
+
 // Starts at home: the first level is done.
 class SoundSwitches : public SoundByDriver {
   protected:
@@ -212,6 +229,20 @@ TEST_F(SoundSwitches, EachSwitchIsSavedAtOnceAndHonouredAfterARestart) {
     ASSERT_TRUE(TapWhenReady(std::string(kPanel) + "MusicToggle"));
     EXPECT_EQ(Music(), "home") << "switched on again, the home theme plays";
     EXPECT_EQ(SavedRecord()["background_music"], true);
+
+    // Quieter effects: the same tap at the mix's fraction of its level.
+    ASSERT_TRUE(TapWhenReady(std::string(kPanel) + "SoundToggle"));
+    ASSERT_TRUE(TapWhenReady(std::string(kPanel) + "CloseButton"));
+    ASSERT_TRUE(TapWhenReady(kOptionsButton));
+    ASSERT_TRUE(TapWhenReady(std::string(kPanel) + "QuieterEffectsToggle"));
+    ASSERT_TRUE(TapWhenReady(std::string(kPanel) + "CloseButton"));
+    std::vector<float> taps;
+    for (const Json& e : HeardSince(0))
+        if (e["name"] == "tap") taps.push_back(e["volume"].get<float>());
+    ASSERT_EQ(taps.size(), 3u) << Audio().dump();
+    EXPECT_EQ(taps[0], taps[1]);
+    EXPECT_NEAR(taps[2], taps[0] * sprout::Audio::Instance().mix().quieter_effects, 1e-4);
+    EXPECT_TRUE(Audio()["quieter_effects"].get<bool>());
 }
 
 }  // namespace
