@@ -44,6 +44,21 @@ class SoundByDriver : public DriverPlay {
         return false;
     }
     double Now() { return Run("frames 0")["time"].get<double>(); }
+    // Answers every question carefully, listening frame by frame through the birthday until
+    // home's music comes (or two minutes of game): the pieces heard, in order, without repeats.
+    std::vector<std::string> PlayToTheBirthdayListening() {
+        std::vector<std::string> heard;
+        for (int frame = 0; frame < 60 * 120 && (heard.empty() || heard.back() != "home"); ++frame) {
+            if (Run("wait_until tappable " + Answer(0, 0) + " 0")["ok"].get<bool>())
+                EXPECT_TRUE(TapWhenReady(Answer(0, CarefulAnswer())));
+            const Json music = Music();
+            const std::string piece = music.is_null() ? "" : music.get<std::string>();
+            if (heard.empty() || heard.back() != piece) heard.push_back(piece);
+            Run("frames 1");
+        }
+        EXPECT_TRUE(Wait("tappable " + Next(0), 10)) << "the birthday window is up";
+        return heard;
+    }
 };
 
 TEST_F(SoundByDriver, LevelZeroPlaysItsThemeAndEachMeterSoundsWithItsIndicator) {
@@ -104,8 +119,9 @@ TEST_F(SoundByDriver, LevelZeroPlaysItsThemeAndEachMeterSoundsWithItsIndicator) 
     // The rest of the level, to the birthday: the fanfare, the confetti, and the coin counter
     // ticking as it counts up.
     const double before_birthday = Now();
-    ASSERT_NO_FATAL_FAILURE(AnswerEveryQuestion(0));
-    EXPECT_EQ(Music(), "fanfare");
+    const std::vector<std::string> music = PlayToTheBirthdayListening();
+    EXPECT_EQ(music, (std::vector<std::string>{"level_baby", "fanfare", "home"}))
+        << "the fanfare, then the calm of home while the birthday window waits";
     EXPECT_TRUE(Heard("confetti", before_birthday));
     EXPECT_TRUE(Heard("coin_tick", before_birthday));
 }
@@ -154,8 +170,8 @@ class SoundWithReducedMotion : public SoundByDriver {
 };
 
 TEST_F(SoundWithReducedMotion, StillConfettiStillSounds) {
-    ASSERT_NO_FATAL_FAILURE(AnswerEveryQuestion(0));
-    EXPECT_EQ(Music(), "fanfare");
+    const std::vector<std::string> music = PlayToTheBirthdayListening();
+    EXPECT_NE(std::find(music.begin(), music.end(), "fanfare"), music.end());
     EXPECT_TRUE(Heard("confetti", 0)) << "reduce motion stills the pieces, not the sound";
     EXPECT_TRUE(Heard("coin_tick", 0));
 }

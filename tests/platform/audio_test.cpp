@@ -60,6 +60,9 @@ TEST_F(AudioTable, TheShippedTableLoadsAndABrokenOneSaysWhereAndWhy) {
         {R"({"effects":{"tap":{"file":"effects/tap.ogg","min_gap":"soon"}}})", "sounds.json"},
         {R"({"effects":[1,2]})", "sounds.json"},
         {R"({"effects":)", "line 1"},
+        {R"({"music":{"end":{"file":"effects/tap.ogg","loop":false,"seconds":1,"then":"none"}}})",
+         "\"then\" names no piece: \"none\""},
+        {R"({"music":{"end":{"file":"effects/tap.ogg","then":"end"}}})", "\"then\" needs a piece that does not loop"},
     };
     const std::string table = dir.str() + "/sounds.json";
     for (const Case& c : cases) {
