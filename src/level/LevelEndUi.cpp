@@ -60,7 +60,7 @@ ContinueGameWidget* BuildContinueOffer(Object* canvas) {
     if (Label* body = window->body_text.get()) RectOf(body->gameObject())->SetOffsets(60.f, 860.f, 60.f, 190.f);
 
     // The child waits beside the countdown, sad that the level went wrong.
-    ChildPortrait::Build(panel, "Child", {0.5f, 1.f}, {-330.f, -560.f}, 210.f, ChildAge(), "sad");
+    ChildPortrait::Build(panel, "Child", {0.5f, 1.f}, {-330.f, -600.f}, 180.f, ChildAge(), "sad");
     Object* ring = UiObject("Countdown", panel, {0.5f, 1.f}, {0.f, -560.f}, {300.f, 300.f});
     AddImage(ring, "", kShadow, true);
     Object* fill = Object::Create("Fill", ring);
@@ -140,8 +140,8 @@ LevelCompleteManager* BuildLevelComplete(Object* canvas) {
     RectOf(age->gameObject())->Place({0.5f, 1.f}, {0.f, -480.f}, {400.f, 260.f});
     complete->age_text = age;
     // The birthday child beside its age, and its cake on the other side.
-    ChildPortrait::Build(panel, "Child", {0.5f, 1.f}, {-340.f, -460.f}, 220.f, ChildAge(), "happy");
-    AddImage(UiObject("Cake", panel, {0.5f, 1.f}, {340.f, -510.f}, {220.f, 220.f}), "props/cake.svg", glm::vec4(1.f));
+    ChildPortrait::Build(panel, "Child", {0.5f, 1.f}, {-380.f, -540.f}, 180.f, ChildAge(), "happy");
+    AddImage(UiObject("Cake", panel, {0.5f, 1.f}, {390.f, -560.f}, {180.f, 180.f}), "props/cake.svg", glm::vec4(1.f));
 
     // The birthday bar: a sun fill that grows to full before the age goes up.
     Object* bar_object = UiObject("AgeBar", panel, {0.5f, 1.f}, {0.f, -650.f}, {600.f, 50.f});
