@@ -7,6 +7,7 @@
 #include "foundation/SaveDataManager.h"
 #include "foundation/Translate.h"
 #include "foundation/catalogue/PlaceablesDataSet.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -57,6 +58,9 @@ void GlobalSystemsManager::Awake() {
     // The album is a file of its own: whatever state it is in, the save above is already loaded.
     life_album_ = std::make_unique<LifeAlbum>();
     life_album_->Load();
+    // The player's sound switches travel with the save record.
+    Audio::Instance().SetMusicOn(save_data_manager_->save_data.background_music);
+    Audio::Instance().SetEffectsOn(save_data_manager_->save_data.all_music);
     // A failed write is reported to the player once (the save manager decides when).
     Ref<GlobalSystemsManager> self = this;
     SaveDataManager::SetWriteFailureHandler([self] {
