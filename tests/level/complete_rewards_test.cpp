@@ -219,7 +219,7 @@ TEST(LevelComplete, NoQueuedGiftGoesStraightHome) {
     RegisterGiftStub(h);
     CompleteWith(h, 50, 50, 50);
     h.save().gifts_to_grant.clear();
-    Complete{h}.m().ActuallyGoToNextLevel(0);
+    Complete{h}.m().ActuallyGoToNextLevel(AdResult::NotShown);
     h.engine.RunFrames(1);
     EXPECT_EQ(h.engine.ActiveSceneName(), "baby_room");
 }
@@ -237,7 +237,7 @@ TEST(LevelComplete, AfterTheLastLevelTheSaveStartsOverKeepingOnlyTheSettings) {
     old.unlocked_gifts = {GiftID::FISH_shark};
     h.active()->level_index = 18;  // as if this were the level of age 18
     AlbumScene::Register(h.engine);
-    Complete{h}.m().ActuallyGoToNextLevel(1);
+    Complete{h}.m().ActuallyGoToNextLevel(AdResult::Completed);
     auto file = SaveDataManager::ReadFileJson(nullptr);
     ASSERT_TRUE(file);
     Json expected = SaveData().ToJson();
