@@ -395,7 +395,8 @@ void ChoicesWidget::Update() {
 void ChoicesWidget::ForEachRef(RefVisitor& refs) {
     refs(my_animator, choice_buttons_rects, normal_positions, horizontal_combined_positions,
          vertical_combined_positions, three_choices_positions, choice_buttons, new_choice_buttons, choices_holder,
-         question_text, layout_animator, panel, panel_rect, question_rect, answers_rect);
+         question_text, current_choice_data, impact_particles_widget, layout_animator, panel, panel_rect, question_rect,
+         answers_rect);
 }
 
 }  // namespace sprout
