@@ -1,3 +1,6 @@
+// The question card: lays out the question and its answers, takes the tap on an answer (with a
+// rewarded video first for a premium one), runs the mother's reaction and applies the answer's
+// impacts to the live meters. Built by LevelScene; asked by the level events.
 #include "level/ChoicesWidget.h"
 
 #include <algorithm>
