@@ -183,6 +183,16 @@ TEST(Paths, DataDirComesFromOverrideThenXdgThenHome) {
         ScopedEnv home("HOME", tmp / "home");
         EXPECT_EQ(Paths::DataDir(), tmp / "home/.local/share/sprout");
     }
+    {
+        // Relative values are ignored: the data would follow the folder the game starts in.
+        ScopedEnv xdg("XDG_DATA_HOME", "relative/xdg");
+        ScopedEnv home("HOME", tmp / "home");
+        EXPECT_EQ(Paths::DefaultDataDir(), tmp / "home/.local/share/sprout");
+        ScopedEnv relative_home("HOME", "relative/home");
+        const std::string fallback = Paths::DefaultDataDir();
+        EXPECT_TRUE(fallback.starts_with("/")) << fallback;
+        EXPECT_EQ(fallback.find("relative"), std::string::npos) << fallback;
+    }
     Paths::SetDataDir(tmp / "override");
     EXPECT_EQ(Paths::DataDir(), tmp / "override");
     EXPECT_TRUE(fs::is_directory(tmp / "override"));
