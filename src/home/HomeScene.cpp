@@ -33,6 +33,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "presentation/characters/BodySizes.h"
 #include "presentation/characters/CharacterDisplayWidget.h"
 #include "presentation/characters/CharacterFraming.h"
 #include "presentation/characters/CharacterManager.h"
@@ -293,6 +294,12 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender, const HomeLa
     room->cats_wallpaper = "items/WALLPAPER_CATS.svg";
     room->clowns_wallpaper = "items/WALLPAPER_CLOWNS.svg";
     room->bed_animations_controller = CarBedController();
+    room->seat_on_bed = home.seat;
+    std::string sizes_error;
+    if (auto sizes = BodySizes::LoadShipped(&sizes_error))
+        room->body_sizes = std::make_shared<const BodySizes>(std::move(*sizes));
+    else
+        Log::Errorf("baby room: the child keeps one size at every age ({})", sizes_error);
 
     Object* view = Object::Create("View", root);
     AddSprite(Object::Create("Background", view), "backgrounds/baby_room.svg", kRoomSize, {0.5f, 0.5f}, -100);
@@ -758,7 +765,7 @@ bool HomeScene::Build(Scene&) {
         return false;
     }
 
-    const SaveData* save = SaveDataManager::saveDataManager ? &SaveDataManager::saveDataManager->save_data : nullptr;
+    const SaveData* save = SaveDataManager::Live();
     const Gender gender = save ? save->current_character.gender : Gender::boy;
     Room room = BuildRoom(*decorations, gender, *layout);
     home->babyRoomManager = room.manager;
