@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/services/FileSync.h"
 
 namespace sprout {
 namespace {
@@ -114,7 +115,9 @@ off_t EndOfLastWholeLine(int fd, off_t size) {
 
 }  // namespace
 
-bool AppendLines(const std::string& path, std::string_view lines, std::string* error) {
+namespace {
+
+bool AppendWholeLines(const std::string& path, std::string_view lines, std::string* error) {
     auto fail = [&](std::string why) {
         if (error) *error = std::move(why);
         return false;
@@ -161,6 +164,14 @@ bool AppendLines(const std::string& path, std::string_view lines, std::string* e
     return true;
 }
 
+}  // namespace
+
+bool AppendLines(const std::string& path, std::string_view lines, std::string* error) {
+    const bool ok = AppendWholeLines(path, lines, error);
+    FilesChanged();  // a failed append may have cut the file back
+    return ok;
+}
+
 int RemoveStaleTemporaries(const std::string& path, int min_age_seconds) {
     const std::string dir = DirOf(path);
     const auto slash = path.rfind('/');
@@ -180,7 +191,10 @@ int RemoveStaleTemporaries(const std::string& path, int min_age_seconds) {
         if (::unlink(full.c_str()) == 0) ++removed;
     }
     ::closedir(d);
-    if (removed > 0) Log::Infof("FileIO: removed {} unfinished temporary file(s) beside {}", removed, path);
+    if (removed > 0) {
+        Log::Infof("FileIO: removed {} unfinished temporary file(s) beside {}", removed, path);
+        FilesChanged();
+    }
     return removed;
 }
 
@@ -220,6 +234,7 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, int* error_
         ::fsync(dfd);
         ::close(dfd);
     }
+    FilesChanged();
     return true;
 }
 
@@ -274,7 +289,11 @@ bool FileExists(const std::string& path) {
 }
 
 bool RemoveFile(const std::string& path) {
-    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    if (::unlink(path.c_str()) == 0) {
+        FilesChanged();
+        return true;
+    }
+    if (errno == ENOENT) return true;
     Log::Errorf("FileIO: cannot remove {}: {}", path, ErrnoText(errno));
     return false;
 }
