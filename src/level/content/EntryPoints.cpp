@@ -53,7 +53,7 @@ const EntryPointInfo kEntryPoints[] = {
 };
 
 constexpr std::string_view kReactions[] = {"happy", "crying_eyes_closed"};
-constexpr std::string_view kChildExpressions[] = {"happy", "sad", "crying", "bawling"};
+constexpr std::string_view kChildExpressions[] = {"happy", "sad", "crying", "bawling", "surprized", "worried", "proud"};
 constexpr std::string_view kMotherExpressions[] = {"happy", "sad", "surprized"};
 
 }  // namespace

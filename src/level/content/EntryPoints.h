@@ -45,7 +45,7 @@ enum class ArgKind {
     Int,
     Bool,
     Reaction,          // "happy" or "crying_eyes_closed"
-    ChildExpression,   // "happy", "sad", "crying", "bawling"
+    ChildExpression,   // "happy", "sad", "crying", "bawling", "surprized", "worried", "proud"
     ChildAnimation,    // an `AnimationState`
     MotherExpression,  // "happy", "sad", "surprized"
     MotherAnimation,   // a `MothersReaction`

@@ -110,6 +110,12 @@ void CharacterWidget::SetExpression(std::string_view expression) {
     } else if (expression == "bawling") {
         face_renderer->sprite = bawling_face;
         PlayTears(true);
+    } else if (expression == "surprized" || expression == "worried" || expression == "proud") {
+        // Tears belong to the sad and crying faces only.
+        face_renderer->sprite = expression == "proud"     ? proud_face
+                                : expression == "worried" ? worried_face
+                                                          : surprized_face;
+        PlayTears(false);
     }
 }
 
