@@ -58,6 +58,12 @@ FileStamp StampOf(const std::string& path);
 // True for an existing regular file (or a link to one).
 bool FileExists(const std::string& path);
 
+// Renames the file at `path` aside as "<path>.<kind>-<UTC time>" ("-2", "-3", ... when that
+// name is taken), so that nothing written later can destroy it. Gives the new path, or nullopt
+// with the reason in `error`.
+std::optional<std::string> RenameAside(const std::string& path, std::string* error = nullptr,
+                                       std::string_view kind = "damaged");
+
 // True when the file is gone afterwards (removed now, or not there to begin with).
 bool RemoveFile(const std::string& path);
 
