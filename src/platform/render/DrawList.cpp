@@ -5,10 +5,13 @@
 
 #include "platform/engine/CameraBrain.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/FontMetrics.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLayout.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextGroup.h"
 
 namespace sprout {
 
@@ -75,6 +78,49 @@ void WalkWorld(Object* o, const glm::mat4& parent, const CameraView& view, float
     for (size_t i = 0; i < o->ChildCount(); ++i) WalkWorld(o->Child(i), m, view, upw, sprites, labels, canvases);
 }
 
+// The labels of a group drawn this frame (items[from..]) share one size per authored size: the
+// smallest of the sizes each fits at alone, measured in canvas units as the layout check does.
+void ShareGroupSize(const TextGroup& group, std::vector<DrawItem>& items, size_t from) {
+    constexpr size_t kMostRemembered = 64;  // labels come and go; forget them all now and then
+    if (group.naturals.size() > kMostRemembered) group.naturals.clear();
+    struct Size {
+        float authored;
+        bool bold;
+        int px;
+    };
+    std::vector<Size> smallest;
+    auto natural = [&](const Label& l, const Rect& r) {
+        TextGroup::Natural& n = group.naturals[&l];
+        if (n.text != l.text || n.width != r.width || n.height != r.height || n.resolved != l.ResolvedFontSize()) {
+            const float shared = l.shared_size;
+            l.shared_size = 0.f;
+            n = {l.text, r.width, r.height, l.ResolvedFontSize(), FitLabel(l, r.Size(), 1.f, FontMetrics::Shared()).px};
+            l.shared_size = shared;
+        }
+        return n.px;
+    };
+    for (size_t i = from; i < items.size(); ++i) {
+        if (items[i].kind != DrawItem::Kind::Label) continue;
+        const auto* l = static_cast<const Label*>(items[i].component);
+        if (!l->fit_to_box || l->text.empty()) continue;
+        const int px = natural(*l, items[i].rect);
+        auto same = std::find_if(smallest.begin(), smallest.end(),
+                                 [&](const Size& s) { return s.authored == l->font_size && s.bold == l->bold; });
+        if (same == smallest.end())
+            smallest.push_back({l->font_size, l->bold, px});
+        else
+            same->px = std::min(same->px, px);
+    }
+    for (size_t i = from; i < items.size(); ++i) {
+        if (items[i].kind != DrawItem::Kind::Label) continue;
+        const auto* l = static_cast<const Label*>(items[i].component);
+        float shared = 0.f;
+        for (const Size& s : smallest)
+            if (s.authored == l->font_size && s.bold == l->bold) shared = static_cast<float>(s.px);
+        l->shared_size = shared;
+    }
+}
+
 // One canvas, laid out top-down in a single pass; nested canvases are collected instead.
 void WalkCanvas(Object* o, bool is_root, const RectTransform::Frame& parent, std::vector<DrawItem>& out,
                 std::vector<Canvas*>& nested) {
@@ -98,7 +144,9 @@ void WalkCanvas(Object* o, bool is_root, const RectTransform::Frame& parent, std
         if (auto* l = o->GetComponent<Label>(); l && l->isActiveAndEnabled())
             out.push_back({DrawItem::Kind::Label, l, r});
     }
+    const size_t first = out.size();
     for (size_t i = 0; i < o->ChildCount(); ++i) WalkCanvas(o->Child(i), false, f, out, nested);
+    if (auto* group = o->GetComponent<TextGroup>(); group && group->enabled()) ShareGroupSize(*group, out, first);
 }
 
 }  // namespace
