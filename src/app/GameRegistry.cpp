@@ -31,25 +31,27 @@ namespace sprout {
 namespace {
 
 void RegisterSaveCommands(HeadlessDriver& driver) {
-    driver.RegisterCommand("save", "save  -- the live save record as JSON",
-                           [](const HeadlessDriver::Args&, std::string& error) -> HeadlessDriver::Json {
-                               SaveDataManager* m = SaveDataManager::saveDataManager;
-                               if (!m) {
-                                   error = "no save record yet (the boot scene has not started)";
-                                   return {};
-                               }
-                               return {{"record", m->LiveRecordJson()}};
-                           });
-    driver.RegisterCommand("save_file", "save_file  -- the save file's decrypted content as JSON",
-                           [](const HeadlessDriver::Args&, std::string& error) -> HeadlessDriver::Json {
-                               std::string why;
-                               auto json = SaveDataManager::ReadFileJson(&why);
-                               if (!json) {
-                                   error = why.empty() ? "the save file cannot be read" : why;
-                                   return {};
-                               }
-                               return {{"path", SaveDataManager::SaveFilePath()}, {"record", *json}};
-                           });
+    driver.AddCommands({
+        {"save", "", "the live save record as JSON",
+         [](HeadlessDriver&, const HeadlessDriver::Args&, std::string& error) -> HeadlessDriver::Json {
+             SaveDataManager* m = SaveDataManager::saveDataManager;
+             if (!m) {
+                 error = "no save record yet (the boot scene has not started)";
+                 return {};
+             }
+             return {{"record", m->LiveRecordJson()}};
+         }},
+        {"save_file", "", "the save file's decrypted content as JSON",
+         [](HeadlessDriver&, const HeadlessDriver::Args&, std::string& error) -> HeadlessDriver::Json {
+             std::string why;
+             auto json = SaveDataManager::ReadFileJson(&why);
+             if (!json) {
+                 error = why.empty() ? "the save file cannot be read" : why;
+                 return {};
+             }
+             return {{"path", SaveDataManager::SaveFilePath()}, {"record", *json}};
+         }},
+    });
 }
 
 // The UI listing shows the game's buttons like the engine's own.

@@ -197,15 +197,16 @@ int RunHeadless(Engine& engine, const Options& o) {
     renderer->Install(engine);
     EventSystem events(engine);
     HeadlessDriver driver(engine);
-    driver.RegisterCommand("screenshot", "screenshot <file.png>  (needs --render)",
-                           [renderer](const HeadlessDriver::Args& a, std::string& err) -> HeadlessDriver::Json {
-                               if (a.size() != 1) {
-                                   err = "expected one file name";
-                                   return {};
-                               }
-                               if (!renderer->SavePng(a[0])) err = "cannot save a screenshot without --render";
-                               return {{"path", a[0]}};
-                           });
+    driver.AddCommands(
+        {{"screenshot", "<file.png>", "saves the current frame as PNG (needs --render)",
+          [renderer](HeadlessDriver&, const HeadlessDriver::Args& a, std::string& err) -> HeadlessDriver::Json {
+              if (a.size() != 1) {
+                  err = "expected one file name";
+                  return {};
+              }
+              if (!renderer->SavePng(a[0])) err = "cannot save a screenshot without --render";
+              return {{"path", a[0]}};
+          }}});
     RegisterGame(engine, &driver);
     engine.LoadScene(kFirstScene);
     if (o.commands.empty()) {

@@ -50,70 +50,72 @@ Json StateJson(const SimulatedAdNetwork& n) {
     return out;
 }
 
+Json AdNext(HeadlessDriver&, const HeadlessDriver::Args& args, std::string& error) {
+    AdOutcome outcome;
+    if (args.size() != 1 || !ParseAdOutcome(args[0], outcome)) {
+        error = "expected one of grant, close_early, fail_to_display";
+        return {};
+    }
+    if (!AdsManager::UsesConfiguredNetwork()) {
+        AdsManager::WithConfiguredNetwork([outcome](AdMediation& service) {
+            if (auto* n = dynamic_cast<SimulatedAdNetwork*>(&service)) n->ForceNextOutcome(outcome);
+        });
+        return {{"next", AdOutcomeName(outcome)}, {"applies", kWhenTheNetworkStarts}};
+    }
+    SimulatedAdNetwork* n = Network(error);
+    if (!n) return {};
+    n->ForceNextOutcome(outcome);
+    return {{"next", AdOutcomeName(outcome)}};
+}
+
+Json AdFill(HeadlessDriver&, const HeadlessDriver::Args& args, std::string& error) {
+    AdKind kind;
+    if (args.size() != 2 || !ParseAdKind(args[0], kind) || (kind != AdKind::Interstitial && kind != AdKind::Rewarded)) {
+        error = "expected interstitial or rewarded, then a rate";
+        return {};
+    }
+    double rate;
+    if (!HeadlessDriver::ParseNumber(args[1], rate, error)) return {};
+    if (rate > 1.0) {
+        error = "the rate must be from 0 to 1";
+        return {};
+    }
+    if (!AdsManager::UsesConfiguredNetwork()) {
+        AdsManager::WithConfiguredNetwork([kind, rate](AdMediation& service) {
+            if (auto* n = dynamic_cast<SimulatedAdNetwork*>(&service)) n->SetFill(kind, rate);
+        });
+        return {{"kind", AdKindName(kind)}, {"fill", rate}, {"applies", kWhenTheNetworkStarts}};
+    }
+    SimulatedAdNetwork* n = Network(error);
+    if (!n) return {};
+    n->SetFill(kind, rate);
+    return {{"kind", AdKindName(kind)}, {"fill", n->Fill(kind)}};
+}
+
+std::string AdIdle(HeadlessDriver&, const HeadlessDriver::Args&) {
+    std::string error;
+    SimulatedAdNetwork* n = Network(error);
+    if (!n) return error;
+    if (n->IsShowing()) return std::string("an ad is showing (") + AdKindName(n->Showing().kind) + ")";
+    if (Time::timeScale < 1.f) return "the game clock is still slowed for an ad";
+    return "";
+}
+
+Json AdState(HeadlessDriver&, const HeadlessDriver::Args&, std::string& error) {
+    SimulatedAdNetwork* n = Network(error);
+    if (!n) return {};
+    return StateJson(*n);
+}
+
 }  // namespace
 
 void RegisterAdsDriverCommands(HeadlessDriver& driver) {
-    driver.RegisterCommand("ad_next", "ad_next <grant|close_early|fail_to_display>  -- how the next ad shown ends",
-                           [](const HeadlessDriver::Args& args, std::string& error) -> Json {
-                               AdOutcome outcome;
-                               if (args.size() != 1 || !ParseAdOutcome(args[0], outcome)) {
-                                   error = "expected one of grant, close_early, fail_to_display";
-                                   return {};
-                               }
-                               if (!AdsManager::UsesConfiguredNetwork()) {
-                                   AdsManager::WithConfiguredNetwork([outcome](AdMediation& service) {
-                                       if (auto* n = dynamic_cast<SimulatedAdNetwork*>(&service))
-                                           n->ForceNextOutcome(outcome);
-                                   });
-                                   return {{"next", AdOutcomeName(outcome)}, {"applies", kWhenTheNetworkStarts}};
-                               }
-                               SimulatedAdNetwork* n = Network(error);
-                               if (!n) return {};
-                               n->ForceNextOutcome(outcome);
-                               return {{"next", AdOutcomeName(outcome)}};
-                           });
-    driver.RegisterCommand(
-        "ad_fill", "ad_fill <interstitial|rewarded> <rate 0..1>  -- chance that a load of that kind fills",
-        [](const HeadlessDriver::Args& args, std::string& error) -> Json {
-            AdKind kind;
-            if (args.size() != 2 || !ParseAdKind(args[0], kind) ||
-                (kind != AdKind::Interstitial && kind != AdKind::Rewarded)) {
-                error = "expected interstitial or rewarded, then a rate";
-                return {};
-            }
-            double rate;
-            if (!HeadlessDriver::ParseNumber(args[1], rate, error)) return {};
-            if (rate > 1.0) {
-                error = "the rate must be from 0 to 1";
-                return {};
-            }
-            if (!AdsManager::UsesConfiguredNetwork()) {
-                AdsManager::WithConfiguredNetwork([kind, rate](AdMediation& service) {
-                    if (auto* n = dynamic_cast<SimulatedAdNetwork*>(&service)) n->SetFill(kind, rate);
-                });
-                return {{"kind", AdKindName(kind)}, {"fill", rate}, {"applies", kWhenTheNetworkStarts}};
-            }
-            SimulatedAdNetwork* n = Network(error);
-            if (!n) return {};
-            n->SetFill(kind, rate);
-            return {{"kind", AdKindName(kind)}, {"fill", n->Fill(kind)}};
-        });
-    driver.RegisterCondition("ad_idle", "ad_idle  (no ad on screen and the game clock runs)", 0,
-                             [](const HeadlessDriver::Args&) -> std::string {
-                                 std::string error;
-                                 SimulatedAdNetwork* n = Network(error);
-                                 if (!n) return error;
-                                 if (n->IsShowing())
-                                     return std::string("an ad is showing (") + AdKindName(n->Showing().kind) + ")";
-                                 if (Time::timeScale < 1.f) return "the game clock is still slowed for an ad";
-                                 return "";
-                             });
-    driver.RegisterCommand("ad_state", "ad_state  -- the ad on screen, readiness, banner, consent and pacing",
-                           [](const HeadlessDriver::Args&, std::string& error) -> Json {
-                               SimulatedAdNetwork* n = Network(error);
-                               if (!n) return {};
-                               return StateJson(*n);
-                           });
+    driver.AddCommands({
+        {"ad_next", "<grant|close_early|fail_to_display>", "how the next ad shown ends", AdNext},
+        {"ad_fill", "<interstitial|rewarded> <0..1>", "chance that a later load of that kind fills", AdFill},
+        {"ad_state", "", "the ad on screen, readiness, banner, consent and pacing", AdState},
+    });
+    driver.AddConditions({{"ad_idle", "", "no ad on screen and the game clock runs", AdIdle}});
 }
 
 }  // namespace sprout

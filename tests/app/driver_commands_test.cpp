@@ -3,6 +3,7 @@
 // example script of docs/headless-driver.md.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "DriverPlay.h"
+#include "ScratchDataDir.h"
 
 namespace sprout {
 namespace {
@@ -161,6 +163,67 @@ std::vector<DocScript> DocScripts(const std::string& doc) {
         }
     }
     return scripts;
+}
+
+// The usages the document's tables give, from the first cell of each table whose header starts
+// with `header` ("command" or "condition"): `step <seconds>`, ...
+std::multiset<std::string> DocumentedUsages(const std::string& doc, const std::string& header) {
+    std::multiset<std::string> usages;
+    std::istringstream in(doc);
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (!line.starts_with("|")) {
+            inside = false;
+            continue;
+        }
+        if (line.starts_with("| " + header + " |")) {
+            inside = true;
+            continue;
+        }
+        if (!inside || line.starts_with("|---")) continue;
+        std::string cell = line.substr(1, line.find(" |", 1) - 1);
+        for (size_t at; (at = cell.find("\\|")) != std::string::npos;) cell.erase(at, 1);  // markdown's \|
+        for (size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', open + 1)) {
+            const size_t close = cell.find('`', open + 1);
+            usages.insert(cell.substr(open + 1, close - open - 1));
+            open = close;
+        }
+    }
+    return usages;
+}
+
+// The usages `help` lists ("name arguments  -- help"), without the help.
+std::multiset<std::string> ListedUsages(const Json& list) {
+    std::multiset<std::string> usages;
+    for (const Json& entry : list) {
+        const std::string text = entry.get<std::string>();
+        usages.insert(text.substr(0, text.find("  -- ")));
+    }
+    return usages;
+}
+
+TEST(DriverDocument, ListsEveryCommandAndConditionOfTheTableOnceWithItsArguments) {
+    ScratchDataDir scratch("sprout_driver_doc_", ScratchDataDir::Use::Plain);
+    const std::string cmd = "printf 'help\\nquit\\n' | '" SPROUT_BINARY_DIR "/sprout' --headless --quiet --data-dir '" +
+                            scratch.str() + "'";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    char buffer[1 << 16];
+    std::string out;
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    ASSERT_EQ(pclose(pipe), 0) << out;
+    const Json help = Json::parse(out.substr(0, out.find('\n')));
+    const std::string doc = DriverDoc();
+    // A command documented in two places (screenshot) is one row of the table.
+    std::multiset<std::string> documented = DocumentedUsages(doc, "command");
+    std::set<std::string> unique(documented.begin(), documented.end());
+    const std::multiset<std::string> listed = ListedUsages(help["commands"]);
+    EXPECT_EQ(std::multiset<std::string>(unique.begin(), unique.end()), listed);
+    std::set<std::string> names;
+    for (const std::string& usage : unique)
+        EXPECT_TRUE(names.insert(usage.substr(0, usage.find(' '))).second) << "documented two ways: " << usage;
+    EXPECT_EQ(DocumentedUsages(doc, "condition"), ListedUsages(help["conditions"]));
 }
 
 TEST_F(DriverTruth, EveryExampleInTheDriverDocumentRuns) {

@@ -14,18 +14,36 @@
 
 namespace sprout {
 
+namespace {
+const std::vector<HeadlessDriver::CommandRow>& BasicCommands();
+const std::vector<HeadlessDriver::ConditionRow>& BasicConditions();
+}  // namespace
+
 HeadlessDriver::HeadlessDriver(Engine& engine) : engine_(engine) {
-    RegisterBasics();
-    RegisterConditions();
+    AddCommands(BasicCommands());
+    AddConditions(BasicConditions());
 }
 
-void HeadlessDriver::RegisterCommand(std::string name, std::string usage, Handler handler) {
-    commands_[std::move(name)] = {std::move(usage), std::move(handler)};
+void HeadlessDriver::AddCommands(const std::vector<CommandRow>& rows) {
+    for (const CommandRow& row : rows) commands_[row.name] = row;
 }
 
-void HeadlessDriver::RegisterCondition(std::string name, std::string usage, size_t arity, Condition condition) {
-    conditions_[std::move(name)] = {std::move(usage), arity, std::move(condition)};
+void HeadlessDriver::AddConditions(const std::vector<ConditionRow>& rows) {
+    for (const ConditionRow& row : rows) conditions_[row.name] = row;
 }
+
+std::string HeadlessDriver::Usage(const std::string& name, const std::string& arguments) {
+    return arguments.empty() ? name : name + " " + arguments;
+}
+
+namespace {
+// The number of words a condition takes: one per <...> of its arguments.
+size_t Arity(const std::string& arguments) {
+    size_t n = 0;
+    for (char c : arguments) n += c == '<';
+    return n;
+}
+}  // namespace
 
 bool HeadlessDriver::SplitWords(const std::string& line, Args& out, std::string& error) {
     out.clear();
@@ -85,12 +103,12 @@ HeadlessDriver::Json HeadlessDriver::RunLine(const std::string& line) {
     Args args(words.begin() + 1, words.end());
     Json fields;
     try {
-        fields = it->second.handler(args, error);
+        fields = it->second.handler(*this, args, error);
     } catch (const std::exception& e) {
         // Whatever a command meets, the driver answers and keeps reading.
         if (error.empty()) error = std::string("the command failed: ") + e.what();
     }
-    if (!error.empty()) return Json{{"ok", false}, {"error", error}, {"usage", it->second.usage}};
+    if (!error.empty()) return Json{{"ok", false}, {"error", error}, {"usage", Usage(it->first, it->second.arguments)}};
     Json answer{{"ok", true}};
     if (fields.is_object())
         for (auto& [k, v] : fields.items()) answer[k] = v;
@@ -175,133 +193,164 @@ HeadlessDriver::Json LogLines() {
         lines.push_back({{"level", l.level == LogLevel::Info ? "info" : "error"}, {"text", l.text}});
     return lines;
 }
-}  // namespace
 
-void HeadlessDriver::RegisterBasics() {
-    RegisterCommand("help", "help", [this](const Args&, std::string&) {
-        Json list = Json::array();
-        for (auto& [name, c] : commands_) list.push_back(c.usage);
-        Json conditions = Json::array();
-        for (auto& [name, c] : conditions_) conditions.push_back(c.usage);
-        return Json{{"commands", list}, {"conditions", conditions}};
-    });
-    RegisterCommand("step", "step <seconds>  (real seconds at 60 frames a second)",
-                    [this](const Args& a, std::string& err) -> Json {
-                        double s = 0;
-                        if (a.size() != 1)
-                            err = "step takes one number of seconds";
-                        else if (ParseNumber(a[0], s, err))
-                            engine_.RunFor(s);
-                        return Json{{"time", Time::time}, {"frame", Time::frameCount}};
-                    });
-    RegisterCommand("frames", "frames <n>", [this](const Args& a, std::string& err) -> Json {
-        double n = 0;
-        if (a.size() != 1)
-            err = "frames takes one whole number";
-        else if (ParseNumber(a[0], n, err, kMaxFrames)) {
-            if (n != std::floor(n))
-                err = "frames takes one whole number";
-            else
-                engine_.RunFrames(static_cast<int>(n));
-        }
-        return Json{{"time", Time::time}, {"frame", Time::frameCount}};
-    });
-    RegisterCommand("game_time", "game_time <seconds>  (runs frames until that much game time has passed)",
-                    [this](const Args& a, std::string& err) -> Json {
-                        double s = 0;
-                        if (a.size() != 1)
-                            err = "game_time takes one number of seconds";
-                        else if (ParseNumber(a[0], s, err)) {
-                            double end = Time::time + s - 1e-9;
-                            // Bounded: under a frozen clock this would never end.
-                            for (int i = 0; Time::time < end && i < 60 * 60 * 10; ++i) engine_.RunFrames(1);
-                        }
-                        return Json{{"time", Time::time}, {"frame", Time::frameCount}};
-                    });
-    for (const char* verb : {"tap", "press", "release"}) {
-        std::string v = verb;
-        RegisterCommand(v, v + " <object path>", [this, v](const Args& a, std::string& err) -> Json {
-            if (a.size() != 1) {
-                err = v + " takes one object path";
-                return {};
-            }
-            Object* o = engine_.FindObject(a[0]);
-            if (!o) {
-                err = "no object at \"" + a[0] + "\"";
-                return {};
-            }
-            EventSystem* events = EventSystem::Current();
-            if (!events) {
-                err = "no event system";
-                return {};
-            }
-            std::string why = v == "tap" ? events->TapAt(o) : v == "press" ? events->PressAt(o) : events->ReleaseAt(o);
-            if (!why.empty())
-                err = why;
-            else
-                engine_.RunFrames(1);  // deliver the events
-            return Json{{"target", a[0]}};
-        });
+// tap, press and release: the real hit test at the element's centre, then a frame to deliver.
+HeadlessDriver::Json Pointer(HeadlessDriver& d, const std::string& verb, const HeadlessDriver::Args& a,
+                             std::string& err) {
+    if (a.size() != 1) {
+        err = verb + " takes one object path";
+        return {};
     }
-    // type appends as the keyboard does; retype selects everything first and types over it.
-    for (const bool replace : {false, true}) {
-        const std::string verb = replace ? "retype" : "type";
-        const std::string usage =
-            verb + " <object path> <text>" + (replace ? "  (replaces the field's text)" : "  (appends)");
-        RegisterCommand(verb, usage, [this, verb, replace](const Args& a, std::string& err) -> Json {
-            if (a.size() != 2) {
-                err = verb + " takes an object path and one (quoted) text";
-                return {};
-            }
-            InputField* field = nullptr;
-            err = WhyNotTypable(engine_, a[0], field);
-            if (!err.empty()) return {};
-            if (replace) field->SetText("");
-            if ((!replace || !a[1].empty()) && !field->Type(a[1]))
-                err = "nothing of \"" + a[1] + "\" fitted into the field at \"" + a[0] + "\"";
-            return Json{{"text", field->text}};
-        });
+    Object* o = d.engine().FindObject(a[0]);
+    if (!o) {
+        err = "no object at \"" + a[0] + "\"";
+        return {};
     }
-    RegisterCommand("key", "key <enter|backspace|escape>", [](const Args& a, std::string& err) -> Json {
-        static const std::map<std::string, EventSystem::Key> kKeys = {{"enter", EventSystem::Key::Enter},
-                                                                      {"backspace", EventSystem::Key::Backspace},
-                                                                      {"escape", EventSystem::Key::Escape}};
-        auto it = a.size() == 1 ? kKeys.find(a[0]) : kKeys.end();
-        EventSystem* events = EventSystem::Current();
-        if (it == kKeys.end() || !events) {
-            err = events ? "key takes enter, backspace or escape" : "no event system";
-            return {};
-        }
-        return Json{{"handled", events->PressKey(it->second)}};
-    });
-    RegisterCommand("scene", "scene", [this](const Args&, std::string&) -> Json {
-        Json names = Json::array();
-        for (Scene* s : engine_.Scenes()) names.push_back(s->name());
-        return Json{{"active", engine_.ActiveSceneName()}, {"loaded", names}};
-    });
-    RegisterCommand("ui", "ui", [this](const Args&, std::string&) -> Json {
-        return Json{{"ui", DescribeUi(engine_)}};
-    });
-    RegisterCommand("wait_until", "wait_until <condition> [max_game_seconds]  (help lists the conditions)",
-                    [this](const Args& a, std::string& err) { return WaitUntil(a, err); });
-    RegisterCommand("log", "log", [](const Args&, std::string&) -> Json { return Json{{"lines", LogLines()}}; });
-    RegisterCommand("quit", "quit", [this](const Args&, std::string&) -> Json {
-        quit_ = true;
-        return Json::object();
-    });
+    EventSystem* events = EventSystem::Current();
+    if (!events) {
+        err = "no event system";
+        return {};
+    }
+    std::string why = verb == "tap" ? events->TapAt(o) : verb == "press" ? events->PressAt(o) : events->ReleaseAt(o);
+    if (!why.empty())
+        err = why;
+    else
+        d.engine().RunFrames(1);  // deliver the events
+    return HeadlessDriver::Json{{"target", a[0]}};
 }
 
-void HeadlessDriver::RegisterConditions() {
-    RegisterCondition("tappable", "tappable <object path>  (a tap would reach it, it is interactable and at rest)", 1,
-                      [this](const Args& a) { return WhyNotTappable(engine_, a[0]); });
-    RegisterCondition("scene", "scene <name>  (the active scene)", 1, [this](const Args& a) -> std::string {
-        std::string active = engine_.ActiveSceneName();
-        return active == a[0] ? "" : "the active scene is \"" + active + "\"";
-    });
-    RegisterCondition("exists", "exists <object path>  (shown or hidden)", 1, [this](const Args& a) -> std::string {
-        Object* o = engine_.FindObject(a[0]);
-        return o && !o->IsDestroyPending() ? "" : "no object at \"" + a[0] + "\"";
-    });
+// type appends as the keyboard does; retype selects everything first and types over it.
+HeadlessDriver::Json TypeText(HeadlessDriver& d, bool replace, const HeadlessDriver::Args& a, std::string& err) {
+    const std::string verb = replace ? "retype" : "type";
+    if (a.size() != 2) {
+        err = verb + " takes an object path and one (quoted) text";
+        return {};
+    }
+    InputField* field = nullptr;
+    err = WhyNotTypable(d.engine(), a[0], field);
+    if (!err.empty()) return {};
+    if (replace) field->SetText("");
+    if ((!replace || !a[1].empty()) && !field->Type(a[1]))
+        err = "nothing of \"" + a[1] + "\" fitted into the field at \"" + a[0] + "\"";
+    return HeadlessDriver::Json{{"text", field->text}};
+}
+
+HeadlessDriver::Json PressKey(HeadlessDriver&, const HeadlessDriver::Args& a, std::string& err) {
+    static const std::map<std::string, EventSystem::Key> kKeys = {{"enter", EventSystem::Key::Enter},
+                                                                  {"backspace", EventSystem::Key::Backspace},
+                                                                  {"escape", EventSystem::Key::Escape}};
+    auto it = a.size() == 1 ? kKeys.find(a[0]) : kKeys.end();
+    EventSystem* events = EventSystem::Current();
+    if (it == kKeys.end() || !events) {
+        err = events ? "key takes enter, backspace or escape" : "no event system";
+        return {};
+    }
+    return HeadlessDriver::Json{{"handled", events->PressKey(it->second)}};
+}
+
+HeadlessDriver::Json TimeNow() { return HeadlessDriver::Json{{"time", Time::time}, {"frame", Time::frameCount}}; }
+
+HeadlessDriver::Json Step(HeadlessDriver& d, const HeadlessDriver::Args& a, std::string& err) {
+    double s = 0;
+    if (a.size() != 1)
+        err = "step takes one number of seconds";
+    else if (HeadlessDriver::ParseNumber(a[0], s, err))
+        d.engine().RunFor(s);
+    return TimeNow();
+}
+
+HeadlessDriver::Json Frames(HeadlessDriver& d, const HeadlessDriver::Args& a, std::string& err) {
+    double n = 0;
+    if (a.size() != 1)
+        err = "frames takes one whole number";
+    else if (HeadlessDriver::ParseNumber(a[0], n, err, HeadlessDriver::kMaxFrames)) {
+        if (n != std::floor(n))
+            err = "frames takes one whole number";
+        else
+            d.engine().RunFrames(static_cast<int>(n));
+    }
+    return TimeNow();
+}
+
+HeadlessDriver::Json GameTime(HeadlessDriver& d, const HeadlessDriver::Args& a, std::string& err) {
+    double s = 0;
+    if (a.size() != 1)
+        err = "game_time takes one number of seconds";
+    else if (HeadlessDriver::ParseNumber(a[0], s, err)) {
+        double end = Time::time + s - 1e-9;
+        // Bounded: under a frozen clock this would never end.
+        for (int i = 0; Time::time < end && i < kMaxRealFrames; ++i) d.engine().RunFrames(1);
+    }
+    return TimeNow();
+}
+
+HeadlessDriver::Json Scenes(HeadlessDriver& d, const HeadlessDriver::Args&, std::string&) {
+    HeadlessDriver::Json names = HeadlessDriver::Json::array();
+    for (Scene* s : d.engine().Scenes()) names.push_back(s->name());
+    return HeadlessDriver::Json{{"active", d.engine().ActiveSceneName()}, {"loaded", names}};
+}
+
+using Args = HeadlessDriver::Args;
+using Json = HeadlessDriver::Json;
+
+// clang-format off
+const std::vector<HeadlessDriver::CommandRow>& BasicCommands() {
+    static const std::vector<HeadlessDriver::CommandRow> kRows = {
+        {"help", "", "every command and every wait_until condition",
+         [](HeadlessDriver& d, const Args&, std::string&) { return d.Help(); }},
+        {"step", "<seconds>", "runs frames of 1/60 s for that many real seconds", Step},
+        {"frames", "<n>", "runs n frames", Frames},
+        {"game_time", "<seconds>", "runs frames until that much game time has passed", GameTime},
+        {"wait_until", "<condition> [max_game_seconds]", "runs frames until the condition holds (see conditions)",
+         [](HeadlessDriver& d, const Args& a, std::string& err) { return d.WaitUntil(a, err); }},
+        {"tap", "<path>", "pointer down and up at the element's centre, then one frame",
+         [](HeadlessDriver& d, const Args& a, std::string& err) { return Pointer(d, "tap", a, err); }},
+        {"press", "<path>", "pointer down at the element's centre, then one frame",
+         [](HeadlessDriver& d, const Args& a, std::string& err) { return Pointer(d, "press", a, err); }},
+        {"release", "<path>", "pointer up at the element's centre, then one frame",
+         [](HeadlessDriver& d, const Args& a, std::string& err) { return Pointer(d, "release", a, err); }},
+        {"type", "<path> <text>", "appends the text to an input field, as the keyboard does",
+         [](HeadlessDriver& d, const Args& a, std::string& err) { return TypeText(d, false, a, err); }},
+        {"retype", "<path> <text>", "replaces an input field's text",
+         [](HeadlessDriver& d, const Args& a, std::string& err) { return TypeText(d, true, a, err); }},
+        {"key", "<enter|backspace|escape>", "presses a key as the keyboard gives it", PressKey},
+        {"scene", "", "the active scene and the loaded ones", Scenes},
+        {"ui", "", "the visible UI tree",
+         [](HeadlessDriver& d, const Args&, std::string&) { return Json{{"ui", DescribeUi(d.engine())}}; }},
+        {"log", "", "the log lines since the last log",
+         [](HeadlessDriver&, const Args&, std::string&) { return Json{{"lines", LogLines()}}; }},
+        {"quit", "", "ends the run",
+         [](HeadlessDriver& d, const Args&, std::string&) { d.RequestQuit(); return Json::object(); }},
+    };
+    return kRows;
+}
+
+const std::vector<HeadlessDriver::ConditionRow>& BasicConditions() {
+    static const std::vector<HeadlessDriver::ConditionRow> kRows = {
+        {"tappable", "<path>", "a tap would reach it, it is interactable and at rest",
+         [](HeadlessDriver& d, const Args& a) { return WhyNotTappable(d.engine(), a[0]); }},
+        {"scene", "<name>", "the active scene",
+         [](HeadlessDriver& d, const Args& a) -> std::string {
+             std::string active = d.engine().ActiveSceneName();
+             return active == a[0] ? "" : "the active scene is \"" + active + "\"";
+         }},
+        {"exists", "<path>", "an object is at the path, shown or hidden",
+         [](HeadlessDriver& d, const Args& a) -> std::string {
+             Object* o = d.engine().FindObject(a[0]);
+             return o && !o->IsDestroyPending() ? "" : "no object at \"" + a[0] + "\"";
+         }},
+    };
+    return kRows;
+}
+// clang-format on
+}  // namespace
+
+HeadlessDriver::Json HeadlessDriver::Help() const {
+    Json list = Json::array();
+    for (auto& [name, c] : commands_) list.push_back(Usage(name, c.arguments) + "  -- " + c.help);
+    Json conditions = Json::array();
+    for (auto& [name, c] : conditions_) conditions.push_back(Usage(name, c.arguments) + "  -- " + c.help);
+    return Json{{"commands", list}, {"conditions", conditions}};
 }
 
 HeadlessDriver::Json HeadlessDriver::WaitUntil(const Args& a, std::string& err) {
@@ -315,21 +364,22 @@ HeadlessDriver::Json HeadlessDriver::WaitUntil(const Args& a, std::string& err) 
         }
         return {};
     }
-    const WaitCondition& condition = it->second;
-    if (a.size() != condition.arity + 1 && a.size() != condition.arity + 2) {
-        err = "wait_until " + condition.usage + " [max_game_seconds]";
+    const ConditionRow& condition = it->second;
+    const size_t arity = Arity(condition.arguments);
+    if (a.size() != arity + 1 && a.size() != arity + 2) {
+        err = "wait_until " + Usage(condition.name, condition.arguments) + " [max_game_seconds]";
         return {};
     }
     double bound = kDefaultWaitGameSeconds;
-    if (a.size() == condition.arity + 2 && !ParseNumber(a.back(), bound, err)) return {};
-    const Args words(a.begin() + 1, a.begin() + 1 + static_cast<std::ptrdiff_t>(condition.arity));
+    if (a.size() == arity + 2 && !ParseNumber(a.back(), bound, err)) return {};
+    const Args words(a.begin() + 1, a.begin() + 1 + static_cast<std::ptrdiff_t>(arity));
     const double start = Time::time;
     int frames = 0;
-    std::string why = condition.test(words);
+    std::string why = condition.test(*this, words);
     while (!why.empty() && Time::time - start < bound - 1e-9 && frames < kMaxRealFrames) {
         engine_.RunFrames(1);
         ++frames;
-        why = condition.test(words);
+        why = condition.test(*this, words);
     }
     if (!why.empty())
         err = fmt::format("{} did not hold after {} frames ({:.2f} game seconds): {}", a[0], frames, Time::time - start,

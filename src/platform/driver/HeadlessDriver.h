@@ -19,20 +19,39 @@ class HeadlessDriver {
     using Json = nlohmann::ordered_json;
     using Args = std::vector<std::string>;
     // A handler returns the answer's fields, or sets `error` to refuse.
-    using Handler = std::function<Json(const Args& args, std::string& error)>;
+    using Handler = std::function<Json(HeadlessDriver& driver, const Args& args, std::string& error)>;
+    // One row of the command table: what `help` lists, what docs/headless-driver.md documents
+    // (a test holds the two together) and what runs.
+    struct CommandRow {
+        std::string name;
+        std::string arguments;  // as the usage shows them: "<seconds>", "<path> <text>", "" for none
+        std::string help;       // one line: what the command does or answers
+        Handler handler;
+    };
+    // A condition `wait_until` can wait for: given its words (one per word of `arguments`), it
+    // answers "" when it holds, else why not. The engine layer provides tappable, scene, exists.
+    using Condition = std::function<std::string(HeadlessDriver& driver, const Args& args)>;
+    struct ConditionRow {
+        std::string name;
+        std::string arguments;
+        std::string help;
+        Condition test;
+    };
 
     explicit HeadlessDriver(Engine& engine);
 
-    void RegisterCommand(std::string name, std::string usage, Handler handler);
-    // A condition `wait_until` can wait for: given its `arity` words, it answers "" when it
-    // holds, else why not. The engine layer provides tappable, scene and exists.
-    using Condition = std::function<std::string(const Args& args)>;
-    void RegisterCondition(std::string name, std::string usage, size_t arity, Condition condition);
+    // Each part of the game adds its table of commands and conditions; a name added again
+    // replaces the earlier row.
+    void AddCommands(const std::vector<CommandRow>& rows);
+    void AddConditions(const std::vector<ConditionRow>& rows);
+    // "name arguments", the way the documentation writes a command.
+    static std::string Usage(const std::string& name, const std::string& arguments);
     // Answers one line. Unknown commands and bad arguments answer {"ok":false,"error":...}.
     Json RunLine(const std::string& line);
     // Reads lines until "quit" or the end of input; writes one JSON line per command.
     void Run(std::istream& in, std::ostream& out);
     bool QuitRequested() const { return quit_; }
+    void RequestQuit() { quit_ = true; }
     Engine& engine() { return engine_; }
 
     // Splits a line into words; "double quotes" group words, \" and \\ escape inside them.
@@ -45,22 +64,13 @@ class HeadlessDriver {
     static constexpr double kMaxFrames = kMaxSeconds * 60;
     static constexpr size_t kMaxLineBytes = 1 << 20;
 
-  private:
-    struct Command {
-        std::string usage;
-        Handler handler;
-    };
-    struct WaitCondition {
-        std::string usage;
-        size_t arity = 0;
-        Condition test;
-    };
-    void RegisterBasics();
-    void RegisterConditions();
     Json WaitUntil(const Args& args, std::string& error);
+    Json Help() const;
+
+  private:
     Engine& engine_;
-    std::map<std::string, Command> commands_;
-    std::map<std::string, WaitCondition> conditions_;
+    std::map<std::string, CommandRow> commands_;
+    std::map<std::string, ConditionRow> conditions_;
     bool quit_ = false;
 };
 

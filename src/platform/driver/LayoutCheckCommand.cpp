@@ -6,17 +6,17 @@
 namespace sprout {
 
 void RegisterLayoutCheckCommand(HeadlessDriver& driver) {
-    driver.RegisterCommand(
-        "layout_check", "layout_check  -- what covers a character, overlaps, overflows or leaves the canvas now",
-        [&driver](const HeadlessDriver::Args&, std::string&) -> HeadlessDriver::Json {
-            HeadlessDriver::Json problems = HeadlessDriver::Json::array();
-            for (const LayoutProblem& p : LayoutCheck::Run(driver.engine()))
-                problems.push_back({{"kind", p.kind}, {"path", p.path}, {"other", p.other}, {"detail", p.detail}});
-            HeadlessDriver::Json regions = HeadlessDriver::Json::array();
-            for (const KeptInView& k : LayoutCheck::Regions())
-                regions.push_back({{"name", k.name}, {"rect", {k.rect.x, k.rect.y, k.rect.width, k.rect.height}}});
-            return {{"problems", problems}, {"kept_in_view", regions}};
-        });
+    driver.AddCommands(
+        {{"layout_check", "", "what covers a character, overlaps, overflows or leaves the canvas now",
+          [](HeadlessDriver& driver, const HeadlessDriver::Args&, std::string&) -> HeadlessDriver::Json {
+              HeadlessDriver::Json problems = HeadlessDriver::Json::array();
+              for (const LayoutProblem& p : LayoutCheck::Run(driver.engine()))
+                  problems.push_back({{"kind", p.kind}, {"path", p.path}, {"other", p.other}, {"detail", p.detail}});
+              HeadlessDriver::Json regions = HeadlessDriver::Json::array();
+              for (const KeptInView& k : LayoutCheck::Regions())
+                  regions.push_back({{"name", k.name}, {"rect", {k.rect.x, k.rect.y, k.rect.width, k.rect.height}}});
+              return {{"problems", problems}, {"kept_in_view", regions}};
+          }}});
 }
 
 }  // namespace sprout

@@ -1,7 +1,7 @@
 #pragma once
 // Pictures and places for the SDL back end: colours, the boxes a picture lands in, the part of a
 // picture that is kept and the part that shows, and the places a changed frame repaints. Plain
-// functions over SDL's types, used by SdlRenderer.cpp.
+// functions over SDL's types, used by the SDL back end's files (SdlRendererImpl.h).
 #include <SDL.h>
 
 #include <cstdint>

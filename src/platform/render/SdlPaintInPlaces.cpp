@@ -1,0 +1,210 @@
+// The SDL back end's frame: what changed since the frame on screen decides whether it paints
+// nothing, a few places (the software renderer shows only those) or the whole window, over a
+// backdrop texture of the layers that held still. Called by the frame loop through
+// Renderer::RenderFrame, and for screenshots.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/render/SdlRendererImpl.h"
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include "platform/engine/CameraBrain.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/DrawList.h"
+#include "platform/ui/Canvas.h"
+
+namespace sprout {
+
+using namespace sdl;
+
+namespace {
+// Grows the places to paint over every item from `from` on that must be painted whole and lies
+// partly inside one (which may reach further items of the kind).
+void GrowOverWholeItems(std::vector<SDL_Rect>& regions, const std::vector<PreparedItem>& items, size_t from,
+                        const SDL_Rect& output) {
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (size_t i = from; i < items.size(); ++i) {
+            if (items[i].clip_exact) continue;
+            SDL_Rect b;
+            if (!SDL_IntersectRect(&items[i].bounds, &output, &b)) continue;
+            bool touches = false, inside = false;
+            for (const SDL_Rect& r : regions) {
+                SDL_Rect both;
+                if (!SDL_IntersectRect(&b, &r, &both)) continue;
+                touches = true;
+                inside = inside || SDL_RectEquals(&both, &b);
+            }
+            if (!touches || inside) continue;
+            AddRegion(regions, b, output);
+            grew = true;
+        }
+    }
+}
+}  // namespace
+
+void SdlRenderer::DrawFrame(const Engine& engine) {
+    BuildDrawList(engine, items_);
+    PrepareItems();
+    Paint(0, items_.size(), nullptr, true);
+}
+
+// Paints inside `region` (null: the whole output) the letterbox's black bars and the canvas
+// background when `base`, then the items [from, to) of the prepared draw list that touch it.
+void SdlRenderer::Paint(size_t from, size_t to, const SDL_Rect* region, bool base) {
+    SDL_Renderer* r = impl_->renderer;
+    const Letterbox lb = CurrentLetterbox();
+    const SDL_Rect canvas{static_cast<int>(std::lround(lb.offset.x)), static_cast<int>(std::lround(lb.offset.y)),
+                          static_cast<int>(std::lround(lb.canvas_px.x)), static_cast<int>(std::lround(lb.canvas_px.y))};
+    SDL_Rect clip = canvas;
+    if (region && !SDL_IntersectRect(region, &canvas, &clip)) clip = {0, 0, 0, 0};
+    if (base) {
+        SDL_RenderSetClipRect(r, region);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        if (region)
+            SDL_RenderFillRect(r, region);
+        else
+            SDL_RenderClear(r);
+    }
+    if (clip.w > 0 && clip.h > 0) {
+        SDL_RenderSetClipRect(r, &clip);
+        if (base) impl_->FillRect(SDL_FRect{lb.offset.x, lb.offset.y, lb.canvas_px.x, lb.canvas_px.y}, background);
+        for (size_t i = from; i < to; ++i)
+            if (!region || SDL_HasIntersection(&impl_->prepared[i].bounds, &clip)) DrawPrepared(i, lb);
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+}
+
+// The backdrop: the leading items of the draw list that stayed as they were, painted once into
+// a texture the size of the output, so a frame where only later items move copies it instead
+// of painting those layers again (a close-up's background is scaled up over the whole window).
+// True when it holds the leading items of this frame, made or kept.
+bool SdlRenderer::KeepBackdrop(size_t steady, uint64_t frame_signature, int out_w, int out_h) {
+    Impl& m = *impl_;
+    const auto held_still = [&] {
+        if (!m.backdrop || m.backdrop_items.empty() || m.backdrop_signature != frame_signature ||
+            m.backdrop_items.size() > items_.size())
+            return false;
+        for (size_t i = 0; i < m.backdrop_items.size(); ++i)
+            if (m.backdrop_items[i] != m.prepared[i].signature) return false;
+        return true;
+    };
+    if (held_still()) return true;
+    m.backdrop_items.clear();
+    // Only layers that did not change since the frame before are worth keeping: a backdrop
+    // that moves every frame (a camera blend) would be painted twice a frame for nothing.
+    if (steady == 0 || steady >= items_.size()) return false;
+    if (!m.backdrop || m.backdrop_w != out_w || m.backdrop_h != out_h) {
+        if (m.backdrop) SDL_DestroyTexture(m.backdrop);
+        Uint32 format = SDL_GetWindowPixelFormat(m.window);
+        if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+        m.backdrop = SDL_CreateTexture(m.renderer, format, SDL_TEXTUREACCESS_TARGET, out_w, out_h);
+        if (!m.backdrop) return false;
+        SDL_SetTextureBlendMode(m.backdrop, SDL_BLENDMODE_NONE);
+        m.backdrop_w = out_w, m.backdrop_h = out_h;
+    }
+    if (SDL_SetRenderTarget(m.renderer, m.backdrop) != 0) return false;
+    Paint(0, steady, nullptr, true);
+    SDL_SetRenderTarget(m.renderer, nullptr);
+    m.backdrop_signature = frame_signature;
+    for (size_t i = 0; i < steady; ++i) m.backdrop_items.push_back(m.prepared[i].signature);
+    ++m.backdrops;
+    return true;
+}
+
+// Paints the frame inside `region` (null: everywhere), from the backdrop when it holds the
+// leading items.
+void SdlRenderer::PaintFrame(const SDL_Rect* region, bool from_backdrop) {
+    if (!from_backdrop) return Paint(0, items_.size(), region, true);
+    SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    SDL_RenderCopy(impl_->renderer, impl_->backdrop, region, region);
+    Paint(impl_->backdrop_items.size(), items_.size(), region, false);
+}
+
+void SdlRenderer::RenderFrame(const Engine& engine) {
+    if (!IsOpen()) {
+        Count(0);
+        return;
+    }
+    const uint64_t started = SDL_GetPerformanceCounter();
+    struct Timed {
+        Impl& impl;
+        uint64_t started;
+        ~Timed() {
+            const double ms = static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /
+                              static_cast<double>(SDL_GetPerformanceFrequency());
+            impl.slowest_ms = std::max(impl.slowest_ms, ms);
+            if (impl.hold_sizes) impl.slowest_blend_ms = std::max(impl.slowest_blend_ms, ms);
+            ++impl.rendered;
+        }
+    } timed{*impl_, started};
+    if (const std::string scene = engine.ActiveSceneName(); scene != impl_->scene) {
+        impl_->scene = scene;
+#ifdef __GLIBC__
+        // A scene was replaced behind the curtain: give the freed heap back, so a long session
+        // keeps the footprint of the scene it shows, not the largest it has passed through.
+        malloc_trim(0);
+#endif
+    }
+    BuildDrawList(engine, items_);
+    CameraBrain* brain = CameraBrain::Current();
+    impl_->hold_sizes = brain && brain->IsBlending();
+    PrepareItems();
+    Count(items_.size());
+
+    // What changed since the frame on screen: nothing (draw nothing), a few places (the
+    // software renderer paints and shows only those), or the whole frame.
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &out_w, &out_h);
+    uint64_t frame_signature = Mix(Mix(Mix(1469598103934665603ull, out_w), out_h), ColourKey(background));
+    const auto& shown = impl_->on_screen;
+    bool whole = impl_->dirty || frame_signature != impl_->shown || shown.size() != items_.size();
+    // The leading items as they were on screen.
+    size_t steady = 0;
+    if (!whole)
+        while (steady < items_.size() && shown[steady].first == impl_->prepared[steady].signature) ++steady;
+    if (steady == items_.size() && !whole) return;
+    std::vector<SDL_Rect>& regions = impl_->regions;
+    regions.clear();
+    if (!whole) {
+        const SDL_Rect output{0, 0, out_w, out_h};
+        for (size_t i = steady; i < items_.size(); ++i) {
+            if (shown[i].first == impl_->prepared[i].signature) continue;
+            AddRegion(regions, shown[i].second, output);
+            AddRegion(regions, impl_->prepared[i].bounds, output);
+        }
+        if (regions.empty()) return;  // what changed lies outside the window
+        whole = !impl_->software;
+    }
+    const bool from_backdrop = impl_->software && KeepBackdrop(steady, frame_signature, out_w, out_h);
+    if (!whole) {
+        GrowOverWholeItems(regions, impl_->prepared, from_backdrop ? impl_->backdrop_items.size() : 0,
+                           SDL_Rect{0, 0, out_w, out_h});
+        // Painting most of the window in pieces costs more than painting it once.
+        int64_t area = 0;
+        for (const SDL_Rect& r : regions) area += static_cast<int64_t>(r.w) * r.h;
+        whole = area * 10 > static_cast<int64_t>(out_w) * out_h * 6;
+    }
+    if (whole) {
+        PaintFrame(nullptr, from_backdrop);
+        SDL_RenderPresent(impl_->renderer);
+    } else {
+        for (const SDL_Rect& region : regions) PaintFrame(&region, from_backdrop);
+        // The software renderer draws straight into the window's surface: show the painted
+        // places only.
+        SDL_RenderFlush(impl_->renderer);
+        SDL_UpdateWindowSurfaceRects(impl_->window, regions.data(), static_cast<int>(regions.size()));
+        ++impl_->partial;
+    }
+    impl_->on_screen.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i)
+        impl_->on_screen[i] = {impl_->prepared[i].signature, impl_->prepared[i].bounds};
+    impl_->shown = frame_signature;
+    impl_->dirty = false;
+    ++impl_->presented;
+}
+
+}  // namespace sprout

@@ -1,0 +1,136 @@
+#pragma once
+// The SDL back end's own state, shared by its files (nothing outside src/platform/render reads
+// it): the window and renderer, the texture caches, the frame's resolved draw items and what is
+// on screen. SdlRenderer.cpp opens the window; SdlDrawItems.cpp walks the draw list into
+// PreparedItems and draws them; SdlPaintInPlaces.cpp decides what a frame repaints;
+// SdlArtCache.cpp and SdlShapes.cpp hold the pictures, texts and shapes the items are drawn with.
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/render/FontMetrics.h"
+#include "platform/render/SdlPictures.h"
+#include "platform/render/SdlRenderer.h"
+#include "platform/render/SdlTextureCache.h"
+#include "platform/render/TextLayout.h"
+#include "platform/ui/Image.h"
+
+namespace sprout {
+
+namespace sdl {
+// The texture caches are bounded in bytes (4 per pixel): art rasterised per size and text per
+// string. Over the bound the least recently drawn textures go first.
+constexpr size_t kMaxArtBytes = 8u << 20;
+constexpr size_t kMaxTextBytes = 2u << 20;
+
+// FNV-1a over a value's bytes: the signatures of items and frames.
+inline uint64_t Mix(uint64_t h, const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+template <typename T>
+uint64_t Mix(uint64_t h, const T& v) {
+    return Mix(h, &v, sizeof v);
+}
+inline uint64_t MixText(uint64_t h, const std::string& s) { return Mix(Mix(h, s.data(), s.size()), s.size()); }
+
+// One draw item resolved for this frame.
+struct PreparedItem {
+    SDL_FRect dst{};         // where it lands, pixels (snapped, fitted to its aspect)
+    Tex tex{};               // its picture (sprites and images); no texture: none or missing
+    SDL_Rect src{};          // the part of the picture drawn (w 0: all of it)
+    FittedText fitted;       // labels: the text laid out in the box
+    std::vector<Tex> icons;  // labels: the inline sprite of each piece (no texture: none)
+    SDL_FPoint centre{};     // sprites: the point they turn about, from dst's corner
+    SDL_Rect bounds{};       // every pixel its drawing may touch
+    uint64_t signature = 0;
+    bool clip_exact = true;  // painted in part, its pixels are those of a whole paint
+};
+}  // namespace sdl
+
+using sdl::PreparedItem;
+using sdl::Tex;
+using sdl::TextureCache;
+
+struct SdlRenderer::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool video_inited = false;
+    FontMetrics metrics;
+    TextureCache art{sdl::kMaxArtBytes};                 // path@WxH
+    std::unordered_map<std::string, glm::vec2> natural;  // art path -> natural size
+    std::set<std::string> missing;
+    TextureCache text{sdl::kMaxTextBytes};
+    uint64_t frame = 0;                                    // frames drawn, for the caches' recency
+    uint64_t shown = 0;                                    // signature of the frame on screen (output size, background)
+    std::vector<PreparedItem> prepared;                    // this frame's items, resolved
+    std::vector<std::pair<uint64_t, SDL_Rect>> on_screen;  // signature and bounds of each item shown
+    std::vector<SDL_Rect> regions;                         // the places this frame paints
+    uint64_t partial = 0;                                  // frames painted and shown in places
+    uint64_t serial = 0;                                   // rasterisations made, for their ids
+    SDL_Texture* backdrop = nullptr;                       // see SdlRenderer::KeepBackdrop
+    int backdrop_w = 0, backdrop_h = 0;
+    uint64_t backdrop_signature = 0;       // the frame signature it was painted for
+    std::vector<uint64_t> backdrop_items;  // signatures of the leading items it holds
+    uint64_t backdrops = 0;                // backdrops painted
+    bool dirty = true;                     // draw the next frame whatever its signature
+    uint64_t presented = 0;
+    bool avoided_software_gl = false;
+    bool software = false;    // SDL's software renderer draws
+    std::string scene;        // the active scene of the latest frame
+    bool hold_sizes = false;  // the camera is blending: keep every picture at the size it has
+    uint64_t rasterised = 0;  // SVG rasterisations so far
+    uint64_t rasterised_in_blend = 0;
+    uint64_t readied = 0;  // the frame a picture was last readied in
+    struct Settling {
+        uint64_t frames = 0, last = 0;
+    };
+    std::unordered_map<std::string, Settling> settling;  // exact boxes on their way to a copy
+    uint64_t rendered = 0;                               // frames asked for
+    double slowest_ms = 0.0, slowest_blend_ms = 0.0;
+    std::unordered_map<int, Tex> discs;  // white anti-aliased disc per radius in pixels
+    std::map<int, Tex> patterns;         // white pattern tiles by ShapeStyle::Pattern
+
+    ~Impl() {
+        ClearTextures();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (video_inited) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // The pictures and texts (SdlArtCache.cpp).
+    void ClearTextures();
+    void Missing(const std::string& path, const char* why);
+    SDL_Surface* LoadSurface(const std::string& path, int w, int h);
+    glm::vec2 NaturalSize(const std::string& path);
+    const Tex* Art(const std::string& path, float w, float h, bool whole = false);
+    Tex* Rasterise(const std::string& path, const std::string& key, int w, int h, bool whole = false);
+    const Tex* Text(const std::string& s, int px, bool bold);
+    void Ready(const std::string& path, float w, float h);
+
+    // A box on whole pixels where the software renderer draws (see SnapEdges).
+    SDL_FRect Snapped(const SDL_FRect& r) const { return software ? sdl::SnapEdges(r) : r; }
+
+    // Plain fills and styled shapes (SdlShapes.cpp).
+    void FillRect(const SDL_FRect& r, glm::vec4 c);
+    template <typename AlphaAt>
+    std::optional<Tex> WhiteTexture(int w, int h, AlphaAt alpha_at);
+    const Tex* Disc(int r, int hole);
+    void RoundedRect(SDL_FRect f, float radius_px, glm::vec4 c, int ring = 0);
+    const Tex* PatternTile(ShapeStyle::Pattern p);
+    void PatternOver(SDL_FRect f, ShapeStyle::Pattern p, float alpha);
+    void Shape(SDL_FRect f, const ShapeStyle& s, glm::vec4 fill, float scale);
+    void Radial(const SDL_FRect& r, SDL_Texture* tex, glm::vec4 c, float amount, int origin, bool clockwise);
+};
+
+}  // namespace sprout
