@@ -33,6 +33,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextGroup.h"
 #include "presentation/characters/CharacterDisplayWidget.h"
 #include "presentation/characters/CharacterFraming.h"
 #include "presentation/characters/CharacterManager.h"
@@ -440,6 +441,7 @@ Object* BuildShopWindow(Object* root, ItemsSelectionWidget& shop, const std::str
 
 void BuildShopTabs(Object* panel, ItemsSelectionWidget& shop) {
     Object* tabs = UiObject("Tabs", panel, {0.5f, 1.f}, {0.f, -250.f}, {1000.f, 140.f});  // under the title
+    tabs->AddComponent<TextGroup>();
     shop.TABS_content = tabs;
     UiKitFactory::ButtonSpec tab_spec;
     tab_spec.name = "Tab";
@@ -616,6 +618,7 @@ GenericButton* MenuButton(Object* parent, const char* name, std::string caption,
 void BuildMenu(HomeScreenManager& home, Object* canvas, const HomeLayout& layout) {
     Object* menu = Object::Create("HomeScreen", canvas);
     RectOf(menu)->Stretch();
+    menu->AddComponent<TextGroup>();  // the menu bar's buttons at one size
     home.HOME_SCREEN_RECT = RectOf(menu);
     auto* animator = menu->AddComponent<Animator>();
     animator->controller = MenuController();
@@ -637,6 +640,7 @@ void BuildMenu(HomeScreenManager& home, Object* canvas, const HomeLayout& layout
     UiStyle::Apply(AddImage(age, "", kPanel), UiStyle::kBadge);
     home.current_age_text = UiKitFactory::MakeLabel(age, "AgeText", "", 56.f, kPlum);
     home.current_age_text->bold = true;
+    home.current_age_text->padding = UiStyle::Shape(UiStyle::kBadge).text_padding;
 
     Ref<HomeScreenManager> self = home.gameObject()->GetComponent<HomeScreenManager>();
     auto call = [self](void (HomeScreenManager::*fn)()) {

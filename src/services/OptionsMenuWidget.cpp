@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextGroup.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/ui_kit/UiKitFactory.h"
 #include "services/AdsManager.h"
@@ -107,6 +108,7 @@ OptionsMenuWidget* OptionsMenuWidget::Create(Object* parent) {
     auto* menu = o->AddComponent<OptionsMenuWidget>();
     menu->my_generic_window = window;
     Object* panel = UiKitFactory::WindowPanel(window);
+    if (panel) panel->AddComponent<TextGroup>();  // every option's caption at one size
     Ref<OptionsMenuWidget> self = menu;
     auto bind = [self](auto fn) {
         return [self, fn] {

@@ -66,9 +66,10 @@ TEST(TextLayout, NoWordIsLeftAloneOnTheLastLineWhenTheWordBeforeCanJoinIt) {
         std::vector<std::string> lines;
         bool widow;
     } cases[] = {
-        {"aa bb cc dd", {"aa bb ", "cc dd"}, false},            // the widow takes "cc" along
-        {"aa bb<br>cc", {"aa bb", "cc"}, false},                // a line the author broke is theirs
-        {"aaaaaaa bbbbbbb", {"aaaaaaa ", "bbbbbbb"}, true},     // no room for two: still a widow
+        {"aa bb cc dd", {"aa bb ", "cc dd"}, false},                 // the widow takes "cc" along
+        {"aa bb<br>cc", {"aa bb", "cc"}, false},                     // a line the author broke is theirs
+        {"a aaaaaaa bbbbbbb", {"a ", "aaaaaaa ", "bbbbbbb"}, true},  // no room for two: still a widow
+        {"aaaaaaa bbbbbbb", {"aaaaaaa ", "bbbbbbb"}, false},         // two words stacked are balanced
         {"aa bb cc dd ee ff gg", {"aa bb cc ", "dd ee ", "ff gg"}, false},
         {"aaaa bbb cc dddddd", {"aaaa bbb ", "cc ", "dddddd"}, true},  // the line before is one word
     };

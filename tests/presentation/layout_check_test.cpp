@@ -72,8 +72,7 @@ TEST_F(LayoutCheckTest, ATextAtTheEdgeOfItsShapeIsShortOfPadding) {
     kept->padding = pad;
     // A real button keeps its style's padding on its own, whatever its caption.
     Button(canvas_, "Wordy", {0.f, 0.f}, "A caption long enough to fill its button");
-    EXPECT_EQ(Found("text_padding"), (std::vector<std::string>{"ui:Canvas/Tight/Text / ui:Canvas/Tight"}))
-        << details_;
+    EXPECT_EQ(Found("text_padding"), (std::vector<std::string>{"ui:Canvas/Tight/Text / ui:Canvas/Tight"})) << details_;
 }
 
 TEST_F(LayoutCheckTest, SiblingCaptionsAtDifferentSizesAreMixedUntilTheyAreOneGroup) {
@@ -118,8 +117,9 @@ TEST_F(LayoutCheckTest, EveryGraphicSeenOffTheCanvasIsReported) {
 }
 
 TEST_F(LayoutCheckTest, AWindowMayCoverTheCharacterButNoControlMayLieOverIt) {
-    LayoutCheck::AddRegionSource(
-        [](std::vector<KeptInView>& out) { out.push_back({"child", {340.f, 700.f, 400.f, 600.f}}); });
+    LayoutCheck::AddRegionSource([](std::vector<KeptInView>& out) {
+        out.push_back({"child", {340.f, 700.f, 400.f, 600.f}});
+    });
     // A meter over the child is a fault while no window is up.
     Object* meter = UiKitFactory::UiObject("Meter", canvas_, {0.5f, 0.5f}, {0.f, 0.f}, {300.f, 300.f});
     UiStyle::Apply(meter->AddComponent<Image>(), UiStyle::kCard, UiStyle::kPanelWhite);

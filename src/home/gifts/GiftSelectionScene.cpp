@@ -12,6 +12,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextGroup.h"
 #include "presentation/effects/ObjectRevealWidget.h"
 #include "presentation/global/GiftManager.h"
 #include "presentation/global/GlobalSystemsManager.h"
@@ -112,6 +113,7 @@ bool GiftSelectionScene::Build(Scene&) {
 
     Ref<GiftSelectionWidget> self = widget;
     Object* multiple = Dormant("Multiple", canvas);
+    multiple->AddComponent<TextGroup>();  // both offers' buttons at one size
     RectOf(multiple)->Stretch();
     UiKitFactory::ButtonSpec c1;
     c1.name = "Choice1Button";

@@ -68,6 +68,12 @@ const Object* OverlayOf(const Object* o) {
     return nullptr;
 }
 
+bool InBanner(const Object* o) {
+    for (; o; o = o->parent())
+        if (const LayoutMark* m = MarkOf(o); m && m->role == LayoutMark::Role::Banner) return true;
+    return false;
+}
+
 bool InDecoration(const Object* o) {
     for (; o; o = o->parent())
         if (const LayoutMark* m = MarkOf(o); m && m->role == LayoutMark::Role::Decoration) return true;
@@ -92,7 +98,7 @@ struct Element {
     bool has_text = false;
     const Label* label = nullptr;
     bool fits = true;  // labels: within their box (else a text_overflow says so)
-    int px = 0;  // labels: the size the text is drawn at, canvas units
+    int px = 0;        // labels: the size the text is drawn at, canvas units
 };
 
 // The laid-out text of a label in canvas units (y up), and whether it fits its box.
@@ -104,7 +110,11 @@ bool TextBox(const Label& label, const Rect& r, Rect& out, std::string& detail, 
     for (const PlacedPiece& p : f.layout.pieces) {
         if (p.kind == RunKind::Text && p.text.find_first_not_of(' ') == std::string::npos) continue;
         x0 = std::min(x0, p.position.x);
-        x1 = std::max(x1, p.position.x + p.size.x);
+        // A word's trailing spaces are not ink.
+        float width = p.size.x;
+        if (p.kind == RunKind::Text && p.text.back() == ' ')
+            width = FontMetrics::Shared().Width(p.text.substr(0, p.text.find_last_not_of(' ') + 1), p.px, label.bold);
+        x1 = std::max(x1, p.position.x + width);
         y0 = std::min(y0, p.position.y);
         y1 = std::max(y1, p.position.y + p.size.y);
     }
@@ -198,10 +208,15 @@ std::vector<LayoutProblem> LayoutCheck::Run(const Engine& engine) {
         const Element& e = elements[i];
         if (!e.interactive && !e.seen) continue;
         const std::string path = EventSystem::ElementPath(e.object);
+        // The curtain (or any overlay) sliding in or out takes what it carries along.
+        auto at = e.overlay ? images.find(e.overlay) : images.end();
+        const DrawItem* overlay = at != images.end() ? at->second : nullptr;
+        const bool sliding = overlay && Area(Intersection(overlay->rect, canvas)) + 1.f < Area(canvas);
         Rect inside = Intersection(e.rect, canvas);
-        if (inside.width + kSlack < e.rect.width || inside.height + kSlack < e.rect.height)
+        if (!sliding && (inside.width + kSlack < e.rect.width || inside.height + kSlack < e.rect.height))
             problems.push_back({"off_canvas", path, "", "at " + Str(e.rect) + ", outside the canvas"});
         if (!e.interactive && !e.has_text) continue;
+        if (InBanner(e.object)) continue;  // the banner's own caption
         for (const Rect& b : banners)
             if (Overlaps(e.rect, b))
                 problems.push_back(
@@ -222,8 +237,7 @@ std::vector<LayoutProblem> LayoutCheck::Run(const Engine& engine) {
         const ShapeStyle& shape = static_cast<const Image*>(box->component)->shape;
         const glm::vec2 pad = shape.text_padding;
         if (pad.x <= 0.f && pad.y <= 0.f) continue;
-        const Rect face{box->rect.x + shape.offset.x, box->rect.y - shape.offset.y, box->rect.width,
-                        box->rect.height};
+        const Rect face{box->rect.x + shape.offset.x, box->rect.y - shape.offset.y, box->rect.width, box->rect.height};
         const glm::vec2 c = e.text.Center();
         if (c.x < face.x || c.x > face.x + face.width || c.y < face.y || c.y > face.y + face.height)
             continue;  // a text beside the shape, not in it
@@ -250,6 +264,7 @@ std::vector<LayoutProblem> LayoutCheck::Run(const Engine& engine) {
         std::string name;
         for (const Object* p = e.object->parent(); p && !root; p = p->parent())
             if (auto* g = p->GetComponent<TextGroup>(); g && g->enabled()) root = p;
+        if (root && !TextGroup::IsCaption(e.object, root)) root = nullptr;
         if (!root) {
             for (const Object* p = e.object; p && !root; p = p->parent())
                 if (Interactive(p)) root = p->parent();

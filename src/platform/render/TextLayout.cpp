@@ -108,9 +108,11 @@ class Builder {
 
 namespace {
 
-// A last line that wrapping left with one word on it (a line the author broke is theirs).
+// A last line that wrapping left with one word on it, after lines that hold more than one word
+// between them (two words stacked on two lines are balanced; a line the author broke is theirs).
 bool Widowed(const std::vector<Line>& lines, const std::vector<PlacedPiece>& pieces) {
     if (lines.size() < 2 || !lines.back().wrapped || lines.back().pieces.size() != 1) return false;
+    if (pieces.size() < 3) return false;
     return pieces[lines.back().pieces.front()].kind == RunKind::Text;
 }
 
@@ -195,6 +197,7 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, float base_px, glm
 
 namespace {
 constexpr float kOneLineShrink = 0.85f;
+constexpr size_t kWidowSteps = 4;  // how many 5% steps a label shrinks to keep a word company
 }  // namespace
 
 FittedText FitLabel(const Label& label, glm::vec2 box_px, float scale, TextMetrics& metrics) {
@@ -253,13 +256,31 @@ FittedText FitLabel(const Label& label, glm::vec2 box_px, float scale, TextMetri
             }
         }
         if (!best) return false;
-        remember(sizes[hi], wrapped);
+        // A word the layout could not keep company stays alone at this size; a little smaller
+        // there may be room for the word before it.
+        size_t chosen = hi;
+        bool chosen_wrap = wrapped;
+        // (Or all of it on one line there: two words never make a widow on one line.)
+        for (size_t k = hi + 1; wrapped && best->widow && k < sizes.size() && k <= hi + kWidowSteps; ++k)
+            for (bool wrap_there : {true, false}) {
+                TextLayoutResult r = layout(sizes[k], wrap_there);
+                if (inside(r) && !r.widow) {
+                    chosen = k;
+                    chosen_wrap = wrap_there;
+                    best = std::move(r);
+                    break;
+                }
+            }
+        remember(sizes[chosen], chosen_wrap);
         out.layout = std::move(*best);
         return true;
     };
     // One line first, shrinking a little (a short text that just misses stays on one line), then
     // wrapped down to the minimum; a label that does not wrap shrinks on one line instead.
-    const int one_line_floor = std::max(bottom, static_cast<int>(std::lround(top * kOneLineShrink)));
+    // A label started at its group's size does not shrink on one line: the group chose that size
+    // as the one every caption fits at, wrapped or not.
+    const bool from_group = label.shared_size > 0.f && label.shared_size < label.ResolvedFontSize();
+    const int one_line_floor = from_group ? top : std::max(bottom, static_cast<int>(std::lround(top * kOneLineShrink)));
     if (search(top, one_line_floor, false)) return out;
     if (label.wrap ? search(top, bottom, true) : search(one_line_floor, bottom, false)) return out;
     remember(bottom, label.wrap);

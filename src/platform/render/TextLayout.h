@@ -34,7 +34,7 @@ struct TextLayoutResult {
     std::vector<PlacedPiece> pieces;
     int lines = 0;
     glm::vec2 size{0.f};  // of the text block
-    bool widow = false;   // the last line is one word that wrapping left alone
+    bool widow = false;   // the last line is one word that wrapping left alone (of three or more)
 };
 
 // Lays the runs out in a box of box_w x box_h pixels: words wrap at the box's width (a word

@@ -8,11 +8,14 @@ namespace sprout {
 
 class Label;
 
-// Marks a container whose labels read as one set (the answers of a question, a row of tabs,
-// the menu bar, the options): every visible label under it of the same authored size is drawn
-// at one size, the largest that all of them fit at. The draw list works the size out each frame
-// from what is shown (a hidden label does not count) and hands it to the labels as their
-// `shared_size`; the layout check reports a group whose labels still differ.
+class Object;
+
+// Marks a container whose controls' captions read as one set (the answers of a question, a row
+// of tabs, the menu bar, the options): every visible caption of a control under it (a label
+// inside a button, a toggle, a tab) of the same authored size is drawn at one size, the largest
+// that all of them fit at. Other labels under it (titles, counters) keep their own. The draw list works the size out
+// each frame from what is shown (a hidden label does not count) and hands it to the labels as their `shared_size`; the
+// layout check reports a group whose labels still differ.
 class TextGroup final : public Behaviour<TextGroup> {
   public:
     // The size each label fits at on its own, remembered by what it was worked out from.
@@ -20,8 +23,13 @@ class TextGroup final : public Behaviour<TextGroup> {
         std::string text;
         float width = -1.f, height = -1.f, resolved = -1.f;
         int px = 0;
+        float from = -1.f;  // the size last tried as the group's, and what the label fits at from it
+        int from_px = 0;
     };
     mutable std::unordered_map<const Label*, Natural> naturals;
+
+    // Whether the label on `label_object` is the caption of a control under `group`.
+    static bool IsCaption(const Object* label_object, const Object* group);
 };
 
 }  // namespace sprout
