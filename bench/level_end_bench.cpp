@@ -7,7 +7,9 @@
 
 #include "app/GameRegistry.h"
 #include "foundation/SaveDataManager.h"
+#include "level/AssetsManager.h"
 #include "level/GameManager.h"
+#include "level/LevelAccess.h"
 #include "level/LevelCompleteManager.h"
 #include "level/LevelInstanceManager.h"
 #include "level/LevelScene.h"
@@ -19,7 +21,6 @@
 #include "platform/services/Paths.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/coins/CoinParticleSystem.h"
-#include "presentation/global/AssetsManager.h"
 #include "presentation/ui_kit/UiKitFactory.h"
 #include "services/LevelAds.h"
 
@@ -69,14 +70,14 @@ void BM_CompletionToHome(benchmark::State& state) {
         engine->RunFrames(2);
         state.ResumeTiming();
 
-        AssetsManager::MyAssets->game_manager->ForceLevelCompleteButtonPressed();
+        LevelAccess::Assets()->game_manager->ForceLevelCompleteButtonPressed();
         LevelCompleteManager* complete =
-            AssetsManager::MyAssets->game_manager->level_instance_manager->my_level_complete_manager.get();
+            LevelAccess::Assets()->game_manager->level_instance_manager->my_level_complete_manager.get();
         engine->RunFor(3.3);
         complete->NextLevelPressed();
-        while (!AssetsManager::MyAssets->rateUsWidget->genericWindowWidget->gameObject()->activeSelf())
+        while (!LevelAccess::Assets()->rateUsWidget->genericWindowWidget->gameObject()->activeSelf())
             engine->RunFrames(1);
-        AssetsManager::MyAssets->rateUsWidget->NoClicked();
+        LevelAccess::Assets()->rateUsWidget->NoClicked();
         for (int i = 0; i < 3000 && engine->ActiveSceneName() != "GiftSelection"; ++i) engine->RunFrames(1);
         benchmark::DoNotOptimize(SaveDataManager::saveDataManager->save_data.coin_count);
 

@@ -1,4 +1,5 @@
-// The shape of the source tree: folders are layers and every include points down.
+// The shape of the source tree: folders are layers and every include, and every forward
+// declaration, points down.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,6 +54,47 @@ TEST(ArchitectureLayers, EveryIncludePointsDownTheLayers) {
             EXPECT_LT(Rank(to), Rank(from)) << "src/" << folder << " includes " << target;
         }
     }
+}
+
+// Every file of src/ with its folder relative to src/.
+template <typename Fn>
+void ForEachSourceLine(Fn&& fn) {
+    for (const auto& entry : fs::recursive_directory_iterator(kSrc)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string folder = fs::relative(entry.path().parent_path(), kSrc).generic_string();
+        const std::string file = fs::relative(entry.path(), kSrc).generic_string();
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) fn(folder, file, line);
+    }
+}
+
+// A forward declaration hides an arrow from the include check: `class GameManager;` in a
+// presentation header points up just as an include would.
+TEST(ArchitectureLayers, EveryForwardDeclarationPointsDownTheLayers) {
+    const std::regex definition(R"re(^\s*(?:class|struct)\s+(?:\[\[[^\]]*\]\]\s*)?(\w+)\b(?:\s+final)?\s*[:{])re");
+    const std::regex declaration(R"re(^\s*(?:class|struct)\s+(\w+)\s*;)re");
+    // Class name -> the lowest layer that defines one of that name (names are unique in
+    // practice; the lowest keeps a clash from reading as an upward arrow).
+    std::map<std::string, std::string> defined_in;
+    ForEachSourceLine([&](const std::string& folder, const std::string&, const std::string& line) {
+        std::smatch m;
+        if (!std::regex_search(line, m, definition)) return;
+        const std::string top = TopFolder(folder);
+        auto [it, fresh] = defined_in.emplace(m[1].str(), top);
+        if (!fresh && Rank(top) < Rank(it->second)) it->second = top;
+    });
+    ASSERT_TRUE(defined_in.count("GameManager")) << "the definition pattern finds no classes";
+    ForEachSourceLine([&](const std::string& folder, const std::string& file, const std::string& line) {
+        std::smatch m;
+        if (!std::regex_search(line, m, declaration)) return;
+        auto it = defined_in.find(m[1].str());
+        if (it == defined_in.end()) return;
+        const std::string from = TopFolder(folder);
+        if (it->second == from) return;
+        EXPECT_LT(Rank(it->second), Rank(from))
+            << "src/" << file << " declares " << m[1].str() << ", a class of src/" << it->second;
+    });
 }
 
 TEST(ArchitectureLayers, NoIncludeCycleBetweenFolders) {

@@ -19,13 +19,16 @@
 
 #include "app/GameRegistry.h"
 #include "foundation/SaveDataManager.h"
+#include "level/AssetsManager.h"
 #include "level/ChoiceButton.h"
 #include "level/ChoicesData.h"
 #include "level/ChoicesWidget.h"
 #include "level/GameManager.h"
+#include "level/LevelAccess.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/StopRequest.h"
 #include "platform/engine/Time.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/SdlRenderer.h"
@@ -37,7 +40,6 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiDescription.h"
-#include "presentation/global/AssetsManager.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/ui_kit/GenericButton.h"
 
@@ -242,7 +244,8 @@ class Bot {
         last_progress_game_ = Time::time;
         last_progress_real_ = Time::unscaledTime;
         int look = 0;
-        while (result_.ok && result_.lives < options_.lives) {
+        // A stop request (SIGTERM, SIGINT) ends the run between frames, with the summary.
+        while (result_.ok && result_.lives < options_.lives && !StopRequest::Requested()) {
             if (options_.frame_hook) options_.frame_hook(true);
             engine_.Tick(kFrame);
             if (options_.frame_hook) options_.frame_hook(false);
@@ -276,6 +279,7 @@ class Bot {
                      {"wall_seconds", result_.wall_seconds},
                      {"speed", result_.wall_seconds > 0 ? result_.game_seconds / result_.wall_seconds : 0.0}};
         if (!result_.ok) summary["problem"] = result_.problem;
+        if (StopRequest::Requested()) summary["stopped_by_signal"] = StopRequest::Signal();
         out_ << summary.dump() << '\n';
         out_.flush();
         return result_;
@@ -345,7 +349,7 @@ class Bot {
     }
 
     static GameManager* LiveGame() {
-        AssetsManager* assets = AssetsManager::MyAssets.get();
+        AssetsManager* assets = LevelAccess::Assets();
         return assets ? assets->game_manager.get() : nullptr;
     }
 
@@ -678,6 +682,7 @@ int RunAutoplayProcess(Engine& engine, const AutoplayOptions& options, std::stri
     engine.LoadScene(kFirstScene);
     const AutoplayResult result = RunAutoplay(engine, events, o, out);
     engine.Clear();
+    if (StopRequest::Requested()) return StopRequest::ExitCode();
     return result.ok ? 0 : 1;
 }
 

@@ -59,7 +59,8 @@ std::unique_ptr<Renderer> MakeHeadlessRenderer(std::string_view name, std::strin
 // `sprout --autoplay POLICY`: boots the game on `engine` with the named renderer and plays.
 // SPROUT_AUTOPLAY_TRACE=1 logs every tap; SPROUT_AUTOPLAY_RECORD=FILE writes the run as driver
 // commands. Returns the process exit code: 0 when every invariant held, 1 when one broke or the run got
-// stuck, 2 when the renderer cannot start.
+// stuck, 2 when the renderer cannot start, 128 + the signal when SIGTERM or SIGINT stopped it
+// (see StopRequest.h).
 int RunAutoplayProcess(Engine& engine, const AutoplayOptions& options, std::string_view renderer, std::ostream& out);
 
 }  // namespace sprout

@@ -17,6 +17,7 @@
 #include "services/DeltaDNAManager.h"
 #include "services/FirebaseManager.h"
 #include "services/GDPRManager.h"
+#include "services/GlobalServices.h"
 #include "services/MainDebugManager.h"
 #include "services/MaxABTestingManager.h"
 #include "services/ads/AdOverlayWidget.h"
@@ -48,11 +49,12 @@ bool BootScene::Build(Scene&) {
     // can read it.
     Object* global = Object::Create("GlobalSystems");
     auto* manager = global->AddComponent<GlobalSystemsManager>();
-    manager->analytics_manager = global->AddComponent<AnalyticsManager>();
-    manager->deltaDNAManager = global->AddComponent<DeltaDNAManager>();
+    auto* services = global->AddComponent<GlobalServices>();
+    services->analytics_manager = global->AddComponent<AnalyticsManager>();
+    services->deltaDNAManager = global->AddComponent<DeltaDNAManager>();
     global->AddComponent<FirebaseManager>();
     global->AddComponent<AdjustManager>()->adjust_app_token = Settings::Current().attribution_app_token;
-    manager->max_ab_testing_manager = global->AddComponent<MaxABTestingManager>();
+    services->max_ab_testing_manager = global->AddComponent<MaxABTestingManager>();
     manager->characterManager = global->AddComponent<CharacterManager>();
     manager->giftManager = global->AddComponent<GiftManager>();
 
@@ -65,8 +67,9 @@ bool BootScene::Build(Scene&) {
     manager->global_error_message_window = UiKitFactory::MakeWindow(global_canvas, error_spec);
 
     global->AddComponent<AdsManager>();
-    manager->GDPR_manager = GDPRManager::Create(UiKitFactory::MakeCanvas("ConsentCanvas", kConsentCanvasOrder, global));
-    manager->mainDebugManager =
+    services->GDPR_manager =
+        GDPRManager::Create(UiKitFactory::MakeCanvas("ConsentCanvas", kConsentCanvasOrder, global));
+    services->mainDebugManager =
         MainDebugManager::Create(UiKitFactory::MakeCanvas("DebugCanvas", kDebugCanvasOrder, global));
     AdOverlayWidget::Create(global);
 

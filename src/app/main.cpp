@@ -21,6 +21,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/StopRequest.h"
 #include "platform/engine/Time.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/SdlInput.h"
@@ -219,7 +220,7 @@ int RunHeadless(Engine& engine, const Options& o) {
         }
         driver.Run(in, std::cout);
     }
-    return 0;
+    return StopRequest::ExitCode();
 }
 
 int RunWindow(Engine& engine, const Options& o) {
@@ -296,6 +297,9 @@ int main(int argc, char** argv) {
         return 3;
     }
     Engine engine;
+    // Without a window, SIGTERM and SIGINT end the run between frames (the window hears them
+    // from SDL as a quit). Before any SDL start, which then leaves these handlers in place.
+    if (o.autoplay || o.headless) StopRequest::InstallSignalHandlers();
     if (o.autoplay) return RunAutoplayProcess(engine, o.play, o.renderer, std::cout);
     return o.headless ? RunHeadless(engine, o) : RunWindow(engine, o);
 }

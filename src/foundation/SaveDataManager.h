@@ -23,8 +23,9 @@ enum class SaveFailure {
 // directory. The file is nothing but AES-256-CBC cipher text of the record's JSON.
 class SaveDataManager {
   public:
+    // The manager, to write or reload the file; null before the boot has made it.
     static inline SaveDataManager* saveDataManager = nullptr;
-    // The live record, or null before the boot has made the manager.
+    // The live record, the one way to read or change it; null before the boot has made the manager.
     static SaveData* Live() { return saveDataManager ? &saveDataManager->save_data : nullptr; }
 
     SaveData save_data;

@@ -13,6 +13,7 @@
 #include "presentation/global/GlobalSystemsManager.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
+#include "services/GlobalServices.h"
 #include "services/MaxABTestingManager.h"
 
 namespace sprout {
@@ -89,9 +90,8 @@ void ConfirmPurchaseWidget::BuyPressed(int) {
     SaveData& save = manager->save_data;
     if (!CanAfford(save.coin_count, def.price)) {
         Log::Info("ConfirmPurchaseWidget: Item Can't afford it?");
-        GlobalSystemsManager* global = GlobalSystemsManager::globalSystemsManager.get();
-        const int reward =
-            (global && global->max_ab_testing_manager) ? global->max_ab_testing_manager->reward_amount : 100;
+        const MaxABTestingManager* variables = GlobalServices::Variables();
+        const int reward = variables ? variables->reward_amount : 100;
         WatchVideoForRewardWidget* offer =
             itemsSelectionWidget ? itemsSelectionWidget->watchVideoForRewardWidget : nullptr;
         const std::string coin_picture = (itemsSelectionWidget && itemsSelectionWidget->COIN_DEFINITION)
@@ -112,10 +112,8 @@ void ConfirmPurchaseWidget::BuyPressed(int) {
     save.PurchasePlaceable(placeable_category, def.object_id, true);
     save.SetCoinCount(CoinsPlus(save.coin_count, -static_cast<int64_t>(def.price)));
     manager->saveGame();
-    if (GlobalSystemsManager* global = GlobalSystemsManager::globalSystemsManager.get())
-        if (AnalyticsManager* analytics = global->analytics_manager.get())
-            analytics->LogPlaceablePurchased(data_set_category, ToString(def.object_id),
-                                             ToString(PurchaseMethod::coin));
+    if (AnalyticsManager* analytics = GlobalServices::Analytics())
+        analytics->LogPlaceablePurchased(data_set_category, ToString(def.object_id), ToString(PurchaseMethod::coin));
     if (itemsSelectionWidget) itemsSelectionWidget->ConfirmPurchaseCallback(1);
     CloseSystem();
 }

@@ -762,7 +762,7 @@ bool HomeScene::Build(Scene&) {
         return false;
     }
 
-    const SaveData* save = SaveDataManager::saveDataManager ? &SaveDataManager::saveDataManager->save_data : nullptr;
+    const SaveData* save = SaveDataManager::Live();
     const Gender gender = save ? save->current_character.gender : Gender::boy;
     Room room = BuildRoom(*decorations, gender, *layout);
     home->babyRoomManager = room.manager;

@@ -1,14 +1,15 @@
 #include "level/AffectSaveDataWidget.h"
 
+#include "level/AssetsManager.h"
 #include "level/GameManager.h"
+#include "level/LevelAccess.h"
 #include "platform/engine/Log.h"
-#include "presentation/global/AssetsManager.h"
 
 namespace sprout {
 
 void AffectSaveDataWidget::MarkReadyToSave(bool ready) {
     save_me = ready;
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    AssetsManager* assets = LevelAccess::Assets();
     GameManager* game = assets ? assets->game_manager.get() : nullptr;
     if (!game) {
         Log::Errorf("AffectSaveDataWidget \"{}\": no level controller to stage it", gameObject()->name());

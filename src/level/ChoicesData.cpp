@@ -1,14 +1,15 @@
 #include "level/ChoicesData.h"
 
+#include "level/AssetsManager.h"
 #include "level/ChoicesWidget.h"
+#include "level/LevelAccess.h"
 #include "level/content/QuestionTable.h"
 #include "platform/engine/Log.h"
-#include "presentation/global/AssetsManager.h"
 
 namespace sprout {
 namespace {
 ChoicesWidget* Widget() {
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    AssetsManager* assets = LevelAccess::Assets();
     ChoicesWidget* w = assets ? assets->choices_widget.get() : nullptr;
     if (!w) Log::Error("ChoicesData: no question panel in this scene");
     return w;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <glm/glm.hpp>
 
+#include "level/AssetsManager.h"
 #include "level/ChoiceButton.h"
 #include "level/ChoicesData.h"
 #include "level/GameManager.h"
+#include "level/LevelAccess.h"
 #include "level/LevelBuilderManager.h"
 #include "level/LevelInstanceManager.h"
 #include "level/content/LocalizationKeys.h"
@@ -15,7 +17,6 @@
 #include "platform/render/FontMetrics.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
-#include "presentation/global/AssetsManager.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/meters/BossLifeBar.h"
 #include "presentation/meters/StatusBarsWidget.h"
@@ -37,16 +38,6 @@ constexpr double kMotherSlideSeconds = 0.3;
 constexpr double kMotherReactionSeconds = 2.0;
 constexpr double kBetweenMetersSeconds = 0.3;
 constexpr double kBeforeNextSectionSeconds = 2.0;
-
-GameManager* Game() {
-    AssetsManager* assets = AssetsManager::MyAssets.get();
-    return assets ? assets->game_manager.get() : nullptr;
-}
-
-LevelInstanceManager* ActiveSection() {
-    GameManager* g = Game();
-    return g ? g->level_instance_manager.get() : nullptr;
-}
 
 LevelList* Table() {
     LevelBuilderManager* b = LevelBuilderManager::levelBuilderManager.get();
@@ -85,7 +76,7 @@ void ChoicesWidget::SetLayoutTrigger(int32_t hash) {
 void ChoicesWidget::SetUp(ChoicesData* data) {
     reward_was_granted = false;
     already_answered = false;
-    GameManager* game = Game();
+    GameManager* game = LevelAccess::Game();
     if (game && game->DidAnyStatusReachZero()) {
         game->TriggerActivateFailedScenario();
         return;
@@ -144,7 +135,7 @@ void ChoicesWidget::SetUp(ChoicesData* data) {
     LayOutCard(larger, count);
 
     // The section's close-up frames the characters in the space the card leaves.
-    if (LevelInstanceManager* section = ActiveSection())
+    if (LevelInstanceManager* section = LevelAccess::ActiveSection())
         if (VirtualCamera* cam = section->question_virtual_camera.get()) {
             cam->gameObject()->SetActive(true);
             cam->SetEnabled(true);
@@ -257,7 +248,7 @@ void ChoicesWidget::ActuallyMakeChoice() {
     ChoicesData* data = current_choice_data.get();
     if (!choice || !data) return;
     Close();
-    LevelInstanceManager* section = ActiveSection();
+    LevelInstanceManager* section = LevelAccess::ActiveSection();
     if (choice->use_auto_main_character_reaction && section)
         if (CharacterWidget* child = section->main_character.get())
             child->SetReaction(choice->ImpactSum() >= 0.f ? "happy" : "crying_eyes_closed");
@@ -266,7 +257,7 @@ void ChoicesWidget::ActuallyMakeChoice() {
     else
         data->InvokeAnswerEvents(selected_choice_id);
 
-    GameManager* game = Game();
+    GameManager* game = LevelAccess::Game();
     if (AnalyticsManager* analytics = AnalyticsManager::ActiveAnalytics())
         analytics->LogChoiceSelectedEvent(data->main_topic, selected_choice_id, choice->choice_text,
                                           game ? game->GetLevelNumber() : -1, data->question_id);
@@ -281,7 +272,7 @@ void ChoicesWidget::Close() {
 void ChoicesWidget::InvokeMotherReaction() { StartSequence(MotherReaction()); }
 
 Sequence ChoicesWidget::MotherReaction() {
-    LevelInstanceManager* section = ActiveSection();
+    LevelInstanceManager* section = LevelAccess::ActiveSection();
     if (section)
         if (VirtualCamera* cam = section->mother_virtual_camera.get()) {
             cam->gameObject()->SetActive(true);
@@ -310,18 +301,18 @@ Sequence ChoicesWidget::MotherReaction() {
     }
     co_await Wait(kMotherReactionSeconds);
     co_await AffectStatus();
-    GameManager* game = Game();
+    GameManager* game = LevelAccess::Game();
     if (!game) co_return;
     if (game->DidAnyStatusReachZero()) {
         co_await game->ActivateFailedScenario();
         co_return;
     }
     co_await Wait(kBeforeNextSectionSeconds);
-    if (LevelInstanceManager* now = ActiveSection()) now->TestThenTriggerGotoNextLevelSection();
+    if (LevelInstanceManager* now = LevelAccess::ActiveSection()) now->TestThenTriggerGotoNextLevelSection();
 }
 
 void ChoicesWidget::InvokeAffectStatus() {
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    AssetsManager* assets = LevelAccess::Assets();
     if (assets)
         if (StatusBarsWidget* bars = assets->status_bars_widget.get())
             if (!bars->gameObject()->activeSelf()) bars->gameObject()->SetActive(true);
@@ -329,15 +320,15 @@ void ChoicesWidget::InvokeAffectStatus() {
 }
 
 Sequence ChoicesWidget::AffectStatus() {
-    AssetsManager* assets = AssetsManager::MyAssets.get();
-    GameManager* game = Game();
+    AssetsManager* assets = LevelAccess::Assets();
+    GameManager* game = LevelAccess::Game();
     const ChoiceData* picked = SelectedChoice();
     if (!assets || !game || !picked) {
         Log::Error("ChoicesWidget: no answer to apply");
         co_return;
     }
     const ChoiceData choice = *picked;
-    LevelInstanceManager* section = ActiveSection();
+    LevelInstanceManager* section = LevelAccess::ActiveSection();
     CharacterWidget* child = section ? section->main_character.get() : nullptr;
     glm::vec3 anchor{0.f};
     if (child) {
@@ -382,7 +373,7 @@ Sequence ChoicesWidget::AffectStatus() {
 
 void ChoicesWidget::ForceFail() {
     if (Animator* a = my_animator.get()) a->SetTrigger("close");
-    if (GameManager* game = Game()) game->TriggerActivateFailedScenario();
+    if (GameManager* game = LevelAccess::Game()) game->TriggerActivateFailedScenario();
 }
 
 void ChoicesWidget::Update() {

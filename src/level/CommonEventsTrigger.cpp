@@ -1,16 +1,17 @@
 #include "level/CommonEventsTrigger.h"
 
+#include "level/AssetsManager.h"
 #include "level/ChoicesWidget.h"
 #include "level/GameManager.h"
+#include "level/LevelAccess.h"
 #include "level/LevelInstanceManager.h"
 #include "platform/engine/Log.h"
-#include "presentation/global/AssetsManager.h"
 #include "presentation/meters/StatusBarsWidget.h"
 
 namespace sprout {
 namespace {
 ChoicesWidget* Panel() {
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    AssetsManager* assets = LevelAccess::Assets();
     ChoicesWidget* w = assets ? assets->choices_widget.get() : nullptr;
     if (!w) Log::Error("CommonEventsTrigger: no question panel in this scene");
     return w;
@@ -36,12 +37,12 @@ void CommonEventsTrigger::TriggerAffectStatus() {
 }
 
 void CommonEventsTrigger::OpenStatusWidget() {
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    AssetsManager* assets = LevelAccess::Assets();
     if (StatusBarsWidget* bars = assets ? assets->status_bars_widget.get() : nullptr) bars->Open();
 }
 
 void CommonEventsTrigger::TriggerGoToNextLevelSection() {
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    AssetsManager* assets = LevelAccess::Assets();
     GameManager* game = assets ? assets->game_manager.get() : nullptr;
     LevelInstanceManager* active = game ? game->level_instance_manager.get() : nullptr;
     if (!active) {

@@ -5,30 +5,23 @@
 
 #include "foundation/CoinMath.h"
 #include "foundation/SaveDataManager.h"
+#include "level/AssetsManager.h"
 #include "level/ChoicesData.h"
 #include "level/ChoicesWidget.h"
 #include "level/GameManager.h"
+#include "level/LevelAccess.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "presentation/global/AssetsManager.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "services/AnalyticsManager.h"
+#include "services/GlobalServices.h"
 #include "services/LevelAds.h"
 #include "services/MaxABTestingManager.h"
 
 namespace sprout {
-namespace {
-
-GameManager* Game() {
-    AssetsManager* assets = AssetsManager::MyAssets.get();
-    return assets ? assets->game_manager.get() : nullptr;
-}
-
-}  // namespace
 
 int ContinueGameWidget::ContinuePrice() {
-    GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
-    MaxABTestingManager* ab = g ? g->max_ab_testing_manager.get() : nullptr;
+    MaxABTestingManager* ab = GlobalServices::Variables();
     return ab ? ab->coin_cost_to_continue : MaxABTestingManager().coin_cost_to_continue;
 }
 
@@ -43,7 +36,7 @@ void ContinueGameWidget::SetUp() {
     if (GenericWindowWidget* w = my_generic_window_widget.get()) w->Setup("", "", nullptr);
     if (Object* no = no_thanks_button.get()) no->SetActive(false);
     const int price = ContinuePrice();
-    const int coins = SaveDataManager::saveDataManager ? SaveDataManager::saveDataManager->save_data.coin_count : 0;
+    const int coins = SaveDataManager::Live() ? SaveDataManager::Live()->coin_count : 0;
     if (GenericButton* b = use_coins_to_continue_button.get()) {
         b->enableButton(CanAfford(coins, price));
         if (Label* label = b->button_text.get()) label->SetText("<sprite=0> " + std::to_string(price));
@@ -114,19 +107,19 @@ void ContinueGameWidget::UseCoinsClicked() {
         m->save_data.SetCoinCount(CoinsPlus(m->save_data.coin_count, -static_cast<int64_t>(ContinuePrice())));
         m->saveGame();
     }
-    if (GameManager* game = Game()) game->UpdateCoinCountUI();
+    if (GameManager* game = LevelAccess::Game()) game->UpdateCoinCountUI();
     if (GenericWindowWidget* w = my_generic_window_widget.get()) w->CloseWindow();
     OpenLoadingScreen(&ContinueGameWidget::ActuallyContinueGame);
 }
 
 void ContinueGameWidget::ActuallyContinueGame(bool) {
-    GameManager* game = Game();
+    GameManager* game = LevelAccess::Game();
     GlobalSystemsManager* global = GlobalSystemsManager::globalSystemsManager.get();
     if (!game || !global) {
         Log::Error("ContinueGameWidget: no level controller or global services to continue with");
         return;
     }
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    AssetsManager* assets = LevelAccess::Assets();
     ChoicesWidget* choices = assets ? assets->choices_widget.get() : nullptr;
     ChoicesData* question = choices ? choices->current_choice_data.get() : nullptr;
     global->continue_from_level = game->GetLevelIndex();
@@ -153,14 +146,14 @@ void ContinueGameWidget::Decline() {
         g->continue_from_level = -1;
         g->continue_from_question = -1;
     }
-    GameManager* game = Game();
+    GameManager* game = LevelAccess::Game();
     if (!game) {
         Log::Error("ContinueGameWidget: no level controller to go home with");
         return;
     }
     leaving_ = true;
     Ref<GameManager> target = game;
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    AssetsManager* assets = LevelAccess::Assets();
     LoadingScreenWidget* curtain = assets ? assets->loading_screen.get() : nullptr;
     if (!curtain) {
         game->BackToHomeScene(true);
@@ -183,7 +176,7 @@ void ContinueGameWidget::OpenLoadingScreen(void (ContinueGameWidget::*then)(bool
     if (leaving_) return;
     leaving_ = true;
     Ref<ContinueGameWidget> self = this;
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    AssetsManager* assets = LevelAccess::Assets();
     LoadingScreenWidget* curtain = assets ? assets->loading_screen.get() : nullptr;
     if (!curtain) {
         (this->*then)(true);

@@ -7,18 +7,21 @@
 #include "foundation/GlobalVariables.h"
 #include "foundation/SaveDataManager.h"
 #include "level/AffectSaveDataWidget.h"
+#include "level/AssetsManager.h"
 #include "level/ContinueGameWidget.h"
 #include "level/InternalLevelProgressionWidget.h"
+#include "level/LevelAccess.h"
+#include "level/LevelCarryOver.h"
 #include "level/LevelCompleteManager.h"
 #include "level/LevelInstanceManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "presentation/coins/CoinCounter.h"
-#include "presentation/global/AssetsManager.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/DeltaDNAManager.h"
+#include "services/GlobalServices.h"
 #include "services/LevelAds.h"
 #include "services/MaxABTestingManager.h"
 
@@ -26,8 +29,6 @@ namespace sprout {
 namespace {
 
 float Clamp100(float v) { return std::clamp(v, 0.f, 100.f); }
-
-SaveData* Save() { return SaveDataManager::saveDataManager ? &SaveDataManager::saveDataManager->save_data : nullptr; }
 
 }  // namespace
 
@@ -42,16 +43,18 @@ void GameManager::Awake() {
     }
 
     // A level starts with the stored meters (the completion step resets them for the next one).
-    active_character_save_data = SaveDataManager::saveDataManager->save_data.current_character.GetCopy();
+    active_character_save_data = SaveDataManager::Live()->current_character.GetCopy();
 
     if (global.continue_from_question == -1) {
         gameplay_start_time = static_cast<float>(Time::time);
         last_Ftue_event_time = 0.f;
         last_ftue_step_index = 0;
         // A fresh start forgets the gifts of an unfinished earlier play.
-        for (auto& w : global.AFFECT_SAVE_DATA_WIDGETS)
-            if (AffectSaveDataWidget* widget = w.get()) Object::Destroy(widget->gameObject());
-        global.AFFECT_SAVE_DATA_WIDGETS.clear();
+        if (LevelCarryOver* carried = LevelAccess::CarryOver()) {
+            for (auto& w : carried->AFFECT_SAVE_DATA_WIDGETS)
+                if (AffectSaveDataWidget* widget = w.get()) Object::Destroy(widget->gameObject());
+            carried->AFFECT_SAVE_DATA_WIDGETS.clear();
+        }
     } else {
         if (global.continue_character_save_data) {
             active_character_save_data = global.continue_character_save_data->GetCopy();
@@ -72,12 +75,12 @@ void GameManager::Start() {
 }
 
 void GameManager::IncrementCoinCount(int amount) {
-    if (SaveData* save = Save()) save->IncrementCoinCount(amount);
+    if (SaveData* save = SaveDataManager::Live()) save->IncrementCoinCount(amount);
 }
 
 void GameManager::UpdateCoinCountUI(bool count_up) {
-    AssetsManager* assets = AssetsManager::MyAssets.get();
-    SaveData* save = Save();
+    AssetsManager* assets = LevelAccess::Assets();
+    SaveData* save = SaveDataManager::Live();
     if (!assets || !save) return;
     Label* label = assets->coin_count_text.get();
     if (!label) return;
@@ -89,7 +92,7 @@ void GameManager::UpdateCoinCountUI(bool count_up) {
 
 void GameManager::AttachLevelInstanceManager(LevelInstanceManager* section) {
     level_instance_manager = section;
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    AssetsManager* assets = LevelAccess::Assets();
     InternalLevelProgressionWidget* progress = assets ? assets->internalLevelProgressionWidget.get() : nullptr;
     if (!first_level_instance_attached) {
         first_level_instance_attached = true;
@@ -98,8 +101,7 @@ void GameManager::AttachLevelInstanceManager(LevelInstanceManager* section) {
             analytics->LogLevelEvent(AnalyticsManager::LevelStarted, GetLevelNumber());
             if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics()) {
                 dna->LevelEvent(deltaDNAEventName::level_start, GetLevelNumber());
-                GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
-                MaxABTestingManager* ab = g ? g->max_ab_testing_manager.get() : nullptr;
+                MaxABTestingManager* ab = GlobalServices::Variables();
                 dna->ABCohortEvent(ab ? ab->ab_experiment_name : std::string());
             }
         }
@@ -144,14 +146,14 @@ void GameManager::SaveMeWhenReady(AffectSaveDataWidget* widget) {
 }
 
 void GameManager::TransferTempAffectWidgetsToGlobal() {
-    GlobalSystemsManager* global = GlobalSystemsManager::globalSystemsManager.get();
-    if (!global) return;
+    LevelCarryOver* carried = LevelAccess::CarryOver();
+    if (!carried) return;
     for (auto& ref : TEMP_AFFECT_SAVE_DATA_WIDGETS) {
         AffectSaveDataWidget* w = ref.get();
         if (!w) continue;
-        global->AFFECT_SAVE_DATA_WIDGETS.push_back(w);
+        carried->AFFECT_SAVE_DATA_WIDGETS.push_back(w);
         // Under the surviving object it outlasts a continue's reload of the level.
-        w->gameObject()->SetParent(global->gameObject());
+        w->gameObject()->SetParent(carried->gameObject());
     }
     TEMP_AFFECT_SAVE_DATA_WIDGETS.clear();
 }
@@ -160,19 +162,19 @@ void GameManager::SaveGameProgress() {
     SaveDataManager* m = SaveDataManager::saveDataManager;
     if (!m) return;
     m->save_data.current_character = active_character_save_data;
-    GlobalSystemsManager* global = GlobalSystemsManager::globalSystemsManager.get();
-    if (global)
-        for (auto& ref : global->AFFECT_SAVE_DATA_WIDGETS)
+    LevelCarryOver* carried = LevelAccess::CarryOver();
+    if (carried)
+        for (auto& ref : carried->AFFECT_SAVE_DATA_WIDGETS)
             if (AffectSaveDataWidget* w = ref.get()) w->AffectSaveData();
     m->saveGame();
-    if (global)
-        for (auto& ref : global->AFFECT_SAVE_DATA_WIDGETS)
+    if (carried)
+        for (auto& ref : carried->AFFECT_SAVE_DATA_WIDGETS)
             if (AffectSaveDataWidget* w = ref.get()) Object::Destroy(w->gameObject());
 }
 
 void GameManager::OpenLoadingScreen(void (GameManager::*then)(bool)) {
     Ref<GameManager> self = this;
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    AssetsManager* assets = LevelAccess::Assets();
     LoadingScreenWidget* curtain = assets ? assets->loading_screen.get() : nullptr;
     if (!curtain) {
         Log::Error("GameManager: no loading screen; changing scenes uncovered");
@@ -200,7 +202,7 @@ void GameManager::ForceLevelCompleteButtonPressed() {
 }
 
 void GameManager::HomeButtonPressed() {
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    AssetsManager* assets = LevelAccess::Assets();
     InternalLevelProgressionWidget* progress = assets ? assets->internalLevelProgressionWidget.get() : nullptr;
     int passed = progress ? progress->sections_passed : 0;
     if (LevelAds::CanPlayInterstitial(GetLevelNumber(), passed)) {
@@ -231,11 +233,11 @@ Sequence GameManager::ActivateFailedScenario() {
         if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())
             dna->LevelEvent(deltaDNAEventName::level_fail, GetLevelNumber());
     }
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    AssetsManager* assets = LevelAccess::Assets();
     if (assets)
         if (GenericWindowWidget* window = assets->level_failed_window.get()) window->Setup("", "", nullptr);
     co_await Wait(1.0);
-    assets = AssetsManager::MyAssets.get();
+    assets = LevelAccess::Assets();
     if (ContinueGameWidget* offer = assets ? assets->continue_game_widget.get() : nullptr)
         offer->SetUp();
     else
@@ -257,7 +259,7 @@ int32_t GameManager::GetGamePlayDuration() const {
 }
 
 bool GameManager::CanSendFtueEvents() const {
-    SaveData* save = Save();
+    SaveData* save = SaveDataManager::Live();
     return save && !save->ftue_flow_handled;
 }
 

@@ -6,15 +6,16 @@
 #include "foundation/CoinMath.h"
 #include "foundation/GlobalVariables.h"
 #include "foundation/SaveDataManager.h"
+#include "level/AssetsManager.h"
 #include "level/GameManager.h"
 #include "level/InternalLevelProgressionWidget.h"
+#include "level/LevelAccess.h"
 #include "level/complete/LevelEndAds.h"
 #include "level/complete/RateUsWidget.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "presentation/coins/CoinParticleSystem.h"
-#include "presentation/global/AssetsManager.h"
 #include "presentation/global/GiftManager.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/meters/StatusBarsWidget.h"
@@ -25,15 +26,8 @@
 namespace sprout {
 namespace {
 
-GameManager* Game() {
-    AssetsManager* assets = AssetsManager::MyAssets.get();
-    return assets ? assets->game_manager.get() : nullptr;
-}
-
-SaveDataManager* Saves() { return SaveDataManager::saveDataManager; }
-
 int SectionsPassed() {
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    AssetsManager* assets = LevelAccess::Assets();
     InternalLevelProgressionWidget* p = assets ? assets->internalLevelProgressionWidget.get() : nullptr;
     return p ? p->sections_passed : 0;
 }
@@ -52,7 +46,7 @@ std::string Coins(int amount) { return "<sprite=0> " + std::to_string(amount); }
 }  // namespace
 
 void LevelCompleteManager::Start() {
-    if (GameManager* game = Game()) current_age = game->GetLevelIndex();
+    if (GameManager* game = LevelAccess::Game()) current_age = game->GetLevelIndex();
     if (Label* l = age_text.get()) l->SetText(std::to_string(current_age));
 }
 
@@ -62,7 +56,7 @@ void LevelCompleteManager::SetUp(bool all_stats) {
 }
 
 int LevelCompleteManager::GetExtraRewardAmount() {
-    GameManager* game = Game();
+    GameManager* game = LevelAccess::Game();
     if (!game) return temp_reward = 0;
     return temp_reward = BonusFor(game->active_character_save_data, starting_guage_value);
 }
@@ -79,8 +73,8 @@ void LevelCompleteManager::SetUp() {
         Log::Info("LevelCompleteManager: the level is already complete");
         return;
     }
-    GameManager* game = Game();
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    GameManager* game = LevelAccess::Game();
+    AssetsManager* assets = LevelAccess::Assets();
     actual_reward = CoinsPlus(normal_reward_amount, GetExtraRewardAmount());
     if (assets) {
         if (StatusBarsWidget* bars = assets->status_bars_widget.get()) bars->Close();
@@ -109,8 +103,8 @@ void LevelCompleteManager::SetUp() {
 }
 
 void LevelCompleteManager::ActuallyDoSetUp(int) {
-    GameManager* game = Game();
-    SaveDataManager* saves = Saves();
+    GameManager* game = LevelAccess::Game();
+    SaveDataManager* saves = SaveDataManager::saveDataManager;
     if (!game || !saves) {
         Log::Error("LevelCompleteManager: no level controller or save record; nothing is saved");
         return;
@@ -125,7 +119,7 @@ void LevelCompleteManager::ActuallyDoSetUp(int) {
     SaveData& save = saves->save_data;
     UnlockLevelGift();
     reward_was_granted = false;
-    if (AssetsManager* assets = AssetsManager::MyAssets.get())
+    if (AssetsManager* assets = LevelAccess::Assets())
         if (InternalLevelProgressionWidget* p = assets->internalLevelProgressionWidget.get())
             p->gameObject()->SetActive(false);
     game->TransferTempAffectWidgetsToGlobal();
@@ -165,8 +159,8 @@ void LevelCompleteManager::ActuallyDoSetUp(int) {
 }
 
 void LevelCompleteManager::UnlockLevelGift() {
-    GameManager* game = Game();
-    SaveDataManager* saves = Saves();
+    GameManager* game = LevelAccess::Game();
+    SaveDataManager* saves = SaveDataManager::saveDataManager;
     GiftManager* gifts = GiftManager::Ensure();
     temp_gift_group = gifts && game ? gifts->GetGiftGroup(Gender::boy, game->GetLevelIndex()) : std::nullopt;
     // An age with neither gift authored (the last one) has nothing to queue.
@@ -186,7 +180,7 @@ Sequence LevelCompleteManager::ProcessEvents() {
     Show(confetti_explosion, true);
     ShowComponent(age_progress_bar, false);
     Show(normal_reward_panel, true);
-    if (GameManager* game = Game()) game->UpdateCoinCountUI(true);
+    if (GameManager* game = LevelAccess::Game()) game->UpdateCoinCountUI(true);
     ShowComponent(claim_multipler_button, LevelAds::IsRewardedAdReady());
     if (Label* l = age_text.get()) l->SetText(std::to_string(current_age + 1));
     co_await Wait(2.0);
@@ -221,13 +215,13 @@ void LevelCompleteManager::MultiplyRewardResponse(int response) {
         case 1:
             if (CoinParticleSystem* coins = CoinParticleSystem::coinParticleSystem.get()) coins->SetUp(kCoinsInFlight);
             if (claim) claim->gameObject()->SetActive(false);
-            if (SaveDataManager* saves = Saves()) {
+            if (SaveDataManager* saves = SaveDataManager::saveDataManager) {
                 saves->save_data.IncrementCoinCount(CoinsTimes(actual_reward, coin_multiplier_offer));
                 saves->saveGame();
             }
             // The reward line shows what the birthday brought in all.
             if (Label* l = normal_reward_text.get()) l->SetText(Coins(actual_reward * (1 + coin_multiplier_offer)));
-            if (GameManager* game = Game()) game->UpdateCoinCountUI();
+            if (GameManager* game = LevelAccess::Game()) game->UpdateCoinCountUI();
             reward_was_granted = true;
             break;
         case 0:
@@ -245,7 +239,7 @@ void LevelCompleteManager::MultiplyRewardResponse(int response) {
 }
 
 void LevelCompleteManager::OpenLoadingScreen(std::function<void(bool)> then) {
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    AssetsManager* assets = LevelAccess::Assets();
     LoadingScreenWidget* curtain = assets ? assets->loading_screen.get() : nullptr;
     if (!curtain) {
         then(true);
@@ -266,11 +260,11 @@ void LevelCompleteManager::NextLevelPressed() {
 }
 
 void LevelCompleteManager::LoadNextLevel(bool) {
-    GameManager* game = Game();
+    GameManager* game = LevelAccess::Game();
     const int level_number = game ? game->GetLevelNumber() : current_age + 1;
     Ref<LevelCompleteManager> self = this;
     if (level_number == 1) {
-        AssetsManager* assets = AssetsManager::MyAssets.get();
+        AssetsManager* assets = LevelAccess::Assets();
         if (RateUsWidget* rate = assets ? assets->rateUsWidget.get() : nullptr) {
             rate->SetUp([self](int32_t result) {
                 if (LevelCompleteManager* m = self.get()) m->RateUsComplete(result);
@@ -308,8 +302,8 @@ void LevelCompleteManager::RateUsComplete(int) {
 }
 
 void LevelCompleteManager::ActuallyGoToNextLevel(int) {
-    GameManager* game = Game();
-    SaveDataManager* saves = Saves();
+    GameManager* game = LevelAccess::Game();
+    SaveDataManager* saves = SaveDataManager::saveDataManager;
     const int level_index = game ? game->GetLevelIndex() : current_age;
     Engine& engine = Engine::Current();
     if (level_index < GlobalSystemsManager::max_level_index) {
@@ -325,7 +319,7 @@ void LevelCompleteManager::ActuallyGoToNextLevel(int) {
 void LevelCompleteManager::ReplayLevelClicked() {
     if (leaving_) return;
     leaving_ = true;
-    GameManager* game = Game();
+    GameManager* game = LevelAccess::Game();
     if (Unwired(game, "LevelCompleteManager", "the level controller")) return;
     if (AnalyticsManager::ActiveAnalytics())
         if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "level/AssetsManager.h"
 #include "level/ContinueGameWidget.h"
 #include "level/LevelCompleteManager.h"
 #include "level/complete/RateUsWidget.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/TextGroup.h"
 #include "presentation/coins/CoinParticleSystem.h"
 #include "presentation/effects/ConfettiBurst.h"
-#include "presentation/global/AssetsManager.h"
 #include "presentation/global/GiftManager.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/meters/BossLifeBar.h"

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "level/AffectSaveDataWidget.h"
+#include "level/AssetsManager.h"
 #include "level/ChoicesData.h"
 #include "level/ChoicesWidget.h"
 #include "level/CommonEventsTrigger.h"
 #include "level/GameManager.h"
+#include "level/LevelAccess.h"
 #include "level/LevelInstanceManager.h"
 #include "level/PoliceJailShout.h"
 #include "platform/engine/Log.h"
@@ -14,7 +16,6 @@
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
 #include "presentation/characters/Reaction_SO.h"
-#include "presentation/global/AssetsManager.h"
 
 namespace sprout {
 namespace {
@@ -61,7 +62,7 @@ void LevelEventRunner::Run(const TimelineSignal& s) {
         Log::Errorf("level events: unknown call \"{}\"", s.name);
         return;
     }
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    AssetsManager* assets = LevelAccess::Assets();
     GameManager* game = assets ? assets->game_manager.get() : nullptr;
     ChoicesWidget* panel = assets ? assets->choices_widget.get() : nullptr;
     LevelInstanceManager* sec = section.get();

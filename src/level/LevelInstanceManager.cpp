@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "level/AssetsManager.h"
 #include "level/ChoicesData.h"
 #include "level/ChoicesWidget.h"
 #include "level/GameManager.h"
 #include "level/InternalLevelProgressionWidget.h"
+#include "level/LevelAccess.h"
 #include "level/LevelCameraBrain.h"
 #include "level/LevelCompleteManager.h"
 #include "platform/engine/CameraBrain.h"
@@ -14,7 +16,6 @@
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
 #include "presentation/characters/Reaction_SO.h"
-#include "presentation/global/AssetsManager.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/meters/StatusBarsWidget.h"
 #include "services/AnalyticsManager.h"
@@ -22,11 +23,6 @@
 
 namespace sprout {
 namespace {
-
-GameManager* Game() {
-    AssetsManager* assets = AssetsManager::MyAssets.get();
-    return assets ? assets->game_manager.get() : nullptr;
-}
 
 void SetBlend(LevelCameraBrain* brain, float seconds) {
     if (brain) brain->SetDefaultBlend(seconds);
@@ -39,8 +35,8 @@ void HideBrain(LevelCameraBrain* brain) {
 }  // namespace
 
 void LevelInstanceManager::Start() {
-    AssetsManager* assets = AssetsManager::MyAssets.get();
-    GameManager* game = Game();
+    AssetsManager* assets = LevelAccess::Assets();
+    GameManager* game = LevelAccess::Game();
     if (!assets || !game || !game->Booted()) return;
     if (activate_status_widget) {
         if (StatusBarsWidget* bars = assets->status_bars_widget.get()) bars->Open();
@@ -117,8 +113,8 @@ void LevelInstanceManager::SetUpLevelSection() {
 }
 
 void LevelInstanceManager::ActivateLevelSection() {
-    if (GameManager* game = Game()) game->AttachLevelInstanceManager(this);
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    if (GameManager* game = LevelAccess::Game()) game->AttachLevelInstanceManager(this);
+    AssetsManager* assets = LevelAccess::Assets();
     if (assets)
         if (ChoicesWidget* widget = assets->choices_widget.get()) widget->current_choice_data = choices_data.get();
     if (TimelinePlayer* staging = activate_level_events.get()) {
@@ -128,7 +124,7 @@ void LevelInstanceManager::ActivateLevelSection() {
 }
 
 void LevelInstanceManager::TriggerGotoNextLevelSection() {
-    GameManager* game = Game();
+    GameManager* game = LevelAccess::Game();
     if (Unwired(game, "LevelInstanceManager", "the level controller")) return;
     if (game->DidAnyStatusReachZero()) {
         game->TriggerActivateFailedScenario();
@@ -142,8 +138,8 @@ void LevelInstanceManager::TriggerGotoNextLevelSection() {
 }
 
 void LevelInstanceManager::TestThenTriggerGotoNextLevelSection() {
-    GameManager* game = Game();
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    GameManager* game = LevelAccess::Game();
+    AssetsManager* assets = LevelAccess::Assets();
     InternalLevelProgressionWidget* progress = assets ? assets->internalLevelProgressionWidget.get() : nullptr;
     const int level = game ? game->GetLevelNumber() : -1;
     const int passed = progress ? progress->sections_passed : internal_level_index + 1;
@@ -165,13 +161,13 @@ void LevelInstanceManager::PlayInterstitialAdCallback(int response) {
 }
 
 void LevelInstanceManager::ActuallyTriggerGotoNextLevelSection() {
-    if (GameManager* game = Game()) game->TransferTempAffectWidgetsToGlobal();
+    if (GameManager* game = LevelAccess::Game()) game->TransferTempAffectWidgetsToGlobal();
     if (next_level_section) {
         StartSequence(GotoNextLevelSection());
         return;
     }
     if (my_level_complete_manager) {
-        GameManager* game = Game();
+        GameManager* game = LevelAccess::Game();
         OpenLevelComplete(game && game->DidAllStatusReachOneHundred());
     }
 }
@@ -207,7 +203,7 @@ Sequence LevelInstanceManager::GotoSectionComplete() {
     LevelInstanceManager* next = next_level_section.get();
     SetBlend(main_cinema_machine_brain.get(), kSettledBlend);
     if (next) SetBlend(next->main_cinema_machine_brain.get(), kSettledBlend);
-    GameManager* game = Game();
+    GameManager* game = LevelAccess::Game();
     if (LevelInstanceManager* active = game ? game->level_instance_manager.get() : nullptr)
         active->gameObject()->SetActive(false);
     // This sequence ends at its next suspension now that its object is hidden; the calls

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "foundation/SaveDataManager.h"
+#include "level/AssetsManager.h"
 #include "level/ChoiceButton.h"
 #include "level/ChoicesData.h"
 #include "level/ChoicesWidget.h"
@@ -11,6 +12,7 @@
 #include "level/ContinueGameWidget.h"
 #include "level/GameManager.h"
 #include "level/InternalLevelProgressionWidget.h"
+#include "level/LevelAccess.h"
 #include "level/LevelBuilderManager.h"
 #include "level/LevelCameraBrain.h"
 #include "level/LevelCompleteManager.h"
@@ -39,7 +41,6 @@
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
 #include "presentation/coins/CoinCounter.h"
-#include "presentation/global/AssetsManager.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/meters/MetersFactory.h"
 #include "presentation/meters/StatusBarsWidget.h"
@@ -532,7 +533,7 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
 // While the question card is open the active section's child, and the mother when she is on
 // stage, must be in view beside it.
 void KeptInViewWhileAsking(std::vector<KeptInView>& out) {
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    AssetsManager* assets = LevelAccess::Assets();
     ChoicesWidget* panel = assets ? assets->choices_widget.get() : nullptr;
     GameManager* game = assets ? assets->game_manager.get() : nullptr;
     LevelInstanceManager* section = game ? game->level_instance_manager.get() : nullptr;
@@ -591,7 +592,7 @@ void LevelScene::Register(Engine& engine) {
     (void)regions_added;
     // The ads controller sits below the level and asks for the level number through this.
     AdsManager::level_number_source = [] {
-        AssetsManager* assets = AssetsManager::MyAssets.get();
+        AssetsManager* assets = LevelAccess::Assets();
         GameManager* game = assets ? assets->game_manager.get() : nullptr;
         return game ? game->GetLevelNumber() : -1;
     };
@@ -638,9 +639,7 @@ bool LevelScene::BuildLevel(int32_t level_index) {
     if (StatusImpactParticlesWidget* indicators = meters::BuildImpactParticles(templates))
         s.assets->status_impact_particles_widget = indicators;
 
-    const Gender gender = SaveDataManager::saveDataManager
-                              ? SaveDataManager::saveDataManager->save_data.current_character.gender
-                              : Gender::boy;
+    const Gender gender = SaveDataManager::Live() ? SaveDataManager::Live()->current_character.gender : Gender::boy;
     LevelInstanceManager* previous = nullptr;
     for (size_t i = 0; i < level->sections.size(); ++i) {
         LevelInstanceManager* section = BuildSection(level->sections[i], static_cast<int>(i), world, s, gender);

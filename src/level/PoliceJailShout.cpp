@@ -1,17 +1,18 @@
 #include "level/PoliceJailShout.h"
 
 #include "foundation/GlobalVariables.h"
+#include "level/AssetsManager.h"
 #include "level/GameManager.h"
+#include "level/LevelAccess.h"
 #include "level/LevelCameraBrain.h"
 #include "level/LevelInstanceManager.h"
 #include "platform/engine/Log.h"
 #include "presentation/characters/MotherWidget.h"
-#include "presentation/global/AssetsManager.h"
 
 namespace sprout {
 
 void PoliceJailShout::OnEnable() {
-    AssetsManager* assets = AssetsManager::MyAssets.get();
+    AssetsManager* assets = LevelAccess::Assets();
     GameManager* game = assets ? assets->game_manager.get() : nullptr;
     LevelInstanceManager* section = game ? game->level_instance_manager.get() : nullptr;
     if (Unwired(section, "PoliceJailShout", "the level controller's active section")) return;

@@ -9,27 +9,19 @@
 #include "platform/engine/Time.h"
 #include "platform/services/Paths.h"
 #include "platform/services/SimulatedAdNetwork.h"
-#include "presentation/global/AssetsManager.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/DeltaDNAManager.h"
 #include "services/GDPRManager.h"
+#include "services/GlobalServices.h"
 #include "services/MaxABTestingManager.h"
 
 namespace sprout {
 namespace {
 
-GlobalSystemsManager* Global() { return GlobalSystemsManager::globalSystemsManager.get(); }
+MaxABTestingManager* Variables() { return GlobalServices::Variables(); }
 
-MaxABTestingManager* Variables() {
-    GlobalSystemsManager* g = Global();
-    return g ? g->max_ab_testing_manager.get() : nullptr;
-}
-
-AnalyticsManager* AppEventsSender() {
-    GlobalSystemsManager* g = Global();
-    return g ? g->analytics_manager.get() : nullptr;
-}
+AnalyticsManager* AppEventsSender() { return GlobalServices::Analytics(); }
 
 float Now() { return static_cast<float>(Time::time); }
 
@@ -126,9 +118,7 @@ void AdsManager::OnSdkInitialized(const AdSdkConfiguration& configuration) {
     if (configuration.consent_dialog_state == ConsentDialogState::Applies || FORCE_GDPR) {
         IS_GDPR_COUNTRY = true;
         if (!AdMediation::Current().HasUserConsent() || FORCE_GDPR) {
-            GlobalSystemsManager* g = Global();
-            GDPRManager* gdpr = g ? g->GDPR_manager.get() : nullptr;
-            if (gdpr) {
+            if (GDPRManager* gdpr = GlobalServices::Consent()) {
                 Ref<AdsManager> self = this;
                 gdpr->SetUp(
                     [self](bool response) {
@@ -188,7 +178,7 @@ void AdsManager::ActuallySetUpSystem() {
         ServerValuesRefreshed();
     }
 
-    if (GlobalSystemsManager* g = Global())
+    if (GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get())
         g->ContinueToGamePlay();
     else
         Log::Error("AdsManager: no GlobalSystemsManager to continue the boot");

@@ -5,6 +5,7 @@
 #include "platform/services/AppEvents.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "services/DeltaDNAManager.h"
+#include "services/GlobalServices.h"
 
 namespace sprout {
 
@@ -55,13 +56,11 @@ void AnalyticsManager::LogPlaceablePurchased(PlaceablesDataSetCategory data_set_
 
 AnalyticsManager* AnalyticsManager::ActiveAnalytics() {
     if (!analytics_manager_activated) return nullptr;
-    GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
-    return g ? g->analytics_manager.get() : nullptr;
+    return GlobalServices::Analytics();
 }
 
 DeltaDNAManager* AnalyticsManager::ProductAnalytics() {
-    GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
-    if (g && g->deltaDNAManager) return g->deltaDNAManager.get();
+    if (DeltaDNAManager* wired = GlobalServices::ProductAnalytics()) return wired;
     return DeltaDNAManager::Active();
 }
 

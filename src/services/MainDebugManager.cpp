@@ -18,16 +18,15 @@
 #include "presentation/ui_kit/UiKitFactory.h"
 #include "services/AdjustManager.h"
 #include "services/AdsManager.h"
+#include "services/GlobalServices.h"
 #include "services/MaxABTestingManager.h"
 #include "services/ServicesUiFactory.h"
 
 namespace sprout {
 namespace {
 
-GlobalSystemsManager* Global() { return GlobalSystemsManager::globalSystemsManager.get(); }
-
 void Message(const std::string& title, const std::string& body) {
-    if (GlobalSystemsManager* g = Global())
+    if (GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get())
         g->DisplayError(title, body);
     else
         Log::Errorf("debug panel: {}: {}", title, body);
@@ -52,8 +51,7 @@ void MainDebugManager::Update() {
 }
 
 std::string MainDebugManager::BuildStatusText() {
-    GlobalSystemsManager* g = Global();
-    const MaxABTestingManager* v = g ? g->max_ab_testing_manager.get() : nullptr;
+    const MaxABTestingManager* v = GlobalServices::Variables();
     static const MaxABTestingManager fallback_values;  // never set up: the defaults
     if (!v) v = &fallback_values;
     std::string s;
@@ -67,6 +65,7 @@ std::string MainDebugManager::BuildStatusText() {
     line("reward_amount : ", v->reward_amount);
     line("ad_banner : ", v->ad_banner);
     s += "ab_experiment_name : " + v->ab_experiment_name + "<br>";
+    const GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
     s += "<size=50%><color=green>system_start_time : " + (g ? g->system_start_time : std::string()) +
          "</color></size><br>";
     s += "<size=50%><color=green>variables_refreshed_time : " + v->variables_refreshed_time + "</color></size><br>";

@@ -15,6 +15,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/DeltaDNAManager.h"
 #include "services/GDPRManager.h"
+#include "services/GlobalServices.h"
 #include "services/MainDebugManager.h"
 #include "services/ServicesUiFactory.h"
 
@@ -68,8 +69,7 @@ void OptionsMenuWidget::ColourSafeChanged() {
 }
 
 void OptionsMenuWidget::GDPRClicked() {
-    GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
-    if (GDPRManager* gdpr = g ? g->GDPR_manager.get() : nullptr)
+    if (GDPRManager* gdpr = GlobalServices::Consent())
         gdpr->SetUp(nullptr, GDPRManager::kControlsPage);
     else
         Log::Error("OptionsMenuWidget: no consent flow to open");
@@ -81,8 +81,7 @@ void OptionsMenuWidget::OpenMediationDebugger() {
     ++click_count;
     if (click_count < kTapsToDebugPanel) return;
     click_count = 0;
-    GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
-    if (MainDebugManager* debug = g ? g->mainDebugManager.get() : nullptr)
+    if (MainDebugManager* debug = GlobalServices::DebugPanel())
         debug->gameObject()->SetActive(true);
     else
         Log::Error("OptionsMenuWidget: no debug panel to open");

@@ -9,10 +9,11 @@
 
 #include "GameDriverHarness.h"
 #include "foundation/SaveDataManager.h"
+#include "level/AssetsManager.h"
 #include "level/ChoicesData.h"
 #include "level/ChoicesWidget.h"
 #include "level/GameManager.h"
-#include "presentation/global/AssetsManager.h"
+#include "level/LevelAccess.h"
 
 namespace sprout {
 
@@ -47,7 +48,7 @@ class DriverPlay : public GameDriverHarness {
     static int CarefulAnswer() { return PickAnswer(true); }
     static int CarelessAnswer() { return PickAnswer(false); }
     static int PickAnswer(bool careful) {
-        AssetsManager* assets = AssetsManager::MyAssets.get();
+        AssetsManager* assets = LevelAccess::Assets();
         ChoicesData* q = assets && assets->choices_widget ? assets->choices_widget->current_choice_data.get() : nullptr;
         GameManager* game = assets ? assets->game_manager.get() : nullptr;
         if (!q || !game) return 0;

@@ -18,11 +18,12 @@
 
 #include "GameDriverHarness.h"
 #include "foundation/Accessibility.h"
+#include "level/AssetsManager.h"
 #include "level/ChoicesData.h"
 #include "level/ChoicesWidget.h"
+#include "level/LevelAccess.h"
 #include "platform/services/LocalizationTable.h"
 #include "platform/ui/Label.h"
-#include "presentation/global/AssetsManager.h"
 #include "presentation/global/GlobalSystemsManager.h"
 
 namespace sprout {
@@ -43,7 +44,7 @@ class WholeLifeLayout : public GameDriverHarness {
     // The careful answer: the best total of the answers that need no video (the worst when
     // `worst`).
     static int BestAnswer(bool worst = false) {
-        AssetsManager* assets = AssetsManager::MyAssets.get();
+        AssetsManager* assets = LevelAccess::Assets();
         ChoicesWidget* panel = assets ? assets->choices_widget.get() : nullptr;
         ChoicesData* q = panel ? panel->current_choice_data.get() : nullptr;
         if (!q) return 0;

@@ -18,9 +18,10 @@
 #include <vector>
 
 #include "GameDriverHarness.h"
+#include "level/AssetsManager.h"
 #include "level/ChoicesData.h"
 #include "level/ChoicesWidget.h"
-#include "presentation/global/AssetsManager.h"
+#include "level/LevelAccess.h"
 
 namespace sprout {
 namespace {
@@ -108,7 +109,7 @@ class WindowEndToEnd : public GameDriverHarness {
         return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     }
     static int BestAnswer() {
-        AssetsManager* assets = AssetsManager::MyAssets.get();
+        AssetsManager* assets = LevelAccess::Assets();
         ChoicesWidget* panel = assets ? assets->choices_widget.get() : nullptr;
         ChoicesData* q = panel ? panel->current_choice_data.get() : nullptr;
         int best = 0;

@@ -12,11 +12,14 @@
 
 #include "ScratchDataDir.h"
 #include "foundation/SaveDataManager.h"
+#include "level/AssetsManager.h"
 #include "level/ChoiceButton.h"
 #include "level/ChoicesData.h"
 #include "level/ChoicesWidget.h"
 #include "level/GameManager.h"
 #include "level/InternalLevelProgressionWidget.h"
+#include "level/LevelAccess.h"
+#include "level/LevelCarryOver.h"
 #include "level/LevelInstanceManager.h"
 #include "level/LevelScene.h"
 #include "level/content/ContentLoader.h"
@@ -25,7 +28,6 @@
 #include "platform/engine/Time.h"
 #include "platform/services/Json.h"
 #include "platform/services/Paths.h"
-#include "presentation/global/AssetsManager.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "services/LevelAds.h"
 
@@ -202,6 +204,8 @@ class LevelHarness {
 
     SaveData& save() { return SaveDataManager::saveDataManager->save_data; }
     GlobalSystemsManager& global() { return *GlobalSystemsManager::globalSystemsManager.get(); }
+    // The level's widgets kept on the global object across a continue's reload.
+    std::vector<Ref<AffectSaveDataWidget>>& carried() { return LevelAccess::CarryOver()->AFFECT_SAVE_DATA_WIDGETS; }
 
     // Loads the fixture level and runs its first frame.
     void StartLevel() {
@@ -209,7 +213,7 @@ class LevelHarness {
         engine.RunFrames(1);
     }
 
-    AssetsManager& assets() { return *AssetsManager::MyAssets.get(); }
+    AssetsManager& assets() { return *LevelAccess::Assets(); }
     GameManager& game() { return *assets().game_manager.get(); }
     ChoicesWidget& panel() { return *assets().choices_widget.get(); }
     LevelInstanceManager* active() { return game().level_instance_manager.get(); }

@@ -43,7 +43,7 @@ void FailAtSecondQuestion(LevelHarness& h) {
 void ExpectResumedAtSecondQuestion(LevelHarness& h, float start_time) {
     ASSERT_GE(h.RunUntil(
                   [&] {
-                      return AssetsManager::MyAssets && h.game().level_instance_manager && h.active() == h.section(1) &&
+                      return LevelAccess::Assets() && h.game().level_instance_manager && h.active() == h.section(1) &&
                              h.QuestionShown();
                   },
                   10.0),
@@ -179,7 +179,7 @@ TEST(ContinueOffer, AFailureBeforeAnyAnswerResumesWithTheMetersThePlayBeganWith)
     h.game().TriggerActivateFailedScenario();  // forced, as an authored failure does
     ASSERT_GE(h.RunUntil([&] { return Offer{h}.Open(); }, 3.0), 0.0);
     Offer{h}.Coins().OnPointerClick({});
-    ASSERT_GE(h.RunUntil([&] { return h.engine.IsLoadPending() || !AssetsManager::MyAssets; }, 3.0), 0.0);
+    ASSERT_GE(h.RunUntil([&] { return h.engine.IsLoadPending() || !LevelAccess::Assets(); }, 3.0), 0.0);
     h.engine.RunFrames(2);
     ASSERT_GE(h.RunUntil([&] { return h.QuestionShown(); }, 5.0), 0.0);
     EXPECT_EQ(h.active(), h.section(0));

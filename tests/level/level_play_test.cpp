@@ -277,8 +277,8 @@ TEST(LevelPlay, AnAnswerWithItsOwnEventsMovesOnThroughTheScriptedEntryPoints) {
     EXPECT_NEAR(taken, 2.0 + 1.6, 3 * kFrame);
     EXPECT_FLOAT_EQ(h.game().active_character_save_data.moral_health, moral);
     // The widget marked ready in that section was passed on to the global services.
-    ASSERT_EQ(h.global().AFFECT_SAVE_DATA_WIDGETS.size(), 1u);
-    EXPECT_EQ(h.global().AFFECT_SAVE_DATA_WIDGETS[0]->gameObject()->parent(), h.global().gameObject());
+    ASSERT_EQ(h.carried().size(), 1u);
+    EXPECT_EQ(h.carried()[0]->gameObject()->parent(), h.global().gameObject());
 }
 
 TEST(LevelPlay, ThreeFullMetersEndTheLevelEarlyAndSaveWithTheWidgets) {
@@ -343,14 +343,14 @@ TEST(LevelPlay, WidgetsOfAPassedSectionSurviveAContinueAndAFreshStartDropsThem) 
     h.StartLevel();
     h.Answer(0);
     h.Answer(0);  // section 1 passed: its fez widget is staged globally
-    ASSERT_EQ(h.global().AFFECT_SAVE_DATA_WIDGETS.size(), 1u);
+    ASSERT_EQ(h.carried().size(), 1u);
     h.global().continue_from_level = 7;
     h.global().continue_from_question = 3;
     h.StartLevel();
-    ASSERT_EQ(h.global().AFFECT_SAVE_DATA_WIDGETS.size(), 1u);
-    EXPECT_NE(h.global().AFFECT_SAVE_DATA_WIDGETS[0].get(), nullptr);
+    ASSERT_EQ(h.carried().size(), 1u);
+    EXPECT_NE(h.carried()[0].get(), nullptr);
     h.StartLevel();  // a fresh start
-    EXPECT_TRUE(h.global().AFFECT_SAVE_DATA_WIDGETS.empty());
+    EXPECT_TRUE(h.carried().empty());
 }
 
 TEST(LevelPlay, HomeButtonWaitsForAnAllowedInterstitial) {
@@ -488,7 +488,7 @@ TEST(SaveWidgets, TheLatestWidgetPerObjectNameIsKeptAndOnlySaveAsCurrentChangesT
     EXPECT_FALSE(h.save().GetPlaceableSaveState(PlaceableObjectCategory::HAT, PlaceableObjectID::HAT_COWBOI).purchased)
         << "the earlier SAVE_AS_CURRENT widget of the same name was replaced by a MAKE_VISIBLE one";
     h.engine.RunFrames(1);
-    EXPECT_EQ(h.global().AFFECT_SAVE_DATA_WIDGETS[0].get(), nullptr) << "applied widgets are destroyed";
+    EXPECT_EQ(h.carried()[0].get(), nullptr) << "applied widgets are destroyed";
 }
 
 }  // namespace

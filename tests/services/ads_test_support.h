@@ -17,6 +17,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/DeltaDNAManager.h"
 #include "services/GDPRManager.h"
+#include "services/GlobalServices.h"
 #include "services/MainDebugManager.h"
 #include "services/MaxABTestingManager.h"
 #include "services/ServiceTestSupport.h"
@@ -65,17 +66,18 @@ class AdsTest : public OutsideServicesTest {
     void BuildGlobals(bool force_gdpr = false) {
         Object* global = Object::Create("GlobalSystems");
         gsm = global->AddComponent<GlobalSystemsManager>();
-        gsm->analytics_manager = global->AddComponent<AnalyticsManager>();
-        gsm->deltaDNAManager = dna = global->AddComponent<DeltaDNAManager>();
-        gsm->max_ab_testing_manager = variables = global->AddComponent<MaxABTestingManager>();
+        services = global->AddComponent<GlobalServices>();
+        services->analytics_manager = global->AddComponent<AnalyticsManager>();
+        services->deltaDNAManager = dna = global->AddComponent<DeltaDNAManager>();
+        services->max_ab_testing_manager = variables = global->AddComponent<MaxABTestingManager>();
         ads = global->AddComponent<AdsManager>();
         ads->FORCE_GDPR = force_gdpr;
         Object* canvas = UiKitFactory::MakeCanvas("GlobalCanvas", 900, global);
         UiKitFactory::WindowSpec spec;
         spec.name = "ErrorWindow";
         gsm->global_error_message_window = error_window = UiKitFactory::MakeWindow(canvas, spec);
-        gsm->GDPR_manager = gdpr = GDPRManager::Create(canvas);
-        gsm->mainDebugManager = debug = MainDebugManager::Create(canvas);
+        services->GDPR_manager = gdpr = GDPRManager::Create(canvas);
+        services->mainDebugManager = debug = MainDebugManager::Create(canvas);
         engine.RunFrames(1);
     }
 
@@ -125,6 +127,7 @@ class AdsTest : public OutsideServicesTest {
 
     std::shared_ptr<SimulatedAdNetwork> network_;
     GlobalSystemsManager* gsm = nullptr;
+    GlobalServices* services = nullptr;
     DeltaDNAManager* dna = nullptr;
     MaxABTestingManager* variables = nullptr;
     AdsManager* ads = nullptr;

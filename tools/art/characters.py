@@ -47,10 +47,26 @@ def dot_eye(x, y, er):
     return ellipse(x, y, er, er * 1.12, OUTLINE, stroke=False) + circle(x + 0.35 * er, y - 0.4 * er, 0.36 * er, WHITE, stroke=False)
 
 
-def face_layers(cx, cy, r, expr, lashes=False):
+# How a face reads at each age: a baby has huge round eyes and faint brows; the eyes get smaller
+# and the brows firmer as the child grows, and a nose line and upper lids come in with the teens.
+FACE_AGE = {
+    "baby": dict(eye=0.17, brow=0.8, nose=False, lids=False),
+    "pre_teen": dict(eye=0.155, brow=1.0, nose=False, lids=False),
+    "teen": dict(eye=0.135, brow=1.25, nose=True, lids=False),
+    "young_adult": dict(eye=0.125, brow=1.35, nose=True, lids=True),
+    "mother": dict(eye=0.17, brow=1.0, nose=False, lids=False),
+}
+
+# Expressions that show open, round eyes with a pupil; the others draw their own eyes.
+DOT_EYES = ("neutral", "happy", "sad", "worried")
+
+
+def face_layers(cx, cy, r, expr, lashes=False, age="mother"):
     """Eyes, brows and mouth for one expression, over a head centred at (cx, cy) with radius r."""
+    look = FACE_AGE[age]
     eyes = eye_positions(cx, cy, r)
-    er = 0.17 * r
+    er = look["eye"] * r
+    brow_w = Pen.sw * look["brow"]
     mx, my = cx, cy + 0.46 * r
     dark_mouth, tongue = "#9c3d54", CORAL
     brows, eye_parts, mouth, extra = [], [], [], []
@@ -58,37 +74,60 @@ def face_layers(cx, cy, r, expr, lashes=False):
     def lash(ex, ey, side):
         return line(ex + side * er * 0.7, ey - er * 0.8, ex + side * er * 1.35, ey - er * 1.25, width=Pen.sw * 0.8)
 
-    if expr in ("neutral", "happy", "sad"):
+    def arched_brows(lift):
+        for ex, ey in eyes:
+            brows.append(path(f"M{n(ex - 0.15 * r)} {n(ey - lift * r)} Q{n(ex)} {n(ey - (lift + 0.11) * r)} {n(ex + 0.15 * r)} {n(ey - lift * r)}",
+                              None, sw=brow_w))
+
+    def tilted_brows(inner_lift):  # the inner end of each brow raised: sad, worried, crying
         for i, (ex, ey) in enumerate(eyes):
-            eye_parts.append(dot_eye(ex, ey, er))
+            s = 1 if i == 0 else -1
+            brows.append(line(ex - s * 0.16 * r, ey - 0.24 * r, ex + s * 0.12 * r, ey - (0.24 + inner_lift) * r, width=brow_w))
+
+    if expr in DOT_EYES:
+        for i, (ex, ey) in enumerate(eyes):
+            eye_parts.append(dot_eye(ex, ey, er * (0.85 if expr == "worried" else 1.0)))
             if lashes:
                 eye_parts.append(lash(ex, ey, -1 if i == 0 else 1))
+            if look["lids"]:
+                eye_parts.append(path(f"M{n(ex - er * 1.25)} {n(ey - er * 0.55)} Q{n(ex)} {n(ey - er * 1.55)} {n(ex + er * 1.25)} {n(ey - er * 0.55)}",
+                                      None, sw=Pen.sw * 0.7))
     if expr == "neutral":
         mouth.append(path(f"M{n(mx - 0.16 * r)} {n(my)} Q{n(mx)} {n(my + 0.07 * r)} {n(mx + 0.16 * r)} {n(my)}", None))
     elif expr == "happy":
-        for ex, ey in eyes:
-            brows.append(path(f"M{n(ex - 0.15 * r)} {n(ey - 0.27 * r)} Q{n(ex)} {n(ey - 0.38 * r)} {n(ex + 0.15 * r)} {n(ey - 0.27 * r)}", None))
+        arched_brows(0.27)
         mouth.append(path(f"M{n(mx - 0.27 * r)} {n(my - 0.06 * r)} Q{n(mx)} {n(my + 0.4 * r)} {n(mx + 0.27 * r)} {n(my - 0.06 * r)} Z", dark_mouth))
         mouth.append(ellipse(mx, my + 0.14 * r, 0.12 * r, 0.06 * r, tongue, stroke=False))
     elif expr == "sad":
-        for i, (ex, ey) in enumerate(eyes):
-            s = 1 if i == 0 else -1  # inner end of each brow is raised
-            brows.append(line(ex - s * 0.16 * r, ey - 0.24 * r, ex + s * 0.12 * r, ey - 0.34 * r))
+        tilted_brows(0.10)
         mouth.append(path(f"M{n(mx - 0.2 * r)} {n(my + 0.08 * r)} Q{n(mx)} {n(my - 0.14 * r)} {n(mx + 0.2 * r)} {n(my + 0.08 * r)}", None))
+    elif expr == "worried":
+        tilted_brows(0.16)
+        # a small wavering mouth, pulled to one side
+        mouth.append(path(f"M{n(mx - 0.17 * r)} {n(my + 0.04 * r)} Q{n(mx - 0.09 * r)} {n(my - 0.04 * r)} {n(mx - 0.02 * r)} {n(my + 0.03 * r)} "
+                          f"Q{n(mx + 0.06 * r)} {n(my + 0.10 * r)} {n(mx + 0.14 * r)} {n(my + 0.01 * r)}", None))
+        eye_parts.append(path(f"M{n(cx + 0.62 * r)} {n(cy - 0.2 * r)} Q{n(cx + 0.7 * r)} {n(cy - 0.05 * r)} {n(cx + 0.62 * r)} {n(cy + 0.02 * r)} "
+                              f"Q{n(cx + 0.55 * r)} {n(cy - 0.05 * r)} {n(cx + 0.62 * r)} {n(cy - 0.2 * r)} Z", SKY, sw=Pen.sw * 0.5))
+    elif expr == "proud":
+        arched_brows(0.33)
+        for ex, ey in eyes:  # eyes shut in a smile: upturned arcs
+            eye_parts.append(path(f"M{n(ex - 0.14 * r)} {n(ey + 0.04 * r)} Q{n(ex)} {n(ey - 0.14 * r)} {n(ex + 0.14 * r)} {n(ey + 0.04 * r)}", None))
+        mouth.append(path(f"M{n(mx - 0.24 * r)} {n(my - 0.04 * r)} Q{n(mx)} {n(my + 0.2 * r)} {n(mx + 0.24 * r)} {n(my - 0.04 * r)}", None))
+        mouth.append(path(f"M{n(mx + 0.2 * r)} {n(my - 0.08 * r)} L{n(mx + 0.27 * r)} {n(my)}", None, sw=Pen.sw * 0.8))
     elif expr == "surprized":
         for i, (ex, ey) in enumerate(eyes):
-            eye_parts.append(circle(ex, ey, 0.19 * r, WHITE))
-            eye_parts.append(circle(ex, ey + 0.02 * r, 0.1 * r, OUTLINE, stroke=False))
-            eye_parts.append(circle(ex + 0.035 * r, ey - 0.03 * r, 0.035 * r, WHITE, stroke=False))
+            eye_parts.append(circle(ex, ey, er * 19 / 17, WHITE))
+            eye_parts.append(circle(ex, ey + 0.02 * r, er * 10 / 17, OUTLINE, stroke=False))
+            eye_parts.append(circle(ex + 0.035 * r, ey - 0.03 * r, er * 3.5 / 17, WHITE, stroke=False))
             if lashes:
                 eye_parts.append(lash(ex, ey - 0.04 * r, -1 if i == 0 else 1))
-            brows.append(path(f"M{n(ex - 0.16 * r)} {n(ey - 0.33 * r)} Q{n(ex)} {n(ey - 0.46 * r)} {n(ex + 0.16 * r)} {n(ey - 0.33 * r)}", None))
+            brows.append(path(f"M{n(ex - 0.16 * r)} {n(ey - 0.33 * r)} Q{n(ex)} {n(ey - 0.46 * r)} {n(ex + 0.16 * r)} {n(ey - 0.33 * r)}", None, sw=brow_w))
         mouth.append(ellipse(mx, my + 0.04 * r, 0.1 * r, 0.14 * r, dark_mouth))
     elif expr == "crying":
+        tilted_brows(0.10)
         for i, (ex, ey) in enumerate(eyes):
             s = 1 if i == 0 else -1  # squeezed shut: ">" on the left, "<" on the right
             eye_parts.append(path(f"M{n(ex - s * 0.14 * r)} {n(ey - 0.11 * r)} L{n(ex + s * 0.1 * r)} {n(ey)} L{n(ex - s * 0.14 * r)} {n(ey + 0.11 * r)}", None))
-            brows.append(line(ex - s * 0.16 * r, ey - 0.24 * r, ex + s * 0.12 * r, ey - 0.34 * r))
             tx = ex - s * 0.02 * r
             extra.append(path(f"M{n(tx - 0.05 * r)} {n(ey + 0.12 * r)} L{n(tx - 0.07 * r)} {n(ey + 0.5 * r)} "
                               f"Q{n(tx)} {n(ey + 0.62 * r)} {n(tx + 0.07 * r)} {n(ey + 0.5 * r)} L{n(tx + 0.05 * r)} {n(ey + 0.12 * r)} Z",
@@ -97,7 +136,11 @@ def face_layers(cx, cy, r, expr, lashes=False):
                           f"Q{n(mx + 0.2 * r)} {n(my - 0.14 * r)} {n(mx + 0.22 * r)} {n(my + 0.12 * r)} "
                           f"Q{n(mx)} {n(my + 0.2 * r)} {n(mx - 0.22 * r)} {n(my + 0.12 * r)} Z", dark_mouth))
         mouth.append(ellipse(mx, my + 0.1 * r, 0.11 * r, 0.05 * r, tongue, stroke=False))
-    return [group("brows", *brows), group("eyes_open" if expr != "crying" else "eyes_squeezed", *eye_parts),
+    if look["nose"]:
+        brows.append(path(f"M{n(cx + 0.02 * r)} {n(cy + 0.08 * r)} Q{n(cx + 0.09 * r)} {n(cy + 0.22 * r)} {n(cx - 0.03 * r)} {n(cy + 0.25 * r)}",
+                          None, sw=Pen.sw * 0.8))
+    eyes_id = {"crying": "eyes_squeezed", "proud": "eyes_smiling"}.get(expr, "eyes_open")
+    return [group("brows", *brows), group(eyes_id, *eye_parts),
             group("tears", *extra) if extra else "", group("mouth", *mouth)]
 
 
@@ -166,9 +209,9 @@ def child_files():
             document(512, 768, *child_body(band, shirt, pants, shoes)),
             f"The child, {band.replace('_', ' ')} band, default clothes, face left blank (eyes and mouth come from the expression layers); head pivot {pivot_text(band)}.")
         cx, cy, r = BANDS[band]["head"]
-        for expr in ("neutral", "happy", "sad", "surprized", "crying"):
+        for expr in ("neutral", "happy", "sad", "surprized", "crying", "worried", "proud"):
             files[f"characters/child_{band}.{expr}.svg"] = (
-                document(512, 768, group(f"face_{expr}", *face_layers(cx, cy, r, expr))),
+                document(512, 768, group(f"face_{expr}", *face_layers(cx, cy, r, expr, age=band))),
                 f"Child {band.replace('_', ' ')} face layer: {expr}" + (" (squeezed eyes, tears, wailing mouth; also the bawling face)" if expr == "crying" else "") + ".")
         files[f"characters/child_{band}.eyes_closed.svg"] = (
             document(512, 768, eyes_closed_layer(cx, cy, r, SKIN_CHILD)),

@@ -7,6 +7,7 @@
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/ui_kit/UiKitFactory.h"
 #include "services/AnalyticsManager.h"
+#include "services/GlobalServices.h"
 #include "services/LevelAds.h"
 #include "services/MaxABTestingManager.h"
 
@@ -18,8 +19,7 @@ constexpr glm::vec4 kPlum{0x4a / 255.f, 0x3b / 255.f, 0x52 / 255.f, 1.f};
 }  // namespace
 
 int WatchVideoForRewardWidget::RewardAmount() {
-    GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get();
-    MaxABTestingManager* ab = g ? g->max_ab_testing_manager.get() : nullptr;
+    MaxABTestingManager* ab = GlobalServices::Variables();
     return ab ? ab->reward_amount : MaxABTestingManager().reward_amount;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/StopRequest.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
@@ -142,7 +143,9 @@ bool ReadLine(std::istream& in, std::string& line, size_t max, bool& too_long) {
 void HeadlessDriver::Run(std::istream& in, std::ostream& out) {
     std::string line;
     bool too_long = false;
-    while (!quit_ && ReadLine(in, line, kMaxLineBytes, too_long)) {
+    // A stop request ends the run between commands; one that comes while a read waits on the
+    // input ends the read (a command it cut short still gets its answer).
+    while (!quit_ && !StopRequest::Requested() && ReadLine(in, line, kMaxLineBytes, too_long)) {
         if (!too_long && (line.empty() || line[0] == '#')) continue;
         Json answer = too_long ? Json{{"ok", false},
                                       {"error", fmt::format("a command line is limited to {} bytes", kMaxLineBytes)}}
@@ -376,7 +379,7 @@ HeadlessDriver::Json HeadlessDriver::WaitUntil(const Args& a, std::string& err) 
     const double start = Time::time;
     int frames = 0;
     std::string why = condition.test(*this, words);
-    while (!why.empty() && Time::time - start < bound - 1e-9 && frames < kMaxRealFrames) {
+    while (!why.empty() && Time::time - start < bound - 1e-9 && frames < kMaxRealFrames && !StopRequest::Requested()) {
         engine_.RunFrames(1);
         ++frames;
         why = condition.test(*this, words);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/StopRequest.h"
 #include "platform/engine/Time.h"
 
 namespace sprout {
@@ -110,13 +111,14 @@ void Engine::Tick(double unscaled_dt) {
     CompactSequences();
 }
 
+// Both end early at a stop request (see StopRequest.h): a day's step must not outlive a SIGTERM.
 void Engine::RunFor(double seconds) {
     double end = Time::unscaledTime + seconds - 1e-9;
-    while (Time::unscaledTime < end) Tick(kHeadlessStep);
+    while (Time::unscaledTime < end && !StopRequest::Requested()) Tick(kHeadlessStep);
 }
 
 void Engine::RunFrames(int frames) {
-    for (int i = 0; i < frames; ++i) Tick(kHeadlessStep);
+    for (int i = 0; i < frames && !StopRequest::Requested(); ++i) Tick(kHeadlessStep);
 }
 
 void Engine::Post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }

@@ -21,8 +21,7 @@ void CharacterDisplayWidget::SetUp(CharacterWidget* character_reference) {
     copy->transform.local_euler = glm::vec3(0.f);
     copy->SetActive(false);
     copy->SetActive(true);
-    const int age =
-        SaveDataManager::saveDataManager ? SaveDataManager::saveDataManager->save_data.current_level_index : 0;
+    const int age = SaveDataManager::Live() ? SaveDataManager::Live()->current_level_index : 0;
     temp_scale = glm::vec3(CloseUpScaleFor(age));
     copy->transform.local_scale = temp_scale;
 }

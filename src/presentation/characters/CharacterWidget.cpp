@@ -18,7 +18,8 @@ namespace {
 // The live record's child and age; a widget shown before any save exists uses a new record's.
 const SaveData& Save() {
     static const SaveData fresh;
-    return SaveDataManager::saveDataManager ? SaveDataManager::saveDataManager->save_data : fresh;
+    const SaveData* live = SaveDataManager::Live();
+    return live ? *live : fresh;
 }
 
 }  // namespace

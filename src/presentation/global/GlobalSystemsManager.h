@@ -14,15 +14,8 @@
 namespace sprout {
 
 class SaveDataManager;
-class AnalyticsManager;
-class MaxABTestingManager;
-class DeltaDNAManager;
-// Owned by the subsystems above; the boot scene wires them when they exist.
-class AffectSaveDataWidget;
 class CharacterManager;
-class MainDebugManager;
 class GiftManager;
-class GDPRManager;
 
 // The one holder of everything that outlives a scene load. Lives on the boot scene's global
 // object, which survives every load: it loads the save record at start-up, routes the player
@@ -36,21 +29,15 @@ class GlobalSystemsManager : public Behaviour<GlobalSystemsManager> {
 
     Ref<GenericWindowWidget> privacy_policy_window;
     Ref<LoadingScreenWidget> loading_screen_widget;
-    Ref<AnalyticsManager> analytics_manager;
-    Ref<MaxABTestingManager> max_ab_testing_manager;
     int32_t continue_from_level = -1;
     int32_t continue_from_question = -1;
     std::optional<CharacterSaveData> continue_character_save_data;
     float continue_start_time = -1.f;
     float last_Ftue_event_time = -1.f;
     int32_t last_ftue_step_index = -1;
-    std::vector<Ref<AffectSaveDataWidget>> AFFECT_SAVE_DATA_WIDGETS;
     Ref<GenericWindowWidget> global_error_message_window;
     Ref<CharacterManager> characterManager;
-    Ref<MainDebugManager> mainDebugManager;
     Ref<GiftManager> giftManager;
-    Ref<GDPRManager> GDPR_manager;
-    Ref<DeltaDNAManager> deltaDNAManager;
     std::string system_start_time;
 
     GlobalSystemsManager();

@@ -9,8 +9,7 @@ namespace sprout {
 
 void StatusBarsWidget::Start() {
     CharacterSaveData fallback;
-    if (!status_source && SaveDataManager::saveDataManager)
-        fallback = SaveDataManager::saveDataManager->save_data.current_character;
+    if (const SaveData* live = SaveDataManager::Live(); !status_source && live) fallback = live->current_character;
     const CharacterSaveData& live = status_source ? *status_source : fallback;
     // New bars hold 0, so they glide up from empty to the level's starting values.
     if (brain_bar) brain_bar->UpdateInterface(live.brain_health / 100.f, true);

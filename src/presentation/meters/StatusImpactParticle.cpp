@@ -8,7 +8,6 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Label.h"
 #include "presentation/effects/Motion.h"
-#include "presentation/global/AssetsManager.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/meters/StatusImpactParticlesWidget.h"
 
@@ -21,12 +20,9 @@ std::string StatusImpactParticle::FormatImpact(float value) {
 
 void StatusImpactParticle::SetUp(float value) {
     temp_text = FormatImpact(value);
-    // Colours come from the level scene's indicator template; a group made outside a level
-    // scene uses its own.
-    const StatusImpactParticlesWidget* palette = nullptr;
-    if (AssetsManager::MyAssets) palette = AssetsManager::MyAssets->status_impact_particles_widget.get();
-    if (!palette) palette = object().GetComponentInParent<StatusImpactParticlesWidget>();
-    if (!palette && object().parent()) palette = object().parent()->GetComponentInParent<StatusImpactParticlesWidget>();
+    // Colours come from the indicator group this one belongs to (a level's groups are copies of
+    // its template, so they carry the template's colours).
+    const StatusImpactParticlesWidget* palette = object().GetComponentInParent<StatusImpactParticlesWidget>();
     if (palette && main_color_sprite_renderer) {
         main_color_sprite_renderer->color = value > 0.f   ? palette->positive_color
                                             : value < 0.f ? palette->negative_color

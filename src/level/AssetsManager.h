@@ -8,7 +8,6 @@
 
 namespace sprout {
 
-// Widgets of the level scene, defined by the level subsystem above this layer.
 class ChoicesWidget;
 class StatusBarsWidget;
 class GameManager;
@@ -18,12 +17,10 @@ class CoinParticleSystem;
 class InternalLevelProgressionWidget;
 class RateUsWidget;
 
-// The registry of one level scene's shared widgets. The newest level scene's registry is
-// MyAssets; it reads as null once that scene is gone.
+// The registry of one level scene's shared widgets. Level code reaches the newest level
+// scene's registry through LevelAccess::Assets(); it reads as null once that scene is gone.
 class AssetsManager : public Behaviour<AssetsManager> {
   public:
-    static Ref<AssetsManager> MyAssets;
-
     Ref<ChoicesWidget> choices_widget;
     Ref<StatusBarsWidget> status_bars_widget;
     Ref<RectTransform> screen_top_left_corner;
@@ -43,6 +40,10 @@ class AssetsManager : public Behaviour<AssetsManager> {
     Ref<RateUsWidget> rateUsWidget;
 
     void Awake() override;
+
+  private:
+    friend class LevelAccess;
+    static Ref<AssetsManager> MyAssets;
 };
 
 }  // namespace sprout

@@ -1,4 +1,4 @@
-#include "presentation/global/AssetsManager.h"
+#include "level/AssetsManager.h"
 
 namespace sprout {
 
