@@ -46,6 +46,7 @@
 #include "presentation/effects/TouchInteractionWidget.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/placeables/PlaceableObject.h"
+#include "presentation/ui_kit/UiAnimationView.h"
 #include "presentation/ui_kit/UiKitFactory.h"
 #include "presentation/ui_kit/UiStyle.h"
 #include "services/OptionsMenuWidget.h"
@@ -432,6 +433,9 @@ Object* BuildShopWindow(Object* root, ItemsSelectionWidget& shop, const std::str
     GenericWindowWidget* window = UiKitFactory::MakeWindow(root, spec);
     if (!window) return nullptr;
     shop.my_generic_window = window;
+    // The room and the dressed child above the shop are its preview: the backdrop still takes
+    // the taps around the shop but does not dim what it shows.
+    if (auto* view = window->GetComponent<UiAnimationView>()) view->backdrop = nullptr;
     Object* panel = UiKitFactory::WindowPanel(window);
     RectOf(panel)->Place({0.5f, 0.f}, home.shop_window_position, spec.panel_size);
     // The title keeps clear of the close button in the top-right corner, on both sides so it stays centred.
@@ -658,7 +662,8 @@ void BuildMenu(HomeScreenManager& home, Object* canvas, const HomeLayout& layout
     Label* gifts_caption =
         UiKitFactory::MakeLabel(gifts->gameObject(), "Caption", T("home_gifts_shortcut", "Gifts"), 34.f, kPlum);
     gifts_caption->bold = true;
-    RectOf(gifts_caption->gameObject())->Place({0.5f, 0.f}, {0.f, -36.f}, {200.f, 50.f});
+    // Room for the caption at every text size.
+    RectOf(gifts_caption->gameObject())->Place({0.5f, 0.f}, {0.f, -44.f}, {220.f, 66.f});
     // The menu sits in a bar at the bottom (the screen's rect already clears the banner); the
     // room's furniture stands above the bar.
     Object* bar =

@@ -197,7 +197,7 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, float base_px, glm
 
 namespace {
 constexpr float kOneLineShrink = 0.85f;
-constexpr size_t kWidowSteps = 4;  // how many 5% steps a label shrinks to keep a word company
+constexpr size_t kWidowSteps = 8;  // how many 5% steps a label shrinks to keep a word company
 }  // namespace
 
 FittedText FitLabel(const Label& label, glm::vec2 box_px, float scale, TextMetrics& metrics) {
