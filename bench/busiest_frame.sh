@@ -4,6 +4,10 @@
 # and the full room turning under a finger. Then the busiest frames of a whole life played by
 # the careful autoplay bot: each frame starts from zero and the slowest ones are dumped alone
 # (frames that load a scene are left out: they build the scene), the five busiest by scene.
+# No clock: callgrind counts instructions, the same from run to run, so one run is all (quote
+# the medians of timed, interleaved runs beside them). The benchmarks keep their save in the
+# system's temporary directory (on disk here unless TMPDIR points elsewhere); the count leaves the
+# file system's own waiting out, as it counts instructions only.
 # Usage: bench/busiest_frame.sh [build dir]   (takes a minute or two)
 set -euo pipefail
 build=${1:-build}

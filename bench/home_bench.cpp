@@ -27,7 +27,7 @@ namespace {
 struct HomeBench {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "sprout_home_bench";
     Engine engine;
-    NullRenderer renderer;  // headless frames build the draw list, as the driver's do
+    NullRenderer renderer;  // as the driver's: counts frames, builds no draw list
 
     HomeBench() {
         renderer.Install(engine);

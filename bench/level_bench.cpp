@@ -1,5 +1,5 @@
-// The authored first level: one headless frame while an answer's impacts are on screen, and
-// building the level scene from loaded content.
+// The authored first level: headless frames while an answer's impacts are on screen (game time
+// moving, as a player sees them), and building the level scene from loaded content.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -49,28 +49,44 @@ struct Game {
     }
 };
 
-void BM_LevelFrameWhileImpactsShow(benchmark::State& state) {
-    Game g;
-    // Wait for the first question, answer it, and run to the moment the impacts show.
+// A game at the moment the first answer's impacts start to show; null when the question never came.
+std::unique_ptr<Game> AtTheFirstImpacts() {
+    auto g = std::make_unique<Game>();
     const std::string answer = "tap level_0:Canvas/QuestionPanel/Panel/Answers/Answer0";
     bool tapped = false;
     for (int i = 0; i < 1200 && !tapped; ++i) {
-        g.engine.RunFrames(1);
-        tapped = g.driver->RunLine(answer).value("ok", false);
+        g->engine.RunFrames(1);
+        tapped = g->driver->RunLine(answer).value("ok", false);
     }
-    if (!tapped) {
-        state.SkipWithError("the first question never came up");
-        return;
-    }
-    g.engine.RunFor(2.5);  // slide 0.3 s, 2 s, then the first meters move
-    // Freeze game time so every measured frame shows the same moment: the whole frame still
-    // runs (updates, sequences, draw list), nothing moves on.
-    Time::timeScale = 0.f;
-    SPROUT_COUNT_FROM_HERE;
-    for (auto _ : state) g.engine.Tick(Engine::kHeadlessStep);
-    SPROUT_COUNT_TO_HERE;
+    if (!tapped) return nullptr;
+    g->engine.RunFor(2.5);  // slide 0.3 s, 2 s, then the first meters move
+    return g;
 }
-BENCHMARK(BM_LevelFrameWhileImpactsShow)->Unit(benchmark::kMicrosecond);
+
+// The impacts' first second and a half, frame by frame with game time moving (the meters fill,
+// particles fly, the child reacts): each iteration plays it from a game brought to that moment
+// outside the timing (and outside callgrind's count). Time per iteration is 90 frames; the
+// `frame` counter is the time of one.
+constexpr int kImpactFrames = 90;
+void BM_LevelFrameWhileImpactsShow(benchmark::State& state) {
+    std::unique_ptr<Game> g;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.reset();
+        g = AtTheFirstImpacts();
+        if (!g) {
+            state.SkipWithError("the first question never came up");
+            return;
+        }
+        state.ResumeTiming();
+        SPROUT_COUNT_FROM_HERE;
+        for (int i = 0; i < kImpactFrames; ++i) g->engine.Tick(Engine::kHeadlessStep);
+        SPROUT_COUNT_TO_HERE;
+    }
+    state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kImpactFrames,
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LevelFrameWhileImpactsShow)->Unit(benchmark::kMillisecond);
 
 void BM_BuildLevelScene(benchmark::State& state) {
     Game g;

@@ -22,6 +22,9 @@ packages=(
   xvfb xdotool
   # bench/busiest_frame.sh counts instructions with callgrind
   valgrind
+  # the web page (scripts/web.sh): emscripten builds it, Debian's source packages of its libraries
+  # are fetched with apt-get source (dpkg-dev, above), and its test plays it in chromium
+  emscripten chromium python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -494,8 +494,11 @@ class Bot {
         std::uniform_real_distribution<float> x(0.f, Canvas::kReferenceWidth), y(0.f, Canvas::kReferenceHeight);
         glm::vec2 at{x(rng_), y(rng_)};
         Object* hit = events_.HitTest(at);
-        // Links out of the game (store pages, ad click-throughs) are no place for a test run.
-        if (hit && (PathHas(EventSystem::ElementPath(hit), "AdButton") || hit->name().starts_with("Star"))) return;
+        // Links out of the game (store pages, ad click-throughs) are no place for a test run, and a
+        // replay of a finished age would play it twice in one life (a life's ages only go up).
+        const std::string path = hit ? EventSystem::ElementPath(hit) : std::string();
+        if (hit && (PathHas(path, "AdButton") || PathHas(path, "ReplayButton") || hit->name().starts_with("Star")))
+            return;
         if (options_.trace) Log::Infof("autoplay: tap at ({:.0f}, {:.0f})", at.x, at.y);
         events_.Dispatch({PointerPhase::Down, at, -1});
         events_.Dispatch({PointerPhase::Up, at, -1});

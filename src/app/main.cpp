@@ -23,6 +23,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/StopRequest.h"
 #include "platform/engine/Time.h"
+#include "platform/render/FrameLoop.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/SdlInput.h"
 #include "platform/render/SdlRenderer.h"
@@ -248,15 +249,10 @@ int RunWindow(Engine& engine, const Options& o) {
     UrlOpener::Install(std::make_unique<DesktopUrlOpener>());
     RegisterGame(engine, nullptr);
     engine.LoadScene(kFirstScene);
-    uint64_t last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    int frame = 0;
-    while (!input.QuitRequested()) {
+    int frame = 0, exit_code = 0;
+    RunFrameLoop([&](double dt) {
         input.Poll();
-        uint64_t now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last) / freq;
-        last = now;
-        if (dt > 0.1) dt = 0.1;  // a stall (window drag, breakpoint) must not jump the game ahead
+        if (input.QuitRequested()) return false;
         engine.Tick(dt);
         DesktopUrlOpener::ReapChildren();
         if (input.TakeScreenshotRequest()) {
@@ -265,17 +261,13 @@ int RunWindow(Engine& engine, const Options& o) {
             if (renderer.SavePng(path)) Log::Info("screenshot saved to " + path);
         }
         if (!o.screenshot.empty() && ++frame >= o.frames) {
-            bool ok = renderer.SavePng(o.screenshot);
-            WindowPlacement::Remember(renderer.window());
-            return ok ? 0 : 1;
+            exit_code = renderer.SavePng(o.screenshot) ? 0 : 1;
+            return false;
         }
-        // Frame pacing to the target frame rate.
-        double budget = 1.0 / (Time::targetFrameRate > 0 ? Time::targetFrameRate : 60);
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-        if (spent < budget) SDL_Delay(static_cast<uint32_t>((budget - spent) * 1000.0));
-    }
+        return true;
+    });
     WindowPlacement::Remember(renderer.window());
-    return 0;
+    return exit_code;
 }
 
 }  // namespace

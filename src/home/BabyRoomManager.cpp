@@ -11,7 +11,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/VirtualCamera.h"
+#include "presentation/characters/BodySizes.h"
 #include "presentation/characters/CharacterDisplayWidget.h"
+#include "presentation/characters/CharacterRigBuilder.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/effects/ObjectRevealWidget.h"
 #include "presentation/effects/ParticleEffect.h"
@@ -129,9 +131,20 @@ void BabyRoomManager::SetUpPlaceableObject(PlaceableObjectID object_id, bool ani
             child.transform.local_position = glm::vec3(0.f);
             child.transform.local_scale =
                 main_character_TEMPLATE ? main_character_TEMPLATE->object().transform.local_scale : glm::vec3(1.f);
+            if (body_sizes) PlaceChildByBed(*candidate, *seat);
             child.SetActive(true);
         }
     }
+}
+
+void BabyRoomManager::PlaceChildByBed(const PlaceableObject& bed, Object& seat) {
+    // A crib holds a small child and the car bed one of its driving age; anyone else has
+    // outgrown the bed and stands on the floor beside it, at the height of a child of that age.
+    const int age = Age();
+    const bool in_bed = body_sizes->InBed(ToString(bed.object_id), age);
+    seat.transform.local_position = in_bed ? seat_on_bed : body_sizes->beside_bed;
+    seat.transform.local_scale = glm::vec3(1.f);
+    main_character->object().transform.local_scale *= body_sizes->RoomScale(age, CharacterRigBuilder::BandOf(age));
 }
 
 void BabyRoomManager::SetUpGiftObject(GiftID gift) {

@@ -12,6 +12,7 @@ namespace sprout {
 
 struct AnimatorController;
 class Animator;
+struct BodySizes;
 class CharacterDisplayWidget;
 class CharacterWidget;
 class GiftObjectProcessor;
@@ -60,6 +61,9 @@ class BabyRoomManager : public Behaviour<BabyRoomManager> {
     float animate_granting_duration = 0.5f;
     VirtualCamera* active_focus_camera = nullptr;
     std::shared_ptr<const AnimatorController> hold_onto_default_anim_controller;
+    // How tall the child is at its age, and whether its bed holds it or it stands beside it.
+    std::shared_ptr<const BodySizes> body_sizes;
+    glm::vec3 seat_on_bed{0.f};  // the child's feet in a bed that holds it, from the bed's floor point
 
     void Awake() override;
     void Start() override;
@@ -79,6 +83,8 @@ class BabyRoomManager : public Behaviour<BabyRoomManager> {
     // Empties the category's slot: a preview ends where no item is active.
     void ClearSlot(PlaceableObjectCategory category);
     void SetUpGiftObject(GiftID gift);
+    // Puts the child in `bed` (through its `seat`) or beside it, sized for its age.
+    void PlaceChildByBed(const PlaceableObject& bed, Object& seat);
     void SetWallpaper(PlaceableObjectID paper, bool animate);
     void SetWallpaper(WallPaper paper);
     void SetWallpaper(const std::string& paper);

@@ -34,6 +34,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextGroup.h"
+#include "presentation/characters/BodySizes.h"
 #include "presentation/characters/CharacterDisplayWidget.h"
 #include "presentation/characters/CharacterFraming.h"
 #include "presentation/characters/CharacterManager.h"
@@ -295,6 +296,12 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender, const HomeLa
     room->cats_wallpaper = "items/WALLPAPER_CATS.svg";
     room->clowns_wallpaper = "items/WALLPAPER_CLOWNS.svg";
     room->bed_animations_controller = CarBedController();
+    room->seat_on_bed = home.seat;
+    std::string sizes_error;
+    if (auto sizes = BodySizes::LoadShipped(&sizes_error))
+        room->body_sizes = std::make_shared<const BodySizes>(std::move(*sizes));
+    else
+        Log::Errorf("baby room: the child keeps one size at every age ({})", sizes_error);
 
     Object* view = Object::Create("View", root);
     AddSprite(Object::Create("Background", view), "backgrounds/baby_room.svg", kRoomSize, {0.5f, 0.5f}, -100);

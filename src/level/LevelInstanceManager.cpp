@@ -12,6 +12,7 @@
 #include "level/LevelCompleteManager.h"
 #include "platform/engine/CameraBrain.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FrameTimes.h"
 #include "platform/engine/Log.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
@@ -108,11 +109,13 @@ Sequence LevelInstanceManager::ActuallyLoadNextScene() {
 void LevelInstanceManager::LoadJailScene() { Engine::Current().LoadScene("jail_scene"); }
 
 void LevelInstanceManager::SetUpLevelSection() {
+    FrameTimes::Note(FrameKind::SectionLoad);
     if (VirtualCamera* cam = default_virtual_camera.get()) cam->SetEnabled(false);
     gameObject()->SetActive(true);
 }
 
 void LevelInstanceManager::ActivateLevelSection() {
+    FrameTimes::Note(FrameKind::SectionLoad);
     if (GameManager* game = LevelAccess::Game()) game->AttachLevelInstanceManager(this);
     AssetsManager* assets = LevelAccess::Assets();
     if (assets)

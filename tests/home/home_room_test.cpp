@@ -2,7 +2,9 @@
 #include "home/RoomTurnView.h"
 #include "platform/engine/Animator.h"
 #include "platform/render/SpriteRenderer.h"
+#include "presentation/characters/BodySizes.h"
 #include "presentation/characters/CharacterDisplayWidget.h"
+#include "presentation/characters/CharacterRigBuilder.h"
 #include "presentation/effects/TouchInteractionWidget.h"
 
 namespace sprout::testing {
@@ -50,6 +52,43 @@ TEST_F(HomeTest, CarBedSwitchesTheAnimationSetOnlyFromFiveToNine) {
         EXPECT_EQ(animator->controller, room->main_character_TEMPLATE->my_animator->controller);
         engine.LoadScene("plain");
         engine.RunFrames(2);
+    }
+}
+
+// Every bed at every age: a crib holds a small child and the car bed one of driving age; an
+// older child stands on the floor beside its bed, never in it, and grows taller every year.
+TEST_F(HomeTest, TheChildFitsItsBedOrStandsBesideItAtEveryAge) {
+    struct Bed {
+        Id id;
+        int in_from, in_to;  // the ages it holds the child
+    };
+    for (Bed bed : {Bed{Id::BED_CRIB, 0, 2}, Bed{Id::BED_BOX, -1, -1}, Bed{Id::BED_CAR_RED, 5, 9}}) {
+        float last_height = 0.f;
+        for (int age = 0; age <= 18; ++age) {
+            SCOPED_TRACE(::testing::Message() << ToString(bed.id) << " at age " << age);
+            Record().current_level_index = age;
+            Record().PurchasePlaceable(Cat::BED, bed.id, true);
+            EnterHome();
+            ASSERT_NE(room->body_sizes, nullptr);
+            PlaceableObject* shown = Shown(Cat::BED);
+            ASSERT_NE(shown, nullptr);
+            const Object& child = room->main_character->object();
+            const glm::vec3 feet = child.WorldPosition(), floor = shown->object().WorldPosition();
+            const float bed_half_width = 0.5f * shown->object().transform.local_scale.x * 2.4f;
+            if (age >= bed.in_from && age <= bed.in_to) {
+                EXPECT_GT(feet.y, floor.y + 0.1f) << "a child in its bed stands on the mattress";
+                EXPECT_LT(std::abs(feet.x - floor.x), bed_half_width);
+            } else {
+                EXPECT_NEAR(feet.y, floor.y, 1e-4f) << "an outgrown bed: the child stands on the floor";
+                EXPECT_GT(std::abs(feet.x - floor.x), bed_half_width) << "beside the bed, not in it";
+            }
+            const float height =
+                child.transform.local_scale.y * room->body_sizes->band_height.at(CharacterRigBuilder::BandOf(age));
+            EXPECT_GE(height, last_height) << "the child never shrinks from one year to the next";
+            last_height = height;
+            engine.LoadScene("plain");
+            engine.RunFrames(2);
+        }
     }
 }
 

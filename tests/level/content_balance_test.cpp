@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/services/Paths.h"
 
@@ -24,8 +25,10 @@ struct ToolRun {
     std::string output;
 };
 
-ToolRun Balance(const std::string& args) {
-    const std::string command = std::string(SPROUT_BINARY_DIR) + "/balance " + args + " 2>/dev/null";
+// Runs the tool in `cwd` (the current directory when empty).
+ToolRun Balance(const std::string& args, const std::string& cwd = "") {
+    const std::string command = (cwd.empty() ? "" : "cd '" + cwd + "' && ") + std::string(SPROUT_BINARY_DIR) +
+                                "/balance " + args + " 2>/dev/null";
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -102,6 +105,53 @@ TEST(ContentBalance, ALevelWithoutBadAnswersIsNamed) {
     EXPECT_EQ(run.exit_code, 1) << run.output;
     EXPECT_NE(run.output.find("BROKEN level 7: a careless player passes"), std::string::npos)
         << BrokenLines(run.output);
+    fs::remove_all(dir);
+}
+
+// Rewrites the impacts of the table rows whose UID starts with `prefix`: `edit` gets the answer's
+// index and its brain, moral and heart cells.
+template <typename Edit>
+void EditRows(const fs::path& table, const std::string& prefix, Edit edit) {
+    std::ifstream in(table);
+    std::string line, edited;
+    while (std::getline(in, line)) {
+        if (line.rfind(prefix, 0) == 0) {
+            std::vector<std::string> cells;
+            std::istringstream row(line);
+            for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
+            for (size_t a = 0; 7 + 4 * a < cells.size(); ++a)
+                edit(a, cells[5 + 4 * a], cells[6 + 4 * a], cells[7 + 4 * a]);
+            line.clear();
+            for (size_t i = 0; i < cells.size(); ++i) line += (i ? "\t" : "") + cells[i];
+        }
+        edited += line + "\n";
+    }
+    in.close();
+    std::ofstream(table, std::ios::binary) << edited;
+}
+
+// In the copy, the first answer of two questions of age 9 is the best on every meter, so the
+// player has nothing to weigh there: the report names both and the check fails, though every
+// other rule (the careful player passing, the careless one failing) still holds.
+TEST(ContentBalance, QuestionsWithADominatingAnswerAreNamed) {
+    const fs::path dir = Scratch("dominated");
+    const fs::path content = dir / "content";
+    fs::copy(Paths::ContentDir(), content, fs::copy_options::recursive);
+    for (const char* uid : {"L9_TEASED\t", "L9_COOKING\t"})
+        EditRows(content / "questions" / "questions.tsv", uid,
+                 [](size_t answer, std::string& brain, std::string& moral, std::string& heart) {
+                     if (answer == 0) brain = moral = heart = "12";
+                 });
+
+    const ToolRun run = Balance("--check --content " + content.string(), dir.string());
+    EXPECT_EQ(run.exit_code, 1) << run.output;
+    const std::string broken = BrokenLines(run.output);
+    EXPECT_NE(broken.find("level 9: 2 questions have a free answer at least as good as the others on every meter "
+                          "(L9_TEASED, L9_COOKING)"),
+              std::string::npos)
+        << broken;
+    EXPECT_EQ(broken.find("careless"), std::string::npos) << broken;
+    EXPECT_FALSE(fs::exists(dir / "balance.svg")) << "a chart written without --svg";
     fs::remove_all(dir);
 }
 

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <numeric>
 #include <set>
 #include <sstream>
 
+#include "foundation/SaveData.h"
 #include "level/GameManager.h"
 #include "level/LevelCompleteManager.h"
 #include "level/content/LevelDefinition.h"
@@ -24,7 +26,16 @@ constexpr int kMinTemptingPerLevel = 2;
 constexpr int kMaxPremiumBestLevels = 6;
 constexpr double kMinFailureAgeCorrelation = 0.7;
 constexpr double kLastToFirstFailureRatio = 2.0;
+// A careful player who takes every story answer can buy this share of what the stories leave in
+// the shop by the end of a life: enough to want most of it, never all of it without replays.
 constexpr double kMinShopShare = 0.60, kMaxShopShare = 0.80;
+// Most questions make the player weigh one meter against another: a free answer that is at least
+// as good as every other on all three meters leaves nothing to weigh.
+constexpr double kMaxDominatedShare = 0.25;
+constexpr int kMaxDominatedPerLevel = 1;
+constexpr int kMaxAllHarmPerLevel = 1;  // the caricature answer that hurts on every meter
+constexpr int kMinDefensibleAnswers = 2;
+constexpr int kMaxQuestionsPerTopic = 2;
 constexpr int kLevelsToAffordDearest = 4;
 // A dilemma: two answers both clearly worth choosing, close in total, each better on a meter.
 constexpr float kDilemmaMinSum = 5.f, kDilemmaMaxGap = 10.f, kDilemmaMeterEdge = 5.f;
@@ -49,6 +60,9 @@ AnswerEffect EffectOf(const ChoiceData& a) {
             case EntryPoint::AffectStatus:
             case EntryPoint::InvokeMothersReaction:
                 e.applies_impacts = true;
+                break;
+            case EntryPoint::TriggerGoToNextLevelSection:
+                e.calls_next_section = true;
                 break;
             case EntryPoint::ForceFail:
             case EntryPoint::LoadJailScene:
@@ -87,13 +101,15 @@ std::vector<Section> SectionsOf(const LevelDefinition& level) {
     return out;
 }
 
-// One step of a play: the answer's effect on the record. Returns false when the level fails.
+// One step of a play: the answer's effect on the record. All three meters at 100 end the level
+// early only through an answer's own call for the next section: after the mother's reaction the
+// level goes on to its next section whatever the meters say.
 enum class Step { go_on, failed, complete };
 Step Apply(CharacterSaveData& c, int& coins, const AnswerEffect& e) {
     if (e.applies_impacts) GameManager::ApplyImpacts(c, *e.choice);
     coins += e.coins;
     if (e.ends_in_failure || GameManager::AnyStatusAtZero(c)) return Step::failed;
-    if (GameManager::AllStatusAtOneHundred(c)) return Step::complete;
+    if (e.calls_next_section && GameManager::AllStatusAtOneHundred(c)) return Step::complete;
     return Step::go_on;
 }
 
@@ -156,7 +172,14 @@ int Careless(const Section& s, const CharacterSaveData& c) {
         return ma.Gain() < mb.Gain();
     });
 }
-int TopButton(const Section& s, const CharacterSaveData&) { return s.normal.front(); }
+int FirstFreeButton(const Section& s, const CharacterSaveData&) { return s.normal.front(); }
+// The careful player who takes every answer that hands over an item (the first one, when a
+// question has several), and the careful answer elsewhere.
+int StoryTaker(const Section& s, const CharacterSaveData& c) {
+    for (int i : s.normal)
+        if (!s.answers[i].widgets.empty()) return i;
+    return Careful(s, c);
+}
 
 // Every path of uniformly random answers (videos excluded), weighted by its probability.
 void Enumerate(const std::vector<Section>& sections, size_t index, CharacterSaveData c, int coins, double p,
@@ -212,6 +235,23 @@ QuestionFigures FiguresOf(const Section& s) {
         if (better) q.best = static_cast<int>(i), best_sum = sum;
         const ChoiceData& c = *a.choice;
         if (sum < 0 && std::max({c.brain_impact, c.heart_impact, c.moral_impact}) > 0) q.tempting = true;
+    }
+    // Answers a loving parent might pick (a video one too: it is a choice the player is offered),
+    // and caricatures that harm on every meter.
+    for (const AnswerEffect& a : s.answers) {
+        const ChoiceData& c = *a.choice;
+        q.defensible += a.Sum() > 0;
+        q.all_harm += c.brain_impact < 0 && c.heart_impact < 0 && c.moral_impact < 0;
+    }
+    auto at_least_as_good = [](const ChoiceData& a, const ChoiceData& b) {
+        return a.brain_impact >= b.brain_impact && a.heart_impact >= b.heart_impact && a.moral_impact >= b.moral_impact;
+    };
+    for (int i : s.normal) {
+        if (s.normal.size() < 2) break;
+        bool over_all = true;
+        for (int j : s.normal)
+            if (j != i && !at_least_as_good(*s.answers[i].choice, *s.answers[j].choice)) over_all = false;
+        q.dominated = q.dominated || over_all;
     }
     q.premium_is_best = has_premium && premium_sum > best_sum;
     q.premium_alone_non_negative = has_premium && !normal_non_negative;
@@ -318,11 +358,26 @@ void CheckEconomy(const Inputs& in, Report& r) {
                 e.dearest.unlock_age = def->unlockable_after_level;
             }
     e.shop_share = e.shop_total > 0 ? static_cast<double>(total) / e.shop_total : 0;
-    if (e.shop_share < kMinShopShare || e.shop_share > kMaxShopShare)
-        r.violations.push_back(
-            fmt::format("economy: a careful player's {} coins buy {} of the shop ({} coins); "
-                        "keep it within {} to {}",
-                        total, Percent(e.shop_share), e.shop_total, Percent(kMinShopShare), Percent(kMaxShopShare)));
+    // The player who takes every story answer: what it earns, and what the stories gave it free.
+    std::set<PlaceableObjectID> given;
+    e.story_player_coins = SaveData().coin_count;
+    for (const LevelFigures& l : r.levels) {
+        e.story_player_coins += l.story.passed ? l.story.pay : 0;
+        given.insert(l.story_items.begin(), l.story_items.end());
+    }
+    for (const PlaceablesDataSet* set : {in.decorations, in.skins})
+        for (const auto& shelf : set->placeables_list)
+            for (const auto& def : shelf.placeables)
+                if (def && def->purchase_method == PurchaseMethod::coin && given.contains(def->object_id))
+                    e.story_gifts_value += def->price;
+    e.shop_left = e.shop_total - e.story_gifts_value;
+    e.shop_left_share = e.shop_left > 0 ? static_cast<double>(e.story_player_coins) / e.shop_left : 1e9;
+    if (e.shop_left_share < kMinShopShare || e.shop_left_share > kMaxShopShare)
+        r.violations.push_back(fmt::format(
+            "economy: a careful player who takes every story answer has {} coins by 18 and can buy {} of the "
+            "{} coins of shop the stories leave (the stories give {} coins of items); keep it within {} to {}",
+            e.story_player_coins, Percent(e.shop_left_share), e.shop_left, e.story_gifts_value, Percent(kMinShopShare),
+            Percent(kMaxShopShare)));
     int four = 0;
     for (const LevelFigures& l : r.levels)
         if (l.level >= e.dearest.unlock_age && l.level < e.dearest.unlock_age + kLevelsToAffordDearest)
@@ -382,7 +437,13 @@ Report Analyse(const Inputs& in) {
         Enumerate(sections, 0, Start(), 0, 1.0, fig);
         fig.careful = PlayWith(sections, Careful);
         fig.careless = PlayWith(sections, Careless);
-        fig.top_button = PlayWith(sections, TopButton);
+        fig.first_free = PlayWith(sections, FirstFreeButton);
+        fig.story = PlayWith(sections, StoryTaker);
+        for (size_t i = 0; i < fig.story.answers.size(); ++i)
+            for (const std::string& name : sections[i].answers[fig.story.answers[i]].widgets)
+                if (const AffectSaveDataWidgetDefinition* w = sections[i].def->FindWidget(name))
+                    if (w->type == AffectSaveDataWidgetDefinition::Type::PlaceableObject)
+                        fig.story_items.push_back(w->object_id);
         for (const Section& s : sections) {
             QuestionFigures q = FiguresOf(s);
             if (q.best >= 0 && q.best < 4) ++r.best_position[q.best];
@@ -390,6 +451,13 @@ Report Analyse(const Inputs& in) {
             fig.premium_best_somewhere = fig.premium_best_somewhere || q.premium_is_best;
             fig.dilemmas += q.dilemma;
             fig.tempting += q.tempting;
+            fig.dominated += q.dominated;
+            fig.all_harm += q.all_harm;
+            r.dominated_questions += q.dominated;
+            if (q.defensible < kMinDefensibleAnswers)
+                r.violations.push_back(fmt::format(
+                    "level {} ({}): {} answer(s) do more good than harm; a question needs {} a parent might pick",
+                    index, q.uid, q.defensible, kMinDefensibleAnswers));
             if (q.premium_alone_non_negative)
                 r.violations.push_back(
                     fmt::format("level {} ({}): the video answer is the only one that does no harm", index, q.uid));
@@ -404,6 +472,26 @@ Report Analyse(const Inputs& in) {
             r.violations.push_back(
                 fmt::format("level {}: a careful player fails at question {}", index, fig.careful.failed_at_question));
         if (fig.careless.passed) r.violations.push_back(fmt::format("level {}: a careless player passes", index));
+        if (!fig.story.passed)
+            r.violations.push_back(
+                fmt::format("level {}: a careful player taking the story answers fails at question {}", index,
+                            fig.story.failed_at_question));
+        if (fig.dominated > kMaxDominatedPerLevel) {
+            std::string list;
+            for (const QuestionFigures& q : fig.questions)
+                if (q.dominated) list += (list.empty() ? "" : ", ") + q.uid;
+            r.violations.push_back(fmt::format(
+                "level {}: {} questions have a free answer at least as good as the others on every meter ({}); at "
+                "most {}",
+                index, fig.dominated, list, kMaxDominatedPerLevel));
+        }
+        if (fig.all_harm > kMaxAllHarmPerLevel) {
+            std::string list;
+            for (const QuestionFigures& q : fig.questions)
+                if (q.all_harm > 0) list += (list.empty() ? "" : ", ") + q.uid;
+            r.violations.push_back(fmt::format("level {}: {} answers harm every meter ({}); at most {}", index,
+                                               fig.all_harm, list, kMaxAllHarmPerLevel));
+        }
         if (fig.dilemmas < kMinDilemmasPerLevel)
             r.violations.push_back(
                 fmt::format("level {}: {} real dilemma(s); it needs {}", index, fig.dilemmas, kMinDilemmasPerLevel));
@@ -446,8 +534,32 @@ Report Analyse(const Inputs& in) {
                         "level {}'s {}",
                         last.level, Percent(last.random_failure), kLastToFirstFailureRatio, first.level,
                         Percent(first.random_failure)));
-    if (std::all_of(r.levels.begin(), r.levels.end(), [](const LevelFigures& l) { return l.top_button.passed; }))
-        r.violations.push_back("answers: tapping the top button every time finishes every level");
+    if (std::all_of(r.levels.begin(), r.levels.end(), [](const LevelFigures& l) { return l.first_free.passed; }))
+        r.violations.push_back("answers: tapping the first free button every time finishes every level");
+    if (r.questions > 0 && r.dominated_questions > kMaxDominatedShare * r.questions) {
+        std::string list;
+        for (const LevelFigures& l : r.levels)
+            for (const QuestionFigures& q : l.questions)
+                if (q.dominated) list += (list.empty() ? "" : ", ") + q.uid;
+        r.violations.push_back(fmt::format(
+            "answers: {} of {} questions have a free answer at least as good as the others on every meter ({}); at "
+            "most {} ({})",
+            r.dominated_questions, r.questions, Percent(static_cast<double>(r.dominated_questions) / r.questions),
+            Percent(kMaxDominatedShare), list));
+    }
+    // A topic (the writers' note of a table row) comes back at most twice in a life.
+    std::map<std::string, std::vector<std::string>> by_topic;
+    for (const LevelFigures& l : r.levels)
+        for (const QuestionFigures& q : l.questions)
+            if (auto t = in.topics.find(q.uid); t != in.topics.end() && !t->second.empty())
+                by_topic[t->second].push_back(q.uid);
+    for (const auto& [topic, uids] : by_topic)
+        if (static_cast<int>(uids.size()) > kMaxQuestionsPerTopic) {
+            std::string list;
+            for (const std::string& u : uids) list += (list.empty() ? "" : ", ") + u;
+            r.violations.push_back(fmt::format("topics: \"{}\" is asked {} times ({}); at most {}", topic, uids.size(),
+                                               list, kMaxQuestionsPerTopic));
+        }
 
     CheckEconomy(in, r);
     CheckStories(in, given, r);
@@ -458,18 +570,19 @@ std::string FormatReport(const Report& r) {
     std::ostringstream o;
     o << "Balance of the levels: every path of uniformly random answers (video answers excluded), and three\n"
          "players: careful (the answer that leaves the meters highest), careless (the one that leaves the\n"
-         "lowest meter lowest) and top button (always the first answer).\n\n";
-    o << fmt::format("{:>3} {:>4} {:>8} {:>22} {:>20} {:>20} {:>8} {:>8} {:>5} {:>5} {:>4}  {}\n", "age", "sec",
-                     "random", "careful", "careless", "top button", "E[pay]", "best", "dilem", "tempt", "vid",
-                     "fail by b/h/m");
+         "lowest meter lowest) and first free (always the first answer that needs no video).\n\n";
+    o << fmt::format("{:>3} {:>4} {:>8} {:>22} {:>20} {:>20} {:>8} {:>8} {:>5} {:>5} {:>4} {:>4} {:>4}  {}\n", "age",
+                     "sec", "random", "careful", "careless", "first free", "E[pay]", "best", "dilem", "tempt", "dom",
+                     "harm", "vid", "fail by b/h/m");
     for (const LevelFigures& l : r.levels) {
         std::string best;
         for (const QuestionFigures& q : l.questions) best += static_cast<char>(q.best >= 0 ? 'A' + q.best : '-');
-        o << fmt::format("{:>3} {:>4} {:>8} {:>22} {:>20} {:>20} {:>8.1f} {:>8} {:>5} {:>5} {:>4}  {}/{}/{}\n", l.level,
-                         l.sections, Percent(l.random_failure), OutcomeText(l.careful), OutcomeText(l.careless),
-                         OutcomeText(l.top_button), l.random_expected_pay, best, l.dilemmas, l.tempting,
-                         l.premium_best_somewhere ? "best" : "-", Percent(l.failure_meter[0]),
-                         Percent(l.failure_meter[1]), Percent(l.failure_meter[2]));
+        o << fmt::format(
+            "{:>3} {:>4} {:>8} {:>22} {:>20} {:>20} {:>8.1f} {:>8} {:>5} {:>5} {:>4} {:>4} {:>4}  {}/{}/{}\n", l.level,
+            l.sections, Percent(l.random_failure), OutcomeText(l.careful), OutcomeText(l.careless),
+            OutcomeText(l.first_free), l.random_expected_pay, best, l.dilemmas, l.tempting, l.dominated, l.all_harm,
+            l.premium_best_somewhere ? "best" : "-", Percent(l.failure_meter[0]), Percent(l.failure_meter[1]),
+            Percent(l.failure_meter[2]));
     }
     o << "\nWhere random plays fail (share of all plays, by section):\n";
     for (const LevelFigures& l : r.levels) {
@@ -480,6 +593,14 @@ std::string FormatReport(const Report& r) {
     o << fmt::format("\nBest answer by button over {} questions: A {}  B {}  C {}  D {}\n", r.questions,
                      r.best_position[0], r.best_position[1], r.best_position[2], r.best_position[3]);
     o << fmt::format("Levels where the video answer is the best: {}\n", r.premium_best_levels);
+    o << fmt::format("Questions with a dominating free answer: {} of {} ({})\n", r.dominated_questions, r.questions,
+                     Percent(r.questions ? static_cast<double>(r.dominated_questions) / r.questions : 0));
+    for (const LevelFigures& l : r.levels) {
+        std::string list;
+        for (const QuestionFigures& q : l.questions)
+            if (q.dominated) list += " " + q.uid;
+        if (!list.empty()) o << fmt::format("  {:>2}:{}\n", l.level, list);
+    }
     o << fmt::format("Rank correlation of random failure with age: {:.2f}\n", r.failure_age_correlation);
 
     const EconomyFigures& e = r.economy;
@@ -488,6 +609,10 @@ std::string FormatReport(const Report& r) {
         o << fmt::format("  after age {:>2}: {:>5} coins\n", r.levels[i].level, e.cumulative_careful_coins[i]);
     o << fmt::format("  lifetime {} coins; the shop's {} coin items cost {}: {} of the shop\n",
                      e.lifetime_careful_coins, e.shop_items, e.shop_total, Percent(e.shop_share));
+    o << fmt::format(
+        "  taking every story answer: {} coins by 18 (the new player's included); the stories give {} coins of "
+        "items, leaving {}: {} of it\n",
+        e.story_player_coins, e.story_gifts_value, e.shop_left, Percent(e.shop_left_share));
     o << fmt::format("  dearest item {} at {} coins from age {}; {} careful levels from then pay {}\n", e.dearest.name,
                      e.dearest.price, e.dearest.unlock_age, kLevelsToAffordDearest,
                      e.dearest.careful_pay_in_four_levels);
@@ -559,6 +684,24 @@ std::string ChartSvg(const Report& r) {
                      left + pw, top - 6);
     o << "</svg>\n";
     return o.str();
+}
+
+}  // namespace sprout::balance
+
+namespace sprout::balance {
+
+std::map<std::string, std::string> ReadTopics(const std::string& table_path) {
+    std::map<std::string, std::string> topics;
+    std::ifstream in(table_path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
+        if (cells.size() >= 4) topics[cells[0]] = cells[3];
+    }
+    return topics;
 }
 
 }  // namespace sprout::balance

@@ -3,9 +3,9 @@
 //   balance [--content DIR] [--svg FILE] [--check]
 //
 // Prints per level the failure share of uniformly random answers (every answer path, videos
-// excluded), where those failures happen, how a careful, a careless and a top-button player do,
+// excluded), where those failures happen, how a careful, a careless and a first-free-button player do,
 // the expected pay and where the best answer sits; then the coins of a life against the shop's
-// prices. Writes a chart of failure share and pay by age (default balance.svg). With --check it
+// prices. With --svg FILE it also writes a chart of failure share and pay by age. With --check it
 // exits 1 when a balance rule is broken; content that does not load exits 2.
 #include <cstdio>
 #include <fstream>
@@ -21,7 +21,7 @@
 int main(int argc, char** argv) {
     using namespace sprout;
     std::string content_dir = Paths::ContentDir();
-    std::string svg = "balance.svg";
+    std::string svg;  // no chart unless asked
     bool check = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -58,7 +58,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const balance::Report report = balance::Analyse({&content, &*decorations, &*skins, &gifts});
+    balance::Inputs inputs{&content, balance::ReadTopics(content_dir + "/questions/questions.tsv"), &*decorations,
+                           &*skins, &gifts};
+    const balance::Report report = balance::Analyse(inputs);
     std::cout << balance::FormatReport(report);
     if (!svg.empty()) {
         std::ofstream out(svg, std::ios::binary);

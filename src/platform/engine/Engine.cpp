@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/engine/FrameTimes.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StopRequest.h"
 #include "platform/engine/Time.h"
@@ -17,7 +18,7 @@ struct Engine::SequenceEntry {
     Component* owner;
     SequenceId id;
     Sequence root;
-    std::coroutine_handle<> parked;
+    coro::coroutine_handle<> parked;
     detail::WaitKind kind = detail::WaitKind::None;
     double until = 0;
     uint64_t frame = 0;
@@ -41,7 +42,7 @@ void Sequence::promise_type::unhandled_exception() {
     }
 }
 
-void detail::ParkCurrent(std::coroutine_handle<> h, WaitKind kind, double value, std::function<bool()> pred) {
+void detail::ParkCurrent(coro::coroutine_handle<> h, WaitKind kind, double value, std::function<bool()> pred) {
     auto* e = g_running;
     if (!e) {
         // Only sequences started with StartSequence can wait; anything else is a bug in the caller.
@@ -95,7 +96,9 @@ void Engine::Tick(double unscaled_dt) {
     Time::deltaTime = static_cast<float>(unscaled_dt * Time::timeScale);
     Time::time += unscaled_dt * Time::timeScale;
     ++Time::frameCount;
+    FrameTimes::BeginFrame();
 
+    if (!pending_loads_.empty()) FrameTimes::Note(FrameKind::SceneLoad);
     ProcessSceneLoads();
     RunPosted();
     if (on_input) on_input();
@@ -104,11 +107,13 @@ void Engine::Tick(double unscaled_dt) {
     RunInvokes();
     RunSequences(false);
     camera_brain_.Tick(Time::deltaTime);
+    if (camera_brain_.IsBlending()) FrameTimes::Note(FrameKind::Blend);
     for (auto& h : late_hooks) h();
     if (on_render) on_render();
     RunSequences(true);
     ProcessDestroys();
     CompactSequences();
+    FrameTimes::EndFrame();
 }
 
 // Both end early at a stop request (see StopRequest.h): a day's step must not outlive a SIGTERM.
@@ -250,7 +255,7 @@ SequenceId Engine::StartSequence(Component* owner, Sequence seq) {
     return raw->id;
 }
 
-void Engine::Resume(SequenceEntry* e, std::coroutine_handle<> h) {
+void Engine::Resume(SequenceEntry* e, coro::coroutine_handle<> h) {
     SequenceEntry* prev = g_running;
     g_running = e;
     e->running = true;

@@ -31,13 +31,17 @@ CharacterWidget::CharacterWidget()
       crying_anim(Animator::StringToHash("crying")),
       drinking_anim(Animator::StringToHash("drinking")) {}
 
-void CharacterWidget::Start() {
+void CharacterWidget::ResolveFaceRenderer() {
     if (face_mesh_renderer && !face_skinned_mesh_renderer)
         face_renderer = face_mesh_renderer;
     else if (face_skinned_mesh_renderer && !face_mesh_renderer)
         face_renderer = face_skinned_mesh_renderer;
     else
         face_renderer = nullptr;
+}
+
+void CharacterWidget::Start() {
+    ResolveFaceRenderer();
 
     if (character_state != CharacterState::no_blinking) StartSequence(Blink());
     if (starting_animation_state != AnimationState::none) SetAnimation(starting_animation_state);
@@ -90,6 +94,9 @@ void CharacterWidget::SetEyesState(bool open) {
 }
 
 void CharacterWidget::SetExpression(std::string_view expression) {
+    // A section's staging sets the face in the frame it starts, before this widget's Start:
+    // find the face now, or the tears would run down the face it had.
+    if (!face_renderer) ResolveFaceRenderer();
     if (!face_renderer) return;
     if (expression == "happy") {
         face_renderer->sprite = happy_face;

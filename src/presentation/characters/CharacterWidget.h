@@ -58,6 +58,8 @@ class CharacterWidget : public Behaviour<CharacterWidget> {
 
     void SetReaction(std::string_view reaction);
     void SetExpression(std::string_view expression);
+    // Picks the face layer to draw expressions on (the mesh or the skinned mesh renderer).
+    void ResolveFaceRenderer();
     void SetAnimation(AnimationState anim_state);
     void PlayTears(bool play);
     void SetEyesState(bool open);

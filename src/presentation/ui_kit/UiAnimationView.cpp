@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/FrameTimes.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Canvas.h"
 
@@ -27,6 +28,7 @@ void UiAnimationView::Apply() {
             scale = 0.f;
             shade = 0.f;
         } else if (state == State::Opening) {
+            FrameTimes::Note(FrameKind::WindowOpen);
             scale = 0.8f + 0.2f * t;
             shade = t;
         } else if (state == State::Closing) {
