@@ -17,6 +17,7 @@
 #include "app/GameRegistry.h"
 #include "app/WindowPlacement.h"
 #include "foundation/Settings.h"
+#include "platform/audio/Audio.h"
 #include "platform/driver/HeadlessDriver.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -44,6 +45,7 @@ struct Options {
     std::string save;        // start from this save file (encrypted or plain JSON)
     std::string screenshot;  // window run: save a PNG after `frames` frames, then quit
     bool render = false;     // headless run drawn offscreen, so `screenshot` can save frames
+    bool sound = false;      // headless run on the sound device, its frames paced to real time
     int frames = 0;
     std::optional<glm::ivec2> size;  // window size; unset: the remembered size, else 540 x 960
     std::string data_dir, content_dir, settings, lang;
@@ -100,6 +102,9 @@ void DeclareOptions(CLI::App& app, Options& o) {
         ->check(kSeedNumber);
     app.add_flag("--quiet", o.quiet, "do not echo log lines to standard error");
     app.add_flag("--render", o.render, "headless: draw offscreen, so the driver's screenshot command saves frames");
+    app.add_flag("--sound", o.sound,
+                 "headless: play on the sound device (SDL_AUDIODRIVER=disk records it), one frame each 1/60 s of "
+                 "real time");
     app.add_option_function<std::string>(
            "--size", [&o](const std::string& v) { o.size = ParseWindowSize(v); }, "window size in pixels")
         ->option_text("WxH");
@@ -210,6 +215,21 @@ int RunHeadless(Engine& engine, const Options& o) {
               return {{"path", a[0]}};
           }}});
     RegisterGame(engine, &driver);
+    if (!o.sound) {
+        Audio::Instance().UseSilence("headless run");
+    } else {
+        // SDL would turn SIGINT and SIGTERM into quit events, which a headless run never reads.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        Audio::Instance().OpenDevice();
+        // The device plays in real time, so the frames must too, or a minute of play would be
+        // over in a second of sound.
+        engine.late_hooks.push_back([start = SDL_GetPerformanceCounter(), frames = uint64_t{0}]() mutable {
+            const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+            const double due = static_cast<double>(++frames) / 60.0;
+            const double now = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
+            if (due > now) SDL_Delay(static_cast<uint32_t>((due - now) * 1000.0));
+        });
+    }
     engine.LoadScene(kFirstScene);
     if (o.commands.empty()) {
         driver.Run(std::cin, std::cout);
@@ -248,6 +268,7 @@ int RunWindow(Engine& engine, const Options& o) {
     SdlInput input(renderer, events);
     UrlOpener::Install(std::make_unique<DesktopUrlOpener>());
     RegisterGame(engine, nullptr);
+    Audio::Instance().OpenDevice();
     engine.LoadScene(kFirstScene);
     int frame = 0, exit_code = 0;
     RunFrameLoop([&](double dt) {

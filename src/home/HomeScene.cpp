@@ -46,6 +46,7 @@
 #include "presentation/effects/ParticleEffect.h"
 #include "presentation/effects/TouchInteractionWidget.h"
 #include "presentation/global/GlobalSystemsManager.h"
+#include "presentation/global/SceneMusic.h"
 #include "presentation/placeables/PlaceableObject.h"
 #include "presentation/ui_kit/UiAnimationView.h"
 #include "presentation/ui_kit/UiKitFactory.h"
@@ -731,6 +732,7 @@ bool HomeScene::Build(Scene&) {
     Object* systems = Dormant("HomeSystems", nullptr);
     auto* home = systems->AddComponent<HomeScreenManager>();
     ShownHome() = home;
+    systems->AddComponent<SceneMusic>()->piece = "home";
     if (!GlobalSystemsManager::globalSystemsManager) {
         systems->SetActive(true);
         return true;
