@@ -125,7 +125,7 @@ void CharacterWidget::PlayTears(bool play) {
 }
 
 void CharacterWidget::SetAnimation(AnimationState anim_state) {
-    if (Unwired(my_animator, "CharacterWidget", "my_animator")) return;
+    FAIL_IF_UNWIRED(my_animator);
     switch (anim_state) {
         case AnimationState::crying:
             my_animator->SetTrigger(crying_anim);
