@@ -44,6 +44,7 @@ const EntryPointInfo kEntryPoints[] = {
     {EntryPoint::MainCharacterSetAnimation, "main_character.SetAnimation", kChildAnimationArgs,
      LevelEvents::MainCharacterSetAnimation},
     {EntryPoint::MainCharacterPlayTears, "main_character.PlayTears", kTearsArgs, LevelEvents::MainCharacterPlayTears},
+    {EntryPoint::MainCharacterWear, "main_character.Wear", kObjectArgs, LevelEvents::MainCharacterWear},
     {EntryPoint::MotherSetExpression, "mother_widget.SetExpression", kMotherExpressionArgs,
      LevelEvents::MotherSetExpression},
     {EntryPoint::MotherDoAnimation, "mother_widget.DoAnimation", kMotherAnimationArgs, LevelEvents::MotherDoAnimation},
@@ -53,7 +54,7 @@ const EntryPointInfo kEntryPoints[] = {
 };
 
 constexpr std::string_view kReactions[] = {"happy", "crying_eyes_closed"};
-constexpr std::string_view kChildExpressions[] = {"happy", "sad", "crying", "bawling"};
+constexpr std::string_view kChildExpressions[] = {"happy", "sad", "crying", "bawling", "surprized", "worried", "proud"};
 constexpr std::string_view kMotherExpressions[] = {"happy", "sad", "surprized"};
 
 }  // namespace

@@ -110,7 +110,28 @@ void CharacterWidget::SetExpression(std::string_view expression) {
     } else if (expression == "bawling") {
         face_renderer->sprite = bawling_face;
         PlayTears(true);
+    } else if (expression == "surprized" || expression == "worried" || expression == "proud") {
+        // Tears belong to the sad and crying faces only.
+        face_renderer->sprite = expression == "proud"     ? proud_face
+                                : expression == "worried" ? worried_face
+                                                          : surprized_face;
+        PlayTears(false);
     }
+}
+
+void CharacterWidget::Wear(Object& prop) {
+    if (!face_renderer) ResolveFaceRenderer();
+    if (!face_renderer) return;
+    constexpr int kWornOrder = 15;  // over the face and its lids, with the hair
+    prop.SetParent(face_renderer->gameObject());
+    prop.transform.local_position = glm::vec3(0.f);
+    prop.transform.local_scale = glm::vec3(1.f);
+    if (auto* picture = prop.GetComponent<SpriteRenderer>()) {
+        picture->size = face_renderer->size;
+        picture->pivot = face_renderer->pivot;
+        picture->sorting_order = kWornOrder;
+    }
+    prop.SetActive(true);
 }
 
 void CharacterWidget::PlayTears(bool play) {

@@ -39,6 +39,9 @@ class CharacterWidget : public Behaviour<CharacterWidget> {
     std::string happy_face;
     std::string sad_face;
     std::string bawling_face;
+    std::string surprized_face;  // these three fall back to the neutral face
+    std::string worried_face;
+    std::string proud_face;
     std::vector<ParticleEffect*> tears_particle_systems;
     Object* default_hair = nullptr;
     bool setup_hat = true;
@@ -62,6 +65,9 @@ class CharacterWidget : public Behaviour<CharacterWidget> {
     void ResolveFaceRenderer();
     void SetAnimation(AnimationState anim_state);
     void PlayTears(bool play);
+    // Puts on a picture drawn over the face on the character's own canvas (glasses): `prop`
+    // moves onto the face, so it follows the head's looks and bobs, and shows.
+    void Wear(Object& prop);
     void SetEyesState(bool open);
     Sequence Blink();
     void SetUpCharacterClothing();
