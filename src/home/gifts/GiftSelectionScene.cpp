@@ -113,7 +113,8 @@ bool GiftSelectionScene::Build(Scene&) {
 
     Ref<GiftSelectionWidget> self = widget;
     Object* multiple = Dormant("Multiple", canvas);
-    multiple->AddComponent<TextGroup>();  // both offers' buttons at one size
+    // Both offers' buttons at one size, and both gifts' names.
+    multiple->AddComponent<TextGroup>()->captions_only = false;
     RectOf(multiple)->Stretch();
     UiKitFactory::ButtonSpec c1;
     c1.name = "Choice1Button";

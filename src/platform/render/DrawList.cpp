@@ -102,7 +102,7 @@ void ShareGroupSize(const TextGroup& group, std::vector<DrawItem>& items, size_t
     for (size_t i = from; i < items.size(); ++i) {
         if (items[i].kind != DrawItem::Kind::Label) continue;
         const auto* l = static_cast<const Label*>(items[i].component);
-        if (!l->fit_to_box || l->text.empty() || !TextGroup::IsCaption(l->gameObject(), group.gameObject())) continue;
+        if (!l->fit_to_box || l->text.empty() || !group.Includes(l->gameObject())) continue;
         const Rect& r = items[i].rect;
         TextGroup::Natural& n = group.naturals[l];
         if (n.text != l->text || n.width != r.width || n.height != r.height || n.resolved != l->ResolvedFontSize()) {

@@ -263,8 +263,7 @@ std::vector<LayoutProblem> LayoutCheck::Run(const Engine& engine) {
         const Object* root = nullptr;
         std::string name;
         for (const Object* p = e.object->parent(); p && !root; p = p->parent())
-            if (auto* g = p->GetComponent<TextGroup>(); g && g->enabled()) root = p;
-        if (root && !TextGroup::IsCaption(e.object, root)) root = nullptr;
+            if (auto* g = p->GetComponent<TextGroup>(); g && g->enabled() && g->Includes(e.object)) root = p;
         if (!root) {
             for (const Object* p = e.object; p && !root; p = p->parent())
                 if (Interactive(p)) root = p->parent();

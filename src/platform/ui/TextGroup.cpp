@@ -5,7 +5,9 @@
 
 namespace sprout {
 
-bool TextGroup::IsCaption(const Object* label_object, const Object* group) {
+bool TextGroup::Includes(const Object* label_object) const {
+    if (!captions_only) return true;
+    const Object* group = gameObject();
     for (const Object* o = label_object; o && o != group; o = o->parent())
         for (auto& c : o->Components())
             if (c->enabled() && dynamic_cast<const PointerHandler*>(c.get())) return true;

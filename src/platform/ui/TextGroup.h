@@ -28,8 +28,12 @@ class TextGroup final : public Behaviour<TextGroup> {
     };
     mutable std::unordered_map<const Label*, Natural> naturals;
 
-    // Whether the label on `label_object` is the caption of a control under `group`.
-    static bool IsCaption(const Object* label_object, const Object* group);
+    // Captions of controls only (the default), or every label under the container (a row of
+    // names, say).
+    bool captions_only = true;
+
+    // Whether the label on `label_object` is one of this group's.
+    bool Includes(const Object* label_object) const;
 };
 
 }  // namespace sprout
