@@ -3,6 +3,7 @@
 #include <array>
 #include <mutex>
 
+#include "foundation/LifeAlbum.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/catalogue/PlaceablesDataSetLoader.h"
 #include "home/BabyRoomManager.h"
@@ -672,6 +673,16 @@ void BuildMenu(HomeScreenManager& home, Object* canvas, const HomeLayout& layout
     gifts_caption->bold = true;
     // Room for the caption at every text size.
     RectOf(gifts_caption->gameObject())->Place({0.5f, 0.f}, {0.f, -44.f}, {220.f, 66.f});
+    // The album of the finished lives, once there is one, under the coins.
+    const LifeAlbum* album = LifeAlbum::Live();
+    GenericButton* album_button =
+        MenuButton(menu, "AlbumButton", "", "ui/album.svg", {0.f, 1.f}, {110.f, -300.f}, {130.f, 130.f},
+                   call(&HomeScreenManager::AlbumClicked), UiKitFactory::kQuietButtonStyle);
+    Label* album_caption =
+        UiKitFactory::MakeLabel(album_button->gameObject(), "Caption", T("album_home_button", "Album"), 34.f, kPlum);
+    album_caption->bold = true;
+    RectOf(album_caption->gameObject())->Place({0.5f, 0.f}, {0.f, -44.f}, {220.f, 66.f});
+    album_button->gameObject()->SetActive(album && !album->book().lives.empty());
     // The menu sits in a bar at the bottom (the screen's rect already clears the banner); the
     // room's furniture stands above the bar.
     Object* bar =

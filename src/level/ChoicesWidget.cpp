@@ -1,8 +1,10 @@
 #include "level/ChoicesWidget.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
 
+#include "foundation/LifeAlbum.h"
 #include "level/AssetsManager.h"
 #include "level/ChoiceButton.h"
 #include "level/ChoicesData.h"
@@ -187,6 +189,22 @@ void ChoicesWidget::SetRectLayout(RectTransform* one, const RectTransform* two) 
     one->size_delta = two->size_delta;
 }
 
+void ChoicesWidget::NoteAnswerInAlbum(GameManager& game) {
+    LifeAlbum* album = LifeAlbum::Live();
+    ChoicesData* data = current_choice_data.get();
+    const ChoiceData* choice = SelectedChoice();
+    if (!album || !data || !choice) return;
+    // How far the meters really moved (a full meter moves no further), not the authored sizes.
+    const CharacterSaveData& now = game.active_character_save_data;
+    const CharacterSaveData& before = game.OLD_active_character_save_data.value_or(now);
+    const float moved = std::abs(now.brain_health - before.brain_health) +
+                        std::abs(now.heart_health - before.heart_health) +
+                        std::abs(now.moral_health - before.moral_health);
+    const int level = game.GetLevelIndex();
+    const std::string key = GetLocalisedOptionID(selected_choice_id, level, data->question_id);
+    album->NoteAnswer(level, key, GlobalSystemsManager::Translate(key, choice->choice_text), moved);
+}
+
 const ChoiceData* ChoicesWidget::SelectedChoice() const {
     ChoicesData* data = current_choice_data.get();
     if (!data || selected_choice_id < 0 || selected_choice_id >= static_cast<int>(data->data.size())) return nullptr;
@@ -353,6 +371,7 @@ Sequence ChoicesWidget::AffectStatus() {
 
     game->UpdateHealthValues(choice);
     const CharacterSaveData& c = game->active_character_save_data;
+    NoteAnswerInAlbum(*game);
     StatusBarsWidget* bars = assets->status_bars_widget.get();
     StatusImpactParticlesWidget* indicators = impact_particles_widget.get();
 

@@ -66,6 +66,7 @@ class GameManager : public Behaviour<GameManager> {
   private:
     void OpenLoadingScreen(void (GameManager::*then)(bool));
     bool booted_ = false;
+    bool fresh_try_ = false;  // not a continue: the year's answers start afresh
 };
 
 }  // namespace sprout
