@@ -1,3 +1,6 @@
+// Builds the home scene "baby_room" (the room, the menu, the shops, the options, the prompts)
+// from content/ui/home_layout.json and the catalogues. Registered by app/GameRegistry.cpp; the
+// level end and the gift scene load it by name.
 #include "home/HomeScene.h"
 
 #include <array>

@@ -1,3 +1,6 @@
+// The question card: lays out the question and its answers, takes the tap on an answer (with a
+// rewarded video first for a premium one), runs the mother's reaction and applies the answer's
+// impacts to the live meters. Built by LevelScene; asked by the level events.
 #include "level/ChoicesWidget.h"
 
 #include <algorithm>
@@ -414,7 +417,8 @@ void ChoicesWidget::Update() {
 void ChoicesWidget::ForEachRef(RefVisitor& refs) {
     refs(my_animator, choice_buttons_rects, normal_positions, horizontal_combined_positions,
          vertical_combined_positions, three_choices_positions, choice_buttons, new_choice_buttons, choices_holder,
-         question_text, layout_animator, panel, panel_rect, question_rect, answers_rect);
+         question_text, current_choice_data, impact_particles_widget, layout_animator, panel, panel_rect, question_rect,
+         answers_rect);
 }
 
 }  // namespace sprout

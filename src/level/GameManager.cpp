@@ -133,6 +133,8 @@ bool GameManager::AllStatusAtOneHundred(const CharacterSaveData& c) {
     return c.brain_health >= 100.f && c.heart_health >= 100.f && c.moral_health >= 100.f;
 }
 
+void GameManager::ForEachRef(RefVisitor& refs) { refs(level_instance_manager, TEMP_AFFECT_SAVE_DATA_WIDGETS); }
+
 bool GameManager::DidAnyStatusReachZero() const { return AnyStatusAtZero(active_character_save_data); }
 
 bool GameManager::DidAllStatusReachOneHundred() const { return AllStatusAtOneHundred(active_character_save_data); }

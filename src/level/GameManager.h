@@ -62,6 +62,7 @@ class GameManager : public Behaviour<GameManager> {
 
     void Awake() override;
     void Start() override;
+    void ForEachRef(RefVisitor& refs) override;
 
   private:
     void OpenLoadingScreen(void (GameManager::*then)(bool));

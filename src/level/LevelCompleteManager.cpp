@@ -1,3 +1,6 @@
+// The birthday at a level's end: commits the play to the save (meters, age, coins, the level's
+// gift), offers the coin multiplier video and the rating prompt, and leads to the gift scene, the
+// home or, at 18, a new life. One per level, opened after the last section.
 #include "level/LevelCompleteManager.h"
 
 #include <cmath>
