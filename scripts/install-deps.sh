@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # the build: compiler, CMake and the libraries the game is made of
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libssl-dev nlohmann-json3-dev libglm-dev libfmt-dev libcli11-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libssl-dev nlohmann-json3-dev libglm-dev libfmt-dev libcli11-dev
   # the font the game draws its text with
   fonts-dejavu-core
   # the tests and benchmarks (openssl: the save file is checked against the command-line tool)
@@ -22,6 +22,11 @@ packages=(
   xvfb xdotool
   # bench/busiest_frame.sh counts instructions with callgrind
   valgrind
+  # tools/audio/make_audio.py encodes the game's sound with oggenc; bench/audio.sh measures it with sox
+  vorbis-tools sox
+  # the web page (scripts/web.sh): emscripten builds it, Debian's source packages of its libraries
+  # are fetched with apt-get source (dpkg-dev, above), and its test plays it in chromium
+  emscripten chromium python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -10,6 +10,8 @@
 #include "home/gifts/GiftSelectionScene.h"
 #include "level/LevelScene.h"
 #include "level/content/ContentLoader.h"
+#include "platform/audio/Audio.h"
+#include "platform/driver/AudioCommand.h"
 #include "platform/driver/HeadlessDriver.h"
 #include "platform/driver/LayoutCheckCommand.h"
 #include "platform/engine/Animator.h"
@@ -89,6 +91,12 @@ void RegisterGame(Engine& engine, HeadlessDriver* driver) {
         AddUiDescriber(&DescribeGameButtons);
         describer_added = true;
     }
+    // Silent until a window opens the device; the switches come from the save record at boot.
+    Audio& audio = Audio::Instance();
+    audio.Reset();
+    std::string sound_error;
+    if (!audio.LoadCues(SoundTable(), sound_error)) Log::Errorf("{}", sound_error);
+    engine.late_hooks.push_back([] { Audio::Instance().Update(); });
     BootScene::Register(engine);
     RegisterLevelScenes(engine);
     HomeScene::Register(engine);
@@ -100,7 +108,10 @@ void RegisterGame(Engine& engine, HeadlessDriver* driver) {
     if (driver) RegisterAdsDriverCommands(*driver);
     if (driver) RegisterAnalyticsDriverCommands(*driver);
     if (driver) RegisterLayoutCheckCommand(*driver);
+    if (driver) RegisterAudioCommand(*driver);
 }
+
+std::string SoundTable() { return Paths::ContentDir() + "/audio/sounds.json"; }
 
 bool CheckContent(std::string* report) {
     std::string problems, error;
@@ -111,6 +122,8 @@ bool CheckContent(std::string* report) {
     if (!PlaceablesDataSetLoader::LoadSkins(&error)) problems += error + "\n";
     error.clear();
     if (!HomeLayout::LoadShipped(&error)) problems += error + "\n";
+    error.clear();
+    if (!Audio::Instance().LoadCues(SoundTable(), error)) problems += error + "\n";
     std::vector<std::string> gift_problems;
     GiftManager gifts;
     if (!gifts.LoadFromFile(Paths::ContentDir() + "/" + GiftManager::kContentFile, &gift_problems))

@@ -13,6 +13,9 @@ inline constexpr const char* kFirstScene = "_index";
 // commands. Call once per engine, before the first frame.
 void RegisterGame(Engine& engine, HeadlessDriver* driver);
 
+// The table of the game's music and effects: content/audio/sounds.json in the content folder.
+std::string SoundTable();
+
 // `--save <file>`: call after the data directory and settings are chosen and before the first
 // frame. Copies that save (encrypted, or its plain JSON) into the data directory as
 // game_data.dat, so the normal boot loads it. False with the reason when it is unusable.

@@ -17,12 +17,14 @@
 #include "app/GameRegistry.h"
 #include "app/WindowPlacement.h"
 #include "foundation/Settings.h"
+#include "platform/audio/Audio.h"
 #include "platform/driver/HeadlessDriver.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/StopRequest.h"
 #include "platform/engine/Time.h"
+#include "platform/render/FrameLoop.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/SdlInput.h"
 #include "platform/render/SdlRenderer.h"
@@ -43,6 +45,7 @@ struct Options {
     std::string save;        // start from this save file (encrypted or plain JSON)
     std::string screenshot;  // window run: save a PNG after `frames` frames, then quit
     bool render = false;     // headless run drawn offscreen, so `screenshot` can save frames
+    bool sound = false;      // headless run on the sound device, its frames paced to real time
     int frames = 0;
     std::optional<glm::ivec2> size;  // window size; unset: the remembered size, else 540 x 960
     std::string data_dir, content_dir, settings, lang;
@@ -99,6 +102,9 @@ void DeclareOptions(CLI::App& app, Options& o) {
         ->check(kSeedNumber);
     app.add_flag("--quiet", o.quiet, "do not echo log lines to standard error");
     app.add_flag("--render", o.render, "headless: draw offscreen, so the driver's screenshot command saves frames");
+    app.add_flag("--sound", o.sound,
+                 "headless: play on the sound device (SDL_AUDIODRIVER=disk records it), one frame each 1/60 s of "
+                 "real time");
     app.add_option_function<std::string>(
            "--size", [&o](const std::string& v) { o.size = ParseWindowSize(v); }, "window size in pixels")
         ->option_text("WxH");
@@ -209,6 +215,21 @@ int RunHeadless(Engine& engine, const Options& o) {
               return {{"path", a[0]}};
           }}});
     RegisterGame(engine, &driver);
+    if (!o.sound) {
+        Audio::Instance().UseSilence("headless run");
+    } else {
+        // SDL would turn SIGINT and SIGTERM into quit events, which a headless run never reads.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        Audio::Instance().OpenDevice();
+        // The device plays in real time, so the frames must too, or a minute of play would be
+        // over in a second of sound.
+        engine.late_hooks.push_back([start = SDL_GetPerformanceCounter(), frames = uint64_t{0}]() mutable {
+            const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+            const double due = static_cast<double>(++frames) / 60.0;
+            const double now = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
+            if (due > now) SDL_Delay(static_cast<uint32_t>((due - now) * 1000.0));
+        });
+    }
     engine.LoadScene(kFirstScene);
     if (o.commands.empty()) {
         driver.Run(std::cin, std::cout);
@@ -247,16 +268,12 @@ int RunWindow(Engine& engine, const Options& o) {
     SdlInput input(renderer, events);
     UrlOpener::Install(std::make_unique<DesktopUrlOpener>());
     RegisterGame(engine, nullptr);
+    Audio::Instance().OpenDevice();
     engine.LoadScene(kFirstScene);
-    uint64_t last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    int frame = 0;
-    while (!input.QuitRequested()) {
+    int frame = 0, exit_code = 0;
+    RunFrameLoop([&](double dt) {
         input.Poll();
-        uint64_t now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last) / freq;
-        last = now;
-        if (dt > 0.1) dt = 0.1;  // a stall (window drag, breakpoint) must not jump the game ahead
+        if (input.QuitRequested()) return false;
         engine.Tick(dt);
         DesktopUrlOpener::ReapChildren();
         if (input.TakeScreenshotRequest()) {
@@ -265,17 +282,13 @@ int RunWindow(Engine& engine, const Options& o) {
             if (renderer.SavePng(path)) Log::Info("screenshot saved to " + path);
         }
         if (!o.screenshot.empty() && ++frame >= o.frames) {
-            bool ok = renderer.SavePng(o.screenshot);
-            WindowPlacement::Remember(renderer.window());
-            return ok ? 0 : 1;
+            exit_code = renderer.SavePng(o.screenshot) ? 0 : 1;
+            return false;
         }
-        // Frame pacing to the target frame rate.
-        double budget = 1.0 / (Time::targetFrameRate > 0 ? Time::targetFrameRate : 60);
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-        if (spent < budget) SDL_Delay(static_cast<uint32_t>((budget - spent) * 1000.0));
-    }
+        return true;
+    });
     WindowPlacement::Remember(renderer.window());
-    return 0;
+    return exit_code;
 }
 
 }  // namespace

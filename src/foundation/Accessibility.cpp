@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "platform/audio/Audio.h"
 #include "platform/engine/CameraBrain.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/ui/InputField.h"
@@ -48,6 +49,7 @@ void ApplyMotion(bool reduce) {
 void Load() {
     Label::SetTextScale(static_cast<float>(TextSizePercent()) / 100.f);
     ApplyMotion(ReduceMotion());
+    Audio::Instance().SetQuieterEffects(QuieterEffects());
 }
 
 int TextSizePercent() { return Snap(PreferenceStore::GetInt(kTextSizeKey, kTextSizes[0])); }
@@ -72,5 +74,10 @@ void SetReduceMotion(bool on) {
 }
 bool ColourSafeMeters() { return colour_safe.Get(); }
 void SetColourSafeMeters(bool on) { PreferenceStore::SetInt(kColourSafeKey, on ? 1 : 0); }
+bool QuieterEffects() { return PreferenceStore::GetInt(kQuieterEffectsKey, 0) == 1; }
+void SetQuieterEffects(bool on) {
+    PreferenceStore::SetInt(kQuieterEffectsKey, on ? 1 : 0);
+    Audio::Instance().SetQuieterEffects(on);
+}
 
 }  // namespace sprout::Accessibility

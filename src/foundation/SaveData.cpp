@@ -7,6 +7,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "platform/compat/CharConv.h"
 #include "platform/engine/Log.h"
 #include "platform/services/JsonReader.h"
 
@@ -161,7 +162,7 @@ void EachStored(R& record, Visit&& visit) {
 // A float written with its shortest decimal form (33.3, not 33.29999923706055).
 Json FloatJson(float value) {
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    auto res = FloatToChars(buf, buf + sizeof buf, value);
     *res.ptr = '\0';
     return Json(std::strtod(buf, nullptr));
 }

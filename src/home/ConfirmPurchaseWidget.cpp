@@ -7,6 +7,7 @@
 #include "home/ItemsSelectionWidget.h"
 #include "home/PurchaseItemButton.h"
 #include "home/prompts/WatchVideoForRewardWidget.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -112,6 +113,7 @@ void ConfirmPurchaseWidget::BuyPressed(int) {
     save.PurchasePlaceable(placeable_category, def.object_id, true);
     save.SetCoinCount(CoinsPlus(save.coin_count, -static_cast<int64_t>(def.price)));
     manager->saveGame();
+    Audio::Instance().PlayEffect("purchase");
     if (AnalyticsManager* analytics = GlobalServices::Analytics())
         analytics->LogPlaceablePurchased(data_set_category, ToString(def.object_id), ToString(PurchaseMethod::coin));
     if (itemsSelectionWidget) itemsSelectionWidget->ConfirmPurchaseCallback(1);
@@ -128,9 +130,13 @@ void ConfirmPurchaseWidget::PurchaseItemViaVideo(int response) {
                 SaveDataManager::saveDataManager->save_data.PurchasePlaceable(placeable_category,
                                                                               placeable_definition->object_id, true);
                 SaveDataManager::saveDataManager->saveGame();
+                bought_by_video_ = true;
             }
             break;
         case 2:
+            // The ad had the sound: the purchase sounds once it has gone.
+            if (bought_by_video_) Audio::Instance().PlayEffect("purchase");
+            bought_by_video_ = false;
             // After a reward the re-shown shelf selects the new item, which shows it.
             if (itemsSelectionWidget) itemsSelectionWidget->RefreshAndShowActiveShelf();
             CloseSystem();

@@ -47,6 +47,9 @@ class ConfirmPurchaseWidget : public Behaviour<ConfirmPurchaseWidget> {
     static std::string UnlockPlacement(PlaceableObjectID id);
 
     void ForEachRef(RefVisitor& refs) override;
+
+  private:
+    bool bought_by_video_ = false;  // the reward came; the purchase sounds when the ad goes
 };
 
 }  // namespace sprout

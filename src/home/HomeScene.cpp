@@ -45,6 +45,7 @@
 #include "presentation/effects/ParticleEffect.h"
 #include "presentation/effects/TouchInteractionWidget.h"
 #include "presentation/global/GlobalSystemsManager.h"
+#include "presentation/global/SceneMusic.h"
 #include "presentation/placeables/PlaceableObject.h"
 #include "presentation/ui_kit/UiKitFactory.h"
 #include "presentation/ui_kit/UiStyle.h"
@@ -722,6 +723,7 @@ bool HomeScene::Build(Scene&) {
     Object* systems = Dormant("HomeSystems", nullptr);
     auto* home = systems->AddComponent<HomeScreenManager>();
     ShownHome() = home;
+    systems->AddComponent<SceneMusic>()->piece = "home";
     if (!GlobalSystemsManager::globalSystemsManager) {
         systems->SetActive(true);
         return true;

@@ -11,6 +11,7 @@
 #include "level/LevelBuilderManager.h"
 #include "level/LevelInstanceManager.h"
 #include "level/content/LocalizationKeys.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/VirtualCamera.h"
@@ -112,6 +113,7 @@ void ChoicesWidget::SetUp(ChoicesData* data) {
                 ? watch_video_UI_definition
                 : (i < default_UI_definitions.size() ? default_UI_definitions[i] : nullptr);
         button->SetUp(localised_text, choice.choice_image, style, nullptr, true);
+        button->play_click_sound = false;  // the chosen answer sounds when it is taken
         button->SetUpMode(choice.choice_type);
     }
 
@@ -247,6 +249,7 @@ void ChoicesWidget::ActuallyMakeChoice() {
     const ChoiceData* choice = SelectedChoice();
     ChoicesData* data = current_choice_data.get();
     if (!choice || !data) return;
+    Audio::Instance().PlayEffect("answer");
     Close();
     LevelInstanceManager* section = LevelAccess::ActiveSection();
     if (choice->use_auto_main_character_reaction && section)

@@ -10,6 +10,7 @@
 #include "level/ChoicesWidget.h"
 #include "level/GameManager.h"
 #include "level/LevelAccess.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "presentation/global/GlobalSystemsManager.h"
@@ -48,14 +49,20 @@ void ContinueGameWidget::SetUp() {
     // The first frame's reading, shown at once (the count proper starts with the next frame).
     if (Label* label = time_display_text.get()) label->SetText(std::to_string(static_cast<int>(duration)));
     if (Image* ring = circle_fill.get()) ring->SetFillAmount(1.f);
+    shown_second_ = static_cast<int>(duration);
+    Audio::Instance().PlayEffect("countdown_tick");
 }
 
 void ContinueGameWidget::Update() {
     time_passed = static_cast<float>(Time::time) - start_time;
     progress = time_passed / duration;
     if (Image* ring = circle_fill.get()) ring->SetFillAmount(1.f - time_passed / duration);
-    if (Label* label = time_display_text.get())
-        label->SetText(std::to_string(static_cast<int>(std::trunc(duration - time_passed)) + 1));
+    const int second = progress >= 1.f ? 0 : static_cast<int>(std::trunc(duration - time_passed)) + 1;
+    if (Label* label = time_display_text.get()) label->SetText(std::to_string(second));
+    if (second != shown_second_) {
+        shown_second_ = second;
+        if (second > 0) Audio::Instance().PlayEffect("countdown_tick");
+    }
     if (duration - time_passed <= show_no_thanks_in_time_remaining)
         if (Object* no = no_thanks_button.get()) no->SetActive(true);
     if (progress >= 1.f) {

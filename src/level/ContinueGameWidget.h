@@ -45,6 +45,8 @@ class ContinueGameWidget : public Behaviour<ContinueGameWidget> {
     void ForEachRef(RefVisitor& refs) override;
 
   private:
+    // The whole second the count shows, so each new one ticks as it appears.
+    int shown_second_ = -1;
     void OpenLoadingScreen(void (ContinueGameWidget::*then)(bool));
     void Decline();
     bool leaving_ = false;

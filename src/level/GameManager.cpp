@@ -14,6 +14,7 @@
 #include "level/LevelCarryOver.h"
 #include "level/LevelCompleteManager.h"
 #include "level/LevelInstanceManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -236,6 +237,7 @@ Sequence GameManager::ActivateFailedScenario() {
     AssetsManager* assets = LevelAccess::Assets();
     if (assets)
         if (GenericWindowWidget* window = assets->level_failed_window.get()) window->Setup("", "", nullptr);
+    Audio::Instance().PlayEffect("level_failed");
     co_await Wait(1.0);
     assets = LevelAccess::Assets();
     if (ContinueGameWidget* offer = assets ? assets->continue_game_widget.get() : nullptr)

@@ -10,6 +10,7 @@
 #include "level/GameManager.h"
 #include "level/InternalLevelProgressionWidget.h"
 #include "level/LevelAccess.h"
+#include "level/LevelMusic.h"
 #include "level/complete/LevelEndAds.h"
 #include "level/complete/RateUsWidget.h"
 #include "platform/engine/Engine.h"
@@ -116,6 +117,7 @@ void LevelCompleteManager::ActuallyDoSetUp(int) {
         return;
     }
     committed_ = true;
+    LevelMusic::Celebrate();
     SaveData& save = saves->save_data;
     UnlockLevelGift();
     reward_was_granted = false;

@@ -19,6 +19,7 @@
 #include "level/LevelEndUi.h"
 #include "level/LevelEventRunner.h"
 #include "level/LevelInstanceManager.h"
+#include "level/LevelMusic.h"
 #include "level/PlaceableObjectAffectSaveDataWidget.h"
 #include "level/PoliceJailShout.h"
 #include "level/WallPaperAffectSaveDataWidget.h"
@@ -61,7 +62,8 @@ constexpr int kLevelCanvasOrder = 0;
 constexpr int kCurtainCanvasOrder = 500;  // over the level's own UI, under the global canvas
 constexpr int kBackdropOrder = -100;
 constexpr int kPropOrder = -10;
-constexpr float kPropSize = 1.5f;  // world units of a 512 x 512 item picture
+constexpr float kPropSize = LevelScene::kPropSize;
+constexpr int kPropFrontOrder = 30;  // over the characters' layers
 constexpr glm::vec2 kStageSize{LevelScene::kSectionSpacing,
                                LevelScene::kStageHeight};  // a 1080 x 1920 backdrop, a little over the view
 constexpr float kAnswerMinFontScale = 0.45f;
@@ -389,10 +391,10 @@ std::vector<std::pair<VirtualCamera*, std::string>> BuildCameras(LevelInstanceMa
 }
 
 Object* AddPropPicture(Object* props, const std::string& name, const std::string& art, glm::vec3 position, float scale,
-                       bool visible) {
+                       bool visible, bool in_front = false) {
     Object* o = Object::Create(name, props);
     o->transform.local_position = position;
-    AddSprite(o, art, glm::vec2(kPropSize * scale), {0.5f, 0.f}, kPropOrder);
+    AddSprite(o, art, glm::vec2(kPropSize * scale), {0.5f, 0.f}, in_front ? kPropFrontOrder : kPropOrder);
     o->SetActive(visible);
     return o;
 }
@@ -403,7 +405,8 @@ Object* AddPropPicture(Object* props, const std::string& name, const std::string
 void BuildPropsAndGifts(Object* root, const LevelSectionDefinition& def, LevelEventRunner& runner) {
     Object* props = Object::Create("Props", root);
     for (const StagedObject& so : def.objects)
-        runner.objects[so.name] = AddPropPicture(props, so.name, so.art, so.position, so.scale, so.visible);
+        runner.objects[so.name] =
+            AddPropPicture(props, so.name, so.art, so.position, so.scale, so.visible, so.in_front);
     Object* widgets = Object::Create("SaveWidgets", root);
     for (const AffectSaveDataWidgetDefinition& wd : def.affect_save_data_widgets) {
         Object* o = Object::Create(wd.name, widgets);
@@ -623,6 +626,7 @@ bool LevelScene::BuildLevel(int32_t level_index) {
     s.game = systems->AddComponent<GameManager>();
     s.assets->game_manager = s.game;
     if (!s.game->Booted()) return true;  // the boot scene replaces this one next frame
+    systems->AddComponent<LevelMusic>()->age = level_index;
     auto* builder = systems->AddComponent<LevelBuilderManager>();
     builder->level_index = level_index;
     builder->levelList = content->level_list;

@@ -29,6 +29,7 @@ class LevelScene {
   public:
     // World units between the sections' stages: the width of a backdrop, so the sets join.
     static constexpr float kSectionSpacing = 6.4f;
+    static constexpr float kPropSize = 1.5f;      // world units of a 512 x 512 prop picture at scale 1
     static constexpr float kStageHeight = 11.4f;  // a 1080 x 1920 backdrop, in world units
     // Every backdrop's floor runs through this height of its 1920-unit canvas; the stage is
     // placed so the characters' feet (world y 0) stand there.

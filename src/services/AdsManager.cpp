@@ -5,6 +5,7 @@
 
 #include "foundation/SaveDataManager.h"
 #include "foundation/Settings.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/services/Paths.h"
@@ -242,7 +243,11 @@ void AdsManager::TestInterstitialAd() { AdMediation::Current().ShowInterstitial(
 
 void AdsManager::TestRV() { AdMediation::Current().ShowRewardedAd(rewardedAdUnitId, "test"); }
 
-void AdsManager::FreezeTime(bool freeze) { Time::timeScale = freeze ? kFrozenTimeScale : 1.f; }
+void AdsManager::FreezeTime(bool freeze) {
+    Time::timeScale = freeze ? kFrozenTimeScale : 1.f;
+    // The ad has the screen and the speaker; the game's sound comes back where it was.
+    Audio::Instance().SetAdMute(freeze);
+}
 
 // --- interstitial notifications
 

@@ -3,6 +3,7 @@
 #include "foundation/Accessibility.h"
 #include "foundation/GlobalVariables.h"
 #include "foundation/SaveDataManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/Button.h"
@@ -24,6 +25,9 @@ void OptionsMenuWidget::SetUp() {
     if (GenericWindowWidget* w = my_generic_window.get()) w->Setup("", "", nullptr);
     SaveDataManager* m = SaveDataManager::saveDataManager;
     if (Toggle* t = haptics_toggle.get(); t && m) t->SetIsOnWithoutNotify(m->save_data.haptics_enabled);
+    if (Toggle* t = music_toggle.get(); t && m) t->SetIsOnWithoutNotify(m->save_data.background_music);
+    if (Toggle* t = sound_toggle.get(); t && m) t->SetIsOnWithoutNotify(m->save_data.all_music);
+    if (Toggle* t = quieter_effects_toggle.get()) t->SetIsOnWithoutNotify(Accessibility::QuieterEffects());
     if (Toggle* t = reduce_motion_toggle.get()) t->SetIsOnWithoutNotify(Accessibility::ReduceMotion());
     if (Toggle* t = colour_safe_toggle.get()) t->SetIsOnWithoutNotify(Accessibility::ColourSafeMeters());
     ShowTextSize();
@@ -44,6 +48,29 @@ void OptionsMenuWidget::HapticsToggleChanged() {
     if (!m || !haptics_toggle) return;
     m->save_data.haptics_enabled = haptics_toggle->is_on;
     m->saveGame();
+}
+
+namespace {
+// A sound switch: the record's flag and the sound follow the toggle, and the record is saved.
+void ApplySoundSwitch(const Toggle* toggle, bool SaveData::*flag, void (Audio::*apply)(bool)) {
+    SaveDataManager* m = SaveDataManager::saveDataManager;
+    if (!m || !toggle) return;
+    m->save_data.*flag = toggle->is_on;
+    (Audio::Instance().*apply)(toggle->is_on);
+    m->saveGame();
+}
+}  // namespace
+
+void OptionsMenuWidget::ToggleBackgroundMusic() {
+    ApplySoundSwitch(music_toggle.get(), &SaveData::background_music, &Audio::SetMusicOn);
+}
+
+void OptionsMenuWidget::ToggleSoundFX() {
+    ApplySoundSwitch(sound_toggle.get(), &SaveData::all_music, &Audio::SetEffectsOn);
+}
+
+void OptionsMenuWidget::QuieterEffectsChanged() {
+    if (Toggle* t = quieter_effects_toggle.get()) Accessibility::SetQuieterEffects(t->is_on);
 }
 
 void OptionsMenuWidget::ShowTextSize() {
@@ -87,8 +114,8 @@ void OptionsMenuWidget::OpenMediationDebugger() {
 }
 
 void OptionsMenuWidget::ForEachRef(RefVisitor& refs) {
-    refs(my_generic_window, haptics_toggle, deltaDNAText, GDPRButton, text_size_button, reduce_motion_toggle,
-         colour_safe_toggle);
+    refs(my_generic_window, haptics_toggle, music_toggle, sound_toggle, quieter_effects_toggle, deltaDNAText,
+         GDPRButton, text_size_button, reduce_motion_toggle, colour_safe_toggle);
 }
 
 OptionsMenuWidget* OptionsMenuWidget::Create(Object* parent) {
@@ -98,7 +125,7 @@ OptionsMenuWidget* OptionsMenuWidget::Create(Object* parent) {
     spec.name = "OptionsMenu";
     spec.title = T("options_title", "Options");
     spec.body = " ";
-    spec.panel_size = {940.f, 1560.f};
+    spec.panel_size = {940.f, 1660.f};
     spec.close_caption = T("options_close", "Close");
     GenericWindowWidget* window = UiKitFactory::MakeWindow(parent, spec);
     if (!window) return nullptr;
@@ -113,24 +140,33 @@ OptionsMenuWidget* OptionsMenuWidget::Create(Object* parent) {
         };
     };
 
-    menu->haptics_toggle = MakeToggle(panel, "HapticsToggle", T("options_vibration", "Vibration"), {0.f, 1.f},
-                                      {140.f, -260.f}, [self](bool) {
-                                          if (OptionsMenuWidget* m = self.get()) m->HapticsToggleChanged();
-                                      });
-    menu->reduce_motion_toggle = MakeToggle(panel, "ReduceMotionToggle", T("options_reduce_motion", "Reduce motion"),
-                                            {0.f, 1.f}, {140.f, -400.f}, [self](bool) {
-                                                if (OptionsMenuWidget* m = self.get()) m->ReduceMotionChanged();
-                                            });
-    menu->colour_safe_toggle = MakeToggle(panel, "ColourSafeToggle", T("options_colour_safe", "Colour-safe meters"),
-                                          {0.f, 1.f}, {140.f, -540.f}, [self](bool) {
-                                              if (OptionsMenuWidget* m = self.get()) m->ColourSafeChanged();
-                                          });
+    auto toggle = [&](const char* name, std::string caption, glm::vec2 at, void (OptionsMenuWidget::*changed)()) {
+        return MakeToggle(panel, name, std::move(caption), {0.f, 1.f}, at, [self, changed](bool) {
+            if (OptionsMenuWidget* m = self.get()) (m->*changed)();
+        });
+    };
+    // Music and sounds share the first row: short captions, each in its half of the panel.
+    menu->music_toggle =
+        toggle("MusicToggle", T("options_music", "Music"), {140.f, -260.f}, &OptionsMenuWidget::ToggleBackgroundMusic);
+    menu->sound_toggle =
+        toggle("SoundToggle", T("options_sounds", "Sounds"), {520.f, -260.f}, &OptionsMenuWidget::ToggleSoundFX);
+    for (Toggle* t : {menu->music_toggle.get(), menu->sound_toggle.get()})
+        if (Object* caption = t->gameObject()->Find("Caption"))
+            if (auto* rt = caption->GetComponent<RectTransform>()) rt->size_delta.x = 240.f;
+    menu->quieter_effects_toggle = toggle("QuieterEffectsToggle", T("options_quieter_effects", "Quieter effects"),
+                                          {140.f, -375.f}, &OptionsMenuWidget::QuieterEffectsChanged);
+    menu->haptics_toggle = toggle("HapticsToggle", T("options_vibration", "Vibration"), {140.f, -490.f},
+                                  &OptionsMenuWidget::HapticsToggleChanged);
+    menu->reduce_motion_toggle = toggle("ReduceMotionToggle", T("options_reduce_motion", "Reduce motion"),
+                                        {140.f, -605.f}, &OptionsMenuWidget::ReduceMotionChanged);
+    menu->colour_safe_toggle = toggle("ColourSafeToggle", T("options_colour_safe", "Colour-safe meters"),
+                                      {140.f, -720.f}, &OptionsMenuWidget::ColourSafeChanged);
     menu->text_size_button =
-        MakeButton(panel, "TextSizeButton", "", {0.5f, 1.f}, {0.f, -700.f}, {640.f, 130.f},
+        MakeButton(panel, "TextSizeButton", "", {0.5f, 1.f}, {0.f, -870.f}, {640.f, 130.f},
                    bind([](OptionsMenuWidget& m) { m.TextSizeClicked(); }), UiKitFactory::kQuietButtonStyle);
     menu->GDPRButton = MakeButton(panel, "GDPRButton", T("options_privacy", "Privacy choices"), {0.5f, 1.f},
-                                  {0.f, -860.f}, {640.f, 130.f}, bind([](OptionsMenuWidget& m) { m.GDPRClicked(); }));
-    MakeButton(panel, "PrivacyPolicyButton", T("options_privacy_policy", "Privacy policy"), {0.5f, 1.f}, {0.f, -1020.f},
+                                  {0.f, -1010.f}, {640.f, 130.f}, bind([](OptionsMenuWidget& m) { m.GDPRClicked(); }));
+    MakeButton(panel, "PrivacyPolicyButton", T("options_privacy_policy", "Privacy policy"), {0.5f, 1.f}, {0.f, -1150.f},
                {640.f, 130.f}, bind([](OptionsMenuWidget& m) { m.LinkClicked(GlobalVariables::privacy_policy_url()); }),
                UiKitFactory::kQuietButtonStyle);
     MakeText(panel, "UserIdCaption", T("options_user_id", "Player ID"), {0.5f, 0.f}, {0.f, 390.f}, {820.f, 70.f}, 40.f);

@@ -10,7 +10,8 @@
 
 namespace sprout {
 
-// The home scene's options: vibration, the consent controls (only for players under consent
+// The home scene's options: music and sounds (kept in the save record), quieter effects,
+// vibration, the consent controls (only for players under consent
 // rules), links, the product-analytics user id, and a hidden control that opens the debug
 // panel after ten taps.
 class OptionsMenuWidget : public Behaviour<OptionsMenuWidget> {
@@ -19,6 +20,9 @@ class OptionsMenuWidget : public Behaviour<OptionsMenuWidget> {
 
     Ref<GenericWindowWidget> my_generic_window;
     Ref<Toggle> haptics_toggle;
+    Ref<Toggle> music_toggle;
+    Ref<Toggle> sound_toggle;
+    Ref<Toggle> quieter_effects_toggle;  // kept in the preference store, as the accessibility choices
     Ref<Label> deltaDNAText;
     Ref<GenericButton> GDPRButton;
     // Accessibility (kept in the preference store, not in the save record).
@@ -36,9 +40,11 @@ class OptionsMenuWidget : public Behaviour<OptionsMenuWidget> {
     void GDPRClicked();
     void LinkClicked(const std::string& url);
     void OpenMediationDebugger();
-    // Bound to the music and sound controls; the game has no music or sounds to switch.
-    void ToggleBackgroundMusic() {}
-    void ToggleSoundFX() {}
+    // Bound to the music and sound controls: each turns its sound on or off, stores it in the save
+    // record (`background_music`, `all_music`) and saves at once.
+    void ToggleBackgroundMusic();
+    void ToggleSoundFX();
+    void QuieterEffectsChanged();
 
     void ForEachRef(RefVisitor& refs) override;
 

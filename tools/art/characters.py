@@ -227,12 +227,18 @@ def pivot_text(band):
 # ---------------------------------------------------------------- clothes
 
 OUTFITS = {
-    "CLOTHES_SUPERMAN": dict(desc="red hero suit with a golden cape, star on the chest, golden belt and boots",
-                             suit=CORAL, pants=CORAL, cape=SUN, cape_edge=GOLD_DARK, belt=SUN, boots=SUN, gloves=None,
-                             emblem="star", emblem_col=WHITE, trim=SUN),
-    "CLOTHES_BATMAN": dict(desc="night hero suit in dusk purple with a scalloped navy cape and a golden crescent moon",
-                           suit="#5b5370", pants="#5b5370", cape="#3b3f6b", cape_edge="#3b3f6b", scallop=True, belt=SUN,
-                           boots="#3b3f6b", gloves="#3b3f6b", emblem="moon", emblem_col=SUN, trim="#8a80a8"),
+    # Our own heroes: neither suit is cape-and-chest-emblem tights. The star hero is a sunny
+    # explorer in a yellow jumpsuit with a sash of little stars and a short round-hemmed cape;
+    # the night hero wears a star-watcher's hooded poncho over a teal suit, a dotted
+    # constellation on its front.
+    "CLOTHES_SUPERMAN": dict(desc="sunny explorer suit: sun-yellow jumpsuit with a coral sash of little white stars, "
+                                  "a short round-hemmed mint cape, mint cuffs and boots",
+                             suit=SUN, pants=SUN, cape=MINT, cape_short=True, sash=CORAL, sash_stars=WHITE,
+                             boots=MINT, gloves=None, cuffs=MINT, trim=MINT),
+    "CLOTHES_BATMAN": dict(desc="star-watcher suit: teal suit under a flared lilac poncho with a dotted white "
+                                "constellation, a cream sparkle clasp and soft lilac boots",
+                           suit="#3f7f8a", pants="#3f7f8a", poncho=LILAC, emblem="constellation",
+                           emblem_col=WHITE, clasp=CREAM, hem_band="#9a6bb0", boots=LILAC, gloves=None, trim="#b07cc4"),
     "CLOTHES_PIKACHU": dict(desc="green dinosaur onesie with a striped pale belly, a spiky tail, coral back spikes at the "
                                  "shoulders and a three-toed footprint",
                             suit="#6fbf73", pants="#6fbf73", belly="#e8f3c4", belly_stripes=True, tail="dino",
@@ -253,6 +259,8 @@ def outfit_layers(band_name, o):
     # cape hangs behind the body; the clothes redraw legs and arms over it
     if o.get("cape"):
         hem = b["leg"][0][1] + (b["leg"][-1][1] - b["leg"][0][1]) * (0.75 if teen else 0.55)
+        if o.get("cape_short"):
+            hem = ty + th + (10 if body == "baby" else 24)
         left, right = tx - (48 if teen else 36), tx + tw + (48 if teen else 36)
         if o.get("scallop"):
             k = 5
@@ -324,6 +332,14 @@ def outfit_layers(band_name, o):
         by = ty + th - (56 if body == "baby" else 46)
         torso.append(rect(tx - 5, by, tw + 10, 24, o["belt"], rx=6))
         torso.append(rect(256 - 16, by - 2, 32, 28, o.get("buckle", GOLD_DARK), rx=6))
+    if o.get("sash"):
+        # A band from the left shoulder to the right hip, little stars along it.
+        w = tw * 0.22
+        x0, y0, x1, y1 = tx + trx * 0.5, ty - 3, tx + tw + 5, ty + th * 0.8
+        torso.append(poly([(x0, y0), (x0 + w, y0), (x1, y1 - w), (x1, y1)], o["sash"]))
+        x0, y0, y1 = x0 + w * 0.5, y0 + w * 0.15, y1 - w * 0.5
+        for k in (0.22, 0.5, 0.78):
+            torso.append(poly(star_points(x0 + (x1 - x0) * k, y0 + (y1 - y0) * k, 11, 5), o["sash_stars"], sw=2))
     em = o.get("emblem")
     ecx, ecy = 256, ty + th * (0.38 if body == "baby" else 0.3)
     es = tw * (0.2 if teen else 0.17)
@@ -335,6 +351,8 @@ def outfit_layers(band_name, o):
         torso.append(path(f"M{n(top[0])} {n(top[1])} A{n(R)} {n(R)} 0 1 0 {n(bottom[0])} {n(bottom[1])} "
                           f"A{n(0.95 * R)} {n(0.95 * R)} 0 0 1 {n(top[0])} {n(top[1])} Z", o["emblem_col"], sw=3))
         torso.append(poly(star_points(ecx + R * 0.75, ecy - R * 0.1, es * 0.32, es * 0.14), o["emblem_col"], sw=2))
+    elif em == "constellation":
+        pass  # drawn on the poncho, over the arms
     elif em == "footprint":
         py = ty + th * 0.6
         torso.append(ellipse(256, py + es * 0.2, es * 0.3, es * 0.26, o["emblem_col"], stroke=False))
@@ -363,14 +381,47 @@ def outfit_layers(band_name, o):
         arms.append(limb(sleeve, o["suit"], b["arm_w"] + 8))
         if o.get("vest") and teen:
             arms.append(circle(pts[0][0], pts[0][1] + 6, b["arm_w"] * 0.55, o["vest"]))
-        if teen and o.get("trim"):
+        if (teen and o.get("trim")) or o.get("cuffs"):
             (x1, y1), (x2, y2) = sleeve[-2], sleeve[-1]
             cx_, cy_ = x1 + (x2 - x1) * 0.82, y1 + (y2 - y1) * 0.82
-            arms.append(limb([(cx_, cy_), (x2, y2)], o["trim"], b["arm_w"] + 10))
+            arms.append(limb([(cx_, cy_), (x2, y2)], o.get("cuffs") or o["trim"], b["arm_w"] + 10))
         hand = o.get("gloves") or SKIN_CHILD
         arms.append(circle(pts[-1][0], pts[-1][1], b["hand_r"] + (3 if o.get("gloves") else 0), hand))
     out.append(group("arms", *arms))
+    if o.get("poncho"):
+        out.append(group("poncho", *poncho_layer(b, body, teen, o)))
     return out
+
+
+def poncho_layer(b, body, teen, o):
+    """A flared, round-hemmed poncho over the shoulders and upper arms, its hood folded at the
+    neck, a dotted constellation on its front and a sparkle clasp at the throat."""
+    tx, ty, tw, th, _ = b["torso"]
+    left, right = tx - (34 if body == "baby" else 32), tx + tw + (34 if body == "baby" else 32)
+    hem = ty + th * (0.7 if body == "baby" else 0.8)
+    top = ty - 8
+    d = (f"M{n(256 - tw * 0.3)} {n(top)} L{n(256 + tw * 0.3)} {n(top)} "
+         f"Q{n(right)} {n(top + 6)} {n(right)} {n(hem - 30)} Q{n(right)} {n(hem)} {n(right - 30)} {n(hem)} "
+         f"Q256 {n(hem + 22)} {n(left + 30)} {n(hem)} Q{n(left)} {n(hem)} {n(left)} {n(hem - 30)} "
+         f"Q{n(left)} {n(top + 6)} {n(256 - tw * 0.3)} {n(top)} Z")
+    parts = [path(d, o["poncho"])]
+    # the folded hood: a soft roll around the neck
+    parts.append(path(f"M{n(256 - tw * 0.34)} {n(top + 2)} Q256 {n(top + 40)} {n(256 + tw * 0.34)} {n(top + 2)} "
+                      f"Q256 {n(top + 14)} {n(256 - tw * 0.34)} {n(top + 2)} Z", o["trim"]))
+    s = tw / 160.0
+    stars = [(-0.22, 0.28), (-0.05, 0.2), (0.12, 0.3), (0.24, 0.18), (0.02, 0.42)]
+    pts = [(256 + dx * tw, ty + dy * th) for dx, dy in stars]
+    parts.append(stroke_path(pts[:4], o["emblem_col"], 3 * s, extra='stroke-opacity="0.8"'))
+    parts.append(stroke_path([pts[1], pts[4]], o["emblem_col"], 3 * s, extra='stroke-opacity="0.8"'))
+    for i, (x, y) in enumerate(pts):
+        parts.append(circle(x, y, (9 if i == 3 else 6) * s, o["emblem_col"], stroke=False))
+    # a darker band along the round hem, then the clasp at the throat
+    parts.append(path(f"M{n(left)} {n(hem - 34)} Q{n(left)} {n(hem)} {n(left + 30)} {n(hem)} Q256 {n(hem + 22)} "
+                      f"{n(right - 30)} {n(hem)} Q{n(right)} {n(hem)} {n(right)} {n(hem - 34)}", None,
+                      stroke=o["hem_band"], sw=10 * s))
+    parts.append(path(d, None))
+    parts.append(sparkle(256, top + 26 * s, 16 * s, fill=o["clasp"]))
+    return parts
 
 
 def clothes_icon():

@@ -141,34 +141,55 @@ def small_watergun(sp):
 
 
 def big_soaker(sp):
-    orange, tank = "#f29552", (GOLD if sp else SKY)
+    """A chunky sky-blue sprayer with a round bubble tank on its back and a yellow pump under the
+    barrel: our own toy, not a shop shelf's."""
+    body, pump = ("#f1eef4", GOLD) if sp else (SKY, SUN)
+    water = GOLD if sp else MINT
     parts = [shadow(220),
-             path("M40 260 L420 240 Q470 240 470 280 L470 300 Q470 330 430 330 L300 336 L320 470 Q320 490 300 490 L240 490 Q220 490 216 470 L196 340 L60 344 Q40 344 40 320 Z", orange),
-             rect(450, 262, 50, 30, CORAL, rx=10),
-             rect(150, 130, 200, 110, tank, rx=40), rect(180, 146, 120, 22, WHITE, rx=11, stroke=False, extra='fill-opacity="0.6"'),
-             rect(70, 330, 120, 44, "#e37a35", rx=18)]
+             # the barrel: a long rounded body, its nozzle a lilac cone
+             rect(70, 236, 330, 78, body, rx=39),
+             poly([(396, 250), (470, 262), (470, 288), (396, 300)], LILAC),
+             # the grip, leaning back, and the trigger guard
+             path("M180 300 L300 300 L286 470 Q282 492 260 492 L214 492 Q194 492 196 470 Z", body),
+             path("M300 312 Q342 318 336 360 Q332 384 298 380", None, sw=8),
+             # the pump slides under the barrel
+             rect(40, 300, 150, 40, pump, rx=20), rect(24, 306, 30, 28, CORAL, rx=10),
+             # the bubble tank: a clear ball with water in it and a shine
+             circle(180, 176, 78, "#eaf6fb"),
+             path("M104 190 Q180 214 256 190 A78 78 0 0 1 104 190 Z", water, stroke=False),
+             circle(180, 176, 78, None),
+             ellipse(152, 144, 20, 12, WHITE, stroke=False, extra='fill-opacity="0.9"', rot=-30),
+             rect(162, 246, 36, 20, body, rx=6)]
     if sp:
-        parts += [rect(150, 130, 200, 110, None, rx=40, stroke=GOLD_DARK, sw=10), path("M50 300 L460 284", None, stroke=GOLD, sw=12),
-                  poly(star_points(260, 420, 24, 11), GOLD)]
-    return parts, ("Big orange pump water blaster with a golden tank, gold stripe and star" if sp else "Big orange pump water blaster with a sky-blue tank")
+        parts += [circle(180, 176, 86, None, stroke=GOLD_DARK, sw=8), path("M90 274 L380 274", None, stroke=GOLD, sw=10),
+                  poly(star_points(246, 420, 22, 10), GOLD)]
+    return parts, ("Pearl-white sprayer with a golden bubble tank, gold stripe and star" if sp else
+                   "Chunky sky-blue water sprayer with a round bubble tank of mint water and a yellow pump")
 
 
 # ---------------------------------------------------------------- consoles (no logos)
 
 def console_box(sp):
-    shell = "#f1eef4" if sp else DARK
-    trim = GOLD if sp else "#8a8698"
+    """A pebble-shaped home console and its pad: a round thumb disc on one side and two buttons of
+    one colour on the other, so it reads as a game pad without any real pad's layout."""
+    shell = "#f1eef4" if sp else "#5b6f9e"
+    trim = GOLD if sp else MINT
+    light = GOLD_DARK if sp else SUN
     parts = [shadow(220),
-             rect(80, 180, 352, 150, shell, rx=24), rect(80, 248, 352, 14, trim, stroke=False),
-             circle(120, 300, 10, MINT, stroke=False), rect(330, 292, 70, 12, trim, rx=6, stroke=False),
-             path("M160 420 Q150 370 200 370 L312 370 Q362 370 352 420 L340 470 Q330 500 300 480 L270 450 L242 450 L212 480 Q182 500 172 470 Z",
-                  shell),
-             rect(200, 392, 12, 40, trim, stroke=False), rect(186, 406, 40, 12, trim, stroke=False),
-             circle(300, 396, 10, CORAL, stroke=False), circle(322, 418, 10, SKY, stroke=False),
-             circle(278, 418, 10, SUN, stroke=False), circle(300, 440, 10, MINT, stroke=False)]
+             path("M96 300 Q80 190 170 180 L342 180 Q432 190 416 300 Q410 330 380 330 L132 330 Q102 330 96 300 Z", shell),
+             path("M112 268 Q256 290 400 268", None, stroke=trim, sw=12),
+             circle(256, 226, 16, light, sw=4),
+             # the pad: a rounded bar with a thumb disc and two buttons
+             path("M140 400 Q140 360 190 360 L322 360 Q372 360 372 400 Q372 470 330 470 Q306 470 296 440 L216 440 "
+                  "Q206 470 182 470 Q140 470 140 400 Z", shell),
+             circle(198, 402, 26, trim), circle(198, 402, 10, shell, sw=4),
+             circle(300, 392, 15, trim), circle(330, 416, 11, trim),
+             rect(240, 384, 32, 10, light, rx=5, stroke=False)]
     if sp:
-        parts += [rect(80, 180, 352, 150, None, rx=24, stroke=GOLD, sw=10), path("M170 376 L342 376", None, stroke=GOLD, sw=8)]
-    return parts, ("White-and-gold home game console with a matching controller" if sp else "Dark home game console with a controller")
+        parts += [path("M96 300 Q80 190 170 180 L342 180 Q432 190 416 300 Q410 330 380 330 L132 330 Q102 330 96 300 Z",
+                       None, stroke=GOLD, sw=10), path("M170 366 L342 366", None, stroke=GOLD, sw=8)]
+    return parts, ("White-and-gold pebble console with a matching two-button pad" if sp else
+                   "Blue pebble-shaped home console with a pad: a thumb disc and two mint buttons")
 
 
 def console_handheld(sp):
@@ -198,21 +219,33 @@ def crown(cx, cy, w):
 
 
 def furball(sp):
-    fur, tips = LILAC, (GOLD if sp else "#e2bdec")
-    tufts = []
-    for k in range(18):
-        a = math.radians(k * 20)
-        tufts.append(poly([(256 + 150 * math.cos(a - 0.2), 310 + 150 * math.sin(a - 0.2)),
-                           (256 + 190 * math.cos(a), 310 + 186 * math.sin(a)),
-                           (256 + 150 * math.cos(a + 0.2), 310 + 150 * math.sin(a + 0.2))], tips))
-    parts = [shadow(170), group("tufts", *tufts), circle(256, 310, 160, fur),
-             poly([(150, 200), (120, 90), (210, 170)], fur), poly([(362, 200), (392, 90), (302, 170)], fur),
-             circle(200, 290, 44, WHITE), circle(312, 290, 44, WHITE), eye(206, 296, 22), eye(306, 296, 22),
-             poly([(236, 340), (276, 340), (256, 372)], SUN),
-             ellipse(190, 490, 40, 20, "#e2bdec"), ellipse(322, 490, 40, 20, "#e2bdec")]
+    """A woolly cloud lamb: a pear of overlapping fleece puffs, a soft peach face with small dot
+    eyes, floppy round ears and a curl on top; no beak, no tall ears."""
+    wool, face = CREAM, PEACH
+    puffs = []
+    for k in range(14):
+        a = math.radians(k * (360 / 14) - 90)
+        rx, ry = 140, 150
+        puffs.append(circle(256 + rx * math.cos(a), 320 + ry * math.sin(a), 48, wool))
+    # golden tips on the special's fleece, on the puffs' outer edge
+    tips = [circle(256 + 176 * math.cos(math.radians(a)), 320 + 186 * math.sin(math.radians(a)), 16, GOLD, sw=4)
+            for a in (-150, -120, -60, -30, 0, 180)] if sp else []
+    parts = [shadow(170), group("fleece", *puffs), ellipse(256, 320, 150, 158, wool, stroke=False), *tips,
+             # the stubby legs peeping under the fleece
+             rect(186, 448, 46, 52, "#8a7a8f", rx=20), rect(280, 448, 46, 52, "#8a7a8f", rx=20),
+             # floppy ears, then the face
+             ellipse(150, 270, 46, 24, face, rot=25), ellipse(362, 270, 46, 24, face, rot=-25),
+             ellipse(256, 300, 92, 84, face),
+             eye(222, 292, 12), eye(290, 292, 12),
+             ellipse(256, 326, 14, 10, BLUSH), smile(256, 342, 18),
+             circle(204, 326, 12, BLUSH, stroke=False, extra='fill-opacity="0.8"'),
+             circle(308, 326, 12, BLUSH, stroke=False, extra='fill-opacity="0.8"'),
+             # the curl on top
+             path("M240 214 Q228 178 256 174 Q284 176 278 200 Q272 214 258 206", None, stroke=OUTLINE, sw=6)]
     if sp:
-        parts.append(crown(256, 160, 110))
-    return parts, "Round fluffy lilac plush creature with big eyes and pointy ears" + (", golden-tipped fur and a crown" if sp else "")
+        parts.append(crown(256, 196, 96))
+    return parts, "Woolly cream cloud lamb with a peach face, dot eyes, floppy ears and a curl on top" + (
+        ", golden fleece tips and a crown" if sp else "")
 
 
 def floppy_pup(sp):

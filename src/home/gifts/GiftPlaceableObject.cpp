@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "home/gifts/GiftWidget.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/AssetLoader.h"
@@ -109,6 +110,7 @@ void GiftPlaceableObject::Activate(bool activation_animation) {
     }
     gameObject()->SetActive(true);
     if (reveal) reveal->SetEnabled(true);
+    if (activation_animation) Audio::Instance().PlayEffect("gift_reveal");
     if (activation_animation)
         if (Object* fx = reveal_effect.get()) {
             fx->SetActive(false);

@@ -3,15 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <set>
-#include <thread>
 
 #include "level/content/ContentReader.h"
 #include "level/content/LocalizationKeys.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SideBySide.h"
 #include "platform/services/FileIO.h"
 
 namespace sprout {
@@ -38,22 +37,6 @@ int32_t ContentLoader::LevelIndexOfFileName(std::string_view name) {
 namespace {
 
 using R = ContentReader;
-
-// Runs task(0) .. task(count - 1), on up to as many threads as the machine has cores (the
-// calling thread takes its share). Tasks must not touch each other's data.
-template <typename Task>
-void RunSideBySide(size_t count, Task& task) {
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t workers = std::min({count, cores, size_t{8}});
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < count;) task(i);
-    };
-    std::vector<std::thread> threads;
-    for (size_t w = 1; w < workers; ++w) threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads) t.join();
-}
 
 LevelList ParseLevelList(const Json& root, ContentReader& r) {
     LevelList list;

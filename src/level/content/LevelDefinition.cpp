@@ -520,12 +520,13 @@ std::set<std::string> ReadSectionObjects(ContentReader& r, const Json& j, const 
     };
     ReadObjectList(r, j, w, "objects", "objects", [&](const Json& oj, const std::string& ow) {
         StagedObject so;
-        r.CheckKeys(oj, ow, {"name", "art", "position", "scale", "visible"});
+        r.CheckKeys(oj, ow, {"name", "art", "position", "scale", "visible", "in_front"});
         r.ReadString(oj, "name", ow, so.name, true);
         r.ReadArtPath(oj, "art", ow, so.art);
         r.ReadVec3(oj, "position", ow, so.position, false);
         r.ReadFloat(oj, "scale", ow, so.scale, false);
         r.ReadBool(oj, "visible", ow, so.visible, false);
+        r.ReadBool(oj, "in_front", ow, so.in_front, false);
         add_name(so.name, ow);
         sec.objects.push_back(std::move(so));
     });

@@ -30,7 +30,8 @@ struct StagedObject {
     std::string art;  // path under content/art, may be empty
     glm::vec3 position{0.f};
     float scale = 1.f;
-    bool visible = true;  // at the section's start
+    bool visible = true;    // at the section's start
+    bool in_front = false;  // drawn over the characters (a bath's front rim, a table they stand behind)
 };
 
 // A level gift for the save (an item or a wallpaper), marked ready by `MarkReadyToSave`.

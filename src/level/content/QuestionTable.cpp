@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/compat/CharConv.h"
+
 namespace sprout {
 
 namespace {
@@ -32,7 +34,7 @@ bool ParseNumber(std::string_view val, float& out) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
     float v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+    auto [end, ec] = FloatFromChars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size()) return false;
     // A "nan" or "inf" impact would poison the meters' clamping; treat it like any bad cell.
     if (!std::isfinite(v)) return false;

@@ -18,7 +18,7 @@ struct Engine::SequenceEntry {
     Component* owner;
     SequenceId id;
     Sequence root;
-    std::coroutine_handle<> parked;
+    coro::coroutine_handle<> parked;
     detail::WaitKind kind = detail::WaitKind::None;
     double until = 0;
     uint64_t frame = 0;
@@ -42,7 +42,7 @@ void Sequence::promise_type::unhandled_exception() {
     }
 }
 
-void detail::ParkCurrent(std::coroutine_handle<> h, WaitKind kind, double value, std::function<bool()> pred) {
+void detail::ParkCurrent(coro::coroutine_handle<> h, WaitKind kind, double value, std::function<bool()> pred) {
     auto* e = g_running;
     if (!e) {
         // Only sequences started with StartSequence can wait; anything else is a bug in the caller.
@@ -255,7 +255,7 @@ SequenceId Engine::StartSequence(Component* owner, Sequence seq) {
     return raw->id;
 }
 
-void Engine::Resume(SequenceEntry* e, std::coroutine_handle<> h) {
+void Engine::Resume(SequenceEntry* e, coro::coroutine_handle<> h) {
     SequenceEntry* prev = g_running;
     g_running = e;
     e->running = true;

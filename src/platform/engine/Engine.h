@@ -115,7 +115,7 @@ class Engine {
     SequenceId StartSequence(Component* owner, Sequence seq);
     void StopSequence(Component* owner, SequenceId id);
     void StopAllSequences(Component* owner);
-    void Resume(SequenceEntry* e, std::coroutine_handle<> h);
+    void Resume(SequenceEntry* e, coro::coroutine_handle<> h);
     void FinishEntry(SequenceEntry* e);
     void Invoke(Component* owner, double delay, std::function<void()> fn);
     void CancelInvokes(Component* owner);
@@ -141,7 +141,7 @@ class Engine {
     SequenceId next_sequence_id_ = 1;
     bool in_update_phase_ = false;
 
-    friend void detail::ParkCurrent(std::coroutine_handle<>, detail::WaitKind, double, std::function<bool()>);
+    friend void detail::ParkCurrent(coro::coroutine_handle<>, detail::WaitKind, double, std::function<bool()>);
 };
 
 }  // namespace sprout

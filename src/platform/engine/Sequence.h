@@ -1,8 +1,18 @@
 #pragma once
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "platform/compat/Coroutine.h"
+
+// Handing control from one coroutine to the next (symmetric transfer) compiles to tail calls,
+// which WebAssembly as the page targets it lacks: there a nested sequence is started and its
+// parent resumed by ordinary calls, as deep as sequences nest, never deeper.
+#if defined(__EMSCRIPTEN__)
+#define SPROUT_SEQUENCE_TAIL_CALLS 0
+#else
+#define SPROUT_SEQUENCE_TAIL_CALLS 1
+#endif
 
 namespace sprout {
 
@@ -22,24 +32,37 @@ class Component;
 class Sequence {
   public:
     struct promise_type {
-        std::coroutine_handle<> continuation;
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::coroutine_handle<> continuation;
+        Sequence get_return_object() { return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+#if SPROUT_SEQUENCE_TAIL_CALLS
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
                 auto c = h.promise().continuation;
-                return c ? c : std::noop_coroutine();
+                return c ? c : coro::noop_coroutine();
             }
             void await_resume() noexcept {}
         };
+#else
+        bool starting = false;  // being run from its parent's await_suspend, which goes on itself
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            // Nothing may touch this frame after the resume: the parent destroys it.
+            void await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
+                auto c = h.promise().continuation;
+                if (c && !h.promise().starting) c.resume();
+            }
+            void await_resume() noexcept {}
+        };
+#endif
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
 
     Sequence() = default;
-    explicit Sequence(std::coroutine_handle<promise_type> h) : handle_(h) {}
+    explicit Sequence(coro::coroutine_handle<promise_type> h) : handle_(h) {}
     Sequence(Sequence&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
     Sequence& operator=(Sequence&& o) noexcept {
         if (this != &o) {
@@ -58,18 +81,31 @@ class Sequence {
         if (handle_) handle_.destroy();
         handle_ = {};
     }
-    std::coroutine_handle<promise_type> Handle() const { return handle_; }
+    coro::coroutine_handle<promise_type> Handle() const { return handle_; }
 
     // Awaiting a sequence runs it nested, to its end.
     bool await_ready() const noexcept { return Done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
+#if SPROUT_SEQUENCE_TAIL_CALLS
+    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> parent) noexcept {
         handle_.promise().continuation = parent;
         return handle_;
     }
+#else
+    // Runs the nested sequence until it first waits; false (the parent goes straight on) when
+    // it ended without waiting. Later, its end resumes the parent from its final suspension.
+    bool await_suspend(coro::coroutine_handle<> parent) noexcept {
+        handle_.promise().continuation = parent;
+        handle_.promise().starting = true;
+        handle_.resume();
+        if (handle_.done()) return false;
+        handle_.promise().starting = false;
+        return true;
+    }
+#endif
     void await_resume() const noexcept {}
 
   private:
-    std::coroutine_handle<promise_type> handle_;
+    coro::coroutine_handle<promise_type> handle_;
 };
 
 // Identifies a started sequence, for StopSequence.
@@ -78,7 +114,7 @@ using SequenceId = uint64_t;
 namespace detail {
 enum class WaitKind { None, GameTime, RealTime, Frame, EndOfFrame, Until };
 // Called by the awaiters below: parks the innermost frame of the running sequence.
-void ParkCurrent(std::coroutine_handle<> h, WaitKind kind, double value, std::function<bool()> pred = {});
+void ParkCurrent(coro::coroutine_handle<> h, WaitKind kind, double value, std::function<bool()> pred = {});
 }  // namespace detail
 
 // Wait `seconds` of game time (scaled by Time::timeScale).
@@ -86,7 +122,9 @@ struct Wait {
     double seconds;
     explicit Wait(double s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { detail::ParkCurrent(h, detail::WaitKind::GameTime, seconds); }
+    void await_suspend(coro::coroutine_handle<> h) const {
+        detail::ParkCurrent(h, detail::WaitKind::GameTime, seconds);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -95,21 +133,23 @@ struct WaitRealtime {
     double seconds;
     explicit WaitRealtime(double s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { detail::ParkCurrent(h, detail::WaitKind::RealTime, seconds); }
+    void await_suspend(coro::coroutine_handle<> h) const {
+        detail::ParkCurrent(h, detail::WaitKind::RealTime, seconds);
+    }
     void await_resume() const noexcept {}
 };
 
 // Resume on the next frame, after the components' updates.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { detail::ParkCurrent(h, detail::WaitKind::Frame, 0); }
+    void await_suspend(coro::coroutine_handle<> h) const { detail::ParkCurrent(h, detail::WaitKind::Frame, 0); }
     void await_resume() const noexcept {}
 };
 
 // Resume at the end of this frame, after drawing.
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { detail::ParkCurrent(h, detail::WaitKind::EndOfFrame, 0); }
+    void await_suspend(coro::coroutine_handle<> h) const { detail::ParkCurrent(h, detail::WaitKind::EndOfFrame, 0); }
     void await_resume() const noexcept {}
 };
 
@@ -118,7 +158,7 @@ struct WaitUntil {
     std::function<bool()> pred;
     explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
     bool await_ready() const { return pred(); }
-    void await_suspend(std::coroutine_handle<> h) const { detail::ParkCurrent(h, detail::WaitKind::Until, 0, pred); }
+    void await_suspend(coro::coroutine_handle<> h) const { detail::ParkCurrent(h, detail::WaitKind::Until, 0, pred); }
     void await_resume() const noexcept {}
 };
 

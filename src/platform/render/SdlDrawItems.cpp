@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/compat/BitCast.h"
 #include "platform/render/SdlRendererImpl.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Label.h"
@@ -72,7 +73,7 @@ bool ClipExact(const DrawItem& d, const PreparedItem& p) {
 // that changes what is drawn belongs here too, or its change waits for another to be shown.
 uint64_t Signature(const DrawItem& d, const PreparedItem& p, bool exact) {
     auto q = [exact](float v, float steps) {
-        return exact ? static_cast<int64_t>(std::bit_cast<uint32_t>(v)) : static_cast<int64_t>(std::lround(v * steps));
+        return exact ? static_cast<int64_t>(BitCast<uint32_t>(v)) : static_cast<int64_t>(std::lround(v * steps));
     };
     uint64_t h = Mix(Mix(1469598103934665603ull, d.kind), d.component);
     h = Mix(Mix(Mix(Mix(h, q(p.dst.x, 4)), q(p.dst.y, 4)), q(p.dst.w, 4)), q(p.dst.h, 4));

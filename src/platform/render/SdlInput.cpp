@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/Audio.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
@@ -42,6 +43,21 @@ void SdlInput::Handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_RESTORED)
                 renderer_.Invalidate();
+            // Out of focus or minimised, the game holds its sound; back in view, it goes on.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                Audio::Instance().SetFocusPause(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                Audio::Instance().SetFocusPause(false);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            Audio::Instance().SetFocusPause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Audio::Instance().SetFocusPause(false);
+            break;
+        case SDL_AUDIODEVICEREMOVED:
+            // SDL tells of removals only for devices the game opened, and it opens one.
+            if (!e.adevice.iscapture) Audio::Instance().DeviceLost();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/services/FileSync.h"
 
 namespace sprout {
 namespace {
@@ -85,6 +86,7 @@ bool AppendToFile(const std::string& path, std::string_view bytes) {
     if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & 0700);
     bool ok = WriteAll(fd, bytes);
     if (::close(fd) != 0) ok = false;
+    FilesChanged();  // even a failed append may have written part of a line
     return ok;
 }
 
@@ -107,7 +109,10 @@ int RemoveStaleTemporaries(const std::string& path, int min_age_seconds) {
         if (::unlink(full.c_str()) == 0) ++removed;
     }
     ::closedir(d);
-    if (removed > 0) Log::Infof("FileIO: removed {} unfinished temporary file(s) beside {}", removed, path);
+    if (removed > 0) {
+        Log::Infof("FileIO: removed {} unfinished temporary file(s) beside {}", removed, path);
+        FilesChanged();
+    }
     return removed;
 }
 
@@ -147,6 +152,7 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, int* error_
         ::fsync(dfd);
         ::close(dfd);
     }
+    FilesChanged();
     return true;
 }
 
@@ -156,7 +162,11 @@ bool FileExists(const std::string& path) {
 }
 
 bool RemoveFile(const std::string& path) {
-    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    if (::unlink(path.c_str()) == 0) {
+        FilesChanged();
+        return true;
+    }
+    if (errno == ENOENT) return true;
     Log::Errorf("FileIO: cannot remove {}: {}", path, ErrnoText(errno));
     return false;
 }

@@ -143,7 +143,10 @@ void PreferenceStore::DeleteAll() {
 bool PreferenceStore::Save() {
     auto& s = Loaded();
     Json doc = Json::object();
-    for (auto& [key, v] : s.values) std::visit([&](auto& x) { doc[key] = x; }, v);
+    for (auto& [key, v] : s.values) {
+        const std::string& name = key;  // a lambda may not capture a structured binding in C++20
+        std::visit([&](auto& x) { doc[name] = x; }, v);
+    }
     const std::string path = FilePath();
     if (path.empty()) return false;
     // Invalid UTF-8 in a stored text must not stop the write.

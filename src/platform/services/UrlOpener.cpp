@@ -11,6 +11,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 extern char** environ;
 
 namespace sprout {
@@ -114,6 +118,13 @@ void UrlOpener::Install(std::unique_ptr<UrlOpener> opener) {
 
 bool DesktopUrlOpener::Open(std::string_view url) {
     if (!IsOpenableUrl(url)) return Refuse(url);
+#if defined(__EMSCRIPTEN__)
+    // In the browser: a new tab, which cannot reach back into the game's page.
+    std::string address(url);
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, address.c_str());
+    Log::Infof("UrlOpener: opening {}", url);
+    return true;
+#endif
     ReapChildren();
     std::string program = "xdg-open";
     std::string arg(url);

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/compat/CharConv.h"
+
 namespace sprout {
 
 namespace {
@@ -28,9 +30,8 @@ int HexDigit(char c) {
 bool ParsePercent(std::string_view v, float& out) {
     if (v.size() < 2 || v.back() != '%') return false;
     v.remove_suffix(1);
-    // std::from_chars for float is available in g++ 12.
     float f = 0;
-    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
+    auto [p, ec] = FloatFromChars(v.data(), v.data() + v.size(), f);
     if (ec != std::errc() || p != v.data() + v.size() || !(f >= 0.f) || f > 10000.f) return false;
     out = f / 100.f;
     return true;

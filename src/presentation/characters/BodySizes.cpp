@@ -57,6 +57,31 @@ void ReadRoom(JsonReader& r, const Json& j, BodySizes& out) {
     }
 }
 
+void ReadStaging(JsonReader& r, const Json& j, BodySizes::Staging& out) {
+    auto it = j.find("staging");
+    if (it == j.end() || !r.ExpectObject(*it, "staging")) {
+        if (it == j.end()) r.Error("staging", "missing");
+        return;
+    }
+    const Json& s = *it;
+    r.CheckKeys(s, "staging", {"min", "max", "held_below_metres", "held_max", "not_measured"});
+    r.ReadFloat(s, "min", "staging", out.min, true);
+    r.ReadFloat(s, "max", "staging", out.max, true);
+    r.ReadFloat(s, "held_below_metres", "staging", out.held_below_metres, true);
+    r.ReadFloat(s, "held_max", "staging", out.held_max, true);
+    if (!(out.min > 0.f && out.min <= 1.f && out.max >= 1.f && out.held_max >= out.max))
+        r.Error("staging", "expected 0 < min <= 1 <= max <= held_max");
+    auto list = s.find("not_measured");
+    if (list == s.end() || !list->is_array()) {
+        r.Error("staging.not_measured", list == s.end() ? "missing" : "expected a list of pictures");
+        return;
+    }
+    for (size_t i = 0; i < list->size(); ++i) {
+        std::string art;
+        if (r.GetString((*list)[i], JsonReader::Index("staging.not_measured", i), art)) out.not_measured.push_back(art);
+    }
+}
+
 }  // namespace
 
 float BodySizes::HeightAt(int age) const {
@@ -81,7 +106,7 @@ std::optional<BodySizes> BodySizes::FromText(std::string_view text, const std::s
     BodySizes out;
     std::optional<Json> j = r.Parse(text);
     if (j && r.ExpectObject(*j, "")) {
-        r.CheckKeys(*j, "", {"_about", "height_by_age", "band_height", "room", "real_height"});
+        r.CheckKeys(*j, "", {"_about", "height_by_age", "band_height", "room", "real_height", "staging"});
         auto ages = j->find("height_by_age");
         if (ages == j->end() || !ages->is_array() || ages->size() != kAges) {
             r.Error("height_by_age", "expected a list of 19 heights, one for each age from 0 to 18");
@@ -99,6 +124,7 @@ std::optional<BodySizes> BodySizes::FromText(std::string_view text, const std::s
             if (!out.band_height.count(band)) r.Error(JsonReader::Key("band_height", band), "missing");
         ReadRoom(r, *j, out);
         ReadNumberMap(r, *j, "real_height", out.real_height);
+        ReadStaging(r, *j, out.staging);
     }
     if (r.ErrorCount() == 0) return out;
     if (error) *error = problems;

@@ -27,6 +27,15 @@ struct BodySizes {
     std::vector<BedRule> in_bed;               // the beds that hold the child, and when
     std::map<std::string, float> real_height;  // art file -> metres, feet to top
 
+    // How far a set may stray from real sizes: a thing's drawn height over the child's, divided
+    // by the real ratio, stays from `min` to `max`; small things may be drawn up to `held_max`
+    // times their size, so a bottle or a toy still reads on a phone.
+    struct Staging {
+        float min = 1.f, max = 1.f;
+        float held_below_metres = 0.f, held_max = 1.f;
+        std::vector<std::string> not_measured;  // pictures with no height to hold (a rug, steam)
+    } staging;
+
     // Metres tall at `age` (clamped to the table).
     float HeightAt(int age) const;
     // The scale that makes a model of `band` as tall in the room as a child of `age`.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/Accessibility.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Label.h"
@@ -51,7 +52,9 @@ void CoinCounter::ChangeTo(int value, bool count_up) {
 void CoinCounter::Update() {
     if (counting_) {
         const float t = std::clamp(static_cast<float>((Time::time - count_start_) / kCountUpSeconds), 0.f, 1.f);
+        const int before = shown_;
         Write(from_ + static_cast<int>(std::lround(static_cast<float>(to_ - from_) * t)));
+        if (shown_ != before) Audio::Instance().PlayEffect("coin_tick");
         if (t >= 1.f) counting_ = false;
     }
     if (gain_start_ < 0.0) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/audio/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
@@ -62,6 +63,7 @@ Sequence CoinParticleSystem::MoveCoin(Ref<Object> coin, Ref<Object> start_transf
     if (!c) co_return;
     const glm::vec2 start = PositionOf(start_transform.get());
     c->SetActive(true);
+    Audio::Instance().PlayEffect("coin_flight");
     Place(c, start);
     const double start_time = Time::time;
     const AnimationCurve& curve = curves[Random::Range(0, static_cast<int>(curves.size()))];

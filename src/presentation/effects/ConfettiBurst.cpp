@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/Accessibility.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Image.h"
@@ -11,6 +12,8 @@
 namespace sprout {
 
 void ConfettiBurst::OnEnable() {
+    // Reduce motion stills the pieces, not the sound.
+    Audio::Instance().PlayEffect("confetti");
     if (Accessibility::ReduceMotion()) {
         gameObject()->SetActive(false);
         return;

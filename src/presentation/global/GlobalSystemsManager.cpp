@@ -6,6 +6,7 @@
 #include "foundation/SaveDataManager.h"
 #include "foundation/Translate.h"
 #include "foundation/catalogue/PlaceablesDataSet.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -53,6 +54,9 @@ void GlobalSystemsManager::Awake() {
     globalSystemsManager = this;
     save_data_manager_ = std::make_unique<SaveDataManager>();
     save_data_manager_->loadGame();
+    // The player's sound switches travel with the save record.
+    Audio::Instance().SetMusicOn(save_data_manager_->save_data.background_music);
+    Audio::Instance().SetEffectsOn(save_data_manager_->save_data.all_music);
     // A failed write is reported to the player once (the save manager decides when).
     Ref<GlobalSystemsManager> self = this;
     SaveDataManager::SetWriteFailureHandler([self] {

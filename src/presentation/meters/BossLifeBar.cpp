@@ -14,6 +14,7 @@ BossLifeBar::BossLifeBar() { SetEnabled(false); }
 
 void BossLifeBar::UpdateInterface(float life, bool animate) {
     go_to_life = life;
+    has_value_ = true;
     SetEnabled(true);
     start_time = Time::time;
     start_life = animate ? current_life : life;

@@ -46,6 +46,9 @@ class BossLifeBar : public Behaviour<BossLifeBar> {
     void UpdateInterface(float life, bool animate);
     void Close();
     bool InAlarm() const { return in_alarm_; }
+    // The bar as drawn stands under `mark` and is not on its way above it (the first glide up
+    // from empty is not low), or it is in its alarm.
+    bool ShowsBelow(float mark) const { return in_alarm_ || (has_value_ && go_to_life < mark && current_life < mark); }
 
     void Update() override;
     void ForEachRef(RefVisitor& refs) override;
@@ -53,6 +56,7 @@ class BossLifeBar : public Behaviour<BossLifeBar> {
   private:
     void ApplyShape();
     bool in_alarm_ = false;
+    bool has_value_ = false;
 };
 
 }  // namespace sprout

@@ -114,6 +114,7 @@ StatusImpactParticle* BuildIndicator(Object* group, const char* name, const char
     Object* o = Object::Create(name, group);
     o->transform.local_position = {x, 0.f, 0.f};
     auto* p = o->AddComponent<StatusImpactParticle>();
+    p->meter = name;
     p->start_scale = glm::vec3(0.6f);
     p->end_scale = glm::vec3(1.f);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/Audio.h"
 #include "platform/engine/Time.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Label.h"
@@ -30,6 +31,9 @@ void StatusImpactParticle::SetUp(float value) {
     }
     if (display_text) display_text->SetText(temp_text);
     object().SetActive(true);
+    // The meter's sound comes with its indicator: up or down, nothing for no change.
+    if (!meter.empty() && value != 0.f)
+        Audio::Instance().PlayEffect("meter_" + meter + (value > 0.f ? "_up" : "_down"));
     if (GlobalSystemsManager::globalSystemsManager) GlobalSystemsManager::globalSystemsManager->Vibrate();
 }
 

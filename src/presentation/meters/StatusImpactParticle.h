@@ -27,6 +27,7 @@ class StatusImpactParticle : public Behaviour<StatusImpactParticle> {
     static constexpr double kFadeSeconds = 0.4;
     glm::vec3 scale_adjustment{0.f};
     std::string temp_text;
+    std::string meter;  // "brain", "heart" or "moral": whose sound it plays
     glm::vec3 start_scale{1.f};
     glm::vec3 end_scale{1.f};
     glm::vec3 vel{0.f};

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/audio/Audio.h"
 #include "platform/ui/EventSystem.h"
 
 namespace sprout {
@@ -91,6 +92,7 @@ void GenericButton::Clicked() {
     if (!button_enabled) return;
     // Disable first, so a listener that re-enables the button has the last word.
     if (!re_enable_after_click) enableButton(false);
+    if (play_click_sound) Audio::Instance().PlayEffect("tap");
     m_MyEvent.Invoke();
 }
 

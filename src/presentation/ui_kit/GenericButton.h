@@ -24,7 +24,7 @@ namespace sprout {
 class GenericButton : public Behaviour<GenericButton>, public PointerHandler {
   public:
     bool re_enable_after_click = false;
-    bool play_click_sound = true;  // authored; the game plays no click sound
+    bool play_click_sound = true;  // a tap sounds on click (answers have a sound of their own)
     std::shared_ptr<const ButtonUIDefinition> my_button_definition;
     Ref<Image> button_image;
     Ref<RectTransform> holder_rect_transform;

@@ -1,6 +1,7 @@
 #include "presentation/ui_kit/GenericWindowWidget.h"
 
 #include "foundation/GlobalVariables.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Log.h"
 
 namespace sprout {
@@ -49,10 +50,14 @@ void GenericWindowWidget::Setup(const std::string& title, const std::string& bod
     a->gameObject()->SetActive(true);
     HookAnimator();
     a->SetTrigger(open_animation);
+    Audio::Instance().PlayEffect("window_open");
 }
 
 void GenericWindowWidget::CloseWindow() {
-    if (Animator* a = window_animator.get()) a->SetTrigger(close_animation);
+    if (Animator* a = window_animator.get()) {
+        a->SetTrigger(close_animation);
+        Audio::Instance().PlayEffect("window_close");
+    }
 }
 
 void GenericWindowWidget::OpenComplete() {

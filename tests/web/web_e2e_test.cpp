@@ -1,0 +1,263 @@
+// The web page (build-web/site/, built by scripts/web.sh) in Debian's headless chromium on a
+// phone's screen (390 x 844 CSS pixels at device pixel ratio 3, touch), driven through the
+// DevTools protocol by tests/web/browser.mjs: from the page's load, by finger taps, through
+// every question of the first level to the birthday window and home; then the page is reloaded
+// and must come back at home from the save kept in the browser; then it is reloaded again while
+// the game's files are being copied to storage, and the save must still be whole. Where to tap
+// is learnt from a headless run of this build (tests/LevelZeroPlan.h). Screenshots land in
+// <build>/web_e2e/. Skipped when chromium, node or the site is missing, unless
+// SPROUT_WEB_REQUIRED is set (as scripts/test.sh does, having built the site).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LevelZeroPlan.h"
+#include "foundation/SaveDataManager.h"
+
+namespace sprout {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using level_zero::Point, level_zero::Shot, level_zero::Shell, level_zero::Quote;
+using Json = HeadlessDriver::Json;
+
+const fs::path kSource = SPROUT_SOURCE_DIR;
+const fs::path kSite = kSource / "build-web" / "site";
+
+// tests/web/browser.mjs as a child process: one command line in, one JSON line out.
+class Browser {
+  public:
+    Browser() {
+        int in[2], out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(in[0], STDIN_FILENO);
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(in[1]);
+            ::close(out[0]);
+            const std::string script = (kSource / "tests" / "web" / "browser.mjs").string();
+            ::execlp("node", "node", script.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        to_ = ::fdopen(in[1], "w");
+        from_ = ::fdopen(out[0], "r");
+        hello_ = Read();
+    }
+    ~Browser() {
+        if (to_) Send("quit");
+        if (to_) std::fclose(to_);
+        if (from_) std::fclose(from_);
+        if (pid_ > 0) {
+            for (int i = 0; i < 50 && ::waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    const Json& hello() const { return hello_; }
+    Json Send(const std::string& line) {
+        if (!to_) return Json{{"ok", false}, {"error", "no browser"}};
+        std::fprintf(to_, "%s\n", line.c_str());
+        std::fflush(to_);
+        return Read();
+    }
+    Json Eval(const std::string& expression) { return Send("eval " + expression).value("value", Json()); }
+
+  private:
+    Json Read() {
+        std::string line;
+        for (int c; from_ && (c = std::fgetc(from_)) != EOF && c != '\n';) line.push_back(static_cast<char>(c));
+        Json j = Json::parse(line, nullptr, false);
+        if (j.is_discarded()) return Json{{"ok", false}, {"error", "browser said: " + line}};
+        return j;
+    }
+    pid_t pid_ = -1;
+    FILE* to_ = nullptr;
+    FILE* from_ = nullptr;
+    Json hello_;
+};
+
+class WebEndToEnd : public LevelZeroPlayer {
+  protected:
+    WebEndToEnd() : LevelZeroPlayer("sprout_web_e2e_") {}
+
+    // Whether the decrypted record of `bytes` (the browser's save file) can be read, and which.
+    std::optional<Json> Record(const std::vector<uint8_t>& bytes) {
+        const fs::path file = fs::path(data_dir_) / SaveDataManager::SAVE_GAME_DATA_FILE_NAME;
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::string why;
+        auto json = SaveDataManager::ReadFileJson(&why);
+        if (!json) ADD_FAILURE() << "the browser's save cannot be read: " << why;
+        return json;
+    }
+};
+
+TEST_F(WebEndToEnd, PlayedByTouchToTheBirthdayThenReloadedBackHome) {
+    const bool required = std::getenv("SPROUT_WEB_REQUIRED") != nullptr;
+    auto skip_or_fail = [&](const std::string& why) {
+        if (required) FAIL() << why;
+        GTEST_SKIP() << why;
+    };
+    if (!fs::exists(kSite / "index.html")) return skip_or_fail("no page in build-web/site: scripts/web.sh builds it");
+    if (Shell("command -v node >/dev/null && echo yes") != "yes") return skip_or_fail("node is missing");
+    if (!fs::exists(kSource / "tests" / "web" / "node_modules" / "playwright-core"))
+        return skip_or_fail("tests/web has no node_modules: run npm ci there (scripts/test.sh does)");
+
+    const Plan plan = Learn();
+    ASSERT_FALSE(plan.questions.empty()) << "the headless run never saw a question";
+    for (const Question& q : plan.questions) ASSERT_GT(q.child.width, 0.f) << "no child beside a question";
+    const Json learnt = Run("save_file")["record"];
+
+    const fs::path work = fs::path(::testing::TempDir()) / ("sprout_web_e2e_run_" + std::to_string(::getpid()));
+    const fs::path shots = fs::path(SPROUT_BINARY_DIR) / "web_e2e";
+    fs::remove_all(work);
+    fs::create_directories(work);
+    fs::remove_all(shots);
+    fs::create_directories(shots);
+    const std::string server_pid =
+        Shell("python3 " + Quote((kSource / "scripts" / "web-serve.py").string()) + " " + Quote(kSite.string()) +
+              " 0 >" + Quote((work / "server.log").string()) + " 2>&1 & echo $!");
+    struct Stop {
+        std::string pid;
+        ~Stop() {
+            if (!pid.empty()) std::system(("kill " + pid + " 2>/dev/null").c_str());
+        }
+    } stop{server_pid};
+    std::string address;
+    for (int i = 0; i < 100 && address.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::ifstream in(work / "server.log");
+        std::string line;
+        std::getline(in, line);
+        if (auto at = line.find("http://"); at != std::string::npos) address = line.substr(at, line.find(' ', at) - at);
+    }
+    ASSERT_FALSE(address.empty()) << "the page's server did not start";
+
+    Browser browser;
+    if (!browser.hello().value("ok", false)) {
+        const std::string why = browser.hello().value("error", std::string("the browser did not start"));
+        if (why.starts_with("no chromium")) return skip_or_fail(why);
+        FAIL() << why;
+    }
+    ASSERT_TRUE(browser.Send("open " + address)["ok"]);
+
+    // Canvas units (y up) to the page's CSS pixels: the game fits its canvas whole into the
+    // canvas element, centred.
+    const Json box = browser.Eval(
+        "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+        " return [r.left, r.top, r.width, r.height]; })()");
+    ASSERT_TRUE(box.is_array() && box.size() == 4) << box.dump();
+    const float left = box[0], top = box[1], width = box[2], height = box[3];
+    ASSERT_GT(width, 380.f) << "the canvas does not fill the phone's width";
+    ASSERT_GT(height, 830.f) << "the canvas does not fill the phone's height";
+    const float scale = std::min(width / 1080.f, height / 1920.f);
+    auto tap = [&](Point p) {
+        const float x = left + (width - 1080.f * scale) * 0.5f + p.x * scale;
+        const float y = top + (height - 1920.f * scale) * 0.5f + (1920.f - p.y) * scale;
+        return browser.Send("tap " + std::to_string(x) + " " + std::to_string(y))["ok"].get<bool>();
+    };
+    int shot_count = 0;
+    auto screenshot = [&](const std::string& name) -> std::unique_ptr<Shot> {
+        const fs::path file = shots / (std::to_string(++shot_count) + "-" + name + ".png");
+        if (!browser.Send("shot " + file.string())["ok"]) return nullptr;
+        return std::make_unique<Shot>(file.string());
+    };
+    auto wait_for = [&](const std::string& name, const std::function<bool(const Shot&)>& pred, int seconds) {
+        const auto until = Clock::now() + std::chrono::seconds(seconds);
+        while (Clock::now() < until) {
+            auto s = screenshot(name);
+            if (s && s->ok() && pred(*s)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return false;
+    };
+    auto save_bytes = [&]() {
+        const Json bytes = browser.Eval("(() => { try { return Array.from(Module.FS.readFile('/data/sprout/" +
+                                        std::string(SaveDataManager::SAVE_GAME_DATA_FILE_NAME) +
+                                        "')); } catch (e) { return []; } })()");
+        return bytes.is_array() ? bytes.get<std::vector<uint8_t>>() : std::vector<uint8_t>();
+    };
+
+    PlayOnScreen(
+        plan, screenshot, [&](Point p) { EXPECT_TRUE(tap(p)); }, wait_for);
+    if (HasFatalFailure()) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ASSERT_TRUE(tap({plan.next.x + plan.next.width * 0.5f, plan.next.y + plan.next.height * 0.5f}));
+    std::this_thread::sleep_for(std::chrono::seconds(4));  // the curtain, home's arrival
+    ASSERT_TRUE(screenshot("home"));
+
+    // The save the page kept: the birthday's, as the headless run of the same answers made it.
+    auto wait_idle = [&] {
+        for (int i = 0; i < 100; ++i) {
+            if (browser.Eval(
+                    "Module.sproutStorage && Module.sproutStorage.idle() && Module.sproutStorage.copies > 0") == true)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
+    ASSERT_TRUE(wait_idle()) << "the page never finished copying the game's files to IndexedDB";
+    const std::vector<uint8_t> saved = save_bytes();
+    ASSERT_FALSE(saved.empty()) << "no save file in the page's storage";
+    auto record = Record(saved);
+    ASSERT_TRUE(record);
+    EXPECT_EQ((*record)["current_level_index"], learnt["current_level_index"]);
+    EXPECT_EQ((*record)["coin_count"], learnt["coin_count"]);
+    EXPECT_EQ((*record)["current_level_index"], 1) << "the birthday did not move the child to age 1";
+
+    // Reloaded: the files come back from IndexedDB and the game opens at home, as it was.
+    ASSERT_TRUE(browser.Send("reload")["ok"]);
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    auto again = screenshot("home-after-reload");
+    ASSERT_TRUE(again && again->ok());
+    for (const Question& q : plan.questions)
+        EXPECT_FALSE(CardUp(*again, q)) << "after the reload a question of the first level shows";
+    ASSERT_TRUE(wait_idle());
+    auto reread = Record(save_bytes());  // the boot at home writes it anew
+    ASSERT_TRUE(reread);
+    EXPECT_EQ((*reread)["current_level_index"], 1);
+    EXPECT_EQ((*reread)["coin_count"], (*record)["coin_count"]);
+
+    // Reloaded the moment the page starts copying the files (the boot at home writes them), three
+    // times over: the page comes back with a save that reads as the same child.
+    browser.Eval("sessionStorage.setItem('sprout-reload-mid-copy', '3')");
+    ASSERT_TRUE(browser.Send("reload")["ok"]);
+    for (int i = 0; i < 200 && browser.Eval("sessionStorage.getItem('sprout-reload-mid-copy')") != "0"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(browser.Eval("sessionStorage.getItem('sprout-reloaded-mid-copy')"), "3")
+        << "the page was not reloaded in the middle of its copies";
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    ASSERT_TRUE(wait_idle());
+    auto after = Record(save_bytes());
+    ASSERT_TRUE(after);
+    EXPECT_EQ((*after)["current_level_index"], 1);
+    EXPECT_EQ((*after)["coin_count"], (*record)["coin_count"]);
+    auto last = screenshot("home-after-reloads");
+    ASSERT_TRUE(last && last->ok());
+    const Rect whole{0.f, 0.f, 1080.f, 1920.f};
+    EXPECT_LT(Distance(last->Mean(whole), again->Mean(whole)), 12.f) << "after the reloads the screen is not home's";
+
+    const Json console = browser.Send("console");
+    std::ofstream(shots / "console.txt") << console.dump(1);
+    for (const Json& line : console.value("lines", Json::array()))
+        EXPECT_EQ(line.get<std::string>().find("pageerror"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace sprout
