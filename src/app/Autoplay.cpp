@@ -348,10 +348,7 @@ class Bot {
             }
     }
 
-    static GameManager* LiveGame() {
-        AssetsManager* assets = LevelAccess::Assets();
-        return assets ? assets->game_manager.get() : nullptr;
-    }
+    static GameManager* LiveGame() { return LevelAccess::Game(); }
 
     void StartLevel(int age) {
         level_ = LevelRecord{};

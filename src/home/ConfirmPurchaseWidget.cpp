@@ -75,7 +75,7 @@ void ConfirmPurchaseWidget::BuyPressed(int) {
             Ref<ConfirmPurchaseWidget> self = this;
             ads->PlayRewardedAd(
                 UnlockPlacement(def.object_id),
-                [self](int32_t response) {
+                [self](AdResult response) {
                     if (ConfirmPurchaseWidget* w = self.get()) w->PurchaseItemViaVideo(response);
                 },
                 AnalyticsManager::meta_purchase_placement, name, 1, AdRequesterType::nursery);
@@ -122,10 +122,10 @@ void ConfirmPurchaseWidget::BuyPressed(int) {
 
 void ConfirmPurchaseWidget::RewardCoinsResponse(int) { RefreshInterface(); }
 
-void ConfirmPurchaseWidget::PurchaseItemViaVideo(int response) {
-    Log::Infof("ConfirmPurchaseWidget: PurchaseItemViaVideo :{}", response);
+void ConfirmPurchaseWidget::PurchaseItemViaVideo(AdResult response) {
+    Log::Infof("ConfirmPurchaseWidget: PurchaseItemViaVideo :{}", static_cast<int>(response));
     switch (response) {
-        case 1:
+        case AdResult::Completed:
             if (placeable_definition && SaveDataManager::saveDataManager) {
                 SaveDataManager::saveDataManager->save_data.PurchasePlaceable(placeable_category,
                                                                               placeable_definition->object_id, true);
@@ -133,7 +133,7 @@ void ConfirmPurchaseWidget::PurchaseItemViaVideo(int response) {
                 bought_by_video_ = true;
             }
             break;
-        case 2:
+        case AdResult::Closed:
             // The ad had the sound: the purchase sounds once it has gone.
             if (bought_by_video_) Audio::Instance().PlayEffect("purchase");
             bought_by_video_ = false;
@@ -141,7 +141,7 @@ void ConfirmPurchaseWidget::PurchaseItemViaVideo(int response) {
             if (itemsSelectionWidget) itemsSelectionWidget->RefreshAndShowActiveShelf();
             CloseSystem();
             break;
-        case 0:
+        case AdResult::NotShown:
             if (GlobalSystemsManager* global = GlobalSystemsManager::globalSystemsManager.get())
                 global->DisplayError(GlobalSystemsManager::Translate("error", "ERROR!"),
                                      GlobalSystemsManager::Translate("something_wrong",

@@ -7,6 +7,7 @@
 #include "foundation/Identifiers.h"
 #include "foundation/catalogue/PlaceableDefinition.h"
 #include "platform/engine/Component.h"
+#include "services/AdResult.h"
 
 namespace sprout {
 
@@ -40,7 +41,7 @@ class ConfirmPurchaseWidget : public Behaviour<ConfirmPurchaseWidget> {
     void ClosePressed();
     void BuyPressed(int response);
     void RewardCoinsResponse(int response);
-    void PurchaseItemViaVideo(int response);
+    void PurchaseItemViaVideo(AdResult response);
     void CloseSystem();
 
     // "unlock_" + "_" + the item's id name: the rewarded-video placement of an unlock.

@@ -158,7 +158,7 @@ void HomeScreenManager::ClothesItemSelectionWidgetStateCallback(int response) {
 }
 
 void HomeScreenManager::ClothesItemSelectionCallback(const PlaceableDefinition& placeable, int state) {
-    if (Unwired(babyRoomManager, "HomeScreenManager", "babyRoomManager")) return;
+    FAIL_IF_UNWIRED(babyRoomManager);
     CharacterDisplayWidget* display = babyRoomManager->characterDisplayWidget;
     if (state == 1 && display && display->clothes_purchased_indication) {
         Object& effect = display->clothes_purchased_indication->object();

@@ -11,7 +11,7 @@ void RoomManager::Awake() { wall_texture_id = Material::PropertyToID(BabyRoomMan
 void RoomManager::Start() { SetWallpaper(std::string("normal")); }
 
 void RoomManager::SetWallpaper(const std::string& paper) {
-    if (Unwired(walls_material, "RoomManager", "walls_material")) return;
+    FAIL_IF_UNWIRED(walls_material);
     const std::string* texture = nullptr;
     if (paper == "normal")
         texture = &normal_wallpaper;

@@ -9,8 +9,7 @@ namespace sprout {
 
 void AffectSaveDataWidget::MarkReadyToSave(bool ready) {
     save_me = ready;
-    AssetsManager* assets = LevelAccess::Assets();
-    GameManager* game = assets ? assets->game_manager.get() : nullptr;
+    GameManager* game = LevelAccess::Game();
     if (!game) {
         Log::Errorf("AffectSaveDataWidget \"{}\": no level controller to stage it", gameObject()->name());
         return;

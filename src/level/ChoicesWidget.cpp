@@ -214,24 +214,24 @@ void ChoicesWidget::ChoiceMade(int choice_id) {
     Ref<ChoicesWidget> self = this;
     LevelAds::PlayRewardedAd(
         AnalyticsManager::premium_choice_placement,
-        [self](int32_t response) {
+        [self](AdResult response) {
             if (ChoicesWidget* w = self.get()) w->ChoiceVideoResponse(response);
         },
         AnalyticsManager::premium_choice_placement, choice.choice_text, 1, AdRequesterType::level);
 }
 
-void ChoicesWidget::ChoiceVideoResponse(int response) {
+void ChoicesWidget::ChoiceVideoResponse(AdResult response) {
     switch (response) {
-        case 1:
+        case AdResult::Completed:
             reward_was_granted = true;
             break;
-        case 2:
+        case AdResult::Closed:
             if (reward_was_granted)
                 ActuallyMakeChoice();
             else
                 ResetChoices();
             break;
-        case 0:
+        case AdResult::NotShown:
             ResetChoices();
             break;
         default:

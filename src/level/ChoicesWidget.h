@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "presentation/ui_kit/ButtonUIDefinition.h"
 #include "presentation/ui_kit/GenericButton.h"
+#include "services/AdResult.h"
 
 namespace sprout {
 
@@ -69,7 +70,7 @@ class ChoicesWidget : public Behaviour<ChoicesWidget> {
     void SetUp(ChoicesData* data);
     static void SetRectLayout(RectTransform* one, const RectTransform* two);
     void ChoiceMade(int choice_id);
-    void ChoiceVideoResponse(int response);
+    void ChoiceVideoResponse(AdResult response);
     void ResetChoices();
     void ActuallyMakeChoice();
     void Close();

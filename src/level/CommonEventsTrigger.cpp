@@ -42,9 +42,7 @@ void CommonEventsTrigger::OpenStatusWidget() {
 }
 
 void CommonEventsTrigger::TriggerGoToNextLevelSection() {
-    AssetsManager* assets = LevelAccess::Assets();
-    GameManager* game = assets ? assets->game_manager.get() : nullptr;
-    LevelInstanceManager* active = game ? game->level_instance_manager.get() : nullptr;
+    LevelInstanceManager* active = LevelAccess::ActiveSection();
     if (!active) {
         Log::Error("CommonEventsTrigger: no active section to move on from");
         return;

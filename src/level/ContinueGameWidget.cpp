@@ -82,24 +82,24 @@ void ContinueGameWidget::WatchVideoClicked() {
     video_pending_ = true;
     LevelAds::PlayRewardedAd(
         AnalyticsManager::revive_placement,
-        [self](int32_t response) {
+        [self](AdResult response) {
             if (ContinueGameWidget* w = self.get()) w->WatchVideoCallback(response);
         },
         AnalyticsManager::revive_placement, AnalyticsManager::revive_placement, 1, AdRequesterType::level);
 }
 
-void ContinueGameWidget::WatchVideoCallback(int response) {
-    if (response == 1) {
+void ContinueGameWidget::WatchVideoCallback(AdResult response) {
+    if (response == AdResult::Completed) {
         reward_was_granted = true;
         return;
     }
-    if (response == 2 && reward_was_granted) {
+    if (response == AdResult::Closed && reward_was_granted) {
         video_pending_ = false;
         if (GenericWindowWidget* w = my_generic_window_widget.get()) w->CloseWindow();
         OpenLoadingScreen(&ContinueGameWidget::ActuallyContinueGame);
         return;
     }
-    if (response == 2 || response == 0) {
+    if (response == AdResult::Closed || response == AdResult::NotShown) {
         // No continue came of the video: the offer is open again.
         video_pending_ = false;
         if (GenericButton* b = watch_video_to_continue_button.get()) b->enableButton(true);

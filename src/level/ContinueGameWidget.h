@@ -4,6 +4,7 @@
 #include "platform/ui/Label.h"
 #include "presentation/ui_kit/GenericButton.h"
 #include "presentation/ui_kit/GenericWindowWidget.h"
+#include "services/AdResult.h"
 
 namespace sprout {
 
@@ -32,7 +33,7 @@ class ContinueGameWidget : public Behaviour<ContinueGameWidget> {
     void SetUp();
     void Update() override;
     void WatchVideoClicked();
-    void WatchVideoCallback(int response);
+    void WatchVideoCallback(AdResult response);
     void UseCoinsClicked();
     void ActuallyContinueGame(bool activated);
     void NoThanksClicked();

@@ -84,7 +84,7 @@ void GameManager::UpdateCoinCountUI(bool count_up) {
     SaveData* save = SaveDataManager::Live();
     if (!assets || !save) return;
     Label* label = assets->coin_count_text.get();
-    if (!label) return;
+    FAIL_IF_UNWIRED(label);
     if (auto* counter = label->GetComponent<CoinCounter>())
         counter->ChangeTo(save->coin_count, count_up);
     else
@@ -196,7 +196,7 @@ void GameManager::ResartLevel(bool) {
 void GameManager::ForceLevelCompleteButtonPressed() {
     LevelInstanceManager* section = level_instance_manager.get();
     LevelCompleteManager* complete = section ? section->my_level_complete_manager.get() : nullptr;
-    if (Unwired(complete, "GameManager", "the active section's level-complete manager")) return;
+    FAIL_IF_UNWIRED(complete);
     complete->gameObject()->SetActive(true);
     complete->all_stats_100 = false;
     complete->SetUp();
@@ -210,7 +210,7 @@ void GameManager::HomeButtonPressed() {
         Ref<GameManager> self = this;
         LevelAds::PlayInterstitialAd(
             AnalyticsManager::home_button_pressed_placement,
-            [self](int32_t index) {
+            [self](AdResult index) {
                 if (GameManager* g = self.get()) g->GoToHomeScreenCallback(index);
             },
             AdRequesterType::level);
@@ -219,7 +219,7 @@ void GameManager::HomeButtonPressed() {
     OpenLoadingScreen(&GameManager::BackToHomeScene);
 }
 
-void GameManager::GoToHomeScreenCallback(int) { OpenLoadingScreen(&GameManager::BackToHomeScene); }
+void GameManager::GoToHomeScreenCallback(AdResult) { OpenLoadingScreen(&GameManager::BackToHomeScene); }
 
 void GameManager::BackToHomeScene(bool) {
     if (SaveDataManager::saveDataManager) SaveDataManager::saveDataManager->loadGame();

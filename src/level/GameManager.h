@@ -6,6 +6,7 @@
 #include "foundation/SaveData.h"
 #include "level/content/QuestionData.h"
 #include "platform/engine/Component.h"
+#include "services/AdResult.h"
 
 namespace sprout {
 
@@ -46,7 +47,7 @@ class GameManager : public Behaviour<GameManager> {
     void ResartLevel(bool activated);
     void ForceLevelCompleteButtonPressed();
     void HomeButtonPressed();
-    void GoToHomeScreenCallback(int index);
+    void GoToHomeScreenCallback(AdResult index);
     void BackToHomeScene(bool activated);
     void TriggerActivateFailedScenario();
     Sequence ActivateFailedScenario();

@@ -19,8 +19,8 @@ void InternalLevelProgressionWidget::SetUp(int age, int count) {
     if (Label* label = age_text.get())
         label->SetText(GlobalSystemsManager::Translate("age", "AGE") + " " + std::to_string(age));
     temp_level_count = count;
+    FAIL_IF_UNWIRED(progress_line_rect);
     RectTransform* line = progress_line_rect.get();
-    if (Unwired(line, "InternalLevelProgressionWidget", "progress_line_rect")) return;
     float height = line->size_delta.y;
     float scale = ScaleFor(count);
     temp_scale = glm::vec3(scale);

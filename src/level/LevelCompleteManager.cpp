@@ -204,17 +204,17 @@ void LevelCompleteManager::MultiplyRewardClicked() {
     Ref<LevelCompleteManager> self = this;
     LevelAds::PlayRewardedAd(
         AnalyticsManager::level_reward_boost_placement,
-        [self](int32_t response) {
+        [self](AdResult response) {
             if (LevelCompleteManager* m = self.get()) m->MultiplyRewardResponse(response);
         },
         AnalyticsManager::level_reward_boost_placement, AnalyticsManager::level_reward_boost_placement,
         resulting_multiplied_reward, AdRequesterType::level);
 }
 
-void LevelCompleteManager::MultiplyRewardResponse(int response) {
+void LevelCompleteManager::MultiplyRewardResponse(AdResult response) {
     GenericButton* claim = claim_multipler_button.get();
     switch (response) {
-        case 1:
+        case AdResult::Completed:
             if (CoinParticleSystem* coins = CoinParticleSystem::coinParticleSystem.get()) coins->SetUp(kCoinsInFlight);
             if (claim) claim->gameObject()->SetActive(false);
             if (SaveDataManager* saves = SaveDataManager::saveDataManager) {
@@ -226,9 +226,9 @@ void LevelCompleteManager::MultiplyRewardResponse(int response) {
             if (GameManager* game = LevelAccess::Game()) game->UpdateCoinCountUI();
             reward_was_granted = true;
             break;
-        case 0:
-        case 2:
-            if (response == 2 && reward_was_granted) break;  // paid: the offer is over
+        case AdResult::NotShown:
+        case AdResult::Closed:
+            if (response == AdResult::Closed && reward_was_granted) break;  // paid: the offer is over
             // Failed or closed early: the offer stands and can be taken again.
             if (claim) {
                 claim->gameObject()->SetActive(true);
@@ -281,7 +281,7 @@ void LevelCompleteManager::LoadNextLevel(bool) {
         PlayLevelEndInterstitial();
         return;
     }
-    ActuallyGoToNextLevel(0);
+    ActuallyGoToNextLevel(AdResult::NotShown);
 }
 
 // The interstitial before leaving; whatever it answers, the player moves on.
@@ -289,7 +289,7 @@ void LevelCompleteManager::PlayLevelEndInterstitial() {
     Ref<LevelCompleteManager> self = this;
     LevelAds::PlayInterstitialAd(
         AnalyticsManager::level_end_placement,
-        [self](int32_t response) {
+        [self](AdResult response) {
             if (LevelCompleteManager* m = self.get()) m->ActuallyGoToNextLevel(response);
         },
         AdRequesterType::level);
@@ -300,10 +300,10 @@ void LevelCompleteManager::RateUsComplete(int) {
         PlayLevelEndInterstitial();
         return;
     }
-    ActuallyGoToNextLevel(0);
+    ActuallyGoToNextLevel(AdResult::NotShown);
 }
 
-void LevelCompleteManager::ActuallyGoToNextLevel(int) {
+void LevelCompleteManager::ActuallyGoToNextLevel(AdResult) {
     GameManager* game = LevelAccess::Game();
     SaveDataManager* saves = SaveDataManager::saveDataManager;
     const int level_index = game ? game->GetLevelIndex() : current_age;
@@ -322,7 +322,7 @@ void LevelCompleteManager::ReplayLevelClicked() {
     if (leaving_) return;
     leaving_ = true;
     GameManager* game = LevelAccess::Game();
-    if (Unwired(game, "LevelCompleteManager", "the level controller")) return;
+    FAIL_IF_UNWIRED(game);
     if (AnalyticsManager::ActiveAnalytics())
         if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())
             dna->LevelEvent(deltaDNAEventName::level_replay, game->GetLevelNumber());

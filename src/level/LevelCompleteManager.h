@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "presentation/meters/BossLifeBar.h"
 #include "presentation/ui_kit/GenericButton.h"
+#include "services/AdResult.h"
 
 namespace sprout {
 
@@ -56,10 +57,10 @@ class LevelCompleteManager : public Behaviour<LevelCompleteManager> {
     void NextLevelPressed();
     void LoadNextLevel(bool activated);
     void RateUsComplete(int result);
-    void ActuallyGoToNextLevel(int response);
+    void ActuallyGoToNextLevel(AdResult response);
     void ReplayLevelClicked();
     void MultiplyRewardClicked();
-    void MultiplyRewardResponse(int response);
+    void MultiplyRewardResponse(AdResult response);
 
     // True once this play's completion was saved and paid.
     bool Committed() const { return committed_; }

@@ -62,119 +62,187 @@ void LevelEventRunner::Run(const TimelineSignal& s) {
         Log::Errorf("level events: unknown call \"{}\"", s.name);
         return;
     }
-    AssetsManager* assets = LevelAccess::Assets();
-    GameManager* game = assets ? assets->game_manager.get() : nullptr;
-    ChoicesWidget* panel = assets ? assets->choices_widget.get() : nullptr;
-    LevelInstanceManager* sec = section.get();
-    CharacterWidget* child = sec ? sec->main_character.get() : nullptr;
-    MotherWidget* mother = sec ? sec->mother_widget.get() : nullptr;
-    CommonEventsTrigger* common = trigger.get();
-
-    auto object_named = [&](const std::string& name) -> Object* {
-        auto it = objects.find(name);
-        Object* o = it != objects.end() ? it->second.get() : nullptr;
-        if (!o) Log::Errorf("level events: {}: no object \"{}\" in this section", s.name, name);
-        return o;
-    };
-
-    switch (info->id) {
-        case EntryPoint::TriggerQuestionSystem:
-            if (common) common->TriggerQuestionSystem();
-            break;
-        case EntryPoint::ActivateCamera: {
-            const int index = Int(s, "camera", -1);
-            if (!common || index < 0 || index >= static_cast<int>(cameras.size())) {
-                Log::Errorf("level events: ActivateCamera: no camera {} in this section", index);
-                break;
-            }
-            common->camera = cameras[index].get();
-            common->ActivateCamera();
-            break;
-        }
-        case EntryPoint::TriggerAffectStatus:
-            if (common) common->TriggerAffectStatus();
-            break;
-        case EntryPoint::OpenStatusWidget:
-            if (common) common->OpenStatusWidget();
-            break;
-        case EntryPoint::TriggerGoToNextLevelSection:
-            if (common) common->TriggerGoToNextLevelSection();
-            break;
-        case EntryPoint::AskThisQuestion:
-            if (ChoicesData* q = question.get()) q->AskThisQuestion();
-            break;
-        case EntryPoint::AffectStatus:
-            if (ChoicesData* q = question.get()) q->AffectStatus();
-            break;
-        case EntryPoint::InvokeMothersReaction:
-            if (ChoicesData* q = question.get()) q->InvokeMothersReaction();
-            break;
-        case EntryPoint::ForceFail:
-            if (panel) panel->ForceFail();
-            break;
-        case EntryPoint::SetReactionOfMainCharacter:
-            if (sec) sec->SetReactionOfMainCharacter(Reaction_SO{Text(s, "reaction")});
-            break;
-        case EntryPoint::LoadJailScene:
-            if (sec) sec->LoadJailScene();
-            break;
-        case EntryPoint::ActuallyLoadNextScene:
-            if (sec) sec->StartSequence(sec->ActuallyLoadNextScene());
-            break;
-        case EntryPoint::MarkReadyToSave: {
-            const std::string name = Text(s, "widget");
-            auto it = widgets.find(name);
-            AffectSaveDataWidget* w = it != widgets.end() ? it->second.get() : nullptr;
-            if (!w) {
-                Log::Errorf("level events: MarkReadyToSave: no widget \"{}\" in this section", name);
-                break;
-            }
-            w->MarkReadyToSave(Flag(s, "ready", true));
-            break;
-        }
-        case EntryPoint::IncrementCoinCount:
-            if (game) game->IncrementCoinCount(Int(s, "amount", 0));
-            break;
-        case EntryPoint::MainCharacterSetExpression:
-            if (child) child->SetExpression(Text(s, "expression"));
-            break;
-        case EntryPoint::MainCharacterSetAnimation:
-            if (child)
-                if (auto anim = TryParse<AnimationState>(Text(s, "animation"))) child->SetAnimation(*anim);
-            break;
-        case EntryPoint::MainCharacterPlayTears:
-            if (child) child->PlayTears(Flag(s, "play", true));
-            break;
-        case EntryPoint::MotherSetExpression:
-            if (mother) mother->SetExpression(Text(s, "expression"));
-            break;
-        case EntryPoint::MotherDoAnimation:
-            if (mother)
-                if (auto r = TryParse<MothersReaction>(Text(s, "reaction"))) mother->DoAnimation(*r);
-            break;
-        case EntryPoint::ShowObject:
-            if (Object* o = object_named(Text(s, "object"))) o->SetActive(true);
-            break;
-        case EntryPoint::HideObject:
-            if (Object* o = object_named(Text(s, "object"))) o->SetActive(false);
-            break;
-        case EntryPoint::PoliceJailShout: {
-            PoliceJailShout* shout = police_shout.get();
-            if (!shout) break;
-            shout->show_important_layer_mask.clear();
-            if (auto it = s.args.find("show_important_layer_mask"); it != s.args.end() && it->is_array()) {
-                JsonReader r = ArgsReader();
-                const std::string where = JsonReader::Key(s.name, "show_important_layer_mask");
-                for (size_t i = 0; i < it->size(); ++i)
-                    if (std::string layer; r.GetString((*it)[i], JsonReader::Index(where, i), layer))
-                        shout->show_important_layer_mask.push_back(std::move(layer));
-            }
-            // Showing it is what sets it off; a second shout shows it again.
-            shout->gameObject()->SetActive(false);
-            shout->gameObject()->SetActive(true);
-            break;
-        }
-    }
+    info->run(*this, s);
 }
 
+// The handlers of the level events' table (level/content/EntryPoints.cpp), one per call. A
+// target the section should have wired and has not is a wiring fault, reported once.
+namespace LevelEvents {
+namespace {
+
+CharacterWidget* Child(LevelEventRunner& r) {
+    LevelInstanceManager* section = r.section.get();
+    return section ? section->main_character.get() : nullptr;
+}
+
+MotherWidget* Mother(LevelEventRunner& r) {
+    LevelInstanceManager* section = r.section.get();
+    return section ? section->mother_widget.get() : nullptr;
+}
+
+ChoicesWidget* Panel() {
+    AssetsManager* assets = LevelAccess::Assets();
+    return assets ? assets->choices_widget.get() : nullptr;
+}
+
+Object* ObjectNamed(LevelEventRunner& r, const TimelineSignal& s) {
+    const std::string name = Text(s, "object");
+    auto it = r.objects.find(name);
+    Object* o = it != r.objects.end() ? it->second.get() : nullptr;
+    if (!o) Log::Errorf("level events: {}: no object \"{}\" in this section", s.name, name);
+    return o;
+}
+
+}  // namespace
+
+void TriggerQuestionSystem(LevelEventRunner& r, const TimelineSignal&) {
+    CommonEventsTrigger* trigger = r.trigger.get();
+    FAIL_IF_UNWIRED(trigger);
+    trigger->TriggerQuestionSystem();
+}
+
+void ActivateCamera(LevelEventRunner& r, const TimelineSignal& s) {
+    CommonEventsTrigger* trigger = r.trigger.get();
+    FAIL_IF_UNWIRED(trigger);
+    const int index = Int(s, "camera", -1);
+    if (index < 0 || index >= static_cast<int>(r.cameras.size())) {
+        Log::Errorf("level events: ActivateCamera: no camera {} in this section", index);
+        return;
+    }
+    trigger->camera = r.cameras[index].get();
+    trigger->ActivateCamera();
+}
+
+void TriggerAffectStatus(LevelEventRunner& r, const TimelineSignal&) {
+    CommonEventsTrigger* trigger = r.trigger.get();
+    FAIL_IF_UNWIRED(trigger);
+    trigger->TriggerAffectStatus();
+}
+
+void OpenStatusWidget(LevelEventRunner& r, const TimelineSignal&) {
+    CommonEventsTrigger* trigger = r.trigger.get();
+    FAIL_IF_UNWIRED(trigger);
+    trigger->OpenStatusWidget();
+}
+
+void TriggerGoToNextLevelSection(LevelEventRunner& r, const TimelineSignal&) {
+    CommonEventsTrigger* trigger = r.trigger.get();
+    FAIL_IF_UNWIRED(trigger);
+    trigger->TriggerGoToNextLevelSection();
+}
+
+void AskThisQuestion(LevelEventRunner& r, const TimelineSignal&) {
+    ChoicesData* question = r.question.get();
+    FAIL_IF_UNWIRED(question);
+    question->AskThisQuestion();
+}
+
+void AffectStatus(LevelEventRunner& r, const TimelineSignal&) {
+    ChoicesData* question = r.question.get();
+    FAIL_IF_UNWIRED(question);
+    question->AffectStatus();
+}
+
+void InvokeMothersReaction(LevelEventRunner& r, const TimelineSignal&) {
+    ChoicesData* question = r.question.get();
+    FAIL_IF_UNWIRED(question);
+    question->InvokeMothersReaction();
+}
+
+void ForceFail(LevelEventRunner&, const TimelineSignal&) {
+    ChoicesWidget* panel = Panel();
+    FAIL_IF_UNWIRED(panel);
+    panel->ForceFail();
+}
+
+void SetReactionOfMainCharacter(LevelEventRunner& r, const TimelineSignal& s) {
+    LevelInstanceManager* section = r.section.get();
+    FAIL_IF_UNWIRED(section);
+    section->SetReactionOfMainCharacter(Reaction_SO{Text(s, "reaction")});
+}
+
+void LoadJailScene(LevelEventRunner& r, const TimelineSignal&) {
+    LevelInstanceManager* section = r.section.get();
+    FAIL_IF_UNWIRED(section);
+    section->LoadJailScene();
+}
+
+void ActuallyLoadNextScene(LevelEventRunner& r, const TimelineSignal&) {
+    LevelInstanceManager* section = r.section.get();
+    FAIL_IF_UNWIRED(section);
+    section->StartSequence(section->ActuallyLoadNextScene());
+}
+
+void MarkReadyToSave(LevelEventRunner& r, const TimelineSignal& s) {
+    const std::string name = Text(s, "widget");
+    auto it = r.widgets.find(name);
+    AffectSaveDataWidget* w = it != r.widgets.end() ? it->second.get() : nullptr;
+    if (!w) {
+        Log::Errorf("level events: MarkReadyToSave: no widget \"{}\" in this section", name);
+        return;
+    }
+    w->MarkReadyToSave(Flag(s, "ready", true));
+}
+
+void IncrementCoinCount(LevelEventRunner&, const TimelineSignal& s) {
+    GameManager* game = LevelAccess::Game();
+    FAIL_IF_UNWIRED(game);
+    game->IncrementCoinCount(Int(s, "amount", 0));
+}
+
+void MainCharacterSetExpression(LevelEventRunner& r, const TimelineSignal& s) {
+    CharacterWidget* child = Child(r);
+    FAIL_IF_UNWIRED(child);
+    child->SetExpression(Text(s, "expression"));
+}
+
+void MainCharacterSetAnimation(LevelEventRunner& r, const TimelineSignal& s) {
+    CharacterWidget* child = Child(r);
+    FAIL_IF_UNWIRED(child);
+    if (auto anim = TryParse<AnimationState>(Text(s, "animation"))) child->SetAnimation(*anim);
+}
+
+void MainCharacterPlayTears(LevelEventRunner& r, const TimelineSignal& s) {
+    CharacterWidget* child = Child(r);
+    FAIL_IF_UNWIRED(child);
+    child->PlayTears(Flag(s, "play", true));
+}
+
+void MotherSetExpression(LevelEventRunner& r, const TimelineSignal& s) {
+    MotherWidget* mother = Mother(r);
+    FAIL_IF_UNWIRED(mother);
+    mother->SetExpression(Text(s, "expression"));
+}
+
+void MotherDoAnimation(LevelEventRunner& r, const TimelineSignal& s) {
+    MotherWidget* mother = Mother(r);
+    FAIL_IF_UNWIRED(mother);
+    if (auto reaction = TryParse<MothersReaction>(Text(s, "reaction"))) mother->DoAnimation(*reaction);
+}
+
+void ShowObject(LevelEventRunner& r, const TimelineSignal& s) {
+    if (Object* o = ObjectNamed(r, s)) o->SetActive(true);
+}
+
+void HideObject(LevelEventRunner& r, const TimelineSignal& s) {
+    if (Object* o = ObjectNamed(r, s)) o->SetActive(false);
+}
+
+void PoliceJailShout(LevelEventRunner& r, const TimelineSignal& s) {
+    sprout::PoliceJailShout* shout = r.police_shout.get();
+    FAIL_IF_UNWIRED(shout);
+    shout->show_important_layer_mask.clear();
+    if (auto it = s.args.find("show_important_layer_mask"); it != s.args.end() && it->is_array()) {
+        JsonReader reader = ArgsReader();
+        const std::string where = JsonReader::Key(s.name, "show_important_layer_mask");
+        for (size_t i = 0; i < it->size(); ++i)
+            if (std::string layer; reader.GetString((*it)[i], JsonReader::Index(where, i), layer))
+                shout->show_important_layer_mask.push_back(std::move(layer));
+    }
+    // Showing it is what sets it off; a second shout shows it again.
+    shout->gameObject()->SetActive(false);
+    shout->gameObject()->SetActive(true);
+}
+
+}  // namespace LevelEvents
 }  // namespace sprout

@@ -128,7 +128,7 @@ void LevelInstanceManager::ActivateLevelSection() {
 
 void LevelInstanceManager::TriggerGotoNextLevelSection() {
     GameManager* game = LevelAccess::Game();
-    if (Unwired(game, "LevelInstanceManager", "the level controller")) return;
+    FAIL_IF_UNWIRED(game);
     if (game->DidAnyStatusReachZero()) {
         game->TriggerActivateFailedScenario();
         return;
@@ -150,7 +150,7 @@ void LevelInstanceManager::TestThenTriggerGotoNextLevelSection() {
         Ref<LevelInstanceManager> self = this;
         LevelAds::PlayInterstitialAd(
             AnalyticsManager::question_answered_placement,
-            [self](int32_t response) {
+            [self](AdResult response) {
                 if (LevelInstanceManager* s = self.get()) s->PlayInterstitialAdCallback(response);
             },
             AdRequesterType::level);
@@ -159,8 +159,8 @@ void LevelInstanceManager::TestThenTriggerGotoNextLevelSection() {
     ActuallyTriggerGotoNextLevelSection();
 }
 
-void LevelInstanceManager::PlayInterstitialAdCallback(int response) {
-    if (response == 0 || response == 1) ActuallyTriggerGotoNextLevelSection();
+void LevelInstanceManager::PlayInterstitialAdCallback(AdResult response) {
+    if (response == AdResult::NotShown || response == AdResult::Completed) ActuallyTriggerGotoNextLevelSection();
 }
 
 void LevelInstanceManager::ActuallyTriggerGotoNextLevelSection() {

@@ -6,6 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/TimelinePlayer.h"
 #include "platform/engine/VirtualCamera.h"
+#include "services/AdResult.h"
 
 namespace sprout {
 
@@ -63,7 +64,7 @@ class LevelInstanceManager : public Behaviour<LevelInstanceManager> {
     void ActivateLevelSection();
     void TriggerGotoNextLevelSection();
     void TestThenTriggerGotoNextLevelSection();
-    void PlayInterstitialAdCallback(int response);
+    void PlayInterstitialAdCallback(AdResult response);
     void ActuallyTriggerGotoNextLevelSection();
     Sequence GotoNextLevelSection();
     Sequence GotoSectionComplete();

@@ -534,8 +534,7 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
 void KeptInViewWhileAsking(std::vector<KeptInView>& out) {
     AssetsManager* assets = LevelAccess::Assets();
     ChoicesWidget* panel = assets ? assets->choices_widget.get() : nullptr;
-    GameManager* game = assets ? assets->game_manager.get() : nullptr;
-    LevelInstanceManager* section = game ? game->level_instance_manager.get() : nullptr;
+    LevelInstanceManager* section = LevelAccess::ActiveSection();
     Animator* animator = panel ? panel->my_animator.get() : nullptr;
     if (!section || !animator || animator->CurrentState() != "open") return;
     const CameraView view = CameraView::Current();
@@ -591,8 +590,7 @@ void LevelScene::Register(Engine& engine) {
     (void)regions_added;
     // The ads controller sits below the level and asks for the level number through this.
     AdsManager::level_number_source = [] {
-        AssetsManager* assets = LevelAccess::Assets();
-        GameManager* game = assets ? assets->game_manager.get() : nullptr;
+        GameManager* game = LevelAccess::Game();
         return game ? game->GetLevelNumber() : -1;
     };
 }

@@ -12,10 +12,8 @@
 namespace sprout {
 
 void PoliceJailShout::OnEnable() {
-    AssetsManager* assets = LevelAccess::Assets();
-    GameManager* game = assets ? assets->game_manager.get() : nullptr;
-    LevelInstanceManager* section = game ? game->level_instance_manager.get() : nullptr;
-    if (Unwired(section, "PoliceJailShout", "the level controller's active section")) return;
+    LevelInstanceManager* section = LevelAccess::ActiveSection();
+    FAIL_IF_UNWIRED(section);
     if (LevelCameraBrain* cam = section->main_camera.get()) cam->culling_mask = show_important_layer_mask;
     noise_control = section->police_point_virtual_camera.get();
     if (VirtualCamera* noise = noise_control.get()) noise->noise_amplitude = 0.5f;

@@ -215,7 +215,7 @@ bool AdsManager::IsInterstitialReady() {
 
 // --- shows
 
-void AdsManager::PlayInterstitialAd(const std::string& placement_name, IndexCallback callback,
+void AdsManager::PlayInterstitialAd(const std::string& placement_name, AdCallback callback,
                                     AdRequesterType requested_type) {
     active_placement_name = placement_name;
     active_ad_requester_type = requested_type;
@@ -224,9 +224,8 @@ void AdsManager::PlayInterstitialAd(const std::string& placement_name, IndexCall
     FreezeTime(true);
 }
 
-void AdsManager::PlayRewardedAd(const std::string& placement_name, IndexCallback callback,
-                                const std::string& video_reason, const std::string& resource_name, int quantity,
-                                AdRequesterType requested_type) {
+void AdsManager::PlayRewardedAd(const std::string& placement_name, AdCallback callback, const std::string& video_reason,
+                                const std::string& resource_name, int quantity, AdRequesterType requested_type) {
     active_video_reason = video_reason;
     active_resource_name = resource_name;
     active_resource_quantity = quantity;
@@ -266,7 +265,7 @@ void AdsManager::InterstitialFailedToDisplayEvent(const std::string&, const AdEr
     Log::Infof("AdsManager: interstitial failed to display ({})", error.code);
     FreezeTime(false);
     last_time_interstitial_was_played = Now();
-    if (PlayInterstitialCallback) PlayInterstitialCallback(0);
+    if (PlayInterstitialCallback) PlayInterstitialCallback(AdResult::NotShown);
     if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())
         dna->InterstitialVideoEvent(GetProperLevelIndex(), true, active_placement_name);
     LoadInterstitial();
@@ -275,7 +274,7 @@ void AdsManager::InterstitialFailedToDisplayEvent(const std::string&, const AdEr
 void AdsManager::OnInterstitialDismissedEvent(const std::string&) {
     FreezeTime(false);
     last_time_interstitial_was_played = Now();
-    if (PlayInterstitialCallback) PlayInterstitialCallback(1);
+    if (PlayInterstitialCallback) PlayInterstitialCallback(AdResult::Completed);
     if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics()) {
         int level = GetProperLevelIndex();
         dna->InterstitialVideoEvent(level, false, active_placement_name);
@@ -301,7 +300,7 @@ void AdsManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const AdEr
     Log::Infof("AdsManager: rewarded video failed to display ({})", error.code);
     FreezeTime(false);
     last_time_rewarded_video_was_played = Now();
-    if (PlayRewardedAdCallback) PlayRewardedAdCallback(0);
+    if (PlayRewardedAdCallback) PlayRewardedAdCallback(AdResult::NotShown);
     if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())
         dna->RewardedVideoEvent(GetProperLevelIndex(), true, active_video_reason, active_resource_name,
                                 active_resource_quantity);
@@ -318,7 +317,7 @@ void AdsManager::OnRewardedAdClickedEvent(const std::string&) {
 
 void AdsManager::OnRewardedAdReceivedRewardEvent(const std::string&, const AdReward&) {
     reward_received = true;
-    if (PlayRewardedAdCallback) PlayRewardedAdCallback(1);
+    if (PlayRewardedAdCallback) PlayRewardedAdCallback(AdResult::Completed);
     SendRewardedAnalyticsData(AnalyticsManager::rv_complete_event, active_placement_name);
     if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics()) {
         int level = GetProperLevelIndex();
@@ -331,7 +330,7 @@ void AdsManager::OnRewardedAdDismissedEvent(const std::string&) {
     FreezeTime(false);
     last_time_rewarded_video_was_played = Now();
     LoadRewardedAd();
-    if (PlayRewardedAdCallback) PlayRewardedAdCallback(2);
+    if (PlayRewardedAdCallback) PlayRewardedAdCallback(AdResult::Closed);
     // One "rewarded_video" per video: at the reward when there was one, else here.
     if (!reward_received)
         if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())

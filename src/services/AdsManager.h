@@ -9,6 +9,7 @@
 #include "platform/services/AdMediation.h"
 #include "presentation/ui_kit/GenericButton.h"
 #include "presentation/ui_kit/UiCallbacks.h"
+#include "services/AdResult.h"
 
 namespace sprout {
 
@@ -36,9 +37,9 @@ class AdsManager : public Behaviour<AdsManager> {
     std::string active_resource_name;
     int32_t active_resource_quantity = 0;
     std::string active_placement_name;
-    IndexCallback PlayRewardedAdCallback;
+    AdCallback PlayRewardedAdCallback;
     AdRequesterType active_ad_requester_type = AdRequesterType::level;
-    IndexCallback PlayInterstitialCallback;
+    AdCallback PlayInterstitialCallback;
     std::string bannerAdUnitId;
     AdColor banner_color{1.f, 1.f, 1.f, 1.f};
     bool banner_was_shown = false;
@@ -71,10 +72,10 @@ class AdsManager : public Behaviour<AdsManager> {
     void SetAndroidSettings();
     void SetiOSSettings();
 
-    void PlayRewardedAd(const std::string& placement_name, IndexCallback callback,
-                        const std::string& active_video_reason, const std::string& active_resource_name,
-                        int active_resource_quantity, AdRequesterType requested_type);
-    void PlayInterstitialAd(const std::string& placement_name, IndexCallback callback, AdRequesterType requested_type);
+    void PlayRewardedAd(const std::string& placement_name, AdCallback callback, const std::string& active_video_reason,
+                        const std::string& active_resource_name, int active_resource_quantity,
+                        AdRequesterType requested_type);
+    void PlayInterstitialAd(const std::string& placement_name, AdCallback callback, AdRequesterType requested_type);
     bool CanPlayInterstitial(int level, int questions_passed);
     bool CanPlayRewardedAd();
     bool IsRewardedAdReady();

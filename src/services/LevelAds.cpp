@@ -12,18 +12,18 @@ namespace {
 class NoAdsYet final : public LevelAds::Backend {
   public:
     bool CanPlayInterstitial(int, int) override { return false; }
-    void PlayInterstitialAd(const std::string& placement, IndexCallback callback, AdRequesterType) override {
+    void PlayInterstitialAd(const std::string& placement, AdCallback callback, AdRequesterType) override {
         Log::Infof("LevelAds: no interstitial for \"{}\"", placement);
-        if (callback) Engine::Current().Post([callback] { callback(0); });
+        if (callback) Engine::Current().Post([callback] { callback(AdResult::NotShown); });
     }
     bool IsRewardedAdReady() override { return true; }
-    void PlayRewardedAd(const std::string& placement, IndexCallback callback, const std::string&, const std::string&,
-                        int, AdRequesterType) override {
+    void PlayRewardedAd(const std::string& placement, AdCallback callback, const std::string&, const std::string&, int,
+                        AdRequesterType) override {
         Log::Infof("LevelAds: video \"{}\" granted at once", placement);
         if (!callback) return;
         Engine::Current().Post([callback] {
-            callback(1);
-            Engine::Current().Post([callback] { callback(2); });
+            callback(AdResult::Completed);
+            Engine::Current().Post([callback] { callback(AdResult::Closed); });
         });
     }
 };
@@ -36,7 +36,7 @@ class ControllerAds final : public LevelAds::Backend {
         AdsManager* ads = AdsManager::instance.get();
         return ads ? ads->CanPlayInterstitial(level, passed) : fallback_.CanPlayInterstitial(level, passed);
     }
-    void PlayInterstitialAd(const std::string& placement, IndexCallback callback, AdRequesterType requester) override {
+    void PlayInterstitialAd(const std::string& placement, AdCallback callback, AdRequesterType requester) override {
         if (AdsManager* ads = AdsManager::instance.get())
             ads->PlayInterstitialAd(placement, std::move(callback), requester);
         else
@@ -46,7 +46,7 @@ class ControllerAds final : public LevelAds::Backend {
         AdsManager* ads = AdsManager::instance.get();
         return ads ? ads->IsRewardedAdReady() : fallback_.IsRewardedAdReady();
     }
-    void PlayRewardedAd(const std::string& placement, IndexCallback callback, const std::string& reason,
+    void PlayRewardedAd(const std::string& placement, AdCallback callback, const std::string& reason,
                         const std::string& resource_name, int quantity, AdRequesterType requester) override {
         if (AdsManager* ads = AdsManager::instance.get())
             ads->PlayRewardedAd(placement, std::move(callback), reason, resource_name, quantity, requester);
@@ -77,13 +77,13 @@ bool LevelAds::CanPlayInterstitial(int level, int sections_passed) {
     return Current().CanPlayInterstitial(level, sections_passed);
 }
 
-void LevelAds::PlayInterstitialAd(const std::string& placement, IndexCallback callback, AdRequesterType requester) {
+void LevelAds::PlayInterstitialAd(const std::string& placement, AdCallback callback, AdRequesterType requester) {
     Current().PlayInterstitialAd(placement, std::move(callback), requester);
 }
 
 bool LevelAds::IsRewardedAdReady() { return Current().IsRewardedAdReady(); }
 
-void LevelAds::PlayRewardedAd(const std::string& placement, IndexCallback callback, const std::string& reason,
+void LevelAds::PlayRewardedAd(const std::string& placement, AdCallback callback, const std::string& reason,
                               const std::string& resource_name, int quantity, AdRequesterType requester) {
     Current().PlayRewardedAd(placement, std::move(callback), reason, resource_name, quantity, requester);
 }

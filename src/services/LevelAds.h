@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/Identifiers.h"
-#include "presentation/ui_kit/UiCallbacks.h"
+#include "services/AdResult.h"
 
 namespace sprout {
 
@@ -19,20 +19,20 @@ class LevelAds {
       public:
         virtual ~Backend() = default;
         virtual bool CanPlayInterstitial(int level, int sections_passed) = 0;
-        // Calls back once, in a later frame: 1 closed, 0 failed to show.
-        virtual void PlayInterstitialAd(const std::string& placement, IndexCallback callback,
+        // Calls back once, in a later frame: Completed once closed, NotShown when it could not show.
+        virtual void PlayInterstitialAd(const std::string& placement, AdCallback callback,
                                         AdRequesterType requester) = 0;
         virtual bool IsRewardedAdReady() = 0;
-        // Calls back in later frames: 1 reward granted, 2 closed (after a 1 when there is one),
-        // 0 failed to show.
-        virtual void PlayRewardedAd(const std::string& placement, IndexCallback callback, const std::string& reason,
+        // Calls back in later frames: Completed when the reward is granted, then Closed (Closed
+        // alone without a reward), or NotShown when it could not show.
+        virtual void PlayRewardedAd(const std::string& placement, AdCallback callback, const std::string& reason,
                                     const std::string& resource_name, int quantity, AdRequesterType requester) = 0;
     };
 
     static bool CanPlayInterstitial(int level, int sections_passed);
-    static void PlayInterstitialAd(const std::string& placement, IndexCallback callback, AdRequesterType requester);
+    static void PlayInterstitialAd(const std::string& placement, AdCallback callback, AdRequesterType requester);
     static bool IsRewardedAdReady();
-    static void PlayRewardedAd(const std::string& placement, IndexCallback callback, const std::string& reason,
+    static void PlayRewardedAd(const std::string& placement, AdCallback callback, const std::string& reason,
                                const std::string& resource_name, int quantity, AdRequesterType requester);
 
     // Tests and tools put their own ads here; null goes back to the default.

@@ -74,9 +74,9 @@ void OptionsMenuWidget::QuieterEffectsChanged() {
 }
 
 void OptionsMenuWidget::ShowTextSize() {
-    GenericButton* b = text_size_button.get();
-    Label* caption = b ? b->button_text.get() : nullptr;
-    if (!caption) return;
+    FAIL_IF_UNWIRED(text_size_button);
+    Label* caption = text_size_button->button_text.get();
+    FAIL_IF_UNWIRED(caption);
     caption->SetText(GlobalSystemsManager::Translate("options_text_size", "Text size") + ": " +
                      std::to_string(Accessibility::TextSizePercent()) + "%");
 }

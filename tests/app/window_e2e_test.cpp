@@ -93,10 +93,15 @@ TEST_F(WindowEndToEnd, ClickedFromTheBootThroughEveryAnswerToTheBirthdayWindow) 
         Shell(env + "xdotool windowfocus --sync " + window + " key F12 2>/dev/null");
         for (int i = 0; i < 50 && newest() == before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (newest() == before) return nullptr;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the file finish
         const fs::path saved = work / "data" / ("screenshot-" + std::to_string(newest()) + ".png");
+        // The game may still be writing it (a loaded machine): read it again until it decodes.
+        auto shot = std::make_unique<Shot>(saved.string());
+        for (int i = 0; i < 40 && !shot->ok(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            shot = std::make_unique<Shot>(saved.string());
+        }
         fs::copy_file(saved, shots / (name + ".png"), fs::copy_options::overwrite_existing);
-        return std::make_unique<Shot>(saved.string());
+        return shot;
     };
     auto click = [&](Point p) {
         const int x = static_cast<int>(p.x * 0.5f), y = static_cast<int>((1920.f - p.y) * 0.5f);

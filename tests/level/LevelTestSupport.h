@@ -48,36 +48,36 @@ class ScriptedAds : public LevelAds::Backend {
     bool rewarded_ready = true;
     std::vector<int> rewarded_responses{1, 2};
     bool hold_interstitial = false;  // keep the callback until ReleaseInterstitial
-    IndexCallback pending_interstitial;
+    AdCallback pending_interstitial;
 
     bool CanPlayInterstitial(int level, int passed) override {
         interstitial_checks.push_back({level, passed});
         return passed >= allow_interstitial_from;
     }
-    void PlayInterstitialAd(const std::string& placement, IndexCallback cb, AdRequesterType) override {
+    void PlayInterstitialAd(const std::string& placement, AdCallback cb, AdRequesterType) override {
         interstitials_played.push_back(placement);
         if (hold_interstitial) {
             pending_interstitial = cb;
             return;
         }
-        Engine::Current().Post([cb] { cb(1); });
+        Engine::Current().Post([cb] { cb(AdResult::Completed); });
     }
     void ReleaseInterstitial(int response) {
-        if (pending_interstitial) pending_interstitial(response);
+        if (pending_interstitial) pending_interstitial(static_cast<AdResult>(response));
         pending_interstitial = nullptr;
     }
     bool IsRewardedAdReady() override { return rewarded_ready; }
-    void PlayRewardedAd(const std::string& placement, IndexCallback cb, const std::string&, const std::string&, int,
+    void PlayRewardedAd(const std::string& placement, AdCallback cb, const std::string&, const std::string&, int,
                         AdRequesterType) override {
         rewarded_played.push_back(placement);
         Deliver(cb, rewarded_responses, 0);
     }
 
   private:
-    static void Deliver(IndexCallback cb, std::vector<int> responses, size_t i) {
+    static void Deliver(AdCallback cb, std::vector<int> responses, size_t i) {
         if (i >= responses.size()) return;
         Engine::Current().Post([cb, responses, i] {
-            cb(responses[i]);
+            cb(static_cast<AdResult>(responses[i]));
             Deliver(cb, responses, i + 1);
         });
     }

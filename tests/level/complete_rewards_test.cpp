@@ -218,7 +218,7 @@ TEST(LevelComplete, NoQueuedGiftGoesStraightHome) {
     RegisterGiftStub(h);
     CompleteWith(h, 50, 50, 50);
     h.save().gifts_to_grant.clear();
-    Complete{h}.m().ActuallyGoToNextLevel(0);
+    Complete{h}.m().ActuallyGoToNextLevel(AdResult::NotShown);
     h.engine.RunFrames(1);
     EXPECT_EQ(h.engine.ActiveSceneName(), "baby_room");
 }
@@ -235,7 +235,7 @@ TEST(LevelComplete, AfterTheLastLevelTheSaveStartsOverKeepingOnlyTheSettings) {
     old.coin_count = 999;
     old.unlocked_gifts = {GiftID::FISH_shark};
     h.active()->level_index = 18;  // as if this were the level of age 18
-    Complete{h}.m().ActuallyGoToNextLevel(1);
+    Complete{h}.m().ActuallyGoToNextLevel(AdResult::Completed);
     auto file = SaveDataManager::ReadFileJson(nullptr);
     ASSERT_TRUE(file);
     Json expected = SaveData().ToJson();

@@ -1,25 +1,44 @@
 #include "level/LevelTestSupport.h"
 #include "platform/render/SpriteRenderer.h"
 #include "presentation/characters/CharacterWidget.h"
+#include "presentation/effects/ParticleEffect.h"
 
 namespace sprout::testing {
 namespace {
 
-// A section that opens on a crying child sets the face in the very frame it starts, before the
-// child's first update: the tears must come with the crying face, never over the neutral one.
-TEST(LevelStaging, ASectionThatOpensCryingShowsTheCryingFaceWithItsTears) {
-    LevelFixture fixture;
-    Json& events = fixture.level["sections"][0]["activate_level_events"];
-    events.push_back(Json{{"time", 0}, {"call", "main_character.SetExpression"}, {"expression", "crying"}});
-    events.push_back(Json{{"time", 0}, {"call", "main_character.PlayTears"}, {"play", true}});
-    LevelHarness h(fixture);
-    h.StartLevel();
-    h.engine.RunFrames(3);
-    CharacterWidget* child = h.section(0)->main_character.get();
-    ASSERT_NE(child, nullptr);
-    ASSERT_NE(child->face_renderer, nullptr);
-    EXPECT_EQ(child->face_renderer->sprite, child->sad_face);
-    EXPECT_FALSE(child->sad_face.empty());
+bool TearsPlaying(const CharacterWidget& child) {
+    for (ParticleEffect* tears : child.tears_particle_systems)
+        if (tears && tears->isPlaying()) return true;
+    return false;
+}
+
+// A section sets the child's face in the very frame it starts, before the child's first update:
+// the face it asks for shows, and tears come only with the sad and crying faces.
+TEST(LevelStaging, ASectionOpensOnTheFaceItAsksForWithTearsOnlyWhenCrying) {
+    struct Case {
+        const char* expression;
+        std::string CharacterWidget::*face;
+        bool tears;
+    };
+    for (Case c :
+         {Case{"crying", &CharacterWidget::sad_face, true}, Case{"bawling", &CharacterWidget::bawling_face, true},
+          Case{"worried", &CharacterWidget::worried_face, false}, Case{"proud", &CharacterWidget::proud_face, false},
+          Case{"surprized", &CharacterWidget::surprized_face, false}}) {
+        SCOPED_TRACE(c.expression);
+        LevelFixture fixture;
+        Json& events = fixture.level["sections"][0]["activate_level_events"];
+        events.push_back(Json{{"time", 0}, {"call", "main_character.PlayTears"}, {"play", true}});
+        events.push_back(Json{{"time", 0}, {"call", "main_character.SetExpression"}, {"expression", c.expression}});
+        LevelHarness h(fixture);
+        h.StartLevel();
+        h.engine.RunFrames(3);
+        CharacterWidget* child = h.section(0)->main_character.get();
+        ASSERT_NE(child, nullptr);
+        ASSERT_NE(child->face_renderer, nullptr);
+        EXPECT_FALSE((child->*c.face).empty());
+        EXPECT_EQ(child->face_renderer->sprite, child->*c.face);
+        EXPECT_EQ(TearsPlaying(*child), c.tears);
+    }
 }
 
 }  // namespace

@@ -93,11 +93,12 @@ TEST_F(Ads, CallbacksAndEventsForEveryOutcome) {
         const double asked_at = Time::time;
         if (c.rewarded)
             ads->PlayRewardedAd(
-                AnalyticsManager::revive_placement, [&](int v) { heard.push_back(v); },
+                AnalyticsManager::revive_placement, [&](AdResult v) { heard.push_back(static_cast<int>(v)); },
                 AnalyticsManager::revive_placement, AnalyticsManager::revive_placement, 1, AdRequesterType::nursery);
         else
             ads->PlayInterstitialAd(
-                AnalyticsManager::level_end_placement, [&](int v) { heard.push_back(v); }, AdRequesterType::nursery);
+                AnalyticsManager::level_end_placement, [&](AdResult v) { heard.push_back(static_cast<int>(v)); },
+                AdRequesterType::nursery);
         EXPECT_FLOAT_EQ(Time::timeScale, AdsManager::kFrozenTimeScale);
         EXPECT_TRUE(heard.empty()) << "results come in a later frame";
         engine.RunFrames(10);
@@ -130,7 +131,7 @@ TEST_F(Ads, GameTimeCrawlsWhileAnAdCoversTheScreen) {
     auto* overlay = AdOverlayWidget::Create(gsm->gameObject());
     std::vector<int> heard;
     ads->PlayRewardedAd(
-        "p", [&](int v) { heard.push_back(v); }, "r", "n", 1, AdRequesterType::gift);
+        "p", [&](AdResult v) { heard.push_back(static_cast<int>(v)); }, "r", "n", 1, AdRequesterType::gift);
     const double before = Time::time;
     engine.RunFor(1.0);
     EXPECT_NEAR(Time::time - before, 0.001, 0.0005);
@@ -157,7 +158,7 @@ TEST_F(Ads, SkippingFromTheOverlayGivesNoReward) {
     ForgetEvents();
     std::vector<int> heard;
     ads->PlayRewardedAd(
-        "p", [&](int v) { heard.push_back(v); }, "r", "n", 3, AdRequesterType::gift);
+        "p", [&](AdResult v) { heard.push_back(static_cast<int>(v)); }, "r", "n", 3, AdRequesterType::gift);
     engine.RunFor(1.0);
     overlay->close_button->Clicked();
     engine.RunFrames(3);

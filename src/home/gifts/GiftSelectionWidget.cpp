@@ -132,38 +132,38 @@ void GiftSelectionWidget::CollectSingleSpecialGiftClicked() {
     RequestSpecialVideo(&GiftSelectionWidget::GetSingleSpecialGiftViaVideo);
 }
 
-void GiftSelectionWidget::RequestSpecialVideo(void (GiftSelectionWidget::*response)(int)) {
+void GiftSelectionWidget::RequestSpecialVideo(void (GiftSelectionWidget::*response)(AdResult)) {
     const std::string special = ToString(gift_group.special);
     Ref<GiftSelectionWidget> self = this;
     LevelAds::PlayRewardedAd(
         PlacementFor(gift_group.special),
-        [self, response](int32_t r) {
+        [self, response](AdResult r) {
             if (GiftSelectionWidget* w = self.get()) (w->*response)(r);
         },
         AnalyticsManager::birthday_gift_placement, special, 1, AdRequesterType::gift);
 }
 
-void GiftSelectionWidget::GetGiftViaVideo(int response) { VideoResponse(response, choice_2.get()); }
+void GiftSelectionWidget::GetGiftViaVideo(AdResult response) { VideoResponse(response, choice_2.get()); }
 
-void GiftSelectionWidget::GetSingleSpecialGiftViaVideo(int response) {
+void GiftSelectionWidget::GetSingleSpecialGiftViaVideo(AdResult response) {
     VideoResponse(response, collect_single_button.get());
 }
 
-void GiftSelectionWidget::VideoResponse(int response, GenericButton* button) {
+void GiftSelectionWidget::VideoResponse(AdResult response, GenericButton* button) {
     switch (response) {
-        case 1:
+        case AdResult::Completed:
             if (Label* d = debug_text.get()) d->SetText(d->text + "Recieve reward<br>");
             reward_was_granted = true;
             special_was_chosen = true;
             break;
-        case 2:
+        case AdResult::Closed:
             if (Label* d = debug_text.get()) d->SetText(d->text + "Dismissed<br>");
             if (reward_was_granted)
                 GotoHomeScreen();
             else if (button)
                 button->enableButton(true);
             break;
-        case 0:
+        case AdResult::NotShown:
             if (GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get())
                 g->DisplayError(GlobalSystemsManager::Translate("error", "ERROR!"),
                                 GlobalSystemsManager::Translate("something_wrong",

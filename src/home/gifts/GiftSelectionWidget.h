@@ -8,6 +8,7 @@
 #include "presentation/coins/AnimationCurve.h"
 #include "presentation/ui_kit/GenericButton.h"
 #include "presentation/ui_kit/LoadingScreenWidget.h"
+#include "services/AdResult.h"
 
 namespace sprout {
 
@@ -49,9 +50,9 @@ class GiftSelectionWidget : public Behaviour<GiftSelectionWidget> {
     Ref<Label> single_name_text;
 
     void GiftSelected(int index);
-    void GetGiftViaVideo(int response);
+    void GetGiftViaVideo(AdResult response);
     void CollectSingleSpecialGiftClicked();
-    void GetSingleSpecialGiftViaVideo(int response);
+    void GetSingleSpecialGiftViaVideo(AdResult response);
     void NoThanksClicked();
     void GotoHomeScreen();
     void ActuallyGotoHomeScreen(bool activated);
@@ -70,8 +71,8 @@ class GiftSelectionWidget : public Behaviour<GiftSelectionWidget> {
     void ForEachRef(RefVisitor& refs) override;
 
   private:
-    void RequestSpecialVideo(void (GiftSelectionWidget::*response)(int));
-    void VideoResponse(int response, GenericButton* button);
+    void RequestSpecialVideo(void (GiftSelectionWidget::*response)(AdResult));
+    void VideoResponse(AdResult response, GenericButton* button);
     void ShowLayout(bool multiple);
     void DropEmptyGroupAndGoOn();
     bool lone_free_ = false;

@@ -45,29 +45,29 @@ void WatchVideoForRewardWidget::ClaimButtonClicked() {
     Ref<WatchVideoForRewardWidget> self = this;
     LevelAds::PlayRewardedAd(
         AnalyticsManager::not_enough_coin_reward_meta,
-        [self](int32_t response) {
+        [self](AdResult response) {
             if (WatchVideoForRewardWidget* w = self.get()) w->VideoWatchedResponse(response);
         },
         AnalyticsManager::not_enough_coin_reward_meta, AnalyticsManager::soft_currency_resource_name, RewardAmount(),
         AdRequesterType::nursery);
 }
 
-void WatchVideoForRewardWidget::VideoWatchedResponse(int response) {
+void WatchVideoForRewardWidget::VideoWatchedResponse(AdResult response) {
     switch (response) {
-        case 1:
+        case AdResult::Completed:
             if (SaveDataManager* m = SaveDataManager::saveDataManager) {
                 m->save_data.IncrementCoinCount(RewardAmount());
                 m->saveGame();
             }
             if (CoinParticleSystem* coins = CoinParticleSystem::coinParticleSystem.get()) coins->SetUp(kCoinsInFlight);
             break;
-        case 2: {
+        case AdResult::Closed: {
             IndexCallback cb = callback;
             if (cb) cb(2);
             if (GenericWindowWidget* w = generic_window.get()) w->CloseWindow();
             break;
         }
-        case 0:
+        case AdResult::NotShown:
             if (GlobalSystemsManager* g = GlobalSystemsManager::globalSystemsManager.get())
                 g->DisplayError(GlobalSystemsManager::Translate("error", "ERROR!"),
                                 GlobalSystemsManager::Translate("something_wrong",

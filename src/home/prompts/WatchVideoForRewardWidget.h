@@ -7,6 +7,7 @@
 #include "presentation/ui_kit/GenericButton.h"
 #include "presentation/ui_kit/GenericWindowWidget.h"
 #include "presentation/ui_kit/UiCallbacks.h"
+#include "services/AdResult.h"
 
 namespace sprout {
 
@@ -27,7 +28,7 @@ class WatchVideoForRewardWidget : public Behaviour<WatchVideoForRewardWidget> {
     void SetUp(const std::string& reward_text, const std::string& reward_description, const std::string& reward_image,
                IndexCallback callback);
     void ClaimButtonClicked();
-    void VideoWatchedResponse(int response);
+    void VideoWatchedResponse(AdResult response);
     void CloseSystem();
 
     // The coins the video pays: the remote variable, 100 without the global services.

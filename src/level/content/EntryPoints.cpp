@@ -18,34 +18,42 @@ constexpr ArgSpec kMotherExpressionArgs[] = {{"expression", ArgKind::MotherExpre
 constexpr ArgSpec kMotherAnimationArgs[] = {{"reaction", ArgKind::MotherAnimation, true}};
 constexpr ArgSpec kShoutArgs[] = {{"show_important_layer_mask", ArgKind::LayerList, true}};
 
-// Declared in the order of the enumeration, so Info() can index it.
+// The level events: name, arguments and handler of each call on one row. Declared in the order
+// of the enumeration, so Info() can index it.
 const EntryPointInfo kEntryPoints[] = {
-    {EntryPoint::TriggerQuestionSystem, "TriggerQuestionSystem", {}},
-    {EntryPoint::ActivateCamera, "ActivateCamera", kCameraArgs},
-    {EntryPoint::TriggerAffectStatus, "TriggerAffectStatus", {}},
-    {EntryPoint::OpenStatusWidget, "OpenStatusWidget", {}},
-    {EntryPoint::TriggerGoToNextLevelSection, "TriggerGoToNextLevelSection", {}},
-    {EntryPoint::AskThisQuestion, "AskThisQuestion", {}},
-    {EntryPoint::AffectStatus, "AffectStatus", {}},
-    {EntryPoint::InvokeMothersReaction, "InvokeMothersReaction", {}},
-    {EntryPoint::ForceFail, "ForceFail", {}},
-    {EntryPoint::SetReactionOfMainCharacter, "SetReactionOfMainCharacter", kReactionArgs},
-    {EntryPoint::LoadJailScene, "LoadJailScene", {}},
-    {EntryPoint::ActuallyLoadNextScene, "ActuallyLoadNextScene", {}},
-    {EntryPoint::MarkReadyToSave, "MarkReadyToSave", kSaveArgs},
-    {EntryPoint::IncrementCoinCount, "IncrementCoinCount", kCoinArgs},
-    {EntryPoint::MainCharacterSetExpression, "main_character.SetExpression", kChildExpressionArgs},
-    {EntryPoint::MainCharacterSetAnimation, "main_character.SetAnimation", kChildAnimationArgs},
-    {EntryPoint::MainCharacterPlayTears, "main_character.PlayTears", kTearsArgs},
-    {EntryPoint::MotherSetExpression, "mother_widget.SetExpression", kMotherExpressionArgs},
-    {EntryPoint::MotherDoAnimation, "mother_widget.DoAnimation", kMotherAnimationArgs},
-    {EntryPoint::ShowObject, "ShowObject", kObjectArgs},
-    {EntryPoint::HideObject, "HideObject", kObjectArgs},
-    {EntryPoint::PoliceJailShout, "PoliceJailShout", kShoutArgs},
+    {EntryPoint::TriggerQuestionSystem, "TriggerQuestionSystem", {}, LevelEvents::TriggerQuestionSystem},
+    {EntryPoint::ActivateCamera, "ActivateCamera", kCameraArgs, LevelEvents::ActivateCamera},
+    {EntryPoint::TriggerAffectStatus, "TriggerAffectStatus", {}, LevelEvents::TriggerAffectStatus},
+    {EntryPoint::OpenStatusWidget, "OpenStatusWidget", {}, LevelEvents::OpenStatusWidget},
+    {EntryPoint::TriggerGoToNextLevelSection,
+     "TriggerGoToNextLevelSection",
+     {},
+     LevelEvents::TriggerGoToNextLevelSection},
+    {EntryPoint::AskThisQuestion, "AskThisQuestion", {}, LevelEvents::AskThisQuestion},
+    {EntryPoint::AffectStatus, "AffectStatus", {}, LevelEvents::AffectStatus},
+    {EntryPoint::InvokeMothersReaction, "InvokeMothersReaction", {}, LevelEvents::InvokeMothersReaction},
+    {EntryPoint::ForceFail, "ForceFail", {}, LevelEvents::ForceFail},
+    {EntryPoint::SetReactionOfMainCharacter, "SetReactionOfMainCharacter", kReactionArgs,
+     LevelEvents::SetReactionOfMainCharacter},
+    {EntryPoint::LoadJailScene, "LoadJailScene", {}, LevelEvents::LoadJailScene},
+    {EntryPoint::ActuallyLoadNextScene, "ActuallyLoadNextScene", {}, LevelEvents::ActuallyLoadNextScene},
+    {EntryPoint::MarkReadyToSave, "MarkReadyToSave", kSaveArgs, LevelEvents::MarkReadyToSave},
+    {EntryPoint::IncrementCoinCount, "IncrementCoinCount", kCoinArgs, LevelEvents::IncrementCoinCount},
+    {EntryPoint::MainCharacterSetExpression, "main_character.SetExpression", kChildExpressionArgs,
+     LevelEvents::MainCharacterSetExpression},
+    {EntryPoint::MainCharacterSetAnimation, "main_character.SetAnimation", kChildAnimationArgs,
+     LevelEvents::MainCharacterSetAnimation},
+    {EntryPoint::MainCharacterPlayTears, "main_character.PlayTears", kTearsArgs, LevelEvents::MainCharacterPlayTears},
+    {EntryPoint::MotherSetExpression, "mother_widget.SetExpression", kMotherExpressionArgs,
+     LevelEvents::MotherSetExpression},
+    {EntryPoint::MotherDoAnimation, "mother_widget.DoAnimation", kMotherAnimationArgs, LevelEvents::MotherDoAnimation},
+    {EntryPoint::ShowObject, "ShowObject", kObjectArgs, LevelEvents::ShowObject},
+    {EntryPoint::HideObject, "HideObject", kObjectArgs, LevelEvents::HideObject},
+    {EntryPoint::PoliceJailShout, "PoliceJailShout", kShoutArgs, LevelEvents::PoliceJailShout},
 };
 
 constexpr std::string_view kReactions[] = {"happy", "crying_eyes_closed"};
-constexpr std::string_view kChildExpressions[] = {"happy", "sad", "crying", "bawling"};
+constexpr std::string_view kChildExpressions[] = {"happy", "sad", "crying", "bawling", "surprized", "worried", "proud"};
 constexpr std::string_view kMotherExpressions[] = {"happy", "sad", "surprized"};
 
 }  // namespace

@@ -45,7 +45,7 @@ enum class ArgKind {
     Int,
     Bool,
     Reaction,          // "happy" or "crying_eyes_closed"
-    ChildExpression,   // "happy", "sad", "crying", "bawling"
+    ChildExpression,   // "happy", "sad", "crying", "bawling", "surprized", "worried", "proud"
     ChildAnimation,    // an `AnimationState`
     MotherExpression,  // "happy", "sad", "surprized"
     MotherAnimation,   // a `MothersReaction`
@@ -58,11 +58,47 @@ struct ArgSpec {
     bool required;
 };
 
+class LevelEventRunner;
+
+// Carries out one call on the running level, for the section `runner` belongs to.
+using LevelEventHandler = void (*)(LevelEventRunner& runner, const TimelineSignal& call);
+
+// One row of the level events' table: the id, the name the level files use, the arguments the
+// content check holds each call to, and the handler that runs it.
 struct EntryPointInfo {
     EntryPoint id;
     std::string_view name;
     std::span<const ArgSpec> args;
+    LevelEventHandler run;
 };
+
+// The handlers of the table's rows. The table is read by the content check here, without the
+// level's widgets; the handlers, which need them, are defined beside the runner in
+// src/level/LevelEventRunner.cpp.
+namespace LevelEvents {
+void TriggerQuestionSystem(LevelEventRunner&, const TimelineSignal&);
+void ActivateCamera(LevelEventRunner&, const TimelineSignal&);
+void TriggerAffectStatus(LevelEventRunner&, const TimelineSignal&);
+void OpenStatusWidget(LevelEventRunner&, const TimelineSignal&);
+void TriggerGoToNextLevelSection(LevelEventRunner&, const TimelineSignal&);
+void AskThisQuestion(LevelEventRunner&, const TimelineSignal&);
+void AffectStatus(LevelEventRunner&, const TimelineSignal&);
+void InvokeMothersReaction(LevelEventRunner&, const TimelineSignal&);
+void ForceFail(LevelEventRunner&, const TimelineSignal&);
+void SetReactionOfMainCharacter(LevelEventRunner&, const TimelineSignal&);
+void LoadJailScene(LevelEventRunner&, const TimelineSignal&);
+void ActuallyLoadNextScene(LevelEventRunner&, const TimelineSignal&);
+void MarkReadyToSave(LevelEventRunner&, const TimelineSignal&);
+void IncrementCoinCount(LevelEventRunner&, const TimelineSignal&);
+void MainCharacterSetExpression(LevelEventRunner&, const TimelineSignal&);
+void MainCharacterSetAnimation(LevelEventRunner&, const TimelineSignal&);
+void MainCharacterPlayTears(LevelEventRunner&, const TimelineSignal&);
+void MotherSetExpression(LevelEventRunner&, const TimelineSignal&);
+void MotherDoAnimation(LevelEventRunner&, const TimelineSignal&);
+void ShowObject(LevelEventRunner&, const TimelineSignal&);
+void HideObject(LevelEventRunner&, const TimelineSignal&);
+void PoliceJailShout(LevelEventRunner&, const TimelineSignal&);
+}  // namespace LevelEvents
 
 class EntryPoints {
   public:

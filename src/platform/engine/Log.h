@@ -43,8 +43,8 @@ class Log {
 };
 
 // A pointer the scene should have wired is missing. Says so once, as the error
-// "<tag>: <what> is not wired", and gives true so that the caller returns:
-//     if (Unwired(animator, "UiAnimationView", "animator")) return;
+// "<tag>: <what> is not wired", and gives true so that the caller returns. Write it through
+// FAIL_IF_UNWIRED below, which names the member and the function for you.
 // A per-frame guard so reports a broken scene without flooding the log.
 template <typename Pointer>
 bool Unwired(const Pointer& pointer, std::string_view tag, std::string_view what) {
@@ -53,4 +53,28 @@ bool Unwired(const Pointer& pointer, std::string_view tag, std::string_view what
     return true;
 }
 
+// "Class::Method" out of a compiler's full function signature (its return type, namespace and
+// parameters dropped), the tag of a wiring report.
+constexpr std::string_view WiringSite(std::string_view pretty) {
+    pretty = pretty.substr(0, pretty.find('('));
+    if (size_t space = pretty.rfind(' '); space != std::string_view::npos) pretty.remove_prefix(space + 1);
+    for (std::string_view scope : {std::string_view("sprout::"), std::string_view("{anonymous}::")})
+        if (pretty.starts_with(scope)) pretty.remove_prefix(scope.size());
+    return pretty;
+}
+
 }  // namespace sprout
+
+// The guard for a member (or local) that the scene should have wired: when it is null, logs
+// "Class::Method: member is not wired" once and returns from the function (with `value`, for
+// the _V form).
+//     FAIL_IF_UNWIRED(animator);
+//     FAIL_IF_UNWIRED_V(section, false);
+#define FAIL_IF_UNWIRED(member)                                                                      \
+    do {                                                                                             \
+        if (::sprout::Unwired((member), ::sprout::WiringSite(__PRETTY_FUNCTION__), #member)) return; \
+    } while (false)
+#define FAIL_IF_UNWIRED_V(member, value)                                                                     \
+    do {                                                                                                     \
+        if (::sprout::Unwired((member), ::sprout::WiringSite(__PRETTY_FUNCTION__), #member)) return (value); \
+    } while (false)

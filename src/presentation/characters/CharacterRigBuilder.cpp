@@ -138,6 +138,12 @@ CharacterWidget* BuildChild(Ctx& ctx, const Json& model, const std::string& wher
     const std::string happy = ctx.Text(faces, "happy", where + ".faces");
     const std::string sad = ctx.Text(faces, "sad", where + ".faces");
     const std::string bawling = ctx.Text(faces, "bawling", where + ".faces");
+    // Faces a set may ask for beyond the reactions; a model without one shows its neutral face.
+    auto optional_face = [&](const char* key) {
+        return faces.contains(key) ? ctx.Text(faces, key, where + ".faces") : neutral;
+    };
+    const std::string surprized = optional_face("surprized"), worried = optional_face("worried"),
+                      proud = optional_face("proud");
     const glm::vec2 pivot = ctx.Vec2(model, "head_pivot", where);
     auto state = TryParse<CharacterState>(model.value("character_state", std::string("idle")));
     if (!state) ctx.Fail(where, "unknown \"character_state\"");
@@ -164,6 +170,9 @@ CharacterWidget* BuildChild(Ctx& ctx, const Json& model, const std::string& wher
     widget->happy_face = happy;
     widget->sad_face = sad;
     widget->bawling_face = bawling;
+    widget->surprized_face = surprized;
+    widget->worried_face = worried;
+    widget->proud_face = proud;
     if (face_ctl) {
         auto* face_anim = root->AddComponent<Animator>();
         face_anim->controller = face_ctl;
@@ -216,7 +225,9 @@ CharacterWidget* BuildChild(Ctx& ctx, const Json& model, const std::string& wher
         Object::Destroy(root);
         return nullptr;
     }
-    ReadyAtTheBody(child_body, {neutral, happy, sad, bawling, model.value("eyes_closed", std::string())}, pose->poses);
+    ReadyAtTheBody(child_body,
+                   {neutral, happy, sad, bawling, surprized, worried, proud, model.value("eyes_closed", std::string())},
+                   pose->poses);
     return widget;
 }
 

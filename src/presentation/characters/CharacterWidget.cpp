@@ -110,6 +110,12 @@ void CharacterWidget::SetExpression(std::string_view expression) {
     } else if (expression == "bawling") {
         face_renderer->sprite = bawling_face;
         PlayTears(true);
+    } else if (expression == "surprized" || expression == "worried" || expression == "proud") {
+        // Tears belong to the sad and crying faces only.
+        face_renderer->sprite = expression == "proud"     ? proud_face
+                                : expression == "worried" ? worried_face
+                                                          : surprized_face;
+        PlayTears(false);
     }
 }
 
@@ -125,7 +131,7 @@ void CharacterWidget::PlayTears(bool play) {
 }
 
 void CharacterWidget::SetAnimation(AnimationState anim_state) {
-    if (Unwired(my_animator, "CharacterWidget", "my_animator")) return;
+    FAIL_IF_UNWIRED(my_animator);
     switch (anim_state) {
         case AnimationState::crying:
             my_animator->SetTrigger(crying_anim);

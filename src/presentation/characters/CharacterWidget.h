@@ -39,6 +39,9 @@ class CharacterWidget : public Behaviour<CharacterWidget> {
     std::string happy_face;
     std::string sad_face;
     std::string bawling_face;
+    std::string surprized_face;  // these three fall back to the neutral face
+    std::string worried_face;
+    std::string proud_face;
     std::vector<ParticleEffect*> tears_particle_systems;
     Object* default_hair = nullptr;
     bool setup_hat = true;

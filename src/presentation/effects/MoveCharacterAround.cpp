@@ -19,7 +19,7 @@ void MoveCharacterAround::Update() {
     glm::extractEulerAngleZYX(current * delta, z, y, x);
     e = glm::degrees(glm::vec3(x, y, z));
 
-    if (Unwired(thing_to_move, "MoveCharacterAround", "thing_to_move")) return;
+    FAIL_IF_UNWIRED(thing_to_move);
     if (rotated_reference_point) thing_to_move->SetWorldPosition(rotated_reference_point->WorldPosition());
     if (look_towards)
         motion::SetWorldEuler(*thing_to_move,

@@ -8,7 +8,7 @@
 namespace sprout {
 
 void VertexHeightGradientSystem::setUp() {
-    if (Unwired(target_mesh, "VertexHeightGradientSystem", "target_mesh")) return;
+    FAIL_IF_UNWIRED(target_mesh);
     verts = target_mesh->vertices;
     colors.assign(verts.size(), glm::vec4(0.f));
     // The bounds widen from their current values, so 0 stays inside them unless edited first.

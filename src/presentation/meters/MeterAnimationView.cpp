@@ -11,7 +11,7 @@
 namespace sprout {
 
 void MeterAnimationView::Apply() {
-    if (Unwired(animator, "MeterAnimationView", "animator")) return;
+    FAIL_IF_UNWIRED(animator);
     static constexpr std::pair<const char*, State> kStates[] = {
         {"closed", State::Closed}, {"opening", State::Opening}, {"closing", State::Closing},
         {"alert", State::Alert},   {"flash", State::Flash},     {"alarm", State::Alarm}};

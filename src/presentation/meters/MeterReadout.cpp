@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/Accessibility.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -12,7 +13,7 @@
 namespace sprout {
 
 void MeterReadout::Update() {
-    if (!bar) return;
+    FAIL_IF_UNWIRED(bar);
     const bool on = Accessibility::ColourSafeMeters();
     // The alarm state shows a full bar, but the value it stands for is zero.
     const float value = bar->InAlarm() ? 0.f : bar->current_life;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/audio/Audio.h"
+#include "platform/engine/Log.h"
 #include "platform/ui/EventSystem.h"
 
 namespace sprout {
@@ -51,7 +52,7 @@ void GenericButton::OnPointerExit(const PointerEvent&) {
 }
 
 void GenericButton::ImplementReleaseStyle() {
-    if (!my_button_definition) return;
+    FAIL_IF_UNWIRED(my_button_definition);
     const ButtonUIDefinition& d = *my_button_definition;
     if (Image* img = button_image.get()) {
         img->sprite = d.normal;
@@ -64,7 +65,7 @@ void GenericButton::ImplementReleaseStyle() {
 }
 
 void GenericButton::ImplementPressedStyle() {
-    if (!my_button_definition) return;
+    FAIL_IF_UNWIRED(my_button_definition);
     const ButtonUIDefinition& d = *my_button_definition;
     if (Image* img = button_image.get()) {
         img->sprite = d.pressed;
@@ -76,7 +77,7 @@ void GenericButton::ImplementPressedStyle() {
 }
 
 void GenericButton::ImplementDisabledStyle() {
-    if (!my_button_definition) return;
+    FAIL_IF_UNWIRED(my_button_definition);
     const ButtonUIDefinition& d = *my_button_definition;
     if (Image* img = button_image.get()) {
         img->sprite = d.disabled;

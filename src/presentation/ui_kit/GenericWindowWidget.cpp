@@ -43,8 +43,8 @@ void GenericWindowWidget::Setup(const std::string& title, const std::string& bod
     if (!body.empty())
         if (Label* b = body_text.get()) b->SetText(body);
     if (GenericButton* close = close_button.get()) close->enableButton(true);
+    FAIL_IF_UNWIRED(window_animator);
     Animator* a = window_animator.get();
-    if (Unwired(a, "GenericWindowWidget", "window_animator")) return;
     // Activate before the trigger: an animator that wakes up starts from its default state
     // and forgets earlier triggers.
     a->gameObject()->SetActive(true);

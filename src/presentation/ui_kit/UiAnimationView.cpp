@@ -15,8 +15,8 @@ float Smooth(float t) {
 }  // namespace
 
 void UiAnimationView::Apply() {
+    FAIL_IF_UNWIRED(animator);
     Animator* a = animator.get();
-    if (Unwired(a, "UiAnimationView", "animator")) return;
     static constexpr std::pair<const char*, State> kStates[] = {
         {"closed", State::Closed}, {"opening", State::Opening},   {"closing", State::Closing},
         {"hidden", State::Hidden}, {"withdraw", State::Withdraw}, {"cover", State::Cover}};

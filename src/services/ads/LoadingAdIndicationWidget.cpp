@@ -6,7 +6,7 @@
 namespace sprout {
 
 void LoadingAdIndicationWidget::Update() {
-    if (Unwired(indication_aniamtor, "LoadingAdIndicationWidget", "indication_aniamtor")) return;
+    FAIL_IF_UNWIRED(indication_aniamtor);
     // Before the ads controller exists nothing can be ready, so the offer reads as loading.
     AdsManager* ads = AdsManager::instance.get();
     const bool loading = !(ads && ads->CanPlayRewardedAd());
