@@ -208,6 +208,12 @@ void MainCharacterPlayTears(LevelEventRunner& r, const TimelineSignal& s) {
     child->PlayTears(Flag(s, "play", true));
 }
 
+void MainCharacterWear(LevelEventRunner& r, const TimelineSignal& s) {
+    CharacterWidget* child = Child(r);
+    FAIL_IF_UNWIRED(child);
+    if (Object* o = ObjectNamed(r, s)) child->Wear(*o);
+}
+
 void MotherSetExpression(LevelEventRunner& r, const TimelineSignal& s) {
     MotherWidget* mother = Mother(r);
     FAIL_IF_UNWIRED(mother);

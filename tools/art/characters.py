@@ -144,6 +144,22 @@ def face_layers(cx, cy, r, expr, lashes=False, age="mother"):
             group("tears", *extra) if extra else "", group("mouth", *mouth)]
 
 
+def glasses_layer(cx, cy, r, age):
+    """Round glasses over both eyes, on the character's canvas like a face layer."""
+    er = FACE_AGE[age]["eye"] * r
+    parts = []
+    eyes = eye_positions(cx, cy, r)
+    for ex, ey in eyes:
+        parts.append(circle(ex, ey, er * 1.75, WHITE, extra='fill-opacity="0.25"'))
+        parts.append(circle(ex, ey, er * 1.75, None, stroke="#6fa8dc", sw=Pen.sw * 1.2))
+    (lx, ly), (rx, _) = eyes
+    parts.append(path(f"M{n(lx + er * 1.75)} {n(ly - er * 0.3)} Q{n(cx)} {n(ly - er * 0.9)} {n(rx - er * 1.75)} {n(ly - er * 0.3)}",
+                      None, stroke="#6fa8dc", sw=Pen.sw * 1.1))
+    parts.append(line(lx - er * 1.75, ly - er * 0.2, cx - r * 0.93, ly - er * 0.5, color="#6fa8dc", width=Pen.sw))
+    parts.append(line(rx + er * 1.75, ly - er * 0.2, cx + r * 0.93, ly - er * 0.5, color="#6fa8dc", width=Pen.sw))
+    return group("glasses", *parts)
+
+
 def eyes_closed_layer(cx, cy, r, skin):
     """Lids over both eyes, laid on top of any expression to close the eyes (blinks, reactions)."""
     parts = []
@@ -213,6 +229,9 @@ def child_files():
             files[f"characters/child_{band}.{expr}.svg"] = (
                 document(512, 768, group(f"face_{expr}", *face_layers(cx, cy, r, expr, age=band))),
                 f"Child {band.replace('_', ' ')} face layer: {expr}" + (" (squeezed eyes, tears, wailing mouth; also the bawling face)" if expr == "crying" else "") + ".")
+        files[f"characters/child_{band}.glasses.svg"] = (
+            document(512, 768, glasses_layer(cx, cy, r, band)),
+            f"Child {band.replace('_', ' ')} glasses, worn over the face (a level puts them on with main_character.Wear).")
         files[f"characters/child_{band}.eyes_closed.svg"] = (
             document(512, 768, eyes_closed_layer(cx, cy, r, SKIN_CHILD)),
             f"Child {band.replace('_', ' ')} closed-eyes layer: lids drawn over any expression for blinks and reactions.")

@@ -270,7 +270,23 @@ def crib_mobile():
                    "anchor at the TOP centre (256, 0), not the floor.")
 
 
-PROPS = {"night_lamp": night_lamp, "high_chair": high_chair, "bottle": bottle, "bath_tub": bath_tub, "steam": steam,
+def steering_wheel():
+    """A learner's view over the dashboard: the wheel, its column and a strip of dashboard."""
+    parts = [rect(-6, 330, 524, 190, "#5a4e63", rx=28),
+             rect(40, 360, 120, 56, "#3d3346", rx=16), rect(352, 360, 120, 56, "#3d3346", rx=16),
+             circle(100, 388, 18, SUN, stroke=False), circle(412, 388, 18, MINT, stroke=False),
+             rect(226, 300, 60, 110, "#3d3346", rx=14)]
+    wheel = [circle(256, 230, 150, None, stroke="#3d3346", sw=34),
+             circle(256, 230, 150, None, sw=6), circle(256, 230, 116, None, sw=6),
+             circle(256, 230, 40, "#5a4e63"),
+             rect(110, 218, 106, 26, "#3d3346", rx=10), rect(296, 218, 106, 26, "#3d3346", rx=10),
+             rect(243, 262, 26, 88, "#3d3346", rx=10),
+             circle(256, 230, 16, CORAL, stroke=False)]
+    parts.append(group("wheel", *wheel))
+    return parts, "Steering wheel over a strip of dashboard with two round dials (no numbers), for a driving lesson seen from the driver's seat; drawn in front of the driver."
+
+
+PROPS = {"steering_wheel": steering_wheel, "night_lamp": night_lamp, "high_chair": high_chair, "bottle": bottle, "bath_tub": bath_tub, "steam": steam,
          "toy_basket": toy_basket, "pram": pram, "crib_mobile": crib_mobile}
 
 

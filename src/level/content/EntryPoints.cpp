@@ -44,6 +44,7 @@ const EntryPointInfo kEntryPoints[] = {
     {EntryPoint::MainCharacterSetAnimation, "main_character.SetAnimation", kChildAnimationArgs,
      LevelEvents::MainCharacterSetAnimation},
     {EntryPoint::MainCharacterPlayTears, "main_character.PlayTears", kTearsArgs, LevelEvents::MainCharacterPlayTears},
+    {EntryPoint::MainCharacterWear, "main_character.Wear", kObjectArgs, LevelEvents::MainCharacterWear},
     {EntryPoint::MotherSetExpression, "mother_widget.SetExpression", kMotherExpressionArgs,
      LevelEvents::MotherSetExpression},
     {EntryPoint::MotherDoAnimation, "mother_widget.DoAnimation", kMotherAnimationArgs, LevelEvents::MotherDoAnimation},

@@ -30,6 +30,7 @@ enum class EntryPoint {
     MainCharacterSetExpression,
     MainCharacterSetAnimation,
     MainCharacterPlayTears,
+    MainCharacterWear,
     MotherSetExpression,
     MotherDoAnimation,
     ShowObject,
@@ -93,6 +94,7 @@ void IncrementCoinCount(LevelEventRunner&, const TimelineSignal&);
 void MainCharacterSetExpression(LevelEventRunner&, const TimelineSignal&);
 void MainCharacterSetAnimation(LevelEventRunner&, const TimelineSignal&);
 void MainCharacterPlayTears(LevelEventRunner&, const TimelineSignal&);
+void MainCharacterWear(LevelEventRunner&, const TimelineSignal&);
 void MotherSetExpression(LevelEventRunner&, const TimelineSignal&);
 void MotherDoAnimation(LevelEventRunner&, const TimelineSignal&);
 void ShowObject(LevelEventRunner&, const TimelineSignal&);

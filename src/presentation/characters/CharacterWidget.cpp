@@ -119,6 +119,21 @@ void CharacterWidget::SetExpression(std::string_view expression) {
     }
 }
 
+void CharacterWidget::Wear(Object& prop) {
+    if (!face_renderer) ResolveFaceRenderer();
+    if (!face_renderer) return;
+    constexpr int kWornOrder = 15;  // over the face and its lids, with the hair
+    prop.SetParent(face_renderer->gameObject());
+    prop.transform.local_position = glm::vec3(0.f);
+    prop.transform.local_scale = glm::vec3(1.f);
+    if (auto* picture = prop.GetComponent<SpriteRenderer>()) {
+        picture->size = face_renderer->size;
+        picture->pivot = face_renderer->pivot;
+        picture->sorting_order = kWornOrder;
+    }
+    prop.SetActive(true);
+}
+
 void CharacterWidget::PlayTears(bool play) {
     for (ParticleEffect* tears : tears_particle_systems) {
         if (!tears) continue;

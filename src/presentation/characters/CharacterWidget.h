@@ -65,6 +65,9 @@ class CharacterWidget : public Behaviour<CharacterWidget> {
     void ResolveFaceRenderer();
     void SetAnimation(AnimationState anim_state);
     void PlayTears(bool play);
+    // Puts on a picture drawn over the face on the character's own canvas (glasses): `prop`
+    // moves onto the face, so it follows the head's looks and bobs, and shows.
+    void Wear(Object& prop);
     void SetEyesState(bool open);
     Sequence Blink();
     void SetUpCharacterClothing();
