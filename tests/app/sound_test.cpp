@@ -12,6 +12,7 @@
 
 #include "DriverPlay.h"
 #include "WindowGameHarness.h"
+#include "foundation/Accessibility.h"
 #include "foundation/SaveData.h"
 #include "level/ChoicesWidget.h"
 #include "level/LevelAccess.h"
@@ -43,6 +44,21 @@ class SoundByDriver : public DriverPlay {
         return false;
     }
     double Now() { return Run("frames 0")["time"].get<double>(); }
+    // Answers every question carefully, listening frame by frame through the birthday until
+    // home's music comes (or two minutes of game): the pieces heard, in order, without repeats.
+    std::vector<std::string> PlayToTheBirthdayListening() {
+        std::vector<std::string> heard;
+        for (int frame = 0; frame < 60 * 120 && (heard.empty() || heard.back() != "home"); ++frame) {
+            if (Run("wait_until tappable " + Answer(0, 0) + " 0")["ok"].get<bool>())
+                EXPECT_TRUE(TapWhenReady(Answer(0, CarefulAnswer())));
+            const Json music = Music();
+            const std::string piece = music.is_null() ? "" : music.get<std::string>();
+            if (heard.empty() || heard.back() != piece) heard.push_back(piece);
+            Run("frames 1");
+        }
+        EXPECT_TRUE(Wait("tappable " + Next(0), 10)) << "the birthday window is up";
+        return heard;
+    }
 };
 
 TEST_F(SoundByDriver, LevelZeroPlaysItsThemeAndEachMeterSoundsWithItsIndicator) {
@@ -103,8 +119,9 @@ TEST_F(SoundByDriver, LevelZeroPlaysItsThemeAndEachMeterSoundsWithItsIndicator) 
     // The rest of the level, to the birthday: the fanfare, the confetti, and the coin counter
     // ticking as it counts up.
     const double before_birthday = Now();
-    ASSERT_NO_FATAL_FAILURE(AnswerEveryQuestion(0));
-    EXPECT_EQ(Music(), "fanfare");
+    const std::vector<std::string> music = PlayToTheBirthdayListening();
+    EXPECT_EQ(music, (std::vector<std::string>{"level_baby", "fanfare", "home"}))
+        << "the fanfare, then the calm of home while the birthday window waits";
     EXPECT_TRUE(Heard("confetti", before_birthday));
     EXPECT_TRUE(Heard("coin_tick", before_birthday));
 }
@@ -141,6 +158,22 @@ TEST_F(SoundByDriver, TheTenseLoopPlaysWhileAMeterIsLowAndAnAdSilencesTheGame) {
     const bool low = std::min({live.brain_health, live.heart_health, live.moral_health}) < 35.f;
     EXPECT_EQ(Music(), low ? "alarm" : "level_baby")
         << live.brain_health << " " << live.heart_health << " " << live.moral_health;
+}
+
+class SoundWithReducedMotion : public SoundByDriver {
+  protected:
+    void BeforeBoot() override { Accessibility::SetReduceMotion(true); }
+    void TearDown() override {
+        Accessibility::SetReduceMotion(false);
+        SoundByDriver::TearDown();
+    }
+};
+
+TEST_F(SoundWithReducedMotion, StillConfettiStillSounds) {
+    const std::vector<std::string> music = PlayToTheBirthdayListening();
+    EXPECT_NE(std::find(music.begin(), music.end(), "fanfare"), music.end());
+    EXPECT_TRUE(Heard("confetti", 0)) << "reduce motion stills the pieces, not the sound";
+    EXPECT_TRUE(Heard("coin_tick", 0));
 }
 
 // Starts at home: the first level is done.
@@ -212,6 +245,20 @@ TEST_F(SoundSwitches, EachSwitchIsSavedAtOnceAndHonouredAfterARestart) {
     ASSERT_TRUE(TapWhenReady(std::string(kPanel) + "MusicToggle"));
     EXPECT_EQ(Music(), "home") << "switched on again, the home theme plays";
     EXPECT_EQ(SavedRecord()["background_music"], true);
+
+    // Quieter effects: the same tap at the mix's fraction of its level.
+    ASSERT_TRUE(TapWhenReady(std::string(kPanel) + "SoundToggle"));
+    ASSERT_TRUE(TapWhenReady(std::string(kPanel) + "CloseButton"));
+    ASSERT_TRUE(TapWhenReady(kOptionsButton));
+    ASSERT_TRUE(TapWhenReady(std::string(kPanel) + "QuieterEffectsToggle"));
+    ASSERT_TRUE(TapWhenReady(std::string(kPanel) + "CloseButton"));
+    std::vector<float> taps;
+    for (const Json& e : HeardSince(0))
+        if (e["name"] == "tap") taps.push_back(e["volume"].get<float>());
+    ASSERT_EQ(taps.size(), 3u) << Audio().dump();
+    EXPECT_EQ(taps[0], taps[1]);
+    EXPECT_NEAR(taps[2], taps[0] * sprout::Audio::Instance().mix().quieter_effects, 1e-4);
+    EXPECT_TRUE(Audio()["quieter_effects"].get<bool>());
 }
 
 }  // namespace

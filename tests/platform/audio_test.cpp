@@ -60,6 +60,9 @@ TEST_F(AudioTable, TheShippedTableLoadsAndABrokenOneSaysWhereAndWhy) {
         {R"({"effects":{"tap":{"file":"effects/tap.ogg","min_gap":"soon"}}})", "sounds.json"},
         {R"({"effects":[1,2]})", "sounds.json"},
         {R"({"effects":)", "line 1"},
+        {R"({"music":{"end":{"file":"effects/tap.ogg","loop":false,"seconds":1,"then":"none"}}})",
+         "\"then\" names no piece: \"none\""},
+        {R"({"music":{"end":{"file":"effects/tap.ogg","then":"end"}}})", "\"then\" needs a piece that does not loop"},
     };
     const std::string table = dir.str() + "/sounds.json";
     for (const Case& c : cases) {
@@ -124,22 +127,30 @@ TEST_F(MixerOnDisk, MusicCrossFadesUnderEffectsUnclippedAndAnAdSilencesIt) {
     audio.PlayMusic("alarm");  // a cross-fade
     SDL_Delay(700);
     audio.Update();
-    const size_t played = Written().size();
+    // The device thread writes in real time; on a busy machine it may lag, so each reading waits
+    // for enough samples rather than for a fixed time.
+    auto written_at_least = [&](size_t samples) {
+        std::vector<int16_t> mix = Written();
+        for (int i = 0; i < 100 && mix.size() < samples; ++i) {
+            SDL_Delay(50);
+            mix = Written();
+        }
+        return mix;
+    };
+    const size_t played = written_at_least(44100).size();
+    ASSERT_GE(played, 44100u) << "about a second of sound was written";
     audio.SetAdMute(true);
-    SDL_Delay(100);  // the device's buffer ahead of the pause
+    SDL_Delay(250);  // what was mixed before the pause reaches the file
     const size_t muted_from = Written().size();
-    SDL_Delay(300);
-    const std::vector<int16_t> mix = Written();
-    ASSERT_GT(played, 44100u) << "about a second of sound was written";
+    const std::vector<int16_t> mix = written_at_least(muted_from + 8000);
     const int peak = Peak(mix, 0, played);
     EXPECT_GT(peak, 3000) << "music and effects are heard";
     EXPECT_LT(peak, 32767) << "nothing clips";
-    ASSERT_GT(mix.size(), muted_from + 4000) << "the device goes on under the ad";
+    ASSERT_GE(mix.size(), muted_from + 8000) << "the device goes on under the ad";
     EXPECT_EQ(Peak(mix, muted_from, mix.size()), 0) << "silence while the ad has the speaker";
 
     audio.SetAdMute(false);
-    SDL_Delay(300);
-    const std::vector<int16_t> back = Written();
+    const std::vector<int16_t> back = written_at_least(mix.size() + 16000);
     EXPECT_GT(Peak(back, mix.size() + 8000, back.size()), 1000) << "the music comes back after the ad";
 }
 

@@ -111,8 +111,16 @@ bool Audio::ReadCues(const std::string& sounds_json, std::string& error) {
         MusicCue m;
         if (!file_of(sounds_json + " music \"" + name + "\"", cue, m.file)) continue;
         m.loop = cue.value("loop", true);
+        m.seconds = cue.value("seconds", 0.0);
+        m.then = cue.value("then", std::string());
+        if (!m.then.empty() && (m.loop || m.seconds <= 0.0))
+            problems += sounds_json + " music \"" + name +
+                        "\": \"then\" needs a piece that does not loop and its \"seconds\"\n";
         music[name] = m;
     }
+    for (const auto& [name, m] : music)
+        if (!m.then.empty() && !music.count(m.then))
+            problems += sounds_json + " music \"" + name + "\": \"then\" names no piece: \"" + m.then + "\"\n";
     std::map<std::string, EffectCue> effects;
     for (const auto& [name, cue] : effects_json.items()) {
         EffectCue e;
@@ -183,6 +191,7 @@ void Audio::ApplyMusic(double fade) {
     std::string wanted = music_on_ && HasMusic(piece_) ? piece_ : std::string();
     if (wanted == sounding_) return;
     sounding_ = wanted;
+    played_ = 0.0;
     if (wanted.empty()) {
         output_->StopMusic(fade);
         return;
@@ -241,6 +250,13 @@ std::string Audio::AudibleMusic() const { return Audible() ? sounding_ : std::st
 
 void Audio::Update() {
     if (device_open_ && !output_->Update()) DeviceLost();
+    if (sounding_.empty() || !Audible()) return;
+    played_ += Time::unscaledDeltaTime;
+    auto cue = music_cues_.find(sounding_);
+    if (cue != music_cues_.end() && !cue->second.then.empty() && played_ >= cue->second.seconds) {
+        piece_ = cue->second.then;
+        ApplyMusic(mix_.music_fade_seconds);
+    }
 }
 
 void Audio::Reset() {

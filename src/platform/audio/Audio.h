@@ -26,6 +26,9 @@ class Audio {
     struct MusicCue {
         std::string file;
         bool loop = true;
+        // A piece that does not loop can lead on to another once it has played `seconds`.
+        double seconds = 0.0;
+        std::string then;
     };
     struct EffectCue {
         std::string file;
@@ -101,6 +104,7 @@ class Audio {
     std::deque<Heard> heard_;
     std::string piece_;     // the piece the game asks for
     std::string sounding_;  // the piece the output was last told to play
+    double played_ = 0.0;   // seconds the sounding piece has been heard
     bool music_on_ = true;
     bool effects_on_ = true;
     bool quieter_effects_ = false;
