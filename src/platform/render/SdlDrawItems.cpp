@@ -18,25 +18,6 @@ using namespace sdl;
 namespace {
 constexpr glm::vec4 kMissingArt{1.f, 0.f, 1.f, 1.f};  // magenta: an author sees it at once
 
-// The index of the last item that hides the whole canvas (a plain, opaque rect over all of it:
-// the loading curtain), or 0: everything before it is covered.
-size_t WholeCanvasCover(const std::vector<DrawItem>& items, const Letterbox& lb) {
-    for (size_t i = items.size(); i-- > 0;) {
-        const DrawItem& d = items[i];
-        if (d.kind != DrawItem::Kind::Image) continue;
-        auto* img = static_cast<const Image*>(d.component);
-        if (!img->sprite.empty() || !img->shape.IsPlain() || img->fill_method != FillMethod::None ||
-            Byte(img->color.a) < 255)
-            continue;
-        const Rect r = lb.ToPixelRect(d.rect);
-        if (r.x <= lb.offset.x + 0.5f && r.y <= lb.offset.y + 0.5f &&
-            r.x + r.width >= lb.offset.x + lb.canvas_px.x - 0.5f &&
-            r.y + r.height >= lb.offset.y + lb.canvas_px.y - 0.5f)
-            return i;
-    }
-    return 0;
-}
-
 // A copy of a cached picture for the frame's items (no texture: none): the cache may replace
 // its entry while later items of the same frame are resolved.
 Tex Held(const Tex* t) { return t ? *t : Tex{}; }
@@ -122,15 +103,9 @@ void SdlRenderer::PrepareItems() {
     // A box not drawn in the frame before has stopped settling.
     std::erase_if(impl_->settling, [&](const auto& e) { return e.second.last + 1 < impl_->frame; });
     impl_->prepared.resize(items_.size());
-    const size_t cover = WholeCanvasCover(items_, lb);
     for (size_t i = 0; i < items_.size(); ++i) {
         const DrawItem& d = items_[i];
         PreparedItem& p = impl_->prepared[i];
-        if (i < cover) {
-            PrepareCovered(d, p, lb);
-            continue;
-        }
-        p.covered = false;
         Rect pr = lb.ToPixelRect(d.rect);
         SDL_FRect dst{pr.x, pr.y, pr.width, pr.height};
         // The software renderer blits whole pixels: rounding each edge (not the size) keeps
@@ -217,30 +192,10 @@ void SdlRenderer::PrepareItems() {
     }
 }
 
-// An item under the cover: nothing of it shows, so it is not drawn, and its pictures are
-// rasterised off the frame, ready for when the cover goes (a scene built behind the curtain).
-void SdlRenderer::PrepareCovered(const DrawItem& d, PreparedItem& p, const Letterbox& lb) {
-    p = PreparedItem{};
-    p.covered = true;
-    const Rect pr = lb.ToPixelRect(d.rect);
-    if (d.kind == DrawItem::Kind::Sprite) {
-        auto* sr = static_cast<const SpriteRenderer*>(d.component);
-        if (!sr->sprite.empty()) impl_->Art(sr->sprite, pr.width, pr.height, false, /*later=*/true);
-        for (const std::string& other : sr->alternates) impl_->Ready(other, pr.width, pr.height);
-    } else if (d.kind == DrawItem::Kind::Image) {
-        auto* img = static_cast<const Image*>(d.component);
-        if (!img->sprite.empty())
-            impl_->Art(img->sprite, pr.width, pr.height, img->fill_method == FillMethod::Radial360, /*later=*/true);
-    }
-    // The same while it stays covered; another once it shows.
-    p.signature = Mix(Mix(Mix(1469598103934665603ull, d.kind), d.component), uint64_t{0xc0be4ed});
-}
-
 void SdlRenderer::DrawPrepared(size_t i, const Letterbox& lb) {
     SDL_Renderer* r = impl_->renderer;
     const DrawItem& d = items_[i];
     const PreparedItem& p = impl_->prepared[i];
-    if (p.covered) return;
     SDL_FRect dst = p.dst;
     const Tex* t = p.tex.texture ? &p.tex : nullptr;
     switch (d.kind) {

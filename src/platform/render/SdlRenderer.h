@@ -13,10 +13,6 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Rect;
 
-namespace sprout::sdl {
-struct PreparedItem;
-}
-
 namespace sprout {
 
 struct SdlWindowOptions {
@@ -79,7 +75,6 @@ class SdlRenderer : public Renderer {
     bool KeepBackdrop(size_t steady, uint64_t frame_signature, int out_w, int out_h);
     void PaintFrame(const SDL_Rect* region, bool from_backdrop);
     void DrawPrepared(size_t i, const Letterbox& lb);
-    void PrepareCovered(const DrawItem& d, sdl::PreparedItem& p, const Letterbox& lb);
     std::unique_ptr<Impl> impl_;
 };
 

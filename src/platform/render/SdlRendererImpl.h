@@ -56,7 +56,6 @@ struct PreparedItem {
     SDL_Rect bounds{};       // every pixel its drawing may touch
     uint64_t signature = 0;
     bool clip_exact = true;  // painted in part, its pixels are those of a whole paint
-    bool covered = false;    // under a later opaque item over the whole canvas: not drawn
 };
 }  // namespace sdl
 
