@@ -1,3 +1,6 @@
+// The autoplay bot (`sprout --autoplay`): plays whole lives through the real UI with one of its
+// policies, checks the invariants every frame and prints a JSON line per level. Called from
+// main.cpp, tests/app/autoplay_soak_test.cpp and the benchmarks.
 #include "app/Autoplay.h"
 
 #include <stdlib.h>  // mkdtemp

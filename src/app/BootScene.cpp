@@ -1,5 +1,8 @@
 #include "app/BootScene.h"
 
+#include <functional>
+#include <string>
+
 #include "foundation/Accessibility.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/Settings.h"
@@ -37,17 +40,11 @@ constexpr int kDebugCanvasOrder = 890;
 
 void BootScene::Register(Engine& engine) { engine.RegisterScene(kName, &BootScene::Build); }
 
-bool BootScene::Build(Scene&) {
-    Accessibility::Load();
-    // Windows and the curtain cannot work without their controllers: stop the start here.
-    if (!UiKitFactory::LoadController("window_animator") || !UiKitFactory::LoadController("curtain_animator")) {
-        Log::Error("boot scene: the UI animations could not be read (see above)");
-        return false;
-    }
+namespace {
 
-    // The global object: the manager first, so the save record is loaded before anything else
-    // can read it.
-    Object* global = Object::Create("GlobalSystems");
+// The global object: the manager first, so the save record is loaded before anything else can
+// read it, then the services beside it.
+GlobalSystemsManager* BuildGlobalObject(Object* global) {
     auto* manager = global->AddComponent<GlobalSystemsManager>();
     auto* services = global->AddComponent<GlobalServices>();
     services->analytics_manager = global->AddComponent<AnalyticsManager>();
@@ -57,23 +54,31 @@ bool BootScene::Build(Scene&) {
     services->max_ab_testing_manager = global->AddComponent<MaxABTestingManager>();
     manager->characterManager = global->AddComponent<CharacterManager>();
     manager->giftManager = global->AddComponent<GiftManager>();
+    return manager;
+}
 
+// The error window above every scene, then the ads controller, the consent flow, the debug
+// panel and the ads overlay, each on its own canvas of the global object.
+void BuildGlobalWindows(Object* global, GlobalSystemsManager& manager) {
     Object* global_canvas = UiKitFactory::MakeCanvas("GlobalCanvas", kGlobalCanvasOrder, global);
     UiKitFactory::WindowSpec error_spec;
     error_spec.name = "ErrorWindow";
     error_spec.title = GlobalSystemsManager::Translate("something_wrong_title", "Oops!");
     error_spec.body =
         GlobalSystemsManager::Translate("something_wrong", "Sorry! Something went wrong! Please Try Again!");
-    manager->global_error_message_window = UiKitFactory::MakeWindow(global_canvas, error_spec);
+    manager.global_error_message_window = UiKitFactory::MakeWindow(global_canvas, error_spec);
 
     global->AddComponent<AdsManager>();
+    GlobalServices* services = global->GetComponent<GlobalServices>();
     services->GDPR_manager =
         GDPRManager::Create(UiKitFactory::MakeCanvas("ConsentCanvas", kConsentCanvasOrder, global));
     services->mainDebugManager =
         MainDebugManager::Create(UiKitFactory::MakeCanvas("DebugCanvas", kDebugCanvasOrder, global));
     AdOverlayWidget::Create(global);
+}
 
-    // The boot screen itself, left behind at the first scene change.
+// The boot screen itself, left behind at the first scene change.
+Object* BuildBootScreen() {
     Object* canvas = UiKitFactory::MakeCanvas("BootCanvas", 0);
     Object* background = Object::Create("Background", canvas);
     background->AddComponent<RectTransform>()->Stretch();
@@ -81,7 +86,27 @@ bool BootScene::Build(Scene&) {
     Label* title =
         UiKitFactory::MakeLabel(canvas, "Title", GlobalSystemsManager::Translate("app_title", "Sprout"), 120.f, kPlum);
     title->bold = true;
+    return canvas;
+}
 
+// One of the privacy window's two buttons, side by side at its foot.
+void PrivacyButton(Object* panel, const char* name, const std::string& caption, float x, std::function<void()> action,
+                   bool quiet) {
+    UiKitFactory::ButtonSpec spec;
+    spec.name = name;
+    spec.caption = caption;
+    if (quiet) spec.style = UiKitFactory::kQuietButtonStyle;
+    spec.anchor = {0.5f, 0.f};
+    spec.position = {x, 120.f};
+    spec.size = {380.f, 140.f};
+    spec.action = std::move(action);
+    GenericButton* button = UiKitFactory::MakeButton(panel, spec);
+    // Reading is not an answer: that button stays usable.
+    if (quiet) button->re_enable_after_click = true;
+}
+
+// The privacy policy window the first start asks the player to accept.
+void BuildPrivacyWindow(Object* canvas, GlobalSystemsManager& manager) {
     UiKitFactory::WindowSpec privacy_spec;
     privacy_spec.name = "PrivacyPolicyWindow";
     privacy_spec.title = GlobalSystemsManager::Translate("privacy_policy_title", "Privacy Policy");
@@ -90,35 +115,39 @@ bool BootScene::Build(Scene&) {
         "Please read our privacy policy. By tapping Accept you agree to it and can start playing.");
     privacy_spec.with_close_button = false;
     GenericWindowWidget* privacy = UiKitFactory::MakeWindow(canvas, privacy_spec);
-    manager->privacy_policy_window = privacy;
-    if (Object* panel = UiKitFactory::WindowPanel(privacy)) {
-        Ref<GlobalSystemsManager> target = manager;
-        UiKitFactory::ButtonSpec read;
-        read.name = "ReadButton";
-        read.caption = GlobalSystemsManager::Translate("privacy_policy_read", "Read");
-        read.style = UiKitFactory::kQuietButtonStyle;
-        read.anchor = {0.5f, 0.f};
-        read.position = {-210.f, 120.f};
-        read.size = {380.f, 140.f};
-        read.action = [target] {
+    manager.privacy_policy_window = privacy;
+    Object* panel = UiKitFactory::WindowPanel(privacy);
+    if (!panel) return;
+    Ref<GlobalSystemsManager> target = &manager;
+    PrivacyButton(
+        panel, "ReadButton", GlobalSystemsManager::Translate("privacy_policy_read", "Read"), -210.f,
+        [target] {
             if (GlobalSystemsManager* g = target.get()) g->ReadPrivacyPolicy();
-        };
-        // Reading is not an answer: the button stays usable.
-        UiKitFactory::MakeButton(panel, read)->re_enable_after_click = true;
-        UiKitFactory::ButtonSpec accept;
-        accept.name = "AcceptButton";
-        accept.caption = GlobalSystemsManager::Translate("privacy_policy_accept", "Accept");
-        accept.anchor = {0.5f, 0.f};
-        accept.position = {210.f, 120.f};
-        accept.size = {380.f, 140.f};
-        accept.action = [target] {
+        },
+        true);
+    PrivacyButton(
+        panel, "AcceptButton", GlobalSystemsManager::Translate("privacy_policy_accept", "Accept"), 210.f,
+        [target] {
             if (GlobalSystemsManager* g = target.get()) g->AcceptPrivacyPolicy();
-        };
-        UiKitFactory::MakeButton(panel, accept);
+        },
+        false);
+}
+
+}  // namespace
+
+bool BootScene::Build(Scene&) {
+    Accessibility::Load();
+    // Windows and the curtain cannot work without their controllers: stop the start here.
+    if (!UiKitFactory::LoadController("window_animator") || !UiKitFactory::LoadController("curtain_animator")) {
+        Log::Error("boot scene: the UI animations could not be read (see above)");
+        return false;
     }
-
+    Object* global = Object::Create("GlobalSystems");
+    GlobalSystemsManager* manager = BuildGlobalObject(global);
+    BuildGlobalWindows(global, *manager);
+    Object* canvas = BuildBootScreen();
+    BuildPrivacyWindow(canvas, *manager);
     manager->loading_screen_widget = UiKitFactory::MakeCurtain(canvas, "LoadingScreen");
-
     global->AddComponent<BootSequence>();
     return true;
 }

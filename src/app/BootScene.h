@@ -10,8 +10,9 @@ class GlobalSystemsManager;
 class Scene;
 
 // The boot scene "_index":
-//   GlobalSystems   [GlobalSystemsManager, AnalyticsManager, DeltaDNAManager, FirebaseManager,
-//                    AdjustManager, MaxABTestingManager, AdsManager, BootSequence]   -- survives every load
+//   GlobalSystems   [GlobalSystemsManager, GlobalServices, AnalyticsManager, DeltaDNAManager,
+//                    FirebaseManager, AdjustManager, MaxABTestingManager, AdsManager, BootSequence]
+//                    -- survives every load
 //     GlobalCanvas  [Canvas, above the scenes' own]
 //       ErrorWindow (DisplayError's window)
 //     ConsentCanvas / ConsentFlow [GDPRManager]: the consent pages and the reopen control

@@ -3,10 +3,12 @@
 #include <filesystem>
 
 #include "app/BootScene.h"
+#include "foundation/LifeAlbum.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/catalogue/PlaceablesDataSetLoader.h"
 #include "home/HomeLayout.h"
 #include "home/HomeScene.h"
+#include "home/album/AlbumScene.h"
 #include "home/gifts/GiftSelectionScene.h"
 #include "level/LevelScene.h"
 #include "level/content/ContentLoader.h"
@@ -101,6 +103,7 @@ void RegisterGame(Engine& engine, HeadlessDriver* driver) {
     RegisterLevelScenes(engine);
     HomeScene::Register(engine);
     RegisterGiftScenes(engine);
+    AlbumScene::Register(engine);
     // Escape and the back key: the top window or the shop closes, the home screen opens its
     // options; inside a level nothing leaves silently.
     if (EventSystem* events = EventSystem::Current()) events->on_back = [] { return GenericButton::PerformBack(); };
@@ -124,6 +127,9 @@ bool CheckContent(std::string* report) {
     if (!HomeLayout::LoadShipped(&error)) problems += error + "\n";
     error.clear();
     if (!Audio::Instance().LoadCues(SoundTable(), error)) problems += error + "\n";
+    std::vector<std::string> album_problems;
+    if (!AlbumEndings::Load(Paths::ContentDir() + "/" + AlbumEndings::kContentFile, &album_problems))
+        for (const std::string& p : album_problems) problems += p + "\n";
     std::vector<std::string> gift_problems;
     GiftManager gifts;
     if (!gifts.LoadFromFile(Paths::ContentDir() + "/" + GiftManager::kContentFile, &gift_problems))

@@ -5,6 +5,7 @@
 #include <regex>
 #include <sstream>
 
+#include "foundation/LifeAlbum.h"
 #include "foundation/catalogue/PlaceablesDataSetLoader.h"
 #include "level/content/ContentLoader.h"
 #include "level/content/LocalizationKeys.h"
@@ -36,6 +37,17 @@ void AddGiftKeys(TextReport& report) {
         for (const auto& group : list.giftGroups)
             for (GiftID id : {group.normal, group.special})
                 if (id != GiftID::NONE) report.asked.insert("gift_" + ToString(id));
+}
+
+void AddEndingKeys(TextReport& report) {
+    std::vector<std::string> problems;
+    auto endings = AlbumEndings::Load(Paths::ContentDir() + "/" + AlbumEndings::kContentFile, &problems);
+    report.problems.insert(report.problems.end(), problems.begin(), problems.end());
+    if (!endings) return;
+    for (const AlbumEnding& e : endings->endings) {
+        report.asked.insert(e.title_key);
+        report.asked.insert(e.text_key);
+    }
 }
 
 }  // namespace
@@ -86,6 +98,7 @@ TextReport CheckTexts(const std::set<std::string>& code_keys) {
         AddCatalogueKeys(PlaceablesDataSetLoader::LoadDecorations(&error), "decorations", report);
         AddCatalogueKeys(PlaceablesDataSetLoader::LoadSkins(&error), "skins", report);
         AddGiftKeys(report);
+        AddEndingKeys(report);
     }
     report.asked.insert(code_keys.begin(), code_keys.end());
 

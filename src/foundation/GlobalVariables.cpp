@@ -16,6 +16,7 @@ const std::string GlobalVariables::surprized_expression = "surprized";
 
 const std::string GlobalVariables::home_scene = "baby_room";
 const std::string GlobalVariables::gift_selection_scene = "GiftSelection";
+const std::string GlobalVariables::album_scene = "album";
 const std::string GlobalVariables::adjust_production_mode_save_string = "adjust_production_mode";
 
 std::string GlobalVariables::privacy_policy_url() { return Settings::Current().privacy_policy_url; }

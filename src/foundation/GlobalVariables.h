@@ -22,6 +22,8 @@ class GlobalVariables {
 
     static const std::string home_scene;
     static const std::string gift_selection_scene;
+    // The album of a life: after the last birthday, and from the home screen.
+    static const std::string album_scene;
     static const std::string adjust_production_mode_save_string;
 
     // Scene names that have no field of their own in the table above.

@@ -1,3 +1,5 @@
+// The save record: its fields listed once (ForEachField) for writing and reading its JSON, and
+// the record's own changes (coins, purchases, gifts). SaveDataManager moves it to and from disk.
 #include "foundation/SaveData.h"
 
 #include <algorithm>

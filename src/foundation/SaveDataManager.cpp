@@ -49,15 +49,6 @@ std::string_view WithoutBom(std::string_view text) {
     return text;
 }
 
-std::string UtcStamp() {
-    const std::time_t t = std::chrono::system_clock::to_time_t(UtcClock::Now());
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
-
 // Decrypted, BOM-free text to a JSON value; nullopt with the reason in `error`.
 std::optional<Json> ParseSaveText(std::string_view text, std::string_view source, std::string* error) {
     text = WithoutBom(text);
@@ -193,17 +184,14 @@ void SaveDataManager::loadGame() {
 }
 
 bool SaveDataManager::KeepAside(const std::string& path) {
-    const std::string base = path + ".damaged-" + UtcStamp();
-    std::string target = base;
-    for (int n = 1; std::filesystem::exists(target); ++n) target = fmt::format("{}-{}", base, n);
-    std::error_code ec;
-    std::filesystem::rename(path, target, ec);
-    if (ec) {
-        Log::Errorf("SaveDataManager: the unreadable save file {} could not be kept aside: {}", path, ec.message());
+    std::string why;
+    auto target = RenameAside(path, &why);
+    if (!target) {
+        Log::Errorf("SaveDataManager: the unreadable save file {} could not be kept aside: {}", path, why);
         return false;
     }
-    kept_aside_path_ = target;
-    Log::Errorf("SaveDataManager: the unreadable save file was kept as {}", target);
+    kept_aside_path_ = *target;
+    Log::Errorf("SaveDataManager: the unreadable save file was kept as {}", *target);
     return true;
 }
 

@@ -1,3 +1,6 @@
+// The child's room at home: built from the save when the scene starts (items in their slots,
+// the child at its age's size), changed by the shops through the home screen, and the arrival
+// of each newly chosen birthday gift. Built by HomeScene.
 #include "home/BabyRoomManager.h"
 
 #include <algorithm>

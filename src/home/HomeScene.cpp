@@ -1,8 +1,12 @@
+// Builds the home scene "baby_room" (the room, the menu, the shops, the options, the prompts)
+// from content/ui/home_layout.json and the catalogues. Registered by app/GameRegistry.cpp; the
+// level end and the gift scene load it by name.
 #include "home/HomeScene.h"
 
 #include <array>
 #include <mutex>
 
+#include "foundation/LifeAlbum.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/catalogue/PlaceablesDataSetLoader.h"
 #include "home/BabyRoomManager.h"
@@ -663,6 +667,16 @@ void BuildMenu(HomeScreenManager& home, Object* canvas, const HomeLayout& layout
         UiKitFactory::MakeLabel(gifts->gameObject(), "Caption", T("home_gifts_shortcut", "Gifts"), 34.f, kPlum);
     gifts_caption->bold = true;
     RectOf(gifts_caption->gameObject())->Place({0.5f, 0.f}, {0.f, -36.f}, {200.f, 50.f});
+    // The album of the finished lives, once there is one, under the coins.
+    const LifeAlbum* album = LifeAlbum::Live();
+    GenericButton* album_button =
+        MenuButton(menu, "AlbumButton", "", "ui/album.svg", {0.f, 1.f}, {110.f, -300.f}, {130.f, 130.f},
+                   call(&HomeScreenManager::AlbumClicked), UiKitFactory::kQuietButtonStyle);
+    Label* album_caption =
+        UiKitFactory::MakeLabel(album_button->gameObject(), "Caption", T("album_home_button", "Album"), 34.f, kPlum);
+    album_caption->bold = true;
+    RectOf(album_caption->gameObject())->Place({0.5f, 0.f}, {0.f, -36.f}, {200.f, 50.f});
+    album_button->gameObject()->SetActive(album && !album->book().lives.empty());
     // The menu sits in a bar at the bottom (the screen's rect already clears the banner); the
     // room's furniture stands above the bar.
     Object* bar =

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "foundation/GlobalVariables.h"
+#include "foundation/LifeAlbum.h"
 #include "home/BabyRoomManager.h"
 #include "home/ItemsSelectionWidget.h"
 #include "platform/engine/Engine.h"
@@ -88,6 +90,19 @@ void HomeScreenManager::PlayClicked() {
 void HomeScreenManager::PlayCurrentLevel(bool) {
     SaveData* save = SaveDataManager::Live();
     Engine::Current().LoadScene("level_" + std::to_string(save ? save->current_level_index : 0));
+}
+
+void HomeScreenManager::AlbumClicked() {
+    if (leaving_for_album_) return;
+    leaving_for_album_ = true;
+    LifeAlbum::request = AlbumRequest{};  // the shelf of lives, closing back home
+    if (!loading_screen_widget) {
+        Engine::Current().LoadScene(GlobalVariables::album_scene);
+        return;
+    }
+    loading_screen_widget->OpenLoadingScreen([](bool covered) {
+        if (covered) Engine::Current().LoadScene(GlobalVariables::album_scene);
+    });
 }
 
 void HomeScreenManager::OptionsClicked() {

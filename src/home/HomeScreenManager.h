@@ -42,6 +42,8 @@ class HomeScreenManager : public Behaviour<HomeScreenManager> {
     void PlayClicked();
     void PlayCurrentLevel(bool activated);
     void OptionsClicked();
+    // The album of the finished lives (a scene of its own), behind the curtain.
+    void AlbumClicked();
     void EditRoomClicked();
     void RoomItemSelectionWidgetStateCallback(int response);
     void RoomItemSelectionCallback(const PlaceableDefinition& placeable, int state);
@@ -59,6 +61,7 @@ class HomeScreenManager : public Behaviour<HomeScreenManager> {
     void RoomRotation(bool on);
     bool booted_ = false;
     bool subscribed_ = false;
+    bool leaving_for_album_ = false;
     SimpleCallbackList::Id coin_subscription_ = 0;
     // The record the subscription was made on: a reload replaces the live record.
     SaveData* subscribed_record_ = nullptr;

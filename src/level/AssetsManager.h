@@ -40,6 +40,7 @@ class AssetsManager : public Behaviour<AssetsManager> {
     Ref<RateUsWidget> rateUsWidget;
 
     void Awake() override;
+    void ForEachRef(RefVisitor& refs) override;
 
   private:
     friend class LevelAccess;

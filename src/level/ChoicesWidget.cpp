@@ -1,8 +1,13 @@
+// The question card: lays out the question and its answers, takes the tap on an answer (with a
+// rewarded video first for a premium one), runs the mother's reaction and applies the answer's
+// impacts to the live meters. Built by LevelScene; asked by the level events.
 #include "level/ChoicesWidget.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
 
+#include "foundation/LifeAlbum.h"
 #include "level/AssetsManager.h"
 #include "level/ChoiceButton.h"
 #include "level/ChoicesData.h"
@@ -187,6 +192,22 @@ void ChoicesWidget::SetRectLayout(RectTransform* one, const RectTransform* two) 
     one->size_delta = two->size_delta;
 }
 
+void ChoicesWidget::NoteAnswerInAlbum(GameManager& game) {
+    LifeAlbum* album = LifeAlbum::Live();
+    ChoicesData* data = current_choice_data.get();
+    const ChoiceData* choice = SelectedChoice();
+    if (!album || !data || !choice) return;
+    // How far the meters really moved (a full meter moves no further), not the authored sizes.
+    const CharacterSaveData& now = game.active_character_save_data;
+    const CharacterSaveData& before = game.OLD_active_character_save_data.value_or(now);
+    const float moved = std::abs(now.brain_health - before.brain_health) +
+                        std::abs(now.heart_health - before.heart_health) +
+                        std::abs(now.moral_health - before.moral_health);
+    const int level = game.GetLevelIndex();
+    const std::string key = GetLocalisedOptionID(selected_choice_id, level, data->question_id);
+    album->NoteAnswer(level, key, GlobalSystemsManager::Translate(key, choice->choice_text), moved);
+}
+
 const ChoiceData* ChoicesWidget::SelectedChoice() const {
     ChoicesData* data = current_choice_data.get();
     if (!data || selected_choice_id < 0 || selected_choice_id >= static_cast<int>(data->data.size())) return nullptr;
@@ -353,6 +374,7 @@ Sequence ChoicesWidget::AffectStatus() {
 
     game->UpdateHealthValues(choice);
     const CharacterSaveData& c = game->active_character_save_data;
+    NoteAnswerInAlbum(*game);
     StatusBarsWidget* bars = assets->status_bars_widget.get();
     StatusImpactParticlesWidget* indicators = impact_particles_widget.get();
 
@@ -395,7 +417,8 @@ void ChoicesWidget::Update() {
 void ChoicesWidget::ForEachRef(RefVisitor& refs) {
     refs(my_animator, choice_buttons_rects, normal_positions, horizontal_combined_positions,
          vertical_combined_positions, three_choices_positions, choice_buttons, new_choice_buttons, choices_holder,
-         question_text, layout_animator, panel, panel_rect, question_rect, answers_rect);
+         question_text, current_choice_data, impact_particles_widget, layout_animator, panel, panel_rect, question_rect,
+         answers_rect);
 }
 
 }  // namespace sprout

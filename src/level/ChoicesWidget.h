@@ -18,6 +18,7 @@ namespace sprout {
 class ChoicesData;
 class ChoiceButton;
 class StatusImpactParticlesWidget;
+class GameManager;
 
 // The level's question panel: shows the active section's question, takes one answer (a
 // premium one only after a rewarded video), then runs the child's and the mother's reactions
@@ -85,6 +86,8 @@ class ChoicesWidget : public Behaviour<ChoicesWidget> {
 
     // The answer being processed, or null.
     const ChoiceData* SelectedChoice() const;
+    // Tells the album how far the answer just applied moved the meters.
+    void NoteAnswerInAlbum(GameManager& game);
 
     void Update() override;
     void ForEachRef(RefVisitor& refs) override;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/GlobalVariables.h"
+#include "foundation/LifeAlbum.h"
 #include "foundation/SaveDataManager.h"
 #include "level/AffectSaveDataWidget.h"
 #include "level/AssetsManager.h"
@@ -47,6 +48,7 @@ void GameManager::Awake() {
     active_character_save_data = SaveDataManager::Live()->current_character.GetCopy();
 
     if (global.continue_from_question == -1) {
+        fresh_try_ = true;
         gameplay_start_time = static_cast<float>(Time::time);
         last_Ftue_event_time = 0.f;
         last_ftue_step_index = 0;
@@ -97,6 +99,8 @@ void GameManager::AttachLevelInstanceManager(LevelInstanceManager* section) {
     InternalLevelProgressionWidget* progress = assets ? assets->internalLevelProgressionWidget.get() : nullptr;
     if (!first_level_instance_attached) {
         first_level_instance_attached = true;
+        // A fresh try of the year: the album forgets this year's answers, not its failures.
+        if (LifeAlbum* album = LifeAlbum::Live(); album && fresh_try_) album->StartYear(GetLevelIndex());
         if (progress) progress->SetUp(GetLevelIndex(), level_sections_count);
         if (AnalyticsManager* analytics = AnalyticsManager::ActiveAnalytics()) {
             analytics->LogLevelEvent(AnalyticsManager::LevelStarted, GetLevelNumber());
@@ -128,6 +132,8 @@ bool GameManager::AnyStatusAtZero(const CharacterSaveData& c) {
 bool GameManager::AllStatusAtOneHundred(const CharacterSaveData& c) {
     return c.brain_health >= 100.f && c.heart_health >= 100.f && c.moral_health >= 100.f;
 }
+
+void GameManager::ForEachRef(RefVisitor& refs) { refs(level_instance_manager, TEMP_AFFECT_SAVE_DATA_WIDGETS); }
 
 bool GameManager::DidAnyStatusReachZero() const { return AnyStatusAtZero(active_character_save_data); }
 
@@ -229,6 +235,7 @@ void GameManager::BackToHomeScene(bool) {
 void GameManager::TriggerActivateFailedScenario() { StartSequence(ActivateFailedScenario()); }
 
 Sequence GameManager::ActivateFailedScenario() {
+    if (LifeAlbum* album = LifeAlbum::Live()) album->NoteFailure(GetLevelIndex());
     if (AnalyticsManager* analytics = AnalyticsManager::ActiveAnalytics()) {
         analytics->LogLevelEvent(AnalyticsManager::LevelFailed, GetLevelNumber());
         if (DeltaDNAManager* dna = AnalyticsManager::ProductAnalytics())

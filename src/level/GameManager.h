@@ -62,10 +62,12 @@ class GameManager : public Behaviour<GameManager> {
 
     void Awake() override;
     void Start() override;
+    void ForEachRef(RefVisitor& refs) override;
 
   private:
     void OpenLoadingScreen(void (GameManager::*then)(bool));
     bool booted_ = false;
+    bool fresh_try_ = false;  // not a continue: the year's answers start afresh
 };
 
 }  // namespace sprout

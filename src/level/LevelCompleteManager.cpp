@@ -1,3 +1,6 @@
+// The birthday at a level's end: commits the play to the save (meters, age, coins, the level's
+// gift), offers the coin multiplier video and the rating prompt, and leads to the gift scene, the
+// home or, at 18, a new life. One per level, opened after the last section.
 #include "level/LevelCompleteManager.h"
 
 #include <cmath>
@@ -5,6 +8,7 @@
 
 #include "foundation/CoinMath.h"
 #include "foundation/GlobalVariables.h"
+#include "foundation/LifeAlbum.h"
 #include "foundation/SaveDataManager.h"
 #include "level/AssetsManager.h"
 #include "level/GameManager.h"
@@ -127,6 +131,8 @@ void LevelCompleteManager::ActuallyDoSetUp(int) {
     game->TransferTempAffectWidgetsToGlobal();
     save.current_level_index = game->GetLevelIndex() + 1;
     game->SaveGameProgress();
+    // The album's page of this birthday: the meters as the year ended, the room as it is now.
+    if (LifeAlbum* album = LifeAlbum::Live()) album->CommitYear(game->GetLevelIndex(), save, temp_gift_group);
     // The stored child and the live one are one record in spirit: both start the next level at 50.
     for (CharacterSaveData* c : {&save.current_character, &game->active_character_save_data}) {
         c->brain_health = starting_guage_value;
@@ -313,9 +319,15 @@ void LevelCompleteManager::ActuallyGoToNextLevel(AdResult) {
         engine.LoadScene(gifts_waiting ? GlobalVariables::gift_selection_scene : GlobalVariables::home_scene);
         return;
     }
-    // The child is grown up: the story starts over, keeping only the player's settings.
-    GlobalSystemsManager::StartNewLife();
-    engine.LoadScene(GlobalVariables::LevelSceneName(0));
+    // The child is grown up: the story starts over, keeping only the player's settings, and the
+    // album of the life that ended opens before the new life's first level.
+    const int life = GlobalSystemsManager::StartNewLife();
+    if (life < 0) {
+        engine.LoadScene(GlobalVariables::LevelSceneName(0));
+        return;
+    }
+    LifeAlbum::request = AlbumRequest{life, true};
+    engine.LoadScene(GlobalVariables::album_scene);
 }
 
 void LevelCompleteManager::ReplayLevelClicked() {

@@ -56,6 +56,12 @@ void LevelEventRunner::Bind(TimelinePlayer& player, const std::vector<EntryPoint
     };
 }
 
+void LevelEventRunner::ForEachRef(RefVisitor& refs) {
+    refs(section, trigger, question, police_shout, cameras);
+    for (auto& [name, object] : objects) refs(object);
+    for (auto& [name, widget] : widgets) refs(widget);
+}
+
 void LevelEventRunner::Run(const TimelineSignal& s) {
     const EntryPointInfo* info = EntryPoints::Find(s.name);
     if (!info) {

@@ -32,6 +32,8 @@ class LevelEventRunner : public Behaviour<LevelEventRunner> {
     // Fills `player` with `calls` and routes its signals here.
     void Bind(TimelinePlayer& player, const std::vector<EntryPointCall>& calls);
     void Run(const TimelineSignal& signal);
+
+    void ForEachRef(RefVisitor& refs) override;
 };
 
 }  // namespace sprout

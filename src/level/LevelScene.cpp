@@ -1,3 +1,6 @@
+// Builds the level scenes "level_N" from their level files: the sections with their stages,
+// cameras, child and mother, the question card, the meters, the level end and the curtain, and
+// wires them into the level's registry (AssetsManager). Registered by app/GameRegistry.cpp.
 #include "level/LevelScene.h"
 
 #include <charconv>

@@ -1,3 +1,6 @@
+// The game's ads controller: starts the mediation service, runs the consent flow, paces
+// interstitials, shows rewarded videos and the banner, freezes game time under an ad and reports
+// each video to analytics. Made by the boot scene; level and home code reach it through LevelAds.
 #include "services/AdsManager.h"
 
 #include <algorithm>

@@ -25,6 +25,10 @@ T* Wired(Ref<T> GlobalServices::*member) {
 
 }  // namespace
 
+void GlobalServices::ForEachRef(RefVisitor& refs) {
+    refs(analytics_manager, deltaDNAManager, max_ab_testing_manager, GDPR_manager, mainDebugManager);
+}
+
 AnalyticsManager* GlobalServices::Analytics() { return Wired(&GlobalServices::analytics_manager); }
 DeltaDNAManager* GlobalServices::ProductAnalytics() { return Wired(&GlobalServices::deltaDNAManager); }
 MaxABTestingManager* GlobalServices::Variables() { return Wired(&GlobalServices::max_ab_testing_manager); }

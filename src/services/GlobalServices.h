@@ -20,6 +20,8 @@ class GlobalServices : public Behaviour<GlobalServices> {
     Ref<GDPRManager> GDPR_manager;
     Ref<MainDebugManager> mainDebugManager;
 
+    void ForEachRef(RefVisitor& refs) override;
+
     // The one on the live GlobalSystemsManager's object.
     static GlobalServices* Live();
     static AnalyticsManager* Analytics();

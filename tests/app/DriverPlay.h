@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <limits>
 #include <string>
 
 #include "GameDriverHarness.h"
+#include "app/GameRegistry.h"
 #include "foundation/SaveDataManager.h"
 #include "level/AssetsManager.h"
 #include "level/ChoicesData.h"
@@ -42,6 +44,31 @@ class DriverPlay : public GameDriverHarness {
         return ::testing::AssertionSuccess();
     }
     SaveData& Save() { return SaveDataManager::saveDataManager->save_data; }
+
+    // Starts the run from `record` (before the first frame), as `--save` does.
+    void StartFrom(const SaveData& record) {
+        const std::string path = data_dir_ + "/start.json";
+        std::ofstream(path) << record.ToJsonText();
+        std::string error;
+        ASSERT_TRUE(UseStartingSave(path, &error)) << error;
+    }
+    static SaveData Record(int age, int coins) {
+        SaveData r;
+        r.current_level_index = age;
+        r.coin_count = coins;
+        r.privacy_policy_accepted = true;
+        return r;
+    }
+    // A new run of the game on the same data directory, as after closing the app.
+    void Restart() {
+        driver_.reset();
+        events_.reset();
+        engine_.Clear();
+        events_ = std::make_unique<EventSystem>(engine_);
+        driver_ = std::make_unique<HeadlessDriver>(engine_);
+        RegisterGame(engine_, driver_.get());
+        engine_.LoadScene(kFirstScene);
+    }
 
     // The answer a careful parent gives: no video, and the one that keeps the lowest meter
     // highest (then the most in total). A careless parent gives the one that leaves it lowest.
@@ -88,14 +115,19 @@ class DriverPlay : public GameDriverHarness {
         ASSERT_TRUE(Wait("tappable " + Next(age), 10)) << "no birthday after the last question of age " << age;
     }
 
+    static constexpr const char* kAlbumClose = "album:Canvas/CloseButton";
+
     // From the birthday window of `age` to where the game leads: the rating prompt after the
-    // first level, the gift choice, and the room with its menu up (or level_0 after age 18).
+    // first level, the gift choice, and the room with its menu up (or, after age 18, the life's
+    // album and from its close button level_0).
     void LeaveTheBirthday(int age) {
         ASSERT_TRUE(TapWhenReady(Next(age)));
         if (age == 0) {
             ASSERT_TRUE(TapWhenReady(Level(0) + ":RateUsCanvas/RateUs/Window/Panel/NoButton"));
         }
         if (age == 18) {
+            ASSERT_TRUE(Wait("scene album")) << Scene();
+            ASSERT_TRUE(TapWhenReady(kAlbumClose));
             ASSERT_TRUE(Wait("scene level_0")) << Scene();
             return;
         }

@@ -31,21 +31,6 @@ class PlayScenarios : public DriverPlay {
   protected:
     PlayScenarios() : DriverPlay("sprout_play_") {}
 
-    // Starts the run from `record` (before the first frame), as `--save` does.
-    void StartFrom(const SaveData& record) {
-        const std::string path = data_dir_ + "/start.json";
-        std::ofstream(path) << record.ToJsonText();
-        std::string error;
-        ASSERT_TRUE(UseStartingSave(path, &error)) << error;
-    }
-    static SaveData Record(int age, int coins) {
-        SaveData r;
-        r.current_level_index = age;
-        r.coin_count = coins;
-        r.privacy_policy_accepted = true;
-        return r;
-    }
-
     BabyRoomManager* Room() {
         Object* o = engine_.FindObject("baby_room:Room");
         return o ? o->GetComponent<BabyRoomManager>() : nullptr;

@@ -2,6 +2,7 @@
 // sequence, the multiplier, the way out and the fresh start after the last level.
 #include <gtest/gtest.h>
 
+#include "home/album/AlbumScene.h"
 #include "level/LevelCompleteManager.h"
 #include "level/LevelTestSupport.h"
 #include "level/complete/LevelEndAds.h"
@@ -235,6 +236,7 @@ TEST(LevelComplete, AfterTheLastLevelTheSaveStartsOverKeepingOnlyTheSettings) {
     old.coin_count = 999;
     old.unlocked_gifts = {GiftID::FISH_shark};
     h.active()->level_index = 18;  // as if this were the level of age 18
+    AlbumScene::Register(h.engine);
     Complete{h}.m().ActuallyGoToNextLevel(AdResult::Completed);
     auto file = SaveDataManager::ReadFileJson(nullptr);
     ASSERT_TRUE(file);
@@ -249,8 +251,9 @@ TEST(LevelComplete, AfterTheLastLevelTheSaveStartsOverKeepingOnlyTheSettings) {
         file->erase(volatile_key);
     }
     EXPECT_EQ(*file, expected);
+    // The life's album opens between the last birthday and the new life's first level.
     h.engine.RunFrames(1);
-    EXPECT_EQ(h.engine.ActiveSceneName(), "level_0");
+    EXPECT_EQ(h.engine.ActiveSceneName(), "album");
 }
 
 }  // namespace

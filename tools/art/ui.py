@@ -79,7 +79,17 @@ def warning():
             circle(64, 96, 8, OUTLINE, stroke=False)], "Warning mark (a low meter in the colour-safe mode)."
 
 
-ICONS = {"brain": brain, "heart": heart, "moral": moral, "lock": lock, "video": video, "star": star, "home": home,
+def album():
+    """A photo album, open: two pages, a little picture on each, a heart on the spine."""
+    return [path("M14 34 Q40 24 62 34 L62 108 Q40 98 14 108 Z", CREAM),
+            path("M66 34 Q88 24 114 34 L114 108 Q88 98 66 108 Z", CREAM),
+            rect(22, 44, 32, 26, SKY, rx=4, sw=3), poly([(24, 68), (34, 56), (42, 64), (52, 54), (52, 68)], MINT, stroke=False),
+            rect(74, 44, 32, 26, PEACH, rx=4, sw=3), circle(90, 57, 7, SUN, sw=3),
+            line(24, 82, 52, 80, width=4), line(76, 80, 104, 82, width=4),
+            path("M64 26 C56 14 42 22 50 32 L64 44 L78 32 C86 22 72 14 64 26 Z", CORAL, sw=3)], "Open photo album with a heart (the album of a life)."
+
+
+ICONS = {"album": album, "brain": brain, "heart": heart, "moral": moral, "lock": lock, "video": video, "star": star, "home": home,
          "gear": gear, "close": close, "check": check, "play": play, "sparkle": sparkle_icon,
          "warning": warning}
 

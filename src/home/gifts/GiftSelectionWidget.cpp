@@ -1,6 +1,7 @@
 #include "home/gifts/GiftSelectionWidget.h"
 
 #include "foundation/GlobalVariables.h"
+#include "foundation/LifeAlbum.h"
 #include "foundation/SaveDataManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -185,7 +186,11 @@ void GiftSelectionWidget::GotoHomeScreen() {
     if (!save) return;
     if (!save->gifts_to_grant.empty()) {
         const GiftGroup head = save->gifts_to_grant.front();
-        if (reward_was_granted) save->gifts_to_indicate.push_back(special_was_chosen ? head.special : head.normal);
+        if (reward_was_granted) {
+            const GiftID chosen = special_was_chosen ? head.special : head.normal;
+            save->gifts_to_indicate.push_back(chosen);
+            if (LifeAlbum* album = LifeAlbum::Live()) album->NoteGiftChosen(head, chosen);
+        }
         save->gifts_to_grant.erase(save->gifts_to_grant.begin());
     }
     SaveDataManager::saveDataManager->saveGame();

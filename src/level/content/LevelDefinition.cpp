@@ -1,3 +1,6 @@
+// Reads one level file (content/levels/level_N.json) into a LevelDefinition and checks it: the
+// sections, their objects, cameras and widgets, and every level event's name and arguments
+// against the level events' table. Called by ContentLoader at start and by the level scene.
 #include "level/content/LevelDefinition.h"
 
 #include <fmt/format.h>

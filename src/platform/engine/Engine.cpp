@@ -1,3 +1,6 @@
+// The engine: one frame (Tick), scene loads at frame boundaries, posted callbacks, the update,
+// invoke and sequence passes, and deferred destruction. The window, the headless driver, the
+// bot and every test run frames through it.
 #include "platform/engine/Engine.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Game objects: the tree, activation and its hooks, components, copying a tree (Instantiate,
+// with ForEachRef remapping) and deferred destruction. Everything in a scene is one of these.
 #include "platform/engine/Object.h"
 
 #include <algorithm>

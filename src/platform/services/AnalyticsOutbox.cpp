@@ -1,3 +1,5 @@
+// The analytics outboxes: each event appended as one JSON line (time, name, typed parameters) to
+// its file in the data directory. Written by the analytics, app-event and attribution services.
 #include "platform/services/AnalyticsOutbox.h"
 
 #include <cmath>

@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/UtcClock.h"
 #include "platform/services/FileSync.h"
 
 namespace sprout {
@@ -159,6 +162,24 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, int* error_
 bool FileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<std::string> RenameAside(const std::string& path, std::string* error) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(UtcClock::Now());
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
+    const std::string base = path + ".damaged-" + stamp;
+    std::string target = base;
+    for (int n = 1; std::filesystem::exists(target); ++n) target = base + "-" + std::to_string(n);
+    std::error_code ec;
+    std::filesystem::rename(path, target, ec);
+    if (ec) {
+        if (error) *error = ec.message();
+        return std::nullopt;
+    }
+    return target;
 }
 
 bool RemoveFile(const std::string& path) {

@@ -34,6 +34,11 @@ int RemoveStaleTemporaries(const std::string& path, int min_age_seconds = 60);
 // True for an existing regular file (or a link to one).
 bool FileExists(const std::string& path);
 
+// Renames the file at `path` aside as "<path>.damaged-<UTC time>" ("-2", "-3", ... when that
+// name is taken), so that nothing written later can destroy it. Gives the new path, or nullopt
+// with the reason in `error`.
+std::optional<std::string> RenameAside(const std::string& path, std::string* error = nullptr);
+
 // True when the file is gone afterwards (removed now, or not there to begin with).
 bool RemoveFile(const std::string& path);
 

@@ -1,3 +1,6 @@
+// The ad network this build runs on: asynchronous loads with configured fill and failure, the
+// consent flag and dialogue state, the full-screen ad shown by AdOverlayWidget and the banner.
+// Installed by AdsManager at boot; the driver's ad commands steer it.
 #include "platform/services/SimulatedAdNetwork.h"
 
 #include <algorithm>

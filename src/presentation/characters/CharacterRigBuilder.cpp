@@ -1,3 +1,6 @@
+// Builds the flat character rigs from content/characters/rig.json: the child templates per
+// gender and age band (for the boot object's CharacterManager) and the mother; the level scene
+// and the home make their characters from them.
 #include "presentation/characters/CharacterRigBuilder.h"
 
 #include <fmt/format.h>

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "foundation/GlobalVariables.h"
+#include "foundation/LifeAlbum.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/Translate.h"
 #include "foundation/catalogue/PlaceablesDataSet.h"
@@ -54,6 +55,9 @@ void GlobalSystemsManager::Awake() {
     globalSystemsManager = this;
     save_data_manager_ = std::make_unique<SaveDataManager>();
     save_data_manager_->loadGame();
+    // The album is a file of its own: whatever state it is in, the save above is already loaded.
+    life_album_ = std::make_unique<LifeAlbum>();
+    life_album_->Load();
     // The player's sound switches travel with the save record.
     Audio::Instance().SetMusicOn(save_data_manager_->save_data.background_music);
     Audio::Instance().SetEffectsOn(save_data_manager_->save_data.all_music);
@@ -96,10 +100,15 @@ std::string GlobalSystemsManager::FirstSceneFor(int32_t current_level_index) {
     return GlobalVariables::LevelSceneName(0);
 }
 
-void GlobalSystemsManager::StartNewLife() {
+int GlobalSystemsManager::StartNewLife() {
     PlaceablesDataSet::defaults_setup.clear();
+    // The grown-up life goes into the album first (its own file); the save then starts over
+    // exactly as it always has.
+    int finished = -1;
+    if (LifeAlbum* album = LifeAlbum::Live())
+        finished = album->FinishLife(AlbumEndings::Shipped(), LifeAlbum::NowUtc());
     SaveDataManager* saves = SaveDataManager::saveDataManager;
-    if (!saves) return;
+    if (!saves) return finished;
     const SaveData& old = saves->save_data;
     SaveData fresh;
     fresh.privacy_policy_accepted = true;
@@ -109,6 +118,7 @@ void GlobalSystemsManager::StartNewLife() {
     fresh.all_music = old.all_music;
     saves->save_data = std::move(fresh);
     saves->saveGame();
+    return finished;
 }
 
 void GlobalSystemsManager::ActuallyContinueToGamePlay(bool) {

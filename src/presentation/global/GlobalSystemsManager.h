@@ -14,6 +14,7 @@
 namespace sprout {
 
 class SaveDataManager;
+class LifeAlbum;
 class CharacterManager;
 class GiftManager;
 
@@ -62,8 +63,10 @@ class GlobalSystemsManager : public Behaviour<GlobalSystemsManager> {
 
     // The child is grown up: a new life in a fresh save record that keeps only the player's
     // settings (accepted privacy policy, vibration, rating answer, music), saved at once. The
-    // item catalogues' defaults step runs again for the new life in this run.
-    static void StartNewLife();
+    // item catalogues' defaults step runs again for the new life in this run. The life that
+    // ended is closed in the album first (its own file); gives its index among the album's
+    // finished lives, or -1 when no year of it was recorded.
+    static int StartNewLife();
 
     // For level and home scenes when they are created: true when the global services exist;
     // otherwise asks for the boot scene "_index" (the caller then does nothing else).
@@ -78,6 +81,7 @@ class GlobalSystemsManager : public Behaviour<GlobalSystemsManager> {
 
   private:
     std::unique_ptr<SaveDataManager> save_data_manager_;
+    std::unique_ptr<LifeAlbum> life_album_;
 };
 
 }  // namespace sprout
