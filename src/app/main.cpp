@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -29,6 +30,7 @@
 #include "platform/render/SdlInput.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/services/Crypto.h"
+#include "platform/services/DataDirLock.h"
 #include "platform/services/LocalizationTable.h"
 #include "platform/services/Paths.h"
 #include "platform/services/UrlOpener.h"
@@ -211,7 +213,8 @@ int RunHeadless(Engine& engine, const Options& o) {
                   err = "expected one file name";
                   return {};
               }
-              if (!renderer->SavePng(a[0])) err = "cannot save a screenshot without --render";
+              std::string why;
+              if (!renderer->SavePng(a[0], &why)) err = "cannot save " + a[0] + ": " + why;
               return {{"path", a[0]}};
           }}});
     RegisterGame(engine, &driver);
@@ -291,12 +294,31 @@ int RunWindow(Engine& engine, const Options& o) {
     return exit_code;
 }
 
+// One game per data folder: a second one says so and touches nothing. A bot given no
+// --data-dir plays in a scratch folder of its own and needs no lock.
+bool LockTheDataFolder(const Options& o) {
+    if (o.autoplay && o.data_dir.empty()) return true;
+    std::string why;
+    if (DataDirLock::Acquire(Paths::DataDir(), why)) return true;
+    std::fprintf(stderr, "Sprout cannot start: %s\n", why.c_str());
+    if (!o.headless && !o.autoplay) {
+        // The player started a window: the window says it (when there is a display at all).
+        const std::string text = "Sprout cannot start:\n" + why;
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Sprout", text.c_str(), nullptr);
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Over a file size limit a write should fail (and be cut back to whole lines), not kill
+    // the game mid-write.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options o;
     if (auto exit_code = ParseArgs(argc, argv, o)) return *exit_code;
     if (!ApplyOptions(o)) return 2;
+    if (!LockTheDataFolder(o)) return 2;
     if (!o.save.empty()) {
         std::string error;
         if (!UseStartingSave(o.save, &error)) {

@@ -124,8 +124,27 @@ bool SaveDataManager::saveGame() {
         }
     }
     unread_path_.clear();
+    std::string why;
+    const std::string target = path.empty() ? path : WriteTarget(path, why);
+    if (!path.empty() && target.empty()) {
+        Log::Errorf("SaveDataManager: the save file {} was not written: {}", path, why);
+        return ReportWriteFailure(SaveFailure::Other);
+    }
+    if (!target.empty()) {
+        const FileStamp now = StampOf(target);
+        if (now.regular && target == known_path_ && now != known_stamp_) {
+            // Someone else wrote it since we read it: keep theirs, then write ours.
+            Log::Errorf(
+                "SaveDataManager: the save file {} changed on disk since this game read it (is another game "
+                "using the same data folder?)",
+                target);
+            if (!KeepAside(target, "newer")) return ReportWriteFailure(SaveFailure::Other);
+        }
+    }
     int err = 0;
-    if (!path.empty() && WriteWholeFile(path, *bytes, &err)) {
+    if (!target.empty() && WriteWholeFile(target, *bytes, &err)) {
+        known_stamp_ = StampOf(target);
+        known_path_ = target;
         write_failure_reported_ = false;
         LastFailure() = SaveFailure::None;
         return true;
@@ -145,7 +164,7 @@ bool SaveDataManager::LoadFromBytes(std::string_view bytes, std::string_view sou
     std::optional<SaveData> record;
     if (json) record = SaveData::FromJson(*json, &error, source);
     if (!record) {
-        Log::Errorf("SaveDataManager: save data {}: {}; starting from a new record", source, error);
+        Log::Errorf("SaveDataManager: save data {}: Error: {}; starting from a new record", source, error);
         return false;
     }
     // The game never stores a debt; a negative count is damage or tampering and reads as none.
@@ -157,22 +176,46 @@ bool SaveDataManager::LoadFromBytes(std::string_view bytes, std::string_view sou
     return true;
 }
 
+std::string SaveDataManager::WriteTarget(const std::string& path, std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+    const fs::path target = fs::canonical(path, ec);
+    if (ec) {
+        why = "it is a symbolic link to " + fs::read_symlink(path, ec).string() + ", which cannot be reached";
+        return "";
+    }
+    return target.string();
+}
+
 void SaveDataManager::loadGame() {
     save_data = SaveData();
     unread_path_.clear();
     const std::string path = SaveFilePath();
+    {
+        std::string why;
+        const std::string target = path.empty() ? path : WriteTarget(path, why);
+        known_stamp_ = target.empty() ? FileStamp{} : StampOf(target);
+        known_path_ = target;
+    }
     if (!path.empty()) RemoveStaleTemporaries(path);
-    if (path.empty() || !FileExists(path)) {
+    if (path.empty() || !std::filesystem::exists(std::filesystem::symlink_status(path))) {
         Log::Info("SaveDataManager: <<NO .DAT SAVE DATA>>");
         return;
     }
     std::string why;
     auto bytes = ReadWholeFile(path, &why);
     if (bytes && !Rijndael::UsableKeyAndIv(ENCRYPTION_KEY(), Settings::Current().save_iv, &why)) bytes.reset();
+    if (!bytes && why == "missing") {
+        // A link to nothing: no save yet (the first save refuses to replace the link).
+        Log::Infof("SaveDataManager: the save file {} is a link to a missing file; starting from a new record", path);
+        return;
+    }
     if (!bytes) {
         // Unreadable now (permissions, I/O, a key that cannot work) is not damage: the file
         // stays where it is, and is kept aside before anything is written over it.
-        Log::Errorf("SaveDataManager: the save file {} could not be read ({}); starting from a new record", path, why);
+        Log::Errorf("SaveDataManager: the save file {} could not be read (Error: {}); starting from a new record", path,
+                    why);
         unread_path_ = path;
         return;
     }
@@ -183,15 +226,16 @@ void SaveDataManager::loadGame() {
     KeepAside(path);
 }
 
-bool SaveDataManager::KeepAside(const std::string& path) {
+bool SaveDataManager::KeepAside(const std::string& path, const char* kind) {
     std::string why;
-    auto target = RenameAside(path, &why);
+    auto target = RenameAside(path, &why, kind);
     if (!target) {
-        Log::Errorf("SaveDataManager: the unreadable save file {} could not be kept aside: {}", path, why);
+        Log::Errorf("SaveDataManager: the {} save file {} could not be kept aside: {}", kind, path, why);
         return false;
     }
     kept_aside_path_ = *target;
-    Log::Errorf("SaveDataManager: the unreadable save file was kept as {}", *target);
+    known_stamp_ = FileStamp{};
+    Log::Errorf("SaveDataManager: the {} save file was kept as {}", kind, *target);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "foundation/SaveData.h"
+#include "platform/services/FileIO.h"
 #include "platform/services/Json.h"
 
 namespace sprout {
@@ -51,6 +52,10 @@ class SaveDataManager {
     void loadGame();
     // Writes `save_data` to the file, replacing it atomically; synchronous. False when nothing
     // was written (logged; the previous file stays whole; the failure handler is told).
+    // A save file that is a symbolic link is written through to the file it names (the link
+    // stays); a link to nothing is refused. A file that changed on disk since this game loaded
+    // or wrote it (another game, a copy put there by hand) is not lost: it is renamed aside
+    // (game_data.dat.newer-<UTC time>) and the log says so before the write.
     bool saveGame();
     // SHA-256 of the text's bytes as 64 lower-case hex digits.
     static std::string generateHash(std::string_view save_state_string);
@@ -83,13 +88,19 @@ class SaveDataManager {
     static SaveFailure LastWriteFailure();
 
   private:
-    bool KeepAside(const std::string& path);
+    bool KeepAside(const std::string& path, const char* kind = "damaged");
+    // The file a write to `path` replaces: `path`, or the file its link names; "" (with the
+    // reason) for a link to nothing.
+    static std::string WriteTarget(const std::string& path, std::string& why);
     bool ReportWriteFailure(SaveFailure why);
 
     std::string kept_aside_path_;
     // The file loadGame found but could not read; kept aside before the first write over it.
     std::string unread_path_;
     bool write_failure_reported_ = false;
+    // The save file as this game last read or wrote it.
+    FileStamp known_stamp_;
+    std::string known_path_;
 };
 
 }  // namespace sprout

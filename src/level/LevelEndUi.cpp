@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/SaveDataManager.h"
 #include "level/AssetsManager.h"
 #include "level/ContinueGameWidget.h"
 #include "level/LevelCompleteManager.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutMark.h"
 #include "platform/ui/RectTransform.h"
+#include "presentation/characters/ChildPortrait.h"
 #include "presentation/coins/CoinParticleSystem.h"
 #include "presentation/effects/ConfettiBurst.h"
 #include "presentation/global/GiftManager.h"
@@ -29,6 +31,12 @@ constexpr glm::vec4 kMint{0x7c / 255.f, 0xc6 / 255.f, 0xa8 / 255.f, 1.f};
 constexpr int kPromptCanvasOrder = 600;  // the rating prompt opens while the curtain covers the level
 
 std::string T(const char* key, const char* text) { return GlobalSystemsManager::Translate(key, text); }
+
+// The child's age while the level plays (the birthday raises it only when the level ends).
+int ChildAge() {
+    const SaveData* save = SaveDataManager::Live();
+    return save ? save->current_level_index : 0;
+}
 
 using UiKitFactory::AddImage;
 using UiKitFactory::RectOf;
@@ -51,6 +59,8 @@ ContinueGameWidget* BuildContinueOffer(Object* canvas) {
     if (!panel) return offer;
     if (Label* body = window->body_text.get()) RectOf(body->gameObject())->SetOffsets(60.f, 860.f, 60.f, 190.f);
 
+    // The child waits beside the countdown, sad that the level went wrong.
+    ChildPortrait::Build(panel, "Child", {0.5f, 1.f}, {-330.f, -600.f}, 180.f, ChildAge(), "sad");
     Object* ring = UiObject("Countdown", panel, {0.5f, 1.f}, {0.f, -560.f}, {300.f, 300.f});
     AddImage(ring, "", kShadow, true);
     Object* fill = Object::Create("Fill", ring);
@@ -129,6 +139,9 @@ LevelCompleteManager* BuildLevelComplete(Object* canvas) {
     age->bold = true;
     RectOf(age->gameObject())->Place({0.5f, 1.f}, {0.f, -480.f}, {400.f, 260.f});
     complete->age_text = age;
+    // The birthday child beside its age, and its cake on the other side.
+    ChildPortrait::Build(panel, "Child", {0.5f, 1.f}, {-380.f, -540.f}, 180.f, ChildAge(), "happy");
+    AddImage(UiObject("Cake", panel, {0.5f, 1.f}, {390.f, -560.f}, {180.f, 180.f}), "props/cake.svg", glm::vec4(1.f));
 
     // The birthday bar: a sun fill that grows to full before the age goes up.
     Object* bar_object = UiObject("AgeBar", panel, {0.5f, 1.f}, {0.f, -650.f}, {600.f, 50.f});

@@ -3,6 +3,7 @@
 // headless commands. None may crash the game or cost the player's save.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,6 +128,15 @@ class HostileInput : public ::testing::Test {
         return out;
     }
 
+    // The texts of the log lines the `log` commands of a run answered, a line each.
+    static std::string Logged(const Outcome& o) {
+        std::string text;
+        for (const Json& answer : Answers(o))
+            if (answer.contains("lines"))
+                for (const Json& line : answer["lines"]) text += line.value("text", "") + "\n";
+        return text;
+    }
+
     fs::path dir_;
 };
 
@@ -146,7 +158,7 @@ TEST_F(HostileInput, InvalidSettingsRefuseTheStartAndLeaveTheSaveAlone) {
         {"SPROUT_ADS='[1]'", "", "ads (from SPROUT_ADS): must be a JSON object"},
         {"SPROUT_DEBUG_PASSWORD_SHA256=zz", "", "debug_password_sha256: must be hexadecimal digits"},
         {"", "--settings " + (dir_ / "deep_settings.json").string(), "nested more than 128 levels deep"},
-        {"", "--settings /dev/zero", "larger than 16777216 bytes"},
+        {"", "--settings /dev/zero", "it is a device, not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.env) + c.args);
@@ -322,6 +334,273 @@ TEST_F(HostileInput, StaleTemporariesGoAndAnalyticsFilesArePrivate) {
         ++files;
     }
     EXPECT_GE(files, 3);
+}
+
+// A game started in the background on the data folder, fed commands one at a time.
+class RunningGame {
+  public:
+    RunningGame(const fs::path& data_dir, const fs::path& out) : out_(out) {
+        const std::string cmd = std::string(SPROUT_BINARY_DIR) + "/sprout --headless --data-dir " + data_dir.string() +
+                                " > " + out.string() + " 2> " + out.string() + ".err";
+        pipe_ = popen(cmd.c_str(), "w");
+    }
+    ~RunningGame() {
+        if (pipe_) Close();
+    }
+    // Sends one command and waits (up to a minute) for its answer.
+    Json Send(const std::string& line) {
+        std::fputs((line + "\n").c_str(), pipe_);
+        std::fflush(pipe_);
+        ++sent_;
+        for (int i = 0; i < 6000; ++i) {
+            std::istringstream lines(ReadText(out_));
+            std::vector<std::string> answers;
+            for (std::string l; std::getline(lines, l);) answers.push_back(l);
+            if (answers.size() >= sent_) return Json::parse(answers[sent_ - 1]);
+            ::usleep(10000);
+        }
+        ADD_FAILURE() << "no answer to " << line;
+        return Json();
+    }
+    int Close() {
+        std::fputs("quit\n", pipe_);
+        const int status = pclose(pipe_);
+        pipe_ = nullptr;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Errors() const { return ReadText(out_.string() + ".err"); }
+
+  private:
+    FILE* pipe_ = nullptr;
+    fs::path out_;
+    size_t sent_ = 0;
+};
+
+// Every file of the folder, name and bytes (links by where they point).
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        if (e.is_symlink())
+            files[e.path().string()] = "-> " + fs::read_symlink(e.path()).string();
+        else if (e.is_regular_file())
+            files[e.path().string()] = ReadText(e.path());
+    }
+    return files;
+}
+
+// A second game on a data folder in use, whichever way it is started, says so, exits 2 and
+// leaves the folder as it was; once the first one has ended the folder is free again.
+TEST_F(HostileInput, OneGameAtATimeOnADataFolder) {
+    RunningGame first(data_dir(), dir_ / "first.txt");
+    ASSERT_TRUE(first.Send("wait_until tappable level_0:Canvas/HomeButton")["ok"].get<bool>());
+    ASSERT_TRUE(first.Send("tap level_0:Canvas/HomeButton")["ok"].get<bool>());
+    ASSERT_TRUE(first.Send("wait_until scene baby_room")["ok"].get<bool>());
+    const auto before = Snapshot(data_dir());
+    ASSERT_TRUE(before.count(save_path().string()));
+    const std::string dir = " --data-dir " + data_dir().string();
+    const std::string sprout = std::string(SPROUT_BINARY_DIR) + "/sprout";
+    for (const std::string& start :
+         {sprout + " --headless" + dir, sprout + " --autoplay careful --lives 1" + dir,
+          "SDL_VIDEODRIVER=offscreen " + sprout + " --frames 5 --screenshot " + (dir_ / "shot.png").string() + dir}) {
+        SCOPED_TRACE(start);
+        const std::string cmd = start + " < /dev/null > /dev/null 2> " + (dir_ / "second.err").string();
+        const int status = std::system(cmd.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+        EXPECT_NE(
+            ReadText(dir_ / "second.err").find("another Sprout game is using the data folder " + data_dir().string()),
+            std::string::npos)
+            << ReadText(dir_ / "second.err");
+        EXPECT_EQ(Snapshot(data_dir()), before);
+    }
+    EXPECT_TRUE(first.Send("ui")["ok"].get<bool>()) << "the first game plays on";
+    EXPECT_EQ(first.Close(), 0);
+    EXPECT_EQ(Run("quit\n").exit_code, 0) << "free again";
+}
+
+// A save file another program changed while the game ran (a second game of an older build,
+// a copy put there by hand) is not lost at the game's next save: it is kept aside, and the log
+// says so. Here the game waits at home while the other's progress lands, then the vibration
+// switch saves.
+TEST_F(HostileInput, ASaveChangedOnDiskIsKeptAsideBeforeTheNextWrite) {
+    RunningGame game(data_dir(), dir_ / "game.txt");
+    const std::string options = "baby_room:HomeCanvas/OptionsMenu/Panel/HapticsToggle";
+    for (const std::string& line :
+         {std::string("wait_until tappable level_0:Canvas/HomeButton"), std::string("tap level_0:Canvas/HomeButton"),
+          std::string("wait_until tappable baby_room:HomeCanvas/HomeScreen/TopBar/OptionsButton"),
+          std::string("tap baby_room:HomeCanvas/HomeScreen/TopBar/OptionsButton"), "wait_until tappable " + options})
+        ASSERT_TRUE(game.Send(line)["ok"].get<bool>()) << line;
+    const std::string theirs = WriteGoodSave();  // the other game's progress: level 5, 777 coins
+    ASSERT_TRUE(game.Send("tap " + options)["ok"].get<bool>());
+    EXPECT_EQ(game.Send("save_file")["record"]["coin_count"], game.Send("save")["record"]["coin_count"]);
+    EXPECT_EQ(game.Close(), 0);
+    std::vector<fs::path> newer;
+    for (const auto& f : DataFiles())
+        if (f.string().starts_with("game_data.dat.newer-")) newer.push_back(f);
+    ASSERT_EQ(newer.size(), 1u) << game.Errors();
+    EXPECT_EQ(ReadText(data_dir() / newer[0]), theirs);
+    EXPECT_NE(game.Errors().find("changed on disk since this game read it"), std::string::npos) << game.Errors();
+    EXPECT_NE(game.Errors().find("the newer save file was kept as " + (data_dir() / newer[0]).string()),
+              std::string::npos);
+}
+
+// Past a file size limit (a full disk for the game) the outboxes keep whole lines: the append
+// that does not fit is cut back, and the next run appends after the last whole line.
+TEST_F(HostileInput, OutboxesKeepWholeLinesWhenTheDiskFills) {
+    const std::string play = "ad_fill interstitial 0\nwait_until tappable " +
+                             std::string("level_0:Canvas/QuestionPanel/Panel/Answers/Answer0\n") +
+                             "tap level_0:Canvas/QuestionPanel/Panel/Answers/Answer0\nstep 12\nlog\nquit\n";
+    // RLIMIT_FSIZE in a child: no privileges, no small file system needed. The answers go
+    // through a pipe, which the limit does not bound.
+    WriteText(dir_ / "play.txt", play);
+    const std::string cmd = "prlimit --fsize=1200 -- " + std::string(SPROUT_BINARY_DIR) +
+                            "/sprout --headless --quiet --data-dir " + data_dir().string() + " < " +
+                            (dir_ / "play.txt").string() + " 2>/dev/null | cat > " + (dir_ / "answers.txt").string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    Outcome full;
+    std::istringstream lines(ReadText(dir_ / "answers.txt"));
+    for (std::string line; std::getline(lines, line);) full.answers.push_back(line);
+    ASSERT_EQ(full.answers.size(), 6u) << "every command answered, up to quit";
+    const fs::path outbox = data_dir() / "outbox/product_analytics.jsonl";
+    ASSERT_LT(fs::file_size(outbox), 1200u);
+    EXPECT_NE(Logged(full).find("Analytics: cannot write to " + outbox.string() + ": File too large"),
+              std::string::npos)
+        << Logged(full);
+    auto whole_lines = [](const std::string& text) {
+        if (!text.empty() && text.back() != '\n') return false;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            if (!ParseJson(line, "outbox line")) return false;
+        return true;
+    };
+    const std::string after_full = ReadText(outbox);
+    EXPECT_GT(after_full.size(), 0u);
+    EXPECT_TRUE(whole_lines(after_full)) << after_full;
+    // A torn line from elsewhere (a game killed mid-write) is cut off before the next append.
+    WriteText(outbox, after_full + "{\"time\":\"2027-01-01T00:00:00Z\",\"serv");
+    ASSERT_EQ(Run("step 3\nquit\n").exit_code, 0);
+    const std::string next = ReadText(outbox);
+    EXPECT_TRUE(next.starts_with(after_full));
+    EXPECT_GT(next.size(), after_full.size());
+    EXPECT_TRUE(whole_lines(next)) << next;
+}
+
+// Saves, settings and starting saves must be regular files: a FIFO or a device is refused with
+// the reason at once, never waited on.
+TEST_F(HostileInput, AFifoOrADeviceIsRefusedNotWaitedOn) {
+    const fs::path fifo = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--save " + fifo.string(), "it is a FIFO (named pipe), not a regular file"},
+        {"--settings " + fifo.string(), "it is a FIFO (named pipe), not a regular file"},
+        {"--save /dev/null", "it is a device, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome o = Run("quit\n", c.args, "timeout 60");
+        EXPECT_EQ(o.exit_code, 2) << o.errors;
+        EXPECT_NE(o.errors.find(c.says), std::string::npos) << o.errors;
+    }
+    // A FIFO where the save belongs is not read, and is kept aside before the first save.
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(save_path().c_str(), 0600), 0);
+    const Outcome o =
+        Run("wait_until tappable level_0:Canvas/HomeButton\ntap level_0:Canvas/HomeButton\nwait_until scene "
+            "baby_room\nquit\n",
+            "", "timeout 60");
+    ASSERT_EQ(o.exit_code, 0) << o.errors;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(save_path())));
+    ASSERT_EQ(KeptAside().size(), 1u);
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(KeptAside()[0])));
+}
+
+// A save file that is a link is written through to its target (the link stays); a link to
+// nothing is not replaced. An outbox that is a link is never written through.
+TEST_F(HostileInput, LinksInTheDataFolder) {
+    const std::string go_home =
+        "wait_until tappable level_0:Canvas/HomeButton\ntap level_0:Canvas/HomeButton\nwait_until scene "
+        "baby_room\nsave\nlog\nquit\n";
+    const fs::path elsewhere = dir_ / "synced";
+    fs::create_directories(elsewhere);
+    const std::string good = WriteGoodSave();
+    fs::rename(save_path(), elsewhere / "real.dat");
+    fs::create_symlink(elsewhere / "real.dat", save_path());
+    fs::create_directories(data_dir() / "outbox");
+    WriteText(dir_ / "outside.txt", "not the game's\n");
+    fs::permissions(dir_ / "outside.txt", fs::perms(0644));
+    fs::create_symlink(dir_ / "outside.txt", data_dir() / "outbox/product_analytics.jsonl");
+
+    Outcome o = Run(go_home);
+    ASSERT_EQ(o.exit_code, 0) << o.errors;
+    const Json live = Answers(o)[3]["record"];
+    EXPECT_EQ(live["coin_count"], 777) << "the linked save was read";
+    EXPECT_TRUE(fs::is_symlink(save_path()));
+    EXPECT_NE(ReadText(elsewhere / "real.dat"), good) << "the target took the new save";
+    EXPECT_EQ(std::set<fs::path>(fs::directory_iterator(elsewhere), {}), std::set<fs::path>{elsewhere / "real.dat"});
+    EXPECT_EQ(ReadText(dir_ / "outside.txt"), "not the game's\n");
+    EXPECT_EQ(fs::status(dir_ / "outside.txt").permissions() & fs::perms::all, fs::perms(0644));
+    EXPECT_NE(Logged(o).find("it is a symbolic link"), std::string::npos) << Logged(o);
+
+    fs::remove(elsewhere / "real.dat");
+    o = Run(go_home);
+    ASSERT_EQ(o.exit_code, 0) << o.errors;
+    EXPECT_TRUE(fs::is_symlink(save_path())) << "a link to nothing is left alone";
+    EXPECT_NE(Logged(o).find("which cannot be reached"), std::string::npos) << Logged(o);
+}
+
+// A stored preference that no float holds is refused when read, never written back as null.
+TEST_F(HostileInput, APreferenceThatDoesNotFitIsRefusedNotNulled) {
+    WriteText(data_dir() / "preferences.json", "{\"big\": 1e300, \"fine\": 0.5}");
+    const Outcome o =
+        Run("wait_until tappable level_0:Canvas/HomeButton\ntap level_0:Canvas/HomeButton\nwait_until scene "
+            "baby_room\nlog\nquit\n");
+    ASSERT_EQ(o.exit_code, 0) << o.errors;
+    const std::string after = ReadText(data_dir() / "preferences.json");
+    EXPECT_EQ(after.find("null"), std::string::npos) << after;
+    EXPECT_NE(after.find("\"fine\": 0.5"), std::string::npos) << after;
+    EXPECT_NE(Logged(o).find("\"big\" does not fit a float"), std::string::npos) << Logged(o);
+}
+
+// A screenshot that cannot be written says why, answers ok:false and leaves no partial file.
+TEST_F(HostileInput, AScreenshotThatCannotBeWrittenSaysWhy) {
+    struct Case {
+        std::string path;
+        std::string says;
+    };
+    const fs::path big = dir_ / "too_big.png";
+    const Case cases[] = {
+        {"/dev/full", "/dev/full is a device, not a regular file"},
+        {(dir_ / "no_such_folder/shot.png").string(),
+         "the folder " + (dir_ / "no_such_folder").string() + " does not exist"},
+        {"/sys/shot.png", "the folder /sys is not writable"},
+        // The file size limit stands in for a full disk.
+        {big.string(), "the file would pass the limit on file size"},
+    };
+    std::string commands = "frames 2\n";
+    for (const Case& c : cases) commands += "screenshot " + c.path + "\n";
+    commands += "quit\n";
+    const Outcome o = Run(commands, "--render", "SDL_VIDEODRIVER=offscreen prlimit --fsize=4000 --");
+    ASSERT_EQ(o.exit_code, 0) << o.errors;
+    const std::vector<Json> answers = Answers(o);
+    ASSERT_EQ(answers.size(), std::size(cases) + 2);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].path);
+        const Json& answer = answers[i + 1];
+        EXPECT_FALSE(answer["ok"].get<bool>()) << answer.dump();
+        EXPECT_NE(answer.value("error", "").find(cases[i].says), std::string::npos) << answer.dump();
+    }
+    std::vector<fs::path> left;
+    for (const auto& e : fs::directory_iterator(dir_))
+        if (e.path().filename().string().find("too_big") != std::string::npos) left.push_back(e.path());
+    EXPECT_TRUE(left.empty()) << left.front();
+    // Without --render it says that, not a made-up reason.
+    const Json plain = Answers(Run("screenshot " + (dir_ / "x.png").string() + "\nquit\n"))[0];
+    EXPECT_NE(plain.value("error", "").find("the null renderer draws nothing to save; run with --render"),
+              std::string::npos)
+        << plain.dump();
 }
 
 // The window after a failed save says what happened, also when the save cannot be encrypted.

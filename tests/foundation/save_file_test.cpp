@@ -252,6 +252,7 @@ TEST_F(SaveFileTest, UnreadableFilesStartFreshAndAreKeptAside) {
         m.loadGame();
         EXPECT_EQ(Stored(m.save_data), Stored(SaveData()));
         EXPECT_TRUE(Log::Contains(c.log));
+        EXPECT_TRUE(Log::Contains("save data " + SavePath() + ": Error: ")) << "the reason follows \"Error: \"";
         // The damaged file is kept, byte for byte, and the next save cannot touch it.
         ASSERT_FALSE(m.KeptAsidePath().empty());
         EXPECT_FALSE(fs::exists(SavePath()));

@@ -1,5 +1,6 @@
 #include "level/LevelTestSupport.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/effects/ParticleEffect.h"
 
@@ -38,6 +39,38 @@ TEST(LevelStaging, ASectionOpensOnTheFaceItAsksForWithTearsOnlyWhenCrying) {
         EXPECT_FALSE((child->*c.face).empty());
         EXPECT_EQ(child->face_renderer->sprite, child->*c.face);
         EXPECT_EQ(TearsPlaying(*child), c.tears);
+    }
+}
+
+// Every picture under `o` (shown or not), for the windows built hidden.
+void CollectSprites(const Object& o, std::vector<std::string>& out) {
+    if (const auto* image = o.GetComponent<Image>()) out.push_back(image->sprite);
+    for (const Object* child : o.Children()) CollectSprites(*child, out);
+}
+
+// The child is in the windows that end a level: smiling beside its age and the cake at the
+// birthday, sad beside the countdown when the level failed; drawn in its age band.
+TEST(LevelStaging, TheChildIsInTheBirthdayAndTheFailureWindows) {
+    LevelHarness h;
+    h.save().current_level_index = 7;
+    h.StartLevel();
+    struct Case {
+        const char* window;
+        const char* face;
+    };
+    for (Case c : {Case{"level_7:Canvas/LevelComplete", "child_pre_teen.happy.svg"},
+                   Case{"level_7:Canvas/ContinueOffer", "child_pre_teen.sad.svg"}}) {
+        SCOPED_TRACE(c.window);
+        Object* window = h.engine.FindObject(c.window);
+        ASSERT_NE(window, nullptr);
+        std::vector<std::string> sprites;
+        CollectSprites(*window, sprites);
+        auto has = [&](std::string_view end) {
+            return std::any_of(sprites.begin(), sprites.end(), [&](const std::string& s) { return s.ends_with(end); });
+        };
+        EXPECT_TRUE(has("characters/child_pre_teen.svg"));
+        EXPECT_TRUE(has(c.face));
+        EXPECT_TRUE(has("items/HAIR_DEFAULT.svg"));
     }
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/UtcClock.h"
 #include "platform/services/SimulatedAdNetwork.h"
@@ -360,6 +362,25 @@ TEST_F(OutboxTest, AppendsAcrossRunsAndKeepsTheProductUserId) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].user_id, id);
     EXPECT_EQ(events[1].params[0], AnalyticsParam("level_id", 2));
+}
+
+// A last line without its end (a write the game never finished) is skipped, counted and
+// logged, and the lines before it are read.
+TEST_F(OutboxTest, ATornLastLineIsSkippedCountedAndLogged) {
+    auto& outbox = AnalyticsOutbox::Current();
+    ProductAnalytics::Current().RecordEvent("level_start", {{"level_id", 1}});
+    outbox.Flush();
+    const std::string path = outbox.FilePath(ProductAnalytics::kService);
+    {
+        std::ofstream torn(path, std::ios::app | std::ios::binary);
+        torn << "{\"time\":\"2027-01-01T00:00:00Z\",\"serv";
+    }
+    Log::Clear();
+    const auto events = outbox.ReadFile(ProductAnalytics::kService);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, "level_start");
+    EXPECT_EQ(outbox.TornLines(), 1);
+    EXPECT_TRUE(Log::Contains("line 2 is torn (36 bytes without an end of line), skipped"));
 }
 
 // --- attribution

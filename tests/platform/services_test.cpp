@@ -133,6 +133,33 @@ TEST(Json, KeepsKeyOrderAndReportsErrorPosition) {
     EXPECT_EQ(PositionOf("ab\ncd", 4).column, 2);
 }
 
+// The game's parser builds objects without searching their keys; what it builds is what the
+// library's own parser builds: the same values in the same key order, a repeated key keeping
+// its first place and its last value, and the same refusals.
+TEST(Json, BuildsWhatTheLibraryParserBuilds) {
+    const char* documents[] = {
+        R"({"zeta": 1, "alpha": {"b": [1, 2.5, "x", null, true, {"q": -3}], "a": {}}, "mid": []})",
+        R"({"k": 1, "j": 2, "k": 3, "n": {"x": 1, "x": {"y": 2}}})",
+        R"([{"a": 1}, [], [[{"b": 18446744073709551615}]], -9223372036854775808, 1e-300])",
+        R"("just a string")",
+        "  42  ",
+        R"({"\u00e9t\u00e9": "\ud83d\ude00", "": ""})",
+    };
+    for (const char* text : documents) {
+        SCOPED_TRACE(text);
+        auto ours = ParseJson(text, "same.json");
+        ASSERT_TRUE(ours);
+        EXPECT_EQ(ours->dump(), Json::parse(text).dump());
+    }
+    for (const char* broken : {"{\"a\": 1,}", "{\"a\" 1}", "[1, 2", "", "{} {}", "1e400"}) {
+        SCOPED_TRACE(broken);
+        JsonSyntaxError error;
+        EXPECT_FALSE(ParseJson(broken, "broken.json", &error));
+        EXPECT_FALSE(error.reason.empty());
+        EXPECT_FALSE(Json::accept(broken));
+    }
+}
+
 // ---------------------------------------------------------------- paths and files
 
 // The failure policy decides what a bad value costs; the report names file, path and reason
@@ -182,6 +209,16 @@ TEST(Paths, DataDirComesFromOverrideThenXdgThenHome) {
         ScopedEnv xdg("XDG_DATA_HOME", std::nullopt);
         ScopedEnv home("HOME", tmp / "home");
         EXPECT_EQ(Paths::DataDir(), tmp / "home/.local/share/sprout");
+    }
+    {
+        // Relative values are ignored: the data would follow the folder the game starts in.
+        ScopedEnv xdg("XDG_DATA_HOME", "relative/xdg");
+        ScopedEnv home("HOME", tmp / "home");
+        EXPECT_EQ(Paths::DefaultDataDir(), tmp / "home/.local/share/sprout");
+        ScopedEnv relative_home("HOME", "relative/home");
+        const std::string fallback = Paths::DefaultDataDir();
+        EXPECT_TRUE(fallback.starts_with("/")) << fallback;
+        EXPECT_EQ(fallback.find("relative"), std::string::npos) << fallback;
     }
     Paths::SetDataDir(tmp / "override");
     EXPECT_EQ(Paths::DataDir(), tmp / "override");

@@ -7,8 +7,9 @@ namespace sprout {
 
 Renderer::~Renderer() { Uninstall(); }
 
-bool Renderer::SavePng(const std::string& path) {
+bool Renderer::SavePng(const std::string& path, std::string* error) {
     Log::Errorf("Renderer: the {} renderer cannot save a screenshot ({})", Name(), path);
+    if (error) *error = fmt::format("the {} renderer draws nothing to save; run with --render", Name());
     return false;
 }
 

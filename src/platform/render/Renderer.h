@@ -16,8 +16,10 @@ class Renderer {
     virtual ~Renderer();
     virtual const char* Name() const = 0;
     virtual void RenderFrame(const Engine& engine) = 0;
-    // Screenshot of the current frame; false (logged) when this back end cannot.
-    virtual bool SavePng(const std::string& path);
+    // Screenshot of the current frame, written atomically (no partial file is ever left);
+    // false (logged, and the reason in `error`) when this back end cannot or the file cannot
+    // be written.
+    virtual bool SavePng(const std::string& path, std::string* error = nullptr);
 
     void Install(Engine& engine);
     void Uninstall();

@@ -13,6 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/render/ArtPath.h"
 #include "platform/render/SdlRendererImpl.h"
+#include "platform/services/FileIO.h"
 #include "platform/ui/Canvas.h"
 
 namespace sprout {
@@ -188,25 +189,58 @@ glm::vec2 SdlRenderer::WindowToCanvas(glm::vec2 p) const {
     return CurrentLetterbox().ToCanvas(p);
 }
 
-bool SdlRenderer::SavePng(const std::string& path) {
-    if (!IsOpen() || !Engine::HasCurrent()) {
-        Log::Errorf("SdlRenderer: cannot save {}: no open window", path);
+namespace {
+
+// An SDL stream that collects what is written to it, so a PNG is encoded in memory and reaches
+// the disk in one atomic write.
+SDL_RWops* MemoryWriter(std::string& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* self, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
+
+bool SdlRenderer::SavePng(const std::string& path, std::string* error) {
+    auto fail = [&](std::string why) {
+        Log::Errorf("SdlRenderer: cannot save {}: {}", path, why);
+        if (error) *error = std::move(why);
         return false;
-    }
+    };
+    if (!IsOpen() || !Engine::HasCurrent()) return fail("no open window");
     DrawFrame(Engine::Current());
     impl_->dirty = true;  // the window's surface now holds this frame, not the one shown
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) {
-        Log::Errorf("SdlRenderer: cannot save {}: {}", path, SDL_GetError());
-        return false;
-    }
-    bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-              IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) Log::Errorf("SdlRenderer: cannot save {}: {}", path, SDL_GetError());
+    if (!s) return fail(SDL_GetError());
+    std::string png;
+    SDL_RWops* out = MemoryWriter(png);
+    const bool encoded =
+        out && SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+        IMG_SavePNG_RW(s, out, /*freedst=*/1) == 0;
     SDL_FreeSurface(s);
-    return ok;
+    if (!encoded) return fail(SDL_GetError());
+    std::string why;
+    if (!WriteRegularFile(path, png, why)) return fail(why);
+    return true;
 }
 
 }  // namespace sprout

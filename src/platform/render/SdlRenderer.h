@@ -56,7 +56,7 @@ class SdlRenderer : public Renderer {
     // Bytes of the cached art and text textures (kept under a bound).
     size_t CachedTextureBytes() const;
     // Draws the current engine's frame again and writes it as PNG.
-    bool SavePng(const std::string& path) override;
+    bool SavePng(const std::string& path, std::string* error = nullptr) override;
 
     // Window coordinates (as SDL reports the mouse) to canvas units.
     glm::vec2 WindowToCanvas(glm::vec2 window_point) const;

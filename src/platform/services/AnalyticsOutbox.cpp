@@ -270,9 +270,10 @@ void AnalyticsOutbox::Flush() {
     for (auto& [service, lines] : pending_) {
         if (lines.empty()) continue;
         // Private to the player like the id file: every line carries the player's id.
-        if (!AppendToFile(FilePath(service), lines)) {
+        std::string why;
+        if (!AppendLines(FilePath(service), lines, &why)) {
             // Sending is fire-and-forget, but a lost line is worth one line in the log.
-            if (!reported_write_error_) Log::Errorf("Analytics: cannot write to {}", FilePath(service));
+            if (!reported_write_error_) Log::Errorf("Analytics: cannot write to {}: {}", FilePath(service), why);
             reported_write_error_ = true;
         }
         lines.clear();
@@ -299,6 +300,13 @@ std::vector<AnalyticsEvent> AnalyticsOutbox::ReadFile(const std::string& service
     while (std::getline(in, line)) {
         ++line_no;
         if (line.empty()) continue;
+        if (in.eof()) {
+            // No end of line: a write that never finished (the game killed, the disk full).
+            ++torn_lines_;
+            Log::Errorf("Analytics: {} line {} is torn ({} bytes without an end of line), skipped", FilePath(service),
+                        line_no, line.size());
+            break;
+        }
         AnalyticsEvent e;
         if (AnalyticsEvent::FromLine(line, e))
             out.push_back(std::move(e));

@@ -66,6 +66,8 @@ class AnalyticsOutbox {
     std::string FilePath(const std::string& service) const;
     // Every event in a service's file, including earlier runs'.
     std::vector<AnalyticsEvent> ReadFile(const std::string& service);
+    // Torn last lines ReadFile has skipped (each logged).
+    int TornLines() const { return torn_lines_; }
 
     static constexpr size_t kFlushBytes = 64 * 1024;
     static constexpr size_t kRecentLimit = 10000;
@@ -87,6 +89,7 @@ class AnalyticsOutbox {
     size_t dropped_recent_ = 0;
     bool flush_posted_ = false;
     bool reported_write_error_ = false;
+    int torn_lines_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

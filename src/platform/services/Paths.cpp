@@ -41,23 +41,24 @@ std::string Env(const char* name) {
 }
 
 std::string HomeDir() {
+    // A relative HOME would put the player's data wherever the game was started from.
     std::string home = Env("HOME");
-    if (!home.empty()) return home;
+    if (!home.empty() && home.front() == '/') return home;
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
     return ".";
 }
 
-std::string DefaultDataDir() {
+}  // namespace
+
+std::string Paths::DefaultDataDir() {
     // Relative values of XDG_DATA_HOME are invalid by the base-directory rules; ignore them.
     std::string xdg = Env("XDG_DATA_HOME");
     if (!xdg.empty() && xdg.front() == '/') return xdg + "/sprout";
     return HomeDir() + "/.local/share/sprout";
 }
 
-}  // namespace
-
 std::string Paths::DataDir() {
-    std::string dir = DataOverride().empty() ? DefaultDataDir() : DataOverride();
+    std::string dir = DataOverride().empty() ? Paths::DefaultDataDir() : DataOverride();
     if (dir != EnsuredDir()) {
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);

@@ -11,6 +11,10 @@ class Paths {
     // $XDG_DATA_HOME/sprout, else $HOME/.local/share/sprout.
     static std::string DataDir();
     static void SetDataDir(std::string path);  // empty: back to the default
+    // The default data directory, not created: $XDG_DATA_HOME/sprout, else
+    // $HOME/.local/share/sprout, else the account's home from the password database. Relative
+    // values of either variable are ignored, as the base-directory rules say.
+    static std::string DefaultDataDir();
 
     // The folder holding the game's content/ and config/: <executable's folder>/../share/sprout
     // when that has a content/ folder (the installed game), else the source tree it was built

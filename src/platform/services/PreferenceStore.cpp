@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <variant>
 
@@ -57,7 +58,13 @@ void LoadFromFile(Store& s) {
             }
             s.values[key] = v.get<int>();
         } else if (v.is_number_float()) {
-            s.values[key] = v.get<float>();
+            // Written back, a float out of range would be infinite, and JSON's null.
+            const double d = v.get<double>();
+            if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+                Log::Errorf("{}: \"{}\" does not fit a float, skipped", path, key);
+                continue;
+            }
+            s.values[key] = static_cast<float>(d);
         } else if (v.is_string()) {
             s.values[key] = v.get<std::string>();
         } else {
