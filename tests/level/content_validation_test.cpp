@@ -136,6 +136,11 @@ TEST(ContentValidation, EveryProblemIsReportedWithFileKeyAndReason) {
          "sections[1].activate_level_events", "never asks its question"},
         {"own events never go on", [](Fixture& f) { f.answers(0)[1]["m_MyEvent"].erase(2); },
          "sections[0].choices_data.data[1].m_MyEvent", "never goes on"},
+        {"ends in a scene the game does not have",
+         [](Fixture& f) {
+             f.answers(0)[1]["m_MyEvent"][2] = {{"time", 2}, {"call", "LoadJailScene"}};
+         },
+         "sections[0].choices_data.data[1].m_MyEvent", "LoadJailScene loads the scene \"jail_scene\""},
         {"own events skip the impacts", [](Fixture& f) { f.answers(0)[1]["m_MyEvent"].erase(1); },
          "sections[0].choices_data.data[1].m_MyEvent", "impacts are never applied"},
         {"events that never run", [](Fixture& f) { f.answers(0)[0]["m_MyEvent"] = f.answers(0)[1]["m_MyEvent"]; },

@@ -364,6 +364,13 @@ void CheckOwnEvents(ContentReader& r, const Json& j, const std::string& w, const
         return;
     }
     using E = EntryPoint;
+    if (Has(c.m_MyEvent, {E::LoadJailScene})) {
+        // The scene it loads is not part of this game: the level would end on a blank screen.
+        r.Error(R::Key(w, "m_MyEvent"),
+                "LoadJailScene loads the scene \"jail_scene\", which this game does not have; end the answer with "
+                "ForceFail or TriggerGoToNextLevelSection instead");
+        return;
+    }
     double go_on = 0;
     bool ends = Has(c.m_MyEvent, {E::ForceFail, E::LoadJailScene});
     bool mother = Has(c.m_MyEvent, {E::InvokeMothersReaction});
