@@ -23,6 +23,10 @@ std::string ConfirmPurchaseWidget::UnlockPlacement(PlaceableObjectID id) {
     return AnalyticsManager::meta_purchase_placement + "_" + ToString(id);
 }
 
+namespace {
+constexpr const char* kCoinIcon = "ui/coin.svg";
+}  // namespace
+
 void ConfirmPurchaseWidget::SetUp(int tab_index, PlaceableObjectCategory category,
                                   std::shared_ptr<PlaceableDefinition> placeable_def,
                                   PlaceablesDataSetCategory set_category) {
@@ -42,6 +46,9 @@ void ConfirmPurchaseWidget::SetUp(int tab_index, PlaceableObjectCategory categor
         itemsSelectionWidget->SetUpPurchaseButton(
             buy_button, placeable_definition, 0, [this](int32_t response) { BuyPressed(response); },
             buy_button->my_button_definition);
+    // The item is shown above; the price button shows what it is paid with.
+    if (buy_button && placeable_definition->purchase_method == PurchaseMethod::coin)
+        if (Image* icon = buy_button->button_additional_image.get()) icon->sprite = kCoinIcon;
     if (loading_ad_indicator_section)
         loading_ad_indicator_section->SetActive(placeable_definition->purchase_method == PurchaseMethod::video);
     RefreshInterface();

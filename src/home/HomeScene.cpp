@@ -37,6 +37,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextGroup.h"
 #include "presentation/characters/BodySizes.h"
 #include "presentation/characters/CharacterDisplayWidget.h"
 #include "presentation/characters/CharacterFraming.h"
@@ -51,6 +52,7 @@
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/global/SceneMusic.h"
 #include "presentation/placeables/PlaceableObject.h"
+#include "presentation/ui_kit/UiAnimationView.h"
 #include "presentation/ui_kit/UiKitFactory.h"
 #include "presentation/ui_kit/UiStyle.h"
 #include "services/OptionsMenuWidget.h"
@@ -443,6 +445,9 @@ Object* BuildShopWindow(Object* root, ItemsSelectionWidget& shop, const std::str
     GenericWindowWidget* window = UiKitFactory::MakeWindow(root, spec);
     if (!window) return nullptr;
     shop.my_generic_window = window;
+    // The room and the dressed child above the shop are its preview: the backdrop still takes
+    // the taps around the shop but does not dim what it shows.
+    if (auto* view = window->GetComponent<UiAnimationView>()) view->backdrop = nullptr;
     Object* panel = UiKitFactory::WindowPanel(window);
     RectOf(panel)->Place({0.5f, 0.f}, home.shop_window_position, spec.panel_size);
     // The title keeps clear of the close button in the top-right corner, on both sides so it stays centred.
@@ -452,6 +457,7 @@ Object* BuildShopWindow(Object* root, ItemsSelectionWidget& shop, const std::str
 
 void BuildShopTabs(Object* panel, ItemsSelectionWidget& shop) {
     Object* tabs = UiObject("Tabs", panel, {0.5f, 1.f}, {0.f, -250.f}, {1000.f, 140.f});  // under the title
+    tabs->AddComponent<TextGroup>();
     shop.TABS_content = tabs;
     UiKitFactory::ButtonSpec tab_spec;
     tab_spec.name = "Tab";
@@ -628,6 +634,7 @@ GenericButton* MenuButton(Object* parent, const char* name, std::string caption,
 void BuildMenu(HomeScreenManager& home, Object* canvas, const HomeLayout& layout) {
     Object* menu = Object::Create("HomeScreen", canvas);
     RectOf(menu)->Stretch();
+    menu->AddComponent<TextGroup>();  // the menu bar's buttons at one size
     home.HOME_SCREEN_RECT = RectOf(menu);
     auto* animator = menu->AddComponent<Animator>();
     animator->controller = MenuController();
@@ -649,6 +656,7 @@ void BuildMenu(HomeScreenManager& home, Object* canvas, const HomeLayout& layout
     UiStyle::Apply(AddImage(age, "", kPanel), UiStyle::kBadge);
     home.current_age_text = UiKitFactory::MakeLabel(age, "AgeText", "", 56.f, kPlum);
     home.current_age_text->bold = true;
+    home.current_age_text->padding = UiStyle::Shape(UiStyle::kBadge).text_padding;
 
     Ref<HomeScreenManager> self = home.gameObject()->GetComponent<HomeScreenManager>();
     auto call = [self](void (HomeScreenManager::*fn)()) {
@@ -666,7 +674,8 @@ void BuildMenu(HomeScreenManager& home, Object* canvas, const HomeLayout& layout
     Label* gifts_caption =
         UiKitFactory::MakeLabel(gifts->gameObject(), "Caption", T("home_gifts_shortcut", "Gifts"), 34.f, kPlum);
     gifts_caption->bold = true;
-    RectOf(gifts_caption->gameObject())->Place({0.5f, 0.f}, {0.f, -36.f}, {200.f, 50.f});
+    // Room for the caption at every text size.
+    RectOf(gifts_caption->gameObject())->Place({0.5f, 0.f}, {0.f, -44.f}, {220.f, 66.f});
     // The album of the finished lives, once there is one, under the coins.
     const LifeAlbum* album = LifeAlbum::Live();
     GenericButton* album_button =
@@ -675,7 +684,7 @@ void BuildMenu(HomeScreenManager& home, Object* canvas, const HomeLayout& layout
     Label* album_caption =
         UiKitFactory::MakeLabel(album_button->gameObject(), "Caption", T("album_home_button", "Album"), 34.f, kPlum);
     album_caption->bold = true;
-    RectOf(album_caption->gameObject())->Place({0.5f, 0.f}, {0.f, -36.f}, {200.f, 50.f});
+    RectOf(album_caption->gameObject())->Place({0.5f, 0.f}, {0.f, -44.f}, {220.f, 66.f});
     album_button->gameObject()->SetActive(album && !album->book().lives.empty());
     // The menu sits in a bar at the bottom (the screen's rect already clears the banner); the
     // room's furniture stands above the bar.

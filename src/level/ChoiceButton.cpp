@@ -1,6 +1,7 @@
 #include "level/ChoiceButton.h"
 
 #include "level/ChoicesWidget.h"
+#include "platform/ui/Label.h"
 
 namespace sprout {
 
@@ -10,6 +11,8 @@ void ChoiceButton::SetUpMode(ChoiceDataType type) {
     if (Object* o = top_right_icon.get()) o->SetActive(premium);
     if (Object* o = top_right_sparkle.get()) o->SetActive(premium);
     if (Animator* a = animator.get()) a->SetEnabled(premium);
+    // A premium answer's caption keeps clear of the video mark on its top-right corner.
+    if (Label* caption = button_text.get()) caption->padding.x = premium ? marked_caption_inset : caption_inset;
 }
 
 void ChoiceButton::Clicked() {

@@ -19,6 +19,10 @@ class ChoiceButton : public GenericButton {
     Ref<Object> shine;
     Ref<Object> top_right_icon;
     Ref<Object> top_right_sparkle;
+    // The caption's inset from the button's sides (canvas units): a premium answer's is wider, for
+    // its mark on the corner.
+    float caption_inset = 40.f;
+    float marked_caption_inset = 76.f;
     Ref<Image> pattern_image;
     Ref<ChoicesWidget> choices_widget;
     int32_t choice_index = 0;

@@ -173,7 +173,7 @@ void ChoicesWidget::LayOutCard(bool larger_layout, size_t answers) {
         FontMetrics& metrics = FontMetrics::Shared();
         const int lines = larger_layout ? kLargerLayoutLines : kNormalLayoutLines;
         const float most =
-            metrics.LineSkip(static_cast<int>(label->font_size), label->bold) * lines + label->padding.y * 2.f;
+            metrics.LineSkip(static_cast<int>(label->ResolvedFontSize()), label->bold) * lines + label->padding.y * 2.f;
         q->size_delta.y = most;
         const Rect frame = q->WorldRect();
         FittedText fitted = FitLabel(*label, {frame.width, most}, 1.f, metrics);

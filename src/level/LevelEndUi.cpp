@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutMark.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextGroup.h"
 #include "presentation/characters/ChildPortrait.h"
 #include "presentation/coins/CoinParticleSystem.h"
 #include "presentation/effects/ConfettiBurst.h"
@@ -42,6 +43,12 @@ using UiKitFactory::AddImage;
 using UiKitFactory::RectOf;
 using UiKitFactory::UiObject;
 
+// A button with a video icon on its left: its caption takes the rest of the face (the icon's
+// 100 canvas units from the left edge), so the two never meet at any text size.
+void KeepCaptionRightOfIcon(GenericButton* button) {
+    if (Label* caption = button->button_text.get()) RectOf(caption->gameObject())->SetOffsets(100.f, 0.f, 0.f, 0.f);
+}
+
 ContinueGameWidget* BuildContinueOffer(Object* canvas) {
     Object* root = Object::Create("ContinueOffer", canvas);
     RectOf(root)->Stretch();
@@ -57,18 +64,27 @@ ContinueGameWidget* BuildContinueOffer(Object* canvas) {
     offer->my_generic_window_widget = window;
     Object* panel = UiKitFactory::WindowPanel(window);
     if (!panel) return offer;
+    panel->AddComponent<TextGroup>();  // both ways to continue at one size
     if (Label* body = window->body_text.get()) RectOf(body->gameObject())->SetOffsets(60.f, 860.f, 60.f, 190.f);
 
     // The child waits beside the countdown, sad that the level went wrong.
     ChildPortrait::Build(panel, "Child", {0.5f, 1.f}, {-330.f, -600.f}, 180.f, ChildAge(), "sad");
-    Object* ring = UiObject("Countdown", panel, {0.5f, 1.f}, {0.f, -560.f}, {300.f, 300.f});
-    AddImage(ring, "", kShadow, true);
+    // A round clock: an outlined disc whose sun ring empties as the seconds run, around a white
+    // face with the seconds on it.
+    constexpr float kClock = 300.f, kFace = 210.f;
+    Object* ring = UiObject("Countdown", panel, {0.5f, 1.f}, {0.f, -560.f}, {kClock, kClock});
+    Image* back = UiStyle::Apply(AddImage(ring, "", UiStyle::kTrackBack, true), UiStyle::kBadge);
+    back->shape.corner_radius = kClock * 0.5f;
     Object* fill = Object::Create("Fill", ring);
-    RectOf(fill)->Stretch();
-    Image* fill_image = AddImage(fill, "", kSun, true);
+    RectOf(fill)->SetOffsets(10.f, 10.f, 10.f, 10.f);
+    Image* fill_image = AddImage(fill, "ui/disc.svg", kSun, true);
     fill_image->fill_method = FillMethod::Radial360;
     offer->circle_fill = fill_image;
-    Label* seconds = UiKitFactory::MakeLabel(ring, "Seconds", "5", 140.f, kPlum);
+    Object* face = UiObject("Face", ring, {0.5f, 0.5f}, {0.f, 0.f}, {kFace, kFace});
+    Image* face_image = UiStyle::Apply(AddImage(face, "", UiStyle::kPanelWhite, true), UiStyle::kBadge);
+    face_image->shape.corner_radius = kFace * 0.5f;
+    face_image->shape.shadow_color.a = 0.f;
+    Label* seconds = UiKitFactory::MakeLabel(face, "Seconds", "5", 120.f, kPlum);
     seconds->bold = true;
     offer->time_display_text = seconds;
 
@@ -95,6 +111,7 @@ ContinueGameWidget* BuildContinueOffer(Object* canvas) {
     GenericButton* video_button = UiKitFactory::MakeButton(panel, video);
     Object* icon = UiObject("VideoIcon", video_button->gameObject(), {0.f, 0.5f}, {60.f, 0.f}, {80.f, 80.f});
     AddImage(icon, "ui/video.svg", glm::vec4(1.f), true);
+    KeepCaptionRightOfIcon(video_button);
     offer->watch_video_to_continue_button = video_button;
 
     UiKitFactory::ButtonSpec no;
@@ -131,6 +148,7 @@ LevelCompleteManager* BuildLevelComplete(Object* canvas) {
         complete->window_animator = a;
     }
     Object* panel = UiKitFactory::WindowPanel(window);
+    panel->AddComponent<TextGroup>();  // the window's buttons at one size
     // A little below the centre, so the title clears the coin panel the coins fly to.
     RectOf(panel)->anchored_position.y = -70.f;
     if (Label* body = window->body_text.get()) RectOf(body->gameObject())->SetOffsets(60.f, 1080.f, 60.f, 190.f);
@@ -193,8 +211,7 @@ LevelCompleteManager* BuildLevelComplete(Object* canvas) {
         if (LevelCompleteManager* m = self.get()) m->MultiplyRewardClicked();
     };
     GenericButton* claim_button = UiKitFactory::MakeButton(panel, claim);
-    // The caption keeps clear of the video icon on the button's left.
-    if (Label* caption = claim_button->button_text.get()) caption->padding = {110.f, 8.f};
+    KeepCaptionRightOfIcon(claim_button);
     Object* video_icon = UiObject("VideoIcon", claim_button->gameObject(), {0.f, 0.5f}, {60.f, 0.f}, {80.f, 80.f});
     AddImage(video_icon, "ui/video.svg", glm::vec4(1.f), true);
     claim_button->gameObject()->SetActive(false);  // shown only when a video can play
@@ -208,8 +225,8 @@ LevelCompleteManager* BuildLevelComplete(Object* canvas) {
     next.name = "NextButton";
     next.caption = T("level_complete_next", "Next");
     next.anchor = {0.5f, 0.f};
-    next.position = {200.f, 170.f};
-    next.size = {400.f, 150.f};
+    next.position = {215.f, 170.f};
+    next.size = {380.f, 150.f};  // a clear gap between Replay and Next
     next.action = [self] {
         if (LevelCompleteManager* m = self.get()) m->NextLevelPressed();
     };
@@ -220,7 +237,7 @@ LevelCompleteManager* BuildLevelComplete(Object* canvas) {
     replay.name = "ReplayButton";
     replay.caption = T("level_complete_replay", "Replay");
     replay.style = UiKitFactory::kQuietButtonStyle;
-    replay.position = {-200.f, 170.f};
+    replay.position = {-215.f, 170.f};
     replay.action = [self] {
         if (LevelCompleteManager* m = self.get()) m->ReplayLevelClicked();
     };

@@ -39,6 +39,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextGroup.h"
 #include "presentation/characters/CharacterFraming.h"
 #include "presentation/characters/CharacterRigBuilder.h"
 #include "presentation/characters/CharacterWidget.h"
@@ -70,7 +71,7 @@ constexpr int kPropFrontOrder = 30;  // over the characters' layers
 constexpr glm::vec2 kStageSize{LevelScene::kSectionSpacing,
                                LevelScene::kStageHeight};  // a 1080 x 1920 backdrop, a little over the view
 constexpr float kAnswerMinFontScale = 0.45f;
-constexpr float kAnswerTextInset = 72.f;  // canvas units each side of an answer's text
+constexpr float kAnswerTextInset = 40.f;  // canvas units each side of an answer's text
 
 struct ContentSlot {
     std::shared_ptr<const LevelContent> content;
@@ -154,6 +155,7 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
 
     Label* question = UiKitFactory::MakeLabel(panel, "QuestionText", "", 52.f, kPlum);
     question->bold = true;
+    question->padding = {16.f, 4.f};  // with the rect's inset, the panel's own text padding
     RectTransform* question_rt = question->GetComponent<RectTransform>();
     question_rt->SetAnchors({0.f, 1.f}, {1.f, 1.f});
     question_rt->pivot = {0.5f, 1.f};
@@ -161,6 +163,7 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
     question_rt->size_delta = {-60.f, 150.f};
 
     Object* answers = Object::Create("Answers", panel);
+    answers->AddComponent<TextGroup>();  // every answer of a question at one size
     RectTransform* answers_rt = RectOf(answers);
     answers_rt->SetAnchors({0.f, 0.f}, {1.f, 0.f});
     answers_rt->pivot = {0.5f, 0.f};
@@ -198,6 +201,7 @@ void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
         // than other labels before they wrap past the button.
         if (Label* caption = o->GetComponentInChildren<Label>(true)) {
             caption->padding = {kAnswerTextInset, 8.f};
+            button->caption_inset = kAnswerTextInset;
             caption->min_font_size = spec.font_size * kAnswerMinFontScale;
         }
         Object* icon = UiObject("VideoIcon", o, {1.f, 1.f}, {-22.f, -18.f}, {68.f, 68.f});

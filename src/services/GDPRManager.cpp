@@ -12,6 +12,8 @@
 namespace sprout {
 namespace {
 
+constexpr int kReopenCanvasOrder = -10;  // under every scene's canvas
+
 SaveData* Record() {
     SaveDataManager* m = SaveDataManager::saveDataManager;
     return m ? &m->save_data : nullptr;
@@ -286,10 +288,14 @@ GDPRManager* GDPRManager::Create(Object* parent) {
     // The reopen control, small at the left edge above the middle: that band is the room view at
     // home and the stage in a level, clear of the top bars, the coin counters, the question
     // panel, the shops, the windows' texts and the banner.
+    // On a canvas of its own under every scene's, so an open window's backdrop covers it as it
+    // covers the rest of the screen, and no window's edge lies under it.
+    Object* reopen_canvas = UiKitFactory::MakeCanvas("ReopenCanvas", kReopenCanvasOrder, root);
+    UiKitFactory::RectOf(reopen_canvas)->Stretch();
     GenericButton* reopen =
-        MakeButton(root, "ReopenButton", T("gdpr_reopen", "Privacy"), {0.f, 0.5f}, {50.f, 355.f}, {96.f, 90.f},
-                   bind(&GDPRManager::OpenToControlScreen), UiKitFactory::kQuietButtonStyle);
-    if (Label* caption = reopen->button_text.get()) caption->font_size = 24.f;
+        MakeButton(reopen_canvas, "ReopenButton", T("gdpr_reopen", "Privacy"), {0.f, 0.5f}, {104.f, 355.f},
+                   {200.f, 84.f}, bind(&GDPRManager::OpenToControlScreen), UiKitFactory::kQuietButtonStyle);
+    if (Label* caption = reopen->button_text.get()) caption->font_size = 30.f;
     gdpr->tap_to_open_gdpr_manager_button = reopen->gameObject();
     reopen->gameObject()->SetActive(false);
     return gdpr;

@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextGroup.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/ui_kit/UiKitFactory.h"
 #include "services/AdsManager.h"
@@ -20,6 +21,12 @@
 #include "services/ServicesUiFactory.h"
 
 namespace sprout {
+
+namespace {
+// The rows of the privacy choices and the privacy policy buttons, from the panel's top.
+constexpr float kChoicesRowY = -1010.f;
+constexpr float kPolicyRowY = -1150.f;
+}  // namespace
 
 void OptionsMenuWidget::SetUp() {
     if (GenericWindowWidget* w = my_generic_window.get()) w->Setup("", "", nullptr);
@@ -36,6 +43,9 @@ void OptionsMenuWidget::SetUp() {
     if (GenericButton* b = GDPRButton.get()) {
         AdsManager* ads = AdsManager::instance.get();
         b->gameObject()->SetActive(ads && ads->IS_GDPR_COUNTRY);
+        if (GenericButton* policy = privacy_policy_button.get())
+            if (RectTransform* at = policy->GetComponent<RectTransform>())
+                at->anchored_position.y = b->gameObject()->activeSelf() ? kPolicyRowY : kChoicesRowY;
     }
 }
 
@@ -115,7 +125,7 @@ void OptionsMenuWidget::OpenMediationDebugger() {
 
 void OptionsMenuWidget::ForEachRef(RefVisitor& refs) {
     refs(my_generic_window, haptics_toggle, music_toggle, sound_toggle, quieter_effects_toggle, deltaDNAText,
-         GDPRButton, text_size_button, reduce_motion_toggle, colour_safe_toggle);
+         GDPRButton, text_size_button, reduce_motion_toggle, colour_safe_toggle, privacy_policy_button);
 }
 
 OptionsMenuWidget* OptionsMenuWidget::Create(Object* parent) {
@@ -133,6 +143,7 @@ OptionsMenuWidget* OptionsMenuWidget::Create(Object* parent) {
     auto* menu = o->AddComponent<OptionsMenuWidget>();
     menu->my_generic_window = window;
     Object* panel = UiKitFactory::WindowPanel(window);
+    if (panel) panel->AddComponent<TextGroup>();  // every option's caption at one size
     Ref<OptionsMenuWidget> self = menu;
     auto bind = [self](auto fn) {
         return [self, fn] {
@@ -164,11 +175,13 @@ OptionsMenuWidget* OptionsMenuWidget::Create(Object* parent) {
     menu->text_size_button =
         MakeButton(panel, "TextSizeButton", "", {0.5f, 1.f}, {0.f, -870.f}, {640.f, 130.f},
                    bind([](OptionsMenuWidget& m) { m.TextSizeClicked(); }), UiKitFactory::kQuietButtonStyle);
-    menu->GDPRButton = MakeButton(panel, "GDPRButton", T("options_privacy", "Privacy choices"), {0.5f, 1.f},
-                                  {0.f, -1010.f}, {640.f, 130.f}, bind([](OptionsMenuWidget& m) { m.GDPRClicked(); }));
-    MakeButton(panel, "PrivacyPolicyButton", T("options_privacy_policy", "Privacy policy"), {0.5f, 1.f}, {0.f, -1150.f},
-               {640.f, 130.f}, bind([](OptionsMenuWidget& m) { m.LinkClicked(GlobalVariables::privacy_policy_url()); }),
-               UiKitFactory::kQuietButtonStyle);
+    menu->GDPRButton =
+        MakeButton(panel, "GDPRButton", T("options_privacy", "Privacy choices"), {0.5f, 1.f}, {0.f, kChoicesRowY},
+                   {640.f, 130.f}, bind([](OptionsMenuWidget& m) { m.GDPRClicked(); }));
+    menu->privacy_policy_button = MakeButton(
+        panel, "PrivacyPolicyButton", T("options_privacy_policy", "Privacy policy"), {0.5f, 1.f}, {0.f, kPolicyRowY},
+        {640.f, 130.f}, bind([](OptionsMenuWidget& m) { m.LinkClicked(GlobalVariables::privacy_policy_url()); }),
+        UiKitFactory::kQuietButtonStyle);
     MakeText(panel, "UserIdCaption", T("options_user_id", "Player ID"), {0.5f, 0.f}, {0.f, 390.f}, {820.f, 70.f}, 40.f);
     menu->deltaDNAText = MakeText(panel, "UserId", "", {0.5f, 0.f}, {0.f, 325.f}, {860.f, 70.f}, 32.f);
     menu->deltaDNAText->rich_text = false;

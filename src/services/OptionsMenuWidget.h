@@ -27,6 +27,8 @@ class OptionsMenuWidget : public Behaviour<OptionsMenuWidget> {
     Ref<GenericButton> GDPRButton;
     // Accessibility (kept in the preference store, not in the save record).
     Ref<GenericButton> text_size_button;
+    // Moves up into the privacy choices' place when those are not offered (no empty slot).
+    Ref<GenericButton> privacy_policy_button;
     Ref<Toggle> reduce_motion_toggle;
     Ref<Toggle> colour_safe_toggle;
     int32_t click_count = 0;

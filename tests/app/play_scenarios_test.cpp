@@ -307,8 +307,9 @@ class PrivacyControl : public PlayScenarios {
         const Json ui = Run("ui")["ui"];
         std::optional<Json> reopen;
         for (const Json& e : ui)
-            if (e["path"] == std::string(kFlow) + "ReopenButton") reopen = e;
+            if (e["path"] == std::string(kFlow) + "ReopenCanvas/ReopenButton") reopen = e;
         if (!reopen) return {"(the reopen control is not shown)"};
+        if (reopen->contains("covered_by")) return {};  // under an open window, which covers it
         const Json& r = (*reopen)["rect"];
         std::vector<std::string> under;
         for (const Json& e : ui) {
@@ -338,6 +339,10 @@ TEST_F(PrivacyControl, TheReopenControlCoversNothingOnAnyScreen) {
     using Screens = std::vector<std::string>;
     const auto expect_clear = [&](const std::string& screen) {
         EXPECT_EQ(WhatTheReopenControlCovers(), Screens{}) << screen;
+        // Nor does it lie over the edge of a window (a window's backdrop goes over it).
+        const Json problems = Run("layout_check")["problems"];
+        for (const Json& p : problems)
+            EXPECT_EQ(p["path"].get<std::string>().find("ReopenButton"), std::string::npos) << screen << ": " << p;
     };
     // The first level with its question, the continue offer and the birthday window.
     ASSERT_TRUE(Wait("tappable " + Answer(0, 0)));

@@ -1,8 +1,11 @@
 // A whole life played through the headless driver as a careful player: from the boot through
 // every question of every age, each birthday, rating prompt and gift, the room between the
-// levels, to the eighteenth birthday. On every screen along the way the layout check must find
-// nothing (the child in view beside every question, nothing overlapping, every text fitting).
-// A second run plays the first years with every text 30% longer, as a longer language would.
+// levels, to the eighteenth birthday. On the way the player fails one level on purpose and takes
+// the continue offer, looks into both shops and the options. On every screen along the way the
+// layout check must find nothing (the child in view beside every question, nothing overlapping,
+// every text fitting, padded and at one size with its group, no word alone on a last line).
+// One run per language and text size (each its own test, so they run side by side), and one
+// that plays the first years with every text 30% longer, as a longer language would.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "GameDriverHarness.h"
 #include "foundation/Accessibility.h"
@@ -37,8 +41,9 @@ class WholeLifeLayout : public GameDriverHarness {
             if (e.value("path", "").ends_with(suffix) && e.value("interactable", false)) return e.value("path", "");
         return std::nullopt;
     }
-    // The careful answer: the best total of the answers that need no video.
-    static int BestAnswer() {
+    // The careful answer: the best total of the answers that need no video (the worst when
+    // `worst`).
+    static int BestAnswer(bool worst = false) {
         AssetsManager* assets = LevelAccess::Assets();
         ChoicesWidget* panel = assets ? assets->choices_widget.get() : nullptr;
         ChoicesData* q = panel ? panel->current_choice_data.get() : nullptr;
@@ -46,8 +51,9 @@ class WholeLifeLayout : public GameDriverHarness {
         int best = 0;
         float best_sum = -1e9f;
         for (size_t i = 0; i < q->data.size(); ++i)
-            if (q->data[i].choice_type == ChoiceDataType::normal && q->data[i].ImpactSum() > best_sum) {
-                best_sum = q->data[i].ImpactSum();
+            if (q->data[i].choice_type == ChoiceDataType::normal &&
+                (worst ? -q->data[i].ImpactSum() : q->data[i].ImpactSum()) > best_sum) {
+                best_sum = worst ? -q->data[i].ImpactSum() : q->data[i].ImpactSum();
                 best = static_cast<int>(i);
             }
         return best;
@@ -55,11 +61,15 @@ class WholeLifeLayout : public GameDriverHarness {
 
     struct Walk {
         int birthdays = 0;
+        bool failed = false;  // a level failed and was continued
+        bool options_seen = false;
         std::set<std::string> levels;
         std::map<std::string, std::string> problems;  // one line per distinct problem, and where it was seen
     };
     // Plays as a careful player until `years` birthdays have passed, checking every screen.
-    Walk Play(int years) {
+    // With `fail_in`, the player answers carelessly in that level until it fails, then continues
+    // for a video.
+    Walk Play(int years, const std::string& fail_in = "") {
         Walk walk;
         std::string last_question;
         int shops_seen = 0;
@@ -77,14 +87,23 @@ class WholeLifeLayout : public GameDriverHarness {
                 walk.problems.emplace(key, scene + " \"" + question + "\": " + p["detail"].get<std::string>());
             }
             if (scene.starts_with("level_")) walk.levels.insert(scene);
-            if (Ready(ui, "ContinueOffer/Window/Panel/NoThanksButton")) {
-                ADD_FAILURE() << "a careful player failed at \"" << question << "\" in " << scene;
-                break;
+            if (auto video = Ready(ui, "ContinueOffer/Window/Panel/VideoButton")) {
+                if (walk.failed || scene != fail_in) {
+                    ADD_FAILURE() << "a careful player failed at \"" << question << "\" in " << scene;
+                    break;
+                }
+                walk.failed = true;
+                Run("ad_next grant");
+                Run("tap " + *video);
+                Run("step 0.5");
+                last_question.clear();  // the failed question is asked again
+                continue;
             }
 
             if (auto a = Ready(ui, "Answers/Answer0"); a && !question.empty() && question != last_question) {
                 last_question = question;
-                const std::string path = a->substr(0, a->size() - 1) + std::to_string(BestAnswer());
+                const bool careless = scene == fail_in && !walk.failed;
+                const std::string path = a->substr(0, a->size() - 1) + std::to_string(BestAnswer(careless));
                 if (!Run("tap " + path)["ok"].get<bool>()) last_question.clear();
                 continue;
             }
@@ -92,6 +111,7 @@ class WholeLifeLayout : public GameDriverHarness {
             if (scene == "baby_room" && Ready(ui, "HomeScreen/PlayButton") && shops_seen < walk.birthdays) {
                 ++shops_seen;
                 VisitShops(walk);
+                if (!walk.options_seen) VisitOptions(walk);
                 continue;
             }
             bool tapped = false;
@@ -141,17 +161,22 @@ class WholeLifeLayout : public GameDriverHarness {
         Run("tap " + home + "RoomShop/Window/Panel/CloseButton");
         Run("step 1.5");
     }
+    // The options window from the home screen, checked, then closed.
+    void VisitOptions(Walk& walk) {
+        auto options = Ready(Run("ui"), "HomeScreen/TopBar/OptionsButton");
+        if (!options || !Run("tap " + *options)["ok"].get<bool>()) return;
+        Run("step 1.5");
+        auto close = Ready(Run("ui"), "OptionsMenu/Panel/CloseButton");
+        if (!close) return;
+        walk.options_seen = true;
+        Note(walk, "options");
+        Run("tap " + *close);
+        Run("step 1.5");
+    }
     static void Report(const Walk& walk) {
         for (const auto& [what, where] : walk.problems) ADD_FAILURE() << what << "\n    " << where;
     }
 };
-
-TEST_F(WholeLifeLayout, EveryScreenFromBirthToEighteenLaysOutWithoutAProblem) {
-    const Walk walk = Play(19);
-    EXPECT_EQ(walk.birthdays, 19) << "the whole life was not played through";
-    EXPECT_EQ(walk.levels.size(), 19u);
-    Report(walk);
-}
 
 // The shipped content with every English text 30% longer (words added at the end), in a
 // content folder of links beside the real one.
@@ -203,17 +228,16 @@ TEST_F(LongerTexts, TheFirstYearsStillLayOutWithTextsThirtyPercentLonger) {
     Report(walk);
 }
 
-// A whole life in each shipped language other than English, with the player's largest text size:
-// every label still fits its box (they shrink, then wrap) and nothing overlaps.
-class LargestTextInLanguage : public WholeLifeLayout, public ::testing::WithParamInterface<const char*> {
+// A whole life in each shipped language at the player's smallest and largest text size.
+class LifeInLanguage : public WholeLifeLayout, public ::testing::WithParamInterface<std::tuple<const char*, int>> {
   protected:
     void SetUp() override {
-        LocalizationTable::SetLanguage(GetParam());
+        LocalizationTable::SetLanguage(std::get<0>(GetParam()));
         LocalizationTable::Clear();
         WholeLifeLayout::SetUp();
     }
     // As the options menu stores it, so the boot reads it back.
-    void BeforeBoot() override { Accessibility::SetTextSizePercent(150); }
+    void BeforeBoot() override { Accessibility::SetTextSizePercent(std::get<1>(GetParam())); }
     void TearDown() override {
         WholeLifeLayout::TearDown();
         Label::SetTextScale(1.f);
@@ -222,15 +246,25 @@ class LargestTextInLanguage : public WholeLifeLayout, public ::testing::WithPara
     }
 };
 
-TEST_P(LargestTextInLanguage, EveryScreenOfALifeLaysOutAtOneHundredAndFiftyPercent) {
-    ASSERT_NE(GlobalSystemsManager::Translate("level_complete_title", "Happy birthday!"), "Happy birthday!");
-    const Walk walk = Play(19);
-    EXPECT_FLOAT_EQ(Label::TextScale(), 1.5f);
+TEST_P(LifeInLanguage, EveryScreenFromBirthToEighteenLaysOutWithoutAProblem) {
+    const auto [language, percent] = GetParam();
+    if (std::string(language) != "en")
+        ASSERT_NE(GlobalSystemsManager::Translate("level_complete_title", "Happy birthday!"), "Happy birthday!");
+    const Walk walk = Play(19, "level_2");
+    EXPECT_FLOAT_EQ(Label::TextScale(), static_cast<float>(percent) / 100.f);
     EXPECT_EQ(walk.birthdays, 19) << "the whole life was not played through";
+    EXPECT_EQ(walk.levels.size(), 19u);
+    EXPECT_TRUE(walk.failed) << "the level meant to fail did not";
+    EXPECT_TRUE(walk.options_seen);
     Report(walk);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LargestTextInLanguage, ::testing::Values("de", "es"));
+INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, LifeInLanguage,
+                         ::testing::Combine(::testing::Values("en", "es", "de"), ::testing::Values(100, 150)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace sprout

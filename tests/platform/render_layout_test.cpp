@@ -59,6 +59,29 @@ TEST(TextLayout, WrapsWordsBreaksLinesAndAligns) {
     EXPECT_EQ(n.lines, 1);
 }
 
+TEST(TextLayout, NoWordIsLeftAloneOnTheLastLineWhenTheWordBeforeCanJoinIt) {
+    Mono m;
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines;
+        bool widow;
+    } cases[] = {
+        {"aa bb cc dd", {"aa bb ", "cc dd"}, false},                 // the widow takes "cc" along
+        {"aa bb<br>cc", {"aa bb", "cc"}, false},                     // a line the author broke is theirs
+        {"a aaaaaaa bbbbbbb", {"a ", "aaaaaaa ", "bbbbbbb"}, true},  // no room for two: still a widow
+        {"aaaaaaa bbbbbbb", {"aaaaaaa ", "bbbbbbb"}, false},         // two words stacked are balanced
+        {"aa bb cc dd ee ff gg", {"aa bb cc ", "dd ee ", "ff gg"}, false},
+        {"aaaa bbb cc dddddd", {"aaaa bbb ", "cc ", "dddddd"}, true},  // the line before is one word
+    };
+    for (const Case& c : cases) {
+        // 10 px a character: a box of 8 characters.
+        auto r = LayoutText(ParseRichText(c.text), 20, glm::vec4(1), false, {80, 200},
+                            {HorizontalAlign::Left, VerticalAlign::Top}, true, m);
+        EXPECT_EQ(LineTexts(r), c.lines) << c.text;
+        EXPECT_EQ(r.widow, c.widow) << c.text;
+    }
+}
+
 TEST(TextLayout, SizesColoursAndInlineSpritesShareTheBaseline) {
     Mono m;
     auto r =

@@ -12,6 +12,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextGroup.h"
 #include "presentation/effects/ObjectRevealWidget.h"
 #include "presentation/global/GiftManager.h"
 #include "presentation/global/GlobalSystemsManager.h"
@@ -112,6 +113,8 @@ bool GiftSelectionScene::Build(Scene&) {
 
     Ref<GiftSelectionWidget> self = widget;
     Object* multiple = Dormant("Multiple", canvas);
+    // Both offers' buttons at one size, and both gifts' names.
+    multiple->AddComponent<TextGroup>()->captions_only = false;
     RectOf(multiple)->Stretch();
     UiKitFactory::ButtonSpec c1;
     c1.name = "Choice1Button";

@@ -5,10 +5,13 @@
 
 #include "platform/engine/CameraBrain.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/FontMetrics.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLayout.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextGroup.h"
 
 namespace sprout {
 
@@ -75,6 +78,69 @@ void WalkWorld(Object* o, const glm::mat4& parent, const CameraView& view, float
     for (size_t i = 0; i < o->ChildCount(); ++i) WalkWorld(o->Child(i), m, view, upw, sprites, labels, canvases);
 }
 
+// The captions of a group drawn this frame (items[from..]) share one size per authored size:
+// the smallest of the sizes each fits at alone, lowered again while one of them, started there,
+// still needs less (a word it cannot leave alone on the last line). Measured in canvas units as
+// the layout check measures; each label's sizes are remembered until its text or box changes.
+void ShareGroupSize(const TextGroup& group, std::vector<DrawItem>& items, size_t from) {
+    constexpr size_t kMostRemembered = 64;  // labels come and go; forget them all now and then
+    constexpr int kRounds = 4;
+    if (group.naturals.size() > kMostRemembered) group.naturals.clear();
+    struct Member {
+        const Label* label;
+        Rect rect;
+        TextGroup::Natural* sizes;
+    };
+    std::vector<Member> members;
+    auto fit_from = [](const Label& l, const Rect& r, float start) {
+        const float kept = l.shared_size;
+        l.shared_size = start;
+        const int px = FitLabel(l, r.Size(), 1.f, FontMetrics::Shared()).px;
+        l.shared_size = kept;
+        return px;
+    };
+    for (size_t i = from; i < items.size(); ++i) {
+        if (items[i].kind != DrawItem::Kind::Label) continue;
+        const auto* l = static_cast<const Label*>(items[i].component);
+        if (!l->fit_to_box || l->text.empty() || !group.Includes(l->gameObject())) continue;
+        const Rect& r = items[i].rect;
+        TextGroup::Natural& n = group.naturals[l];
+        if (n.text != l->text || n.width != r.width || n.height != r.height || n.resolved != l->ResolvedFontSize()) {
+            n = {l->text, r.width, r.height, l->ResolvedFontSize(), fit_from(*l, r, 0.f)};
+            n.from = -1.f;
+        }
+        members.push_back({l, r, &n});
+    }
+    std::vector<bool> done(members.size(), false);
+    for (size_t a = 0; a < members.size(); ++a) {
+        if (done[a]) continue;
+        const Label& first = *members[a].label;
+        auto same = [&](const Label& l) { return l.font_size == first.font_size && l.bold == first.bold; };
+        int shared = members[a].sizes->px;
+        for (size_t b = a; b < members.size(); ++b)
+            if (same(*members[b].label)) shared = std::min(shared, members[b].sizes->px);
+        for (int round = 0; round < kRounds; ++round) {
+            int least = shared;
+            for (size_t b = a; b < members.size(); ++b) {
+                if (!same(*members[b].label)) continue;
+                TextGroup::Natural& n = *members[b].sizes;
+                if (n.from != static_cast<float>(shared)) {
+                    n.from = static_cast<float>(shared);
+                    n.from_px = fit_from(*members[b].label, members[b].rect, n.from);
+                }
+                least = std::min(least, n.from_px);
+            }
+            if (least >= shared) break;
+            shared = least;
+        }
+        for (size_t b = a; b < members.size(); ++b)
+            if (same(*members[b].label)) {
+                members[b].label->shared_size = static_cast<float>(shared);
+                done[b] = true;
+            }
+    }
+}
+
 // One canvas, laid out top-down in a single pass; nested canvases are collected instead.
 void WalkCanvas(Object* o, bool is_root, const RectTransform::Frame& parent, std::vector<DrawItem>& out,
                 std::vector<Canvas*>& nested) {
@@ -98,7 +164,9 @@ void WalkCanvas(Object* o, bool is_root, const RectTransform::Frame& parent, std
         if (auto* l = o->GetComponent<Label>(); l && l->isActiveAndEnabled())
             out.push_back({DrawItem::Kind::Label, l, r});
     }
+    const size_t first = out.size();
     for (size_t i = 0; i < o->ChildCount(); ++i) WalkCanvas(o->Child(i), false, f, out, nested);
+    if (auto* group = o->GetComponent<TextGroup>(); group && group->enabled()) ShareGroupSize(*group, out, first);
 }
 
 }  // namespace

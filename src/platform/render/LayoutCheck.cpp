@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <unordered_map>
 
 #include "platform/engine/Engine.h"
 #include "platform/render/DrawList.h"
@@ -15,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutMark.h"
 #include "platform/ui/PointerHandler.h"
+#include "platform/ui/TextGroup.h"
 
 namespace sprout {
 namespace {
@@ -24,6 +28,7 @@ constexpr float kVisibleAlpha = 0.05f;  // fainter than this is not seen
 constexpr float kOpaqueAlpha = 0.5f;    // what hides text or a control
 constexpr float kCoverShare = 0.1f;     // of a kept region
 constexpr float kOverlayCanvasShare = 0.9f;
+constexpr int kSizeSlack = 1;  // font sizes of one group may differ by rounding
 
 std::vector<LayoutCheck::RegionSource>& Sources() {
     static std::vector<LayoutCheck::RegionSource> sources;
@@ -56,6 +61,19 @@ const LayoutMark* MarkOf(const Object* o) {
     return m && m->enabled() ? m : nullptr;
 }
 
+// The overlay (a window, the curtain, an ad) the element belongs to, if any.
+const Object* OverlayOf(const Object* o) {
+    for (; o; o = o->parent())
+        if (const LayoutMark* m = MarkOf(o); m && m->role == LayoutMark::Role::Overlay) return o;
+    return nullptr;
+}
+
+bool InBanner(const Object* o) {
+    for (; o; o = o->parent())
+        if (const LayoutMark* m = MarkOf(o); m && m->role == LayoutMark::Role::Banner) return true;
+    return false;
+}
+
 bool InDecoration(const Object* o) {
     for (; o; o = o->parent())
         if (const LayoutMark* m = MarkOf(o); m && m->role == LayoutMark::Role::Decoration) return true;
@@ -70,6 +88,7 @@ bool Interactive(const Object* o) {
 
 struct Element {
     const Object* object = nullptr;
+    const Object* overlay = nullptr;  // the window (or other overlay) it is part of
     DrawItem::Kind kind = DrawItem::Kind::Image;
     Rect rect;
     bool interactive = false;
@@ -77,18 +96,25 @@ struct Element {
     bool opaque = false;  // hides what lies under it
     Rect text;            // labels: the laid-out text, canvas units
     bool has_text = false;
+    const Label* label = nullptr;
+    bool fits = true;  // labels: within their box (else a text_overflow says so)
+    int px = 0;        // labels: the size the text is drawn at, canvas units
 };
 
 // The laid-out text of a label in canvas units (y up), and whether it fits its box.
-bool TextBox(const Label& label, const Rect& r, Rect& out, std::string& detail) {
-    FittedText f = FitLabel(label, r.Size(), 1.f, FontMetrics::Shared());
+bool TextBox(const Label& label, const Rect& r, Rect& out, std::string& detail, FittedText& f) {
+    f = FitLabel(label, r.Size(), 1.f, FontMetrics::Shared());
     const glm::vec2 size = f.layout.size;
     float left = r.x + f.origin.x, top = r.y + r.height - f.origin.y;
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (const PlacedPiece& p : f.layout.pieces) {
         if (p.kind == RunKind::Text && p.text.find_first_not_of(' ') == std::string::npos) continue;
         x0 = std::min(x0, p.position.x);
-        x1 = std::max(x1, p.position.x + p.size.x);
+        // A word's trailing spaces are not ink.
+        float width = p.size.x;
+        if (p.kind == RunKind::Text && p.text.back() == ' ')
+            width = FontMetrics::Shared().Width(p.text.substr(0, p.text.find_last_not_of(' ') + 1), p.px, label.bold);
+        x1 = std::max(x1, p.position.x + width);
         y0 = std::min(y0, p.position.y);
         y1 = std::max(y1, p.position.y + p.size.y);
     }
@@ -131,6 +157,9 @@ std::vector<LayoutProblem> LayoutCheck::Run(const Engine& engine) {
 
     std::vector<LayoutProblem> problems;
     std::vector<Element> elements;
+    std::unordered_map<const Object*, const DrawItem*> images;  // each object's image this frame
+    for (const DrawItem& d : items)
+        if (d.kind == DrawItem::Kind::Image) images[d.component->gameObject()] = &d;
     for (size_t i = first; i < items.size(); ++i) {
         const DrawItem& d = items[i];
         if (d.kind == DrawItem::Kind::Sprite) continue;
@@ -140,6 +169,7 @@ std::vector<LayoutProblem> LayoutCheck::Run(const Engine& engine) {
         if (Area(d.rect) <= 0.f) continue;
         Element e;
         e.object = o;
+        e.overlay = OverlayOf(o);
         e.kind = d.kind;
         e.rect = d.rect;
         e.interactive = Interactive(o) && d.kind == DrawItem::Kind::Image;
@@ -152,27 +182,107 @@ std::vector<LayoutProblem> LayoutCheck::Run(const Engine& engine) {
             auto* label = static_cast<const Label*>(d.component);
             if (label->PlainText().find_first_not_of(' ') == std::string::npos && label->Runs().empty()) continue;
             std::string detail;
-            if (!TextBox(*label, d.rect, e.text, detail))
+            FittedText fitted;
+            if (!TextBox(*label, d.rect, e.text, detail, fitted))
                 problems.push_back({"text_overflow", EventSystem::ElementPath(o), "", detail});
             e.has_text = Area(e.text) > 0.f;
             e.seen = e.has_text && label->color.a >= kVisibleAlpha;
             e.opaque = false;
             e.rect = e.text;
+            e.label = label;
+            e.px = fitted.px;
+            e.fits = fitted.fits;
+            if (e.seen && fitted.fits && fitted.layout.widow) {
+                const PlacedPiece& last = fitted.layout.pieces.back();
+                problems.push_back({"widow", EventSystem::ElementPath(o), "",
+                                    fmt::format("\"{}\" is alone on the last of {} lines at size {}",
+                                                last.text.substr(0, last.text.find_last_not_of(' ') + 1),
+                                                fitted.layout.lines, fitted.px)});
+            }
         }
         elements.push_back(e);
     }
 
+    // Off the canvas: anything seen; under the banner: controls and texts.
     for (size_t i = 0; i < elements.size(); ++i) {
         const Element& e = elements[i];
-        if (!e.interactive) continue;
+        if (!e.interactive && !e.seen) continue;
         const std::string path = EventSystem::ElementPath(e.object);
+        // The curtain (or any overlay) sliding in or out takes what it carries along.
+        auto at = e.overlay ? images.find(e.overlay) : images.end();
+        const DrawItem* overlay = at != images.end() ? at->second : nullptr;
+        const bool sliding = overlay && Area(Intersection(overlay->rect, canvas)) + 1.f < Area(canvas);
         Rect inside = Intersection(e.rect, canvas);
-        if (inside.width + kSlack < e.rect.width || inside.height + kSlack < e.rect.height)
+        if (!sliding && (inside.width + kSlack < e.rect.width || inside.height + kSlack < e.rect.height))
             problems.push_back({"off_canvas", path, "", "at " + Str(e.rect) + ", outside the canvas"});
+        if (!e.interactive && !e.has_text) continue;
+        if (InBanner(e.object)) continue;  // the banner's own caption
         for (const Rect& b : banners)
             if (Overlaps(e.rect, b))
                 problems.push_back(
                     {"off_canvas", path, "banner", "at " + Str(e.rect) + ", under the banner " + Str(b)});
+    }
+
+    // Text padding: a text keeps its container's padding from the container's edges (the face as
+    // drawn: a pressed button's face sinks, and its caption with it).
+    for (const Element& e : elements) {
+        if (!e.has_text || !e.seen || !e.fits) continue;
+        const DrawItem* box = nullptr;
+        for (const Object* p = e.object; p && !box; p = p->parent())
+            if (auto it = images.find(p); it != images.end()) {
+                auto* img = static_cast<const Image*>(it->second->component);
+                if (img->color.a >= kVisibleAlpha && img->sprite.empty()) box = it->second;
+            }
+        if (!box) continue;
+        const ShapeStyle& shape = static_cast<const Image*>(box->component)->shape;
+        const glm::vec2 pad = shape.text_padding;
+        if (pad.x <= 0.f && pad.y <= 0.f) continue;
+        const Rect face{box->rect.x + shape.offset.x, box->rect.y - shape.offset.y, box->rect.width, box->rect.height};
+        const glm::vec2 c = e.text.Center();
+        if (c.x < face.x || c.x > face.x + face.width || c.y < face.y || c.y > face.y + face.height)
+            continue;  // a text beside the shape, not in it
+        const float left = e.text.x - face.x, right = face.x + face.width - (e.text.x + e.text.width);
+        const float bottom = e.text.y - face.y, top = face.y + face.height - (e.text.y + e.text.height);
+        const float least_x = std::min(left, right), least_y = std::min(top, bottom);
+        if (least_x + 1.f >= pad.x && least_y + 1.f >= pad.y) continue;
+        problems.push_back({"text_padding", EventSystem::ElementPath(e.object),
+                            EventSystem::ElementPath(box->component->gameObject()),
+                            fmt::format("the text {} keeps {:.0f} x {:.0f} from the edges of {}, less than the "
+                                        "padding {:.0f} x {:.0f}",
+                                        Str(e.text), least_x, least_y, Str(face), pad.x, pad.y)});
+    }
+
+    // Mixed sizes: labels of one group (under a TextGroup, or the captions of sibling controls)
+    // at one authored size are drawn at one size.
+    struct Group {
+        std::vector<const Element*> members;
+    };
+    std::map<std::tuple<const Object*, std::string, float, bool>, Group> groups;
+    for (const Element& e : elements) {
+        if (!e.label || !e.seen || !e.label->fit_to_box) continue;
+        const Object* root = nullptr;
+        std::string name;
+        for (const Object* p = e.object->parent(); p && !root; p = p->parent())
+            if (auto* g = p->GetComponent<TextGroup>(); g && g->enabled() && g->Includes(e.object)) root = p;
+        if (!root) {
+            for (const Object* p = e.object; p && !root; p = p->parent())
+                if (Interactive(p)) root = p->parent();
+            name = e.object->name();
+        }
+        if (root) groups[{root, name, e.label->font_size, e.label->bold}].members.push_back(&e);
+    }
+    for (const auto& [key, group] : groups) {
+        if (group.members.size() < 2) continue;
+        auto [least, most] = std::minmax_element(group.members.begin(), group.members.end(),
+                                                 [](const Element* a, const Element* b) { return a->px < b->px; });
+        if ((*most)->px - (*least)->px <= kSizeSlack) continue;
+        std::string sizes;
+        for (const Element* m : group.members)
+            sizes += fmt::format("{}{} \"{}\"", sizes.empty() ? "" : ", ", m->px, m->label->PlainText());
+        problems.push_back({"mixed_sizes", EventSystem::ElementPath((*least)->object),
+                            EventSystem::ElementPath((*most)->object),
+                            fmt::format("one group drawn at {} sizes from {} to {}: {}", group.members.size(),
+                                        (*least)->px, (*most)->px, sizes)});
     }
 
     // Overlaps: interactive with interactive; a later opaque element over a control or a text.
@@ -193,6 +303,18 @@ std::vector<LayoutProblem> LayoutCheck::Run(const Engine& engine) {
         }
     }
 
+    // A control over a window it is not part of (a window's panel is opaque and not interactive).
+    for (const Element& w : elements) {
+        if (!w.overlay || !w.opaque || w.interactive || w.kind != DrawItem::Kind::Image) continue;
+        for (const Element& c : elements) {
+            if (!c.interactive || c.overlay == w.overlay || !Overlaps(c.rect, w.rect)) continue;
+            if (IsAncestor(w.object, c.object)) continue;
+            problems.push_back({"overlap", EventSystem::ElementPath(c.object), EventSystem::ElementPath(w.object),
+                                fmt::format("{} lies over the window {} at {}", Str(c.rect), Str(w.rect),
+                                            Str(Intersection(c.rect, w.rect)))});
+        }
+    }
+
     for (const KeptInView& k : Regions()) {
         const float area = Area(k.rect);
         if (area <= 0.f) continue;
@@ -202,7 +324,7 @@ std::vector<LayoutProblem> LayoutCheck::Run(const Engine& engine) {
                 {"covers_character", "camera", k.name,
                  fmt::format("only {:.0f}% of the {} at {} is in view", in_view * 100.f, k.name, Str(k.rect))});
         for (const Element& e : elements) {
-            if (!e.seen) continue;
+            if (!e.seen || e.overlay) continue;  // a window is meant to cover what is behind it
             const float share = Area(Intersection(e.rect, k.rect)) / area;
             if (share <= kCoverShare) continue;
             problems.push_back({"covers_character", EventSystem::ElementPath(e.object), k.name,

@@ -11,7 +11,8 @@ class Engine;
 
 // One thing wrong with the screen as laid out now.
 struct LayoutProblem {
-    std::string kind;   // covers_character, overlap, text_overflow, off_canvas
+    // covers_character, overlap, text_overflow, off_canvas, text_padding, mixed_sizes, widow
+    std::string kind;
     std::string path;   // "scene:root/child" of the element at fault
     std::string other;  // what it covers or overlaps (an element path or a character), or ""
     std::string detail;
@@ -25,11 +26,19 @@ struct KeptInView {
 
 // Checks the screen as the player sees it, from the real layout (the draw list is built on
 // demand, whatever the renderer does) and the live camera:
-// - covers_character: a visible element covers more than a tenth of a region kept in view;
-// - overlap: two visible interactive elements overlap, or a visible non-interactive element
-//   (other than a declared overlay) covers an interactive one or the text of a label;
+// - covers_character: a visible element covers more than a tenth of a region kept in view (a
+//   window, or any other overlay, is meant to cover what is behind it and does not count);
+// - overlap: two visible interactive elements overlap, a visible non-interactive element
+//   (other than a declared overlay) covers an interactive one or the text of a label, or a
+//   control lies over a window it is not part of;
 // - text_overflow: a label's text does not fit its box even at its minimum size;
-// - off_canvas: an interactive element reaches outside the canvas or under the banner.
+// - off_canvas: a visible element reaches outside the canvas, or a control or a text under the
+//   banner;
+// - text_padding: a text closer to the edges of the shape it sits in than that shape's
+//   `text_padding`;
+// - mixed_sizes: labels of one group (under a TextGroup, or the captions of sibling controls) of
+//   one authored size drawn at different sizes;
+// - widow: a wrapped text whose last line is one word.
 // While a declared overlay covers the canvas only what is drawn over it is checked.
 class LayoutCheck {
   public:

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/BackgroundJobs.h"
 #include "platform/engine/Log.h"
 #include "platform/render/ArtPath.h"
 #include "platform/render/SdlRendererImpl.h"
@@ -17,6 +18,8 @@ namespace sprout {
 using namespace sdl;
 
 namespace {
+// The main thread's share of a frame for uploading pictures rasterised off the frame.
+constexpr double kUploadBudgetMs = 2.0;
 // A picture drawn in the same box this many frames running, outside a camera blend, gets a copy
 // rasterised at exactly that box (up to this side; larger ones stay scaled).
 constexpr uint64_t kSettleFrames = 30;
@@ -89,14 +92,24 @@ glm::vec2 SdlRenderer::Impl::NaturalSize(const std::string& path) {
 // the camera blends nothing held is rasterised again (it would be a visible hitch in a
 // moving frame); a larger box waits until the blend is over.
 //
+// Only a picture's first sighting is rasterised inside the frame (it has nothing to show
+// meanwhile); a larger box and a settled copy are rasterised off the frame (see
+// RasteriseLater), the held picture scaled until they arrive. With `later`, not even the first
+// sighting: it is queued and null returned (a picture readied before it shows); the same while
+// `defer_first` is set, counting such pictures in `deferred` (a new scene's first frame).
+//
 // A picture is held without its transparent margins, unless `whole`.
-const Tex* SdlRenderer::Impl::Art(const std::string& path, float w, float h, bool whole) {
+const Tex* SdlRenderer::Impl::Art(const std::string& path, float w, float h, bool whole, bool later) {
     if (missing.count(path)) return nullptr;
     const std::string key = whole ? path + "#whole" : path;
     Tex* have = art.Find(key, frame);
+    const bool queue_first = later || defer_first;  // a first sighting is rasterised off the frame
     if (!IsSvgPath(path)) {
         if (have) return have;
-        return Rasterise(path, key, 0, 0, whole);
+        if (!queue_first) return Rasterise(path, key, 0, 0, whole);
+        RasteriseLater(path, key, 0, 0, whole);
+        if (!later) ++deferred;
+        return nullptr;
     }
     const int ew = std::max(1, static_cast<int>(std::lround(w))), eh = std::max(1, static_cast<int>(std::lround(h)));
     const std::string exact = key + "@" + std::to_string(ew) + "x" + std::to_string(eh);
@@ -107,8 +120,7 @@ const Tex* SdlRenderer::Impl::Art(const std::string& path, float w, float h, boo
         st.last = frame;
         if (st.frames >= kSettleFrames) {
             settling.erase(exact);
-            ++rasterised;
-            if (Tex* t = Rasterise(path, exact, ew, eh, whole)) return t;
+            RasteriseLater(path, exact, ew, eh, whole);
         }
     }
     int bw = Bucket(w), bh = Bucket(h);
@@ -132,16 +144,63 @@ const Tex* SdlRenderer::Impl::Art(const std::string& path, float w, float h, boo
         // Held at the window's area already: that is as large as it gets.
         if (have && static_cast<double>(have->box_w) * have->box_h >= 0.95 * most) return have;
     }
+    if (have || queue_first) {
+        RasteriseLater(path, key, bw, bh, whole);
+        if (!have && !later) ++deferred;
+        return have;
+    }
+    // Queued already (readied, not yet arrived): waiting for it costs less than starting over.
+    if (auto it = raster_jobs.find(key); it != raster_jobs.end()) {
+        const BackgroundJobs::Handle job = it->second;
+        jobs.Finish(job);
+        if (Tex* t = art.Find(key, frame)) return t;
+    }
     ++rasterised;
+    ++rasterised_in_frame;
     if (hold_sizes) ++rasterised_in_blend;  // seen first while the camera moves
     return Rasterise(path, key, bw, bh, whole);
 }
+
+namespace {
+// A picture rasterised: the surface and the part of it that is kept.
+struct Raster {
+    SDL_Surface* surface = nullptr;
+    SDL_Rect keep{};
+    std::string error;  // why there is no surface
+    ~Raster() {
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+// Reads and rasterises the file `full` (an SVG for a w x h box, else at its own size); any thread.
+void RasteriseFile(const std::string& full, bool svg, int w, int h, bool whole, Raster& out) {
+    SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
+    if (!rw) {
+        out.error = SDL_GetError();
+        return;
+    }
+    out.surface = svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    if (!out.surface) {
+        out.error = IMG_GetError();
+        return;
+    }
+    out.keep = whole ? SDL_Rect{0, 0, out.surface->w, out.surface->h} : OpaquePart(out.surface);
+}
+}  // namespace
 
 // `whole`: keep the transparent margins too (a pie drawn over the picture maps it whole).
 Tex* SdlRenderer::Impl::Rasterise(const std::string& path, const std::string& key, int w, int h, bool whole) {
     SDL_Surface* s = LoadSurface(path, w, h);
     if (!s) return nullptr;
     const SDL_Rect keep = whole ? SDL_Rect{0, 0, s->w, s->h} : OpaquePart(s);
+    Tex* t = Upload(path, key, s, keep, w, h);
+    SDL_FreeSurface(s);
+    return t;
+}
+
+Tex* SdlRenderer::Impl::Upload(const std::string& path, const std::string& key, SDL_Surface* s, const SDL_Rect& keep,
+                               int w, int h) {
     Tex t;
     t.w = keep.w, t.h = keep.h, t.full_w = s->w, t.full_h = s->h, t.ox = keep.x, t.oy = keep.y;
     if (keep.w == s->w && keep.h == s->h) {
@@ -154,7 +213,6 @@ Tex* SdlRenderer::Impl::Rasterise(const std::string& path, const std::string& ke
     }
     t.box_w = w > 0 ? w : s->w, t.box_h = h > 0 ? h : s->h;
     t.id = ++serial;
-    SDL_FreeSurface(s);
     if (!t.texture) {
         Missing(path, SDL_GetError());
         return nullptr;
@@ -162,6 +220,33 @@ Tex* SdlRenderer::Impl::Rasterise(const std::string& path, const std::string& ke
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     return art.Add(key, t, frame);
 }
+
+// Queues `path` rasterised for `key` at w x h on the background jobs; the main thread uploads
+// it in a later frame (a few a frame, see PumpJobs) and the next frame drawing it finds it.
+// Nothing when one is queued for that key already.
+void SdlRenderer::Impl::RasteriseLater(const std::string& path, const std::string& key, int w, int h, bool whole) {
+    if (raster_jobs.count(key)) return;
+    std::string full = ResolveArtPath(path);
+    if (full.empty()) {
+        Missing(path, "not a path below content/art");
+        return;
+    }
+    ++rasterised;
+    auto result = std::make_shared<Raster>();
+    const bool svg = IsSvgPath(path);
+    raster_jobs[key] = jobs.Post(
+        [result, full = std::move(full), svg, w, h, whole] { RasteriseFile(full, svg, w, h, whole, *result); },
+        [this, result, path, key, w, h] {
+            raster_jobs.erase(key);
+            if (!result->surface) return Missing(path, result->error.c_str());
+            // A first sighting in the meantime may have held a larger one.
+            const Tex* now = art.Find(key, frame);
+            if (now && now->box_w >= w && now->box_h >= h && key.find('@') == std::string::npos) return;
+            Upload(path, key, result->surface, result->keep, w, h);
+        });
+}
+
+void SdlRenderer::Impl::PumpJobs() { jobs.Pump(kUploadBudgetMs); }
 
 const Tex* SdlRenderer::Impl::Text(const std::string& s, int px, bool bold) {
     std::string key = std::to_string(px) + (bold ? "b|" : "|") + s;
@@ -177,16 +262,13 @@ const Tex* SdlRenderer::Impl::Text(const std::string& s, int px, bool bold) {
     return text.Add(key, t, frame);
 }
 
-// Has `path` held for a w x h box without drawing it, for an item that may switch to it: at
-// most one such rasterisation a frame, none while the camera blends (it is the hitch this
-// spares the blend that shows the picture first).
+// Has `path` held for a w x h box without drawing it, for an item that may switch to it: queued
+// off the frame, none while the camera blends (a picture readied then would arrive mid-blend).
 void SdlRenderer::Impl::Ready(const std::string& path, float w, float h) {
-    if (missing.count(path) || !IsSvgPath(path)) return;
+    if (missing.count(path) || !IsSvgPath(path) || hold_sizes) return;
     const Tex* have = art.Find(path, frame);  // kept while the item that may show it is drawn
     if (have && have->box_w >= Bucket(w) && have->box_h >= Bucket(h)) return;
-    if (hold_sizes || readied == frame) return;
-    readied = frame;
-    Art(path, w, h);
+    Art(path, w, h, false, /*later=*/true);
 }
 
 }  // namespace sprout

@@ -80,7 +80,7 @@ uint64_t Signature(const DrawItem& d, const PreparedItem& p, bool exact) {
         }
         case DrawItem::Kind::Label: {
             auto* l = static_cast<const Label*>(d.component);
-            h = Mix(Mix(Mix(MixText(h, l->text), ColourKey(l->color)), q(l->ResolvedFontSize(), 4)), l->alignment);
+            h = Mix(Mix(Mix(MixText(h, l->text), ColourKey(l->color)), q(l->StartFontSize(), 4)), l->alignment);
             h = Mix(Mix(Mix(h, l->rich_text), l->bold), l->wrap);
             h = Mix(Mix(Mix(h, p.fitted.px), q(p.fitted.origin.x, 4)), q(p.fitted.origin.y, 4));
             for (const Tex& icon : p.icons) h = Mix(h, icon.id);

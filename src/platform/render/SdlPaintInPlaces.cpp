@@ -21,6 +21,12 @@ namespace sprout {
 using namespace sdl;
 
 namespace {
+// The most frames a new scene's first frame waits for its pictures (at 60 a second, a tenth of
+// a second more of the curtain).
+constexpr int kMaxHoldFrames = 6;
+}  // namespace
+
+namespace {
 // Grows the places to paint over every item from `from` on that must be painted whole and lies
 // partly inside one (which may reach further items of the kind).
 void GrowOverWholeItems(std::vector<SDL_Rect>& regions, const std::vector<PreparedItem>& items, size_t from,
@@ -143,6 +149,8 @@ void SdlRenderer::RenderFrame(const Engine& engine) {
     } timed{*impl_, started};
     if (const std::string scene = engine.ActiveSceneName(); scene != impl_->scene) {
         impl_->scene = scene;
+        // Not at boot: the first frame of all is shown as soon as it can be.
+        if (impl_->presented > 0) impl_->holding = 1;
 #ifdef __GLIBC__
         // A scene was replaced behind the curtain: give the freed heap back, so a long session
         // keeps the footprint of the scene it shows, not the largest it has passed through.
@@ -152,8 +160,28 @@ void SdlRenderer::RenderFrame(const Engine& engine) {
     BuildDrawList(engine, items_);
     CameraBrain* brain = CameraBrain::Current();
     impl_->hold_sizes = brain && brain->IsBlending();
-    PrepareItems();
+    // Pictures rasterised off the frame arrive here, between frames (a screenshot's repaint
+    // draws with what the frame on screen had).
+    impl_->PumpJobs();
     Count(items_.size());
+    if (impl_->holding > 0) {
+        // A new scene: its pictures are rasterised off the frame while the screen keeps what it
+        // showed (the curtain that covered the change) for a few frames; what has not arrived by
+        // the bound is rasterised here, as before.
+        impl_->defer_first = true;
+        impl_->deferred = 0;
+        PrepareItems();
+        impl_->defer_first = false;
+        if (impl_->deferred > 0 && impl_->holding < kMaxHoldFrames) {
+            ++impl_->holding;
+            ++impl_->held_frames;
+            return;
+        }
+        if (impl_->deferred > 0) PrepareItems();
+        impl_->holding = 0;
+    } else {
+        PrepareItems();
+    }
 
     // What changed since the frame on screen: nothing (draw nothing), a few places (the
     // software renderer paints and shows only those), or the whole frame.

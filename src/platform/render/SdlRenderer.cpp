@@ -87,10 +87,11 @@ SdlRenderer::~SdlRenderer() {
     if (impl_->rendered > 0)
         Log::Infof(
             "renderer: {} frames, {} presented ({} in places, {} backdrops), {} pictures rasterised ({} while the "
-            "camera blended), slowest frame {:.1f} ms ({:.1f} ms while the camera blended), textures {:.1f} MB",
+            "camera blended, {} in the frame that showed them first), {} frames held for a new scene's pictures, "
+            "slowest frame {:.1f} ms ({:.1f} ms while the camera blended), textures {:.1f} MB",
             impl_->rendered, impl_->presented, impl_->partial, impl_->backdrops, impl_->rasterised,
-            impl_->rasterised_in_blend, impl_->slowest_ms, impl_->slowest_blend_ms,
-            static_cast<double>(CachedTextureBytes()) / (1024.0 * 1024.0));
+            impl_->rasterised_in_blend, impl_->rasterised_in_frame, impl_->held_frames, impl_->slowest_ms,
+            impl_->slowest_blend_ms, static_cast<double>(CachedTextureBytes()) / (1024.0 * 1024.0));
     Uninstall();
     impl_.reset();
 }

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/BackgroundJobs.h"
 #include "platform/render/FontMetrics.h"
 #include "platform/render/SdlPictures.h"
 #include "platform/render/SdlRenderer.h"
@@ -91,7 +92,7 @@ struct SdlRenderer::Impl {
     bool hold_sizes = false;  // the camera is blending: keep every picture at the size it has
     uint64_t rasterised = 0;  // SVG rasterisations so far
     uint64_t rasterised_in_blend = 0;
-    uint64_t readied = 0;  // the frame a picture was last readied in
+    uint64_t rasterised_in_frame = 0;  // of those, inside the frame that drew them first
     struct Settling {
         uint64_t frames = 0, last = 0;
     };
@@ -100,6 +101,15 @@ struct SdlRenderer::Impl {
     double slowest_ms = 0.0, slowest_blend_ms = 0.0;
     std::unordered_map<int, Tex> discs;  // white anti-aliased disc per radius in pixels
     std::map<int, Tex> patterns;         // white pattern tiles by ShapeStyle::Pattern
+    // A new scene's first frame waits, the screen held as it was, until its pictures arrive
+    // from the background jobs (at most kMaxHoldFrames frames; see SdlRenderer::RenderFrame).
+    int holding = 0;           // frames held so far for the scene (0: none)
+    bool defer_first = false;  // Art queues first sightings too, counting them in `deferred`
+    uint64_t deferred = 0;
+    uint64_t held_frames = 0;  // frames not shown while a new scene's pictures were prepared
+    // Pictures rasterised off the frame, by the key they will be held under.
+    std::unordered_map<std::string, BackgroundJobs::Handle> raster_jobs;
+    BackgroundJobs jobs;
 
     ~Impl() {
         ClearTextures();
@@ -113,8 +123,12 @@ struct SdlRenderer::Impl {
     void Missing(const std::string& path, const char* why);
     SDL_Surface* LoadSurface(const std::string& path, int w, int h);
     glm::vec2 NaturalSize(const std::string& path);
-    const Tex* Art(const std::string& path, float w, float h, bool whole = false);
+    const Tex* Art(const std::string& path, float w, float h, bool whole = false, bool later = false);
     Tex* Rasterise(const std::string& path, const std::string& key, int w, int h, bool whole = false);
+    Tex* Upload(const std::string& path, const std::string& key, SDL_Surface* s, const SDL_Rect& keep, int w, int h);
+    void RasteriseLater(const std::string& path, const std::string& key, int w, int h, bool whole);
+    // Uploads what the background jobs rasterised, within the frame's budget (once a frame).
+    void PumpJobs();
     const Tex* Text(const std::string& s, int px, bool bold);
     void Ready(const std::string& path, float w, float h);
 

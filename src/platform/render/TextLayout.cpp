@@ -16,19 +16,24 @@ struct Line {
     float width = 0.f;  // without trailing spaces
     float ascent = 0.f;
     float height = 0.f;
+    bool wrapped = false;  // begun because the line before was full (not by a line break)
 };
+
+constexpr size_t kNoBreak = static_cast<size_t>(-1);
 
 class Builder {
   public:
-    Builder(float box_w, bool wrap, TextMetrics& m) : box_w_(box_w), wrap_(wrap), m_(m) {}
+    // `break_before`: the piece that starts a new line whether or not its line is full.
+    Builder(float box_w, bool wrap, TextMetrics& m, size_t break_before)
+        : box_w_(box_w), wrap_(wrap), m_(m), break_before_(break_before) {}
 
     void Break(int px, bool bold) {
         Touch(m_.Ascent(px, bold), m_.LineSkip(px, bold));
-        Finish();
+        Finish(false);
     }
     void Sprite(int index, int px, glm::vec4 color, bool bold) {
         float w = static_cast<float>(px);
-        if (NeedsWrap(w)) Finish();
+        if (NeedsWrap(w)) Finish(true);
         PlacedPiece p;
         p.kind = RunKind::Sprite;
         p.sprite = index;
@@ -50,7 +55,7 @@ class Builder {
             float trimmed = word.empty() ? 0.f : m_.Width(word, px, bold);
             float full = m_.Width(token, px, bold);
             if (NeedsWrap(trimmed)) {
-                Finish();
+                Finish(true);
                 if (word.empty()) continue;  // spaces that caused the wrap are not drawn
             }
             PlacedPiece p;
@@ -63,13 +68,15 @@ class Builder {
         }
     }
     std::vector<Line> Done() {
-        if (!cur_.pieces.empty() || lines_.empty() || cur_.height > 0.f) Finish();
+        if (!cur_.pieces.empty() || lines_.empty() || cur_.height > 0.f) Finish(false);
         return std::move(lines_);
     }
     std::vector<PlacedPiece> pieces;
 
   private:
-    bool NeedsWrap(float w) const { return wrap_ && !cur_.pieces.empty() && x_ + w > box_w_ + 0.01f; }
+    bool NeedsWrap(float w) const {
+        return wrap_ && !cur_.pieces.empty() && (x_ + w > box_w_ + 0.01f || pieces.size() == break_before_);
+    }
     void Touch(float ascent, float height) {
         cur_.ascent = std::max(cur_.ascent, ascent);
         cur_.height = std::max(cur_.height, height);
@@ -83,24 +90,33 @@ class Builder {
         cur_.pieces.push_back(pieces.size());
         pieces.push_back(std::move(p));
     }
-    void Finish() {
+    void Finish(bool wrapping) {
         lines_.push_back(cur_);
         cur_ = Line{};
+        cur_.wrapped = wrapping;
         x_ = 0.f;
     }
     float box_w_;
     bool wrap_;
     TextMetrics& m_;
+    size_t break_before_;
     std::vector<Line> lines_;
     Line cur_;
     float x_ = 0.f;
 };
 }  // namespace
 
-TextLayoutResult LayoutText(const std::vector<TextRun>& runs, float base_px, glm::vec4 base_color, bool bold,
-                            glm::vec2 box, TextAlignment alignment, bool wrap, TextMetrics& metrics) {
-    Builder b(box.x, wrap, metrics);
-    int base = std::max(1, static_cast<int>(std::lround(base_px)));
+namespace {
+
+// A last line that wrapping left with one word on it, after lines that hold more than one word
+// between them (two words stacked on two lines are balanced; a line the author broke is theirs).
+bool Widowed(const std::vector<Line>& lines, const std::vector<PlacedPiece>& pieces) {
+    if (lines.size() < 2 || !lines.back().wrapped || lines.back().pieces.size() != 1) return false;
+    if (pieces.size() < 3) return false;
+    return pieces[lines.back().pieces.front()].kind == RunKind::Text;
+}
+
+void Build(Builder& b, const std::vector<TextRun>& runs, float base_px, glm::vec4 base_color, bool bold) {
     for (const TextRun& r : runs) {
         int px = std::max(1, static_cast<int>(std::lround(base_px * r.size)));
         glm::vec4 color =
@@ -117,8 +133,33 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, float base_px, glm
                 break;
         }
     }
+}
+
+}  // namespace
+
+TextLayoutResult LayoutText(const std::vector<TextRun>& runs, float base_px, glm::vec4 base_color, bool bold,
+                            glm::vec2 box, TextAlignment alignment, bool wrap, TextMetrics& metrics) {
+    int base = std::max(1, static_cast<int>(std::lround(base_px)));
+    Builder b(box.x, wrap, metrics, kNoBreak);
+    Build(b, runs, base_px, base_color, bold);
     std::vector<Line> lines = b.Done();
+    // No word alone on the last line: the line before gives its last word down when that keeps
+    // the number of lines and the moved word fits beside the widow.
+    if (wrap && Widowed(lines, b.pieces) && lines[lines.size() - 2].pieces.size() >= 2) {
+        Builder again(box.x, wrap, metrics, lines[lines.size() - 2].pieces.back());
+        Build(again, runs, base_px, base_color, bold);
+        std::vector<Line> moved = again.Done();
+        const bool same_count = moved.size() == lines.size();
+        const bool within = std::all_of(moved.begin(), moved.end(), [&](const Line& l) {
+            return l.width <= box.x + 0.01f || l.pieces.size() <= 1;
+        });
+        if (same_count && within && !Widowed(moved, again.pieces)) {
+            lines = std::move(moved);
+            b.pieces = std::move(again.pieces);
+        }
+    }
     TextLayoutResult out;
+    out.widow = Widowed(lines, b.pieces);
     out.pieces = std::move(b.pieces);
     out.lines = static_cast<int>(lines.size());
     float total_h = 0.f, max_w = 0.f;
@@ -156,6 +197,7 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, float base_px, glm
 
 namespace {
 constexpr float kOneLineShrink = 0.85f;
+constexpr size_t kWidowSteps = 8;  // how many 5% steps a label shrinks to keep a word company
 }  // namespace
 
 FittedText FitLabel(const Label& label, glm::vec2 box_px, float scale, TextMetrics& metrics) {
@@ -165,7 +207,7 @@ FittedText FitLabel(const Label& label, glm::vec2 box_px, float scale, TextMetri
     out.inner = glm::max(box_px - pad * 2.f, glm::vec2(1.f));
     // The player's text size enlarges the authored size; the minimum stays the authored one, so
     // a label with no room for the larger text shrinks back rather than leave its box.
-    const float base = label.ResolvedFontSize() * scale;
+    const float base = label.StartFontSize() * scale;
     const float least = std::min(base, label.MinFontSize() * scale);
     auto layout = [&](int px, bool wrap) {
         return LayoutText(label.Runs(), static_cast<float>(px), label.color, label.bold, out.inner, label.alignment,
@@ -214,13 +256,31 @@ FittedText FitLabel(const Label& label, glm::vec2 box_px, float scale, TextMetri
             }
         }
         if (!best) return false;
-        remember(sizes[hi], wrapped);
+        // A word the layout could not keep company stays alone at this size; a little smaller
+        // there may be room for the word before it.
+        size_t chosen = hi;
+        bool chosen_wrap = wrapped;
+        // (Or all of it on one line there: two words never make a widow on one line.)
+        for (size_t k = hi + 1; wrapped && best->widow && k < sizes.size() && k <= hi + kWidowSteps; ++k)
+            for (bool wrap_there : {true, false}) {
+                TextLayoutResult r = layout(sizes[k], wrap_there);
+                if (inside(r) && !r.widow) {
+                    chosen = k;
+                    chosen_wrap = wrap_there;
+                    best = std::move(r);
+                    break;
+                }
+            }
+        remember(sizes[chosen], chosen_wrap);
         out.layout = std::move(*best);
         return true;
     };
     // One line first, shrinking a little (a short text that just misses stays on one line), then
     // wrapped down to the minimum; a label that does not wrap shrinks on one line instead.
-    const int one_line_floor = std::max(bottom, static_cast<int>(std::lround(top * kOneLineShrink)));
+    // A label started at its group's size does not shrink on one line: the group chose that size
+    // as the one every caption fits at, wrapped or not.
+    const bool from_group = label.shared_size > 0.f && label.shared_size < label.ResolvedFontSize();
+    const int one_line_floor = from_group ? top : std::max(bottom, static_cast<int>(std::lround(top * kOneLineShrink)));
     if (search(top, one_line_floor, false)) return out;
     if (label.wrap ? search(top, bottom, true) : search(one_line_floor, bottom, false)) return out;
     remember(bottom, label.wrap);

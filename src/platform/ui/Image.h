@@ -24,6 +24,8 @@ struct ShapeStyle {
     glm::vec4 shadow_color{0.f};
     glm::vec2 offset{0.f};  // where the face is drawn from the rect (a pressed button sinks)
     bool hollow = false;
+    // How far a label inside keeps its text from this shape's edges (canvas units, each side).
+    glm::vec2 text_padding{0.f};
     // A texture over the fill that tells states apart without colour (colour-safe meters).
     enum class Pattern { None, Stripes, Dots };
     Pattern pattern = Pattern::None;

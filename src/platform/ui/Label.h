@@ -33,6 +33,9 @@ class Label final : public Behaviour<Label>, public Graphic {
     bool fit_to_box = true;
     float min_font_size = 0.f;     // 0: kMinFontScale of font_size
     glm::vec2 padding{10.f, 4.f};  // canvas units, each side
+    // The size its TextGroup agreed on (the largest every label of the group fits at), canvas
+    // units; the label is fitted from at most this size. 0: in no group. Kept by the draw list.
+    mutable float shared_size = 0.f;
 
     static constexpr float kMinFontScale = 0.6f;
     float MinFontSize() const { return min_font_size > 0.f ? min_font_size : font_size * kMinFontScale; }
@@ -55,6 +58,11 @@ class Label final : public Behaviour<Label>, public Graphic {
     static float TextScale();
     // The size the label is drawn at before any fitting: font_size x TextScale().
     float ResolvedFontSize() const { return font_size * TextScale(); }
+    // Where fitting starts: the resolved size, or the group's shared size when smaller.
+    float StartFontSize() const {
+        const float resolved = ResolvedFontSize();
+        return shared_size > 0.f && shared_size < resolved ? shared_size : resolved;
+    }
     // The parsed runs of the current text (re-read when the text changes).
     const std::vector<TextRun>& Runs() const;
     std::string PlainText() const;

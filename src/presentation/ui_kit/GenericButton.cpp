@@ -62,6 +62,10 @@ void GenericButton::ImplementReleaseStyle() {
     if (d.tint_button)
         if (Label* label = button_text.get()) label->color = d.text_color_normal;
     if (RectTransform* holder = holder_rect_transform.get()) holder->anchored_position = d.normal_holder_position;
+    // The caption keeps the style's padding from the face; the holder rides above the face by
+    // its normal position (pressed, both sink alike), so the caption keeps that much more.
+    if (Label* label = button_text.get(); label && (d.shape.text_padding.x > 0.f || d.shape.text_padding.y > 0.f))
+        label->padding = glm::max(label->padding, d.shape.text_padding + glm::abs(d.normal_holder_position));
 }
 
 void GenericButton::ImplementPressedStyle() {

@@ -56,7 +56,7 @@ bool ReadShape(const Json& j, ShapeStyle& out, std::string& why) {
     ShapeStyle s = out;
     if (!Number(j, "corner_radius", s.corner_radius, why) || !Number(j, "outline_width", s.outline_width, why) ||
         !ReadColour(j, "outline_color", s.outline_color, why) || !ReadVec2(j, "shadow_offset", s.shadow_offset, why) ||
-        !ReadColour(j, "shadow_color", s.shadow_color, why))
+        !ReadColour(j, "shadow_color", s.shadow_color, why) || !ReadVec2(j, "text_padding", s.text_padding, why))
         return false;
     if (j.contains("hollow")) {
         if (!j["hollow"].is_boolean()) {

@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/ui_kit/UiKitFactory.h"
+#include "presentation/ui_kit/UiStyle.h"
 
 namespace sprout {
 namespace {
@@ -131,8 +132,20 @@ AdOverlayWidget* AdOverlayWidget::Create(Object* parent) {
     strip_rt->size_delta = {0.f, kBannerHeight};
     auto* strip_image = strip->AddComponent<Image>();
     strip_image->raycast_target = true;
+    // A finished-looking strip: the plum rule along its top edge, a small tag saying what it is
+    // and the caption in a quieter ink beside it.
+    strip_image->shape = UiStyle::Shape(UiStyle::kCard);
+    strip_image->shape.corner_radius = 0.f;
+    strip_image->shape.shadow_offset = {0.f, -6.f};
     strip->AddComponent<LayoutMark>()->role = LayoutMark::Role::Banner;
-    UiKitFactory::MakeLabel(strip, "Text", T("ad_banner_text", "Advertisement"), 44.f, kPlum);
+    Object* tag = UiKitFactory::UiObject("Tag", strip, {0.f, 0.5f}, {110.f, 0.f}, {130.f, 64.f});
+    UiStyle::Apply(UiKitFactory::AddImage(tag, "", UiStyle::kSun), UiStyle::kBadge);
+    Label* tag_text = UiKitFactory::MakeLabel(tag, "Text", T("ad_banner_tag", "AD"), 34.f, kPlum);
+    tag_text->bold = true;
+    tag_text->padding = UiStyle::Shape(UiStyle::kBadge).text_padding;
+    Label* caption = UiKitFactory::MakeLabel(strip, "Text", T("ad_banner_text", "Advertisement"), 40.f, kPlum);
+    caption->color.a = 0.7f;
+    UiKitFactory::RectOf(caption->gameObject())->SetOffsets(200.f, 0.f, 40.f, 0.f);
     strip->SetActive(false);
     overlay->banner = strip;
 
