@@ -100,11 +100,14 @@ class LevelZeroPlayer : public GameDriverHarness {
     // left end of the button, clear of the caption), not the scene.
     static constexpr glm::vec3 kCardColour{255.f, 255.f, 255.f}, kMint{0x7c, 0xc6, 0xa8}, kSun{0xf4, 0xc5, 0x42};
     static float Distance(glm::vec3 a, glm::vec3 b) { return glm::length(a - b); }
+    // The card's white shows down its left edge (inside the outline, clear of the corners).
+    static bool CardShown(const level_zero::Shot& s, const Question& q) {
+        return Distance(s.Mean({q.card.x + 10.f, q.card.y + 40.f, 8.f, q.card.height - 80.f}), kCardColour) < 30.f;
+    }
     static bool CardUp(const level_zero::Shot& s, const Question& q) {
         // Inside the outlines and clear of the rounded corners.
         const glm::vec3 button = s.Mean({q.button.x + 20.f, q.button.y + 30.f, 12.f, q.button.height - 60.f});
-        return Distance(s.Mean({q.card.x + 10.f, q.card.y + 40.f, 8.f, q.card.height - 80.f}), kCardColour) < 30.f &&
-               std::min(Distance(button, kMint), Distance(button, kSun)) < 40.f;
+        return CardShown(s, q) && std::min(Distance(button, kMint), Distance(button, kSun)) < 40.f;
     }
     using Screenshot = std::function<std::unique_ptr<level_zero::Shot>(const std::string& name)>;
     using WaitFor =
@@ -125,8 +128,9 @@ class LevelZeroPlayer : public GameDriverHarness {
             EXPECT_GT(Distance(s->Mean(question.child), kCardColour), 60.f)
                 << "question " << q + 1 << ": the child's region is the card's colour (covered?)";
             tap(question.answer);
+            // Gone, not only its tapped button greyed: the next card may have the same layout.
             ASSERT_TRUE(wait_for(
-                name + "-answered", [&](const level_zero::Shot& shot) { return !card_up(shot); }, 20))
+                name + "-answered", [&](const level_zero::Shot& shot) { return !CardShown(shot, question); }, 20))
                 << "the card did not close after the answer to question " << q + 1;
         }
         // The button's left end, clear of its caption.
