@@ -186,20 +186,7 @@ class SoundSwitches : public SoundByDriver {
         SaveData record;
         record.current_level_index = 1;
         record.privacy_policy_accepted = true;
-        const std::string path = data_dir_ + "/home.json";
-        std::ofstream(path) << record.ToJsonText();
-        std::string error;
-        ASSERT_TRUE(UseStartingSave(path, &error)) << error;
-    }
-    // A new run of the game on the same data directory, as after closing the app.
-    void Restart() {
-        driver_.reset();
-        events_.reset();
-        engine_.Clear();
-        events_ = std::make_unique<EventSystem>(engine_);
-        driver_ = std::make_unique<HeadlessDriver>(engine_);
-        RegisterGame(engine_, driver_.get());
-        engine_.LoadScene(kFirstScene);
+        StartFrom(record);
     }
     bool On(const std::string& toggle) {
         const std::optional<Json> e = Element(std::string("OptionsMenu/Panel/") + toggle);
