@@ -65,9 +65,9 @@ Json PrefCommand(HeadlessDriver&, const HeadlessDriver::Args& a, std::string& er
 }  // namespace
 
 void RegisterPrefCommand(HeadlessDriver& driver) {
-    driver.AddCommands({{"pref", "[name] [value]",
-                         "the accessibility preferences; with a name and a value sets one, as the options menu does",
-                         PrefCommand}});
+    driver.AddCommands(
+        {{"pref", "[name] [value]",
+          "the accessibility preferences; with a name and a value sets one, as the options menu does", PrefCommand}});
 }
 
 }  // namespace sprout

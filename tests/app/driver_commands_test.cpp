@@ -168,8 +168,8 @@ TEST_F(DriverTruth, TextConditionReadsTheShownTextOrAKeysTranslation) {
     EXPECT_TRUE(Wait("text " + question + " \"" + shown + "\"", 0));
     EXPECT_TRUE(Wait("text " + Level(0) + ":Canvas/QuestionPanel \"" + shown + "\"", 0)) << "a label inside";
     Json other = Run("wait_until text " + question + " \"Something else\" 0");
-    EXPECT_EQ(other["error"], "text did not hold after 0 frames (0.00 game seconds): " + question + " shows \"" +
-                                  shown + "\"");
+    EXPECT_EQ(other["error"],
+              "text did not hold after 0 frames (0.00 game seconds): " + question + " shows \"" + shown + "\"");
     // The birthday window's title by its key, before and after it shows.
     const std::string title = Level(0) + ":Canvas/LevelComplete/Panel/Title";
     Json hidden = Run("wait_until text " + title + " level_complete_title 0");

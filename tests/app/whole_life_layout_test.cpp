@@ -66,7 +66,7 @@ class WholeLifeLayout : public GameDriverHarness {
         bool options_seen = false;
         std::set<std::string> levels;
         std::map<std::string, std::string> problems;  // one line per distinct problem, and where it was seen
-        std::set<std::string> tappable;                // every path a tap reached on the way, numbers as {N}
+        std::set<std::string> tappable;               // every path a tap reached on the way, numbers as {N}
     };
     // The elements of `ui` a player's tap would reach now (shown, interactable, not covered).
     static void Collect(const Json& ui, Walk& walk) {

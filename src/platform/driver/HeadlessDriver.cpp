@@ -115,8 +115,9 @@ HeadlessDriver::Json HeadlessDriver::RunLine(const std::string& line) {
         if (error.empty()) error = std::string("the command failed: ") + e.what();
     }
     // A refused command still tells what it can (where the clock stands, the ads a wait saw).
-    Json answer = error.empty() ? Json{{"ok", true}}
-                                : Json{{"ok", false}, {"error", error}, {"usage", Usage(it->first, it->second.arguments)}};
+    Json answer = error.empty()
+                      ? Json{{"ok", true}}
+                      : Json{{"ok", false}, {"error", error}, {"usage", Usage(it->first, it->second.arguments)}};
     if (fields.is_object())
         for (auto& [k, v] : fields.items()) answer[k] = v;
     return answer;
@@ -433,8 +434,7 @@ bool HeadlessDriver::ParseWait(const Args& a, std::vector<Asked>& asked, double&
     while (i < a.size()) {
         auto next = conditions_.find(a[i]);
         if (next == conditions_.end() || next->first == "any") {
-            if (i + 1 == a.size() && !asked.empty() && next == conditions_.end())
-                return ParseNumber(a[i], bound, err);
+            if (i + 1 == a.size() && !asked.empty() && next == conditions_.end()) return ParseNumber(a[i], bound, err);
             err = next == conditions_.end() ? UnknownCondition(a[i]) : "any takes conditions, not another any";
             return false;
         }
@@ -479,9 +479,9 @@ HeadlessDriver::Json HeadlessDriver::WaitUntil(const Args& a, std::string& err) 
     std::string reasons;
     for (size_t i = 0; i < asked.size(); ++i)
         reasons += (i ? "; " : "") + (any ? asked[i].Text() + ": " : std::string()) + why[i];
-    err = fmt::format("{} after {} frames ({:.2f} game seconds): {}",
-                      any ? "none of the conditions held" : a[0] + " did not hold", frames, Time::time - start,
-                      reasons);
+    err =
+        fmt::format("{} after {} frames ({:.2f} game seconds): {}",
+                    any ? "none of the conditions held" : a[0] + " did not hold", frames, Time::time - start, reasons);
     return answer;
 }
 
