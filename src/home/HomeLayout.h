@@ -46,6 +46,11 @@ struct HomeLayout {
 
     // The close-up of a slot: its item framed above the shop window, inside the room.
     Camera CloseUpOf(const Slot& slot, glm::vec2 room_size) const;
+    // A slot's close-up that also keeps `keep` (world units: the child's face and upper body)
+    // in view: both inside the canvas band `band_y` (lowest and highest canvas y the shop
+    // window leaves free), zoomed out as far as that needs and the room allows.
+    Camera CloseUpKeeping(const Slot& slot, glm::vec2 room_size, glm::vec2 keep_min, glm::vec2 keep_max,
+                          glm::vec2 band_y) const;
 };
 
 }  // namespace sprout

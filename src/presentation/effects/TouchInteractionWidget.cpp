@@ -26,7 +26,7 @@ void TouchInteractionWidget::TouchInteraction(glm::vec3 position, TouchPhase pha
             break;
         case TouchPhase::Moved:
             if (touch_id != my_touch_id) return;
-            if (process_interaction) resulting_rotation.y += last_used_position.x - position.x;
+            if (process_interaction) resulting_rotation.y += (last_used_position.x - position.x) * degrees_per_unit;
             last_used_position = position;
             break;
         case TouchPhase::Ended:
