@@ -154,8 +154,8 @@ HomeLayout::Camera HomeLayout::CloseUpKeeping(const Slot& slot, glm::vec2 room_s
     const float band = std::max(1.f, band_y.y - band_y.x);
     // Canvas units per world unit are 960 / ortho: the box must fit the band and the width.
     Camera cam;
-    cam.ortho_size = std::max({close_up_min_ortho, slot.size * close_up_ortho_per_size,
-                               (hi.y - lo.y) * 960.f / band, (hi.x - lo.x) * 960.f / (1080.f - 2.f * kSide)});
+    cam.ortho_size = std::max({close_up_min_ortho, slot.size * close_up_ortho_per_size, (hi.y - lo.y) * 960.f / band,
+                               (hi.x - lo.x) * 960.f / (1080.f - 2.f * kSide)});
     cam.ortho_size = std::min({cam.ortho_size, (room_size.y + floor_extension) * 0.5f, room_size.x * 0.5f / kAspect});
     const float upw = 960.f / cam.ortho_size;
     float x = (lo.x + hi.x) * 0.5f;

@@ -85,7 +85,7 @@ constexpr float kWing = 1080.f / kWallColumns * kWingColumns * kWorldPerCanvas;
 constexpr glm::vec2 kRoomSpan{kRoomSize.x + 2.f * kWing, kRoomSize.y};
 constexpr int kWallRows = 5;
 constexpr float kBannerHeight = 170.f;
-constexpr float kTopBarDepth = 220.f;  // canvas units the home's top bar takes from the top
+constexpr float kTopBarDepth = 220.f;     // canvas units the home's top bar takes from the top
 constexpr float kShopTitleInset = 150.f;  // canvas units each side of a shop's title
 
 // A canvas point of the room picture (top-left origin) in the room's world space.

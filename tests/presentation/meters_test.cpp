@@ -169,8 +169,10 @@ TEST(StatusImpactParticle, TheRowStaysWholeInsideTheFreeAreaWhereverTheHeadIs) {
         glm::vec2 head;
         float ortho;
     };
-    const Case cases[] = {{"right edge", {2.6f, 0.f}, 5.f},  {"left edge", {-2.8f, 1.f}, 5.f},
-                          {"under the meters", {0.f, 4.6f}, 5.f}, {"close-up at the edge", {1.2f, 1.6f}, 2.2f},
+    const Case cases[] = {{"right edge", {2.6f, 0.f}, 5.f},
+                          {"left edge", {-2.8f, 1.f}, 5.f},
+                          {"under the meters", {0.f, 4.6f}, 5.f},
+                          {"close-up at the edge", {1.2f, 1.6f}, 2.2f},
                           {"wide", {3.f, 5.f}, 8.f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
