@@ -86,6 +86,7 @@ ContinueGameWidget* BuildContinueOffer(Object* canvas) {
     face_image->shape.shadow_color.a = 0.f;
     Label* seconds = UiKitFactory::MakeLabel(face, "Seconds", "5", 120.f, kPlum);
     seconds->bold = true;
+    seconds->padding = face_image->shape.text_padding;
     offer->time_display_text = seconds;
 
     Ref<ContinueGameWidget> self = offer;

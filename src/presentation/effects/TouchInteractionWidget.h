@@ -33,7 +33,8 @@ class TouchInteractionWidget : public Behaviour<TouchInteractionWidget> {
     float calculated_touch_progress = 0.f;
     float touch_sensitivity = 200.f;
     glm::vec3 last_used_position{0.f};
-    glm::vec3 resulting_rotation{0.f};
+    glm::vec3 resulting_rotation{0.f};  // the turn shown now, on its way to target_yaw
+    float target_yaw = 0.f;             // where the drags so far have put the turn
 
     // The touches of the current frame, in the platform's order. The input layer installs it;
     // without one there are no touches.
