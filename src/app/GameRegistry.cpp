@@ -20,14 +20,17 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/services/FileIO.h"
+#include "platform/services/JsonRecord.h"
 #include "platform/services/LocalizationTable.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiDescription.h"
 #include "presentation/effects/TouchInteractionWidget.h"
 #include "presentation/global/GiftManager.h"
+#include "presentation/ui_kit/ButtonUIDefinition.h"
 #include "presentation/ui_kit/GenericButton.h"
 #include "presentation/ui_kit/UiKitFactory.h"
+#include "presentation/ui_kit/UiStyle.h"
 #include "services/AdsDriverCommands.h"
 #include "services/AnalyticsDriverCommands.h"
 
@@ -126,6 +129,10 @@ bool CheckContent(std::string* report) {
     error.clear();
     if (!HomeLayout::LoadShipped(&error)) problems += error + "\n";
     error.clear();
+    std::vector<JsonProblem> style_problems;
+    UiStyle::LoadShapes(style_problems);
+    ButtonUIDefinition::LoadAll(style_problems);
+    if (!style_problems.empty()) problems += JoinProblems(style_problems) + "\n";
     if (!Audio::Instance().LoadCues(SoundTable(), error)) problems += error + "\n";
     std::vector<std::string> album_problems;
     if (!AlbumEndings::Load(Paths::ContentDir() + "/" + AlbumEndings::kContentFile, &album_problems))

@@ -318,8 +318,8 @@ void BabyRoomManager::KeepChildInCloseUp(PlacebleObjectProcessor& slot) {
     // The box starts at the hat pivot; the hair stands above it.
     const glm::vec2 hair{0.f, (child->max.y - child->min.y) * 0.3f};
     const HomeLayout::Camera pose =
-        layout->CloseUpKeeping(*at, room_size, child->min - shift, child->max - shift + hair, shop_band);
-    cam->object().transform.local_position = pose.position - slot.object().transform.local_position;
+        layout->CloseUpKeeping(*at, room_size, room_wings, child->min - shift, child->max - shift + hair, shop_band);
+    cam->object().transform.local_position = pose.World() - slot.object().transform.local_position;
     cam->ortho_size = pose.ortho_size;
 }
 

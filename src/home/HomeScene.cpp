@@ -221,8 +221,8 @@ PlaceableObject* MakeItem(Object* slot, const PlaceableDefinition& def, const Ho
     placeable->reveal_effect = MakeSparkles(o, "RevealEffect", layout.order + 1, layout.size * 0.3f)->gameObject();
     if (def.object_category == PlaceableObjectCategory::BED) {
         Object* seat = Object::Create("Seat", o);
-        seat->transform.local_position = home.seat;
-        seat->transform.local_scale = glm::vec3(home.seat_scale);
+        seat->transform.local_position = home.seat.World();
+        seat->transform.local_scale = glm::vec3(home.seat.scale);
         placeable->attachment_point = seat;
     }
     return placeable;
@@ -239,9 +239,9 @@ void BuildSlots(BabyRoomManager& room, Object* view, const PlaceablesDataSet& de
         for (const auto& def : shelf->placeables)
             if (def) slot->placeableObjects.push_back(MakeItem(slot_object, *def, layout, home));
         // A close-up that frames the item above the shop window.
-        const HomeLayout::Camera close_up = home.CloseUpOf(layout, kRoomSpan);
+        const HomeLayout::Camera close_up = home.CloseUpOf(layout, kRoomSize, kWing);
         slot->focus_camera =
-            MakeCamera("CloseUp", slot_object, close_up.position - slot_object->transform.local_position,
+            MakeCamera("CloseUp", slot_object, close_up.World() - slot_object->transform.local_position,
                        close_up.ortho_size, false);
         room.placebleObjectProcessors.push_back(slot);
     }
@@ -274,14 +274,10 @@ void BuildGiftPlaces(BabyRoomManager& room, Object* view, const HomeLayout& home
     for (const auto& member : Members<GiftID>()) {
         const GiftID gift = member.value;
         if (gift == GiftID::NONE) continue;
-        const int col = n % home.gifts_per_row, row = n / home.gifts_per_row;
-        ++n;
-        const float x =
-            home.gift_first.x + home.gift_step.x * static_cast<float>(col) + (row % 2 ? home.gift_row_offset : 0.f);
-        const float y = home.gift_first.y + home.gift_step.y * static_cast<float>(row);
+        const glm::vec2 at = home.gift_places.At(n++);
         // Hidden until its gift is shown: a model loading for an arrival must not appear early.
         Object* o = Dormant(ToString(gift), gifts);
-        o->transform.local_position = RoomPoint(x, y);
+        o->transform.local_position = RoomPoint(at.x, at.y);
         auto* place = o->AddComponent<GiftPlaceableObject>();
         place->gift_id = gift;
         Object* scale = Object::Create("Scale", o);
@@ -313,11 +309,12 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender, const HomeLa
     room->cats_wallpaper = "items/WALLPAPER_CATS.svg";
     room->clowns_wallpaper = "items/WALLPAPER_CLOWNS.svg";
     room->bed_animations_controller = CarBedController();
-    room->seat_on_bed = home.seat;
+    room->seat_on_bed = home.seat.World();
     room->layout = std::make_shared<const HomeLayout>(home);
-    room->room_size = kRoomSpan;
+    room->room_size = kRoomSize;
+    room->room_wings = kWing;
     // Between the shop window's top (it stands on the banner) and the top bar.
-    room->shop_band = {kBannerHeight + home.shop_window_position.y + home.shop_window_size.y * 0.5f + 30.f,
+    room->shop_band = {kBannerHeight + home.shop_window.position.y + home.shop_window.size.y * 0.5f + 30.f,
                        1920.f - kTopBarDepth};
     std::string sizes_error;
     if (auto sizes = BodySizes::LoadShipped(&sizes_error))
@@ -366,11 +363,11 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender, const HomeLa
     out.turn = touch;
 
     room->default_camera =
-        MakeCamera("DefaultCamera", root, home.overview_camera.position, home.overview_camera.ortho_size, true);
+        MakeCamera("DefaultCamera", root, home.overview_camera.World(), home.overview_camera.ortho_size, true);
     room->focus_camera =
-        MakeCamera("FocusCamera", root, home.focus_camera.position, home.focus_camera.ortho_size, false);
+        MakeCamera("FocusCamera", root, home.focus_camera.World(), home.focus_camera.ortho_size, false);
     room->grant_gift_indication_camera =
-        MakeCamera("GiftCamera", root, home.gift_camera.position, home.gift_camera.ortho_size, false);
+        MakeCamera("GiftCamera", root, home.gift_camera.World(), home.gift_camera.ortho_size, false);
     {
         // The flying gift starts in front of the gift camera.
         Object* center = Dormant("Center", &room->grant_gift_indication_camera->object());
@@ -419,7 +416,7 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender, const HomeLa
     display->clothes_purchased_indication = MakeSparkles(display_object, "ClothesPurchased", 20, 0.6f);
     display->clothes_purchased_indication->object().transform.local_position = {0.f, 0.8f, 0.f};
     // Framed so the child stands whole above the shop window.
-    MakeCamera("DisplayCamera", display_object, home.display_camera.position, home.display_camera.ortho_size, true);
+    MakeCamera("DisplayCamera", display_object, home.display_camera.World(), home.display_camera.ortho_size, true);
     room->characterDisplayWidget = display;
     return out;
 }
@@ -471,7 +468,7 @@ Object* BuildShopWindow(Object* root, ItemsSelectionWidget& shop, const std::str
     spec.name = "Window";
     spec.title = title;
     spec.body = " ";
-    spec.panel_size = home.shop_window_size;
+    spec.panel_size = home.shop_window.size;
     spec.with_close_button = false;
     GenericWindowWidget* window = UiKitFactory::MakeWindow(root, spec);
     if (!window) return nullptr;
@@ -480,7 +477,7 @@ Object* BuildShopWindow(Object* root, ItemsSelectionWidget& shop, const std::str
     // the taps around the shop but does not dim what it shows.
     if (auto* view = window->GetComponent<UiAnimationView>()) view->backdrop = nullptr;
     Object* panel = UiKitFactory::WindowPanel(window);
-    RectOf(panel)->Place({0.5f, 0.f}, home.shop_window_position, spec.panel_size);
+    RectOf(panel)->Place({0.5f, 0.f}, home.shop_window.position, spec.panel_size);
     // The title keeps clear of the close button in the top-right corner, on both sides so it stays centred.
     if (Label* t = window->title_text.get()) t->GetComponent<RectTransform>()->size_delta.x = -2.f * kShopTitleInset;
     return panel;
@@ -721,9 +718,9 @@ void BuildMenu(HomeScreenManager& home, Object* canvas, const HomeLayout& layout
     // The menu sits in a bar at the bottom (the screen's rect already clears the banner); the
     // room's furniture stands above the bar.
     Object* bar =
-        UiObject("MenuBar", menu, {0.5f, 0.f}, {0.f, layout.menu_bar_height * 0.5f}, {1080.f, layout.menu_bar_height});
+        UiObject("MenuBar", menu, {0.5f, 0.f}, {0.f, layout.menu_bar.height * 0.5f}, {1080.f, layout.menu_bar.height});
     UiStyle::Apply(AddImage(bar, "", kPanel), UiStyle::kPanel);
-    const float y = layout.menu_button_y;
+    const float y = layout.menu_bar.button_y;
     MenuButton(menu, "EditRoomButton", T("home_room", "Room"), nullptr, {0.5f, 0.f}, {-350.f, y}, {300.f, 150.f},
                call(&HomeScreenManager::EditRoomClicked), UiKitFactory::kQuietButtonStyle);
     MenuButton(menu, "EditClothesButton", T("home_clothes", "Clothes"), nullptr, {0.5f, 0.f}, {350.f, y},
