@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/BootScene.h"
+#include "app/PrefCommand.h"
 #include "foundation/LifeAlbum.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/catalogue/PlaceablesDataSetLoader.h"
@@ -115,6 +116,7 @@ void RegisterGame(Engine& engine, HeadlessDriver* driver) {
     if (driver) RegisterAnalyticsDriverCommands(*driver);
     if (driver) RegisterLayoutCheckCommand(*driver);
     if (driver) RegisterAudioCommand(*driver);
+    if (driver) RegisterPrefCommand(*driver);
 }
 
 std::string SoundTable() { return Paths::ContentDir() + "/audio/sounds.json"; }
