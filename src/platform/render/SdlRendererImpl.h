@@ -56,6 +56,9 @@ struct PreparedItem {
     SDL_Rect bounds{};       // every pixel its drawing may touch
     uint64_t signature = 0;
     bool clip_exact = true;  // painted in part, its pixels are those of a whole paint
+    // Drawn past the canvas's top and bottom edges, over a screen taller than the canvas: the
+    // world, and plain fills that cover the whole canvas (dimmers, curtains).
+    bool bleeds = false;
 };
 }  // namespace sdl
 
