@@ -90,7 +90,7 @@ struct SdlRenderer::Impl {
     bool dirty = true;                     // draw the next frame whatever its signature
     uint64_t presented = 0;
     bool avoided_software_gl = false;
-    bool software = false;    // SDL's software renderer draws
+    bool software = false;  // SDL's software renderer draws
     // What was drawn stays in the output after it is shown (the software renderer's surface, the
     // page's canvas kept between frames), so a frame may paint only the places that changed.
     bool keeps_output = false;
