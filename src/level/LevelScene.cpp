@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "foundation/SaveDataManager.h"
+#include "foundation/catalogue/PlaceablesDataSetLoader.h"
 #include "level/AssetsManager.h"
 #include "level/ChoiceButton.h"
 #include "level/ChoicesData.h"
@@ -440,6 +441,23 @@ void BuildPropsAndGifts(Object* root, const LevelSectionDefinition& def, LevelEv
     }
 }
 
+// Before the first visit home has given the child the wardrobe's default outfit, the level
+// shows it in that outfit all the same, so the child looks as it will at home at this age.
+// (Nothing is saved: the home's defaults step does that.)
+void DressAsAtHome(CharacterWidget& child) {
+    const SaveData* save = SaveDataManager::Live();
+    if (!save || save->current_character.outfit != PlaceableObjectID::NONE) return;
+    static const std::optional<PlaceableObjectID> outfit = []() -> std::optional<PlaceableObjectID> {
+        std::string error;
+        const auto skins = PlaceablesDataSetLoader::LoadSkins(&error);
+        const PlaceableDefinitionListScriptableObject* shelf =
+            skins ? skins->FindShelf(PlaceableObjectCategory::CLOTHING) : nullptr;
+        if (!shelf || !shelf->default_placeable) return std::nullopt;
+        return shelf->default_placeable->object_id;
+    }();
+    if (outfit) child.SetClothing(*outfit);
+}
+
 // The child where the section stands it, and the mother waiting at her off-stage point.
 void BuildCharacters(LevelInstanceManager& section, Object* root, const LevelSectionDefinition& def, int index,
                      Gender gender, LevelEventRunner& runner) {
@@ -450,6 +468,7 @@ void BuildCharacters(LevelInstanceManager& section, Object* root, const LevelSec
         child->gameObject()->transform.local_position = def.main_character.position;
         child->character_state = def.main_character.character_state;
         child->starting_animation_state = def.main_character.starting_animation_state;
+        DressAsAtHome(*child);
         if (!def.main_character.look_at_target.empty())
             if (auto it = runner.objects.find(def.main_character.look_at_target); it != runner.objects.end())
                 child->look_at_target = it->second.get();

@@ -17,6 +17,9 @@
 #include "home/ItemsSelectionWidget.h"
 #include "home/Material.h"
 #include "home/PlacebleObjectProcessor.h"
+#include "level/LevelAccess.h"
+#include "level/LevelInstanceManager.h"
+#include "platform/render/SpriteRenderer.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/placeables/PlaceableObject.h"
 #include "services/AnalyticsManager.h"
@@ -100,6 +103,33 @@ TEST_F(PlayScenarios, TwoWholeLivesInOneRunEndWithTheDefaultsOwnedAndTheRoomFurn
     // The third life's first birthday: home again, furnished as on the first day.
     ASSERT_NO_FATAL_FAILURE(PlayLevel(0));
     ExpectTheDefaultsOwnedAndTheRoomFurnished();
+}
+
+// A new player's baby looks the same in the first level and at home at 0: the same body and the
+// same clothes (the wardrobe's default is worn from the first level on, a baby's romper).
+TEST_F(PlayScenarios, TheBabyAtHomeAtZeroIsDressedAsInTheFirstLevel) {
+    ASSERT_TRUE(Wait("tappable " + Answer(0, 0)));
+    LevelInstanceManager* section = LevelAccess::ActiveSection();
+    ASSERT_NE(section, nullptr);
+    const CharacterWidget* in_level = section->main_character.get();
+    ASSERT_NE(in_level, nullptr);
+    ASSERT_NE(in_level->body_skinned_mesh_renderer, nullptr);
+    const std::string level_clothes = in_level->body_skinned_mesh_renderer->sprite;
+    const bool level_dressed = in_level->body_skinned_mesh_renderer->enabled();
+    EXPECT_EQ(Save().current_character.outfit, Id::NONE) << "nothing is worn in the save before the home";
+
+    ASSERT_TRUE(TapWhenReady("level_0:Canvas/HomeButton"));
+    ASSERT_TRUE(Wait("tappable " + std::string(kPlay)));
+    BabyRoomManager* room = Room();
+    ASSERT_NE(room, nullptr);
+    ASSERT_NE(room->main_character, nullptr);
+    const SpriteRenderer* at_home = room->main_character->body_skinned_mesh_renderer;
+    ASSERT_NE(at_home, nullptr);
+    EXPECT_EQ(Save().current_character.outfit, Id::CLOTHES_COWBOI);
+    EXPECT_TRUE(level_dressed);
+    EXPECT_TRUE(at_home->enabled());
+    EXPECT_EQ(at_home->sprite, level_clothes);
+    EXPECT_EQ(level_clothes, "items/CLOTHES_COWBOI.baby.svg");
 }
 
 TEST_F(PlayScenarios, AGameLeftAfterTheLastBirthdayStartsTheNewLifeAtTheNextBoot) {
