@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/Identifiers.h"
-#include "platform/services/FieldRule.h"
+#include "platform/engine/FieldRule.h"
 
 namespace sprout {
 

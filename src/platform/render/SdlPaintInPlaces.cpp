@@ -218,9 +218,9 @@ void SdlRenderer::RenderFrame(const Engine& engine) {
             AddRegion(regions, impl_->prepared[i].bounds, output);
         }
         if (regions.empty()) return;  // what changed lies outside the window
-        whole = !impl_->software;
+        whole = !impl_->keeps_output;
     }
-    const bool from_backdrop = impl_->software && KeepBackdrop(steady, frame_signature, out_w, out_h);
+    const bool from_backdrop = impl_->keeps_output && KeepBackdrop(steady, frame_signature, out_w, out_h);
     if (!whole) {
         GrowOverWholeItems(regions, impl_->prepared, from_backdrop ? impl_->backdrop_items.size() : 0,
                            SDL_Rect{0, 0, out_w, out_h});
@@ -234,10 +234,14 @@ void SdlRenderer::RenderFrame(const Engine& engine) {
         SDL_RenderPresent(impl_->renderer);
     } else {
         for (const SDL_Rect& region : regions) PaintFrame(&region, from_backdrop);
-        // The software renderer draws straight into the window's surface: show the painted
-        // places only.
-        SDL_RenderFlush(impl_->renderer);
-        SDL_UpdateWindowSurfaceRects(impl_->window, regions.data(), static_cast<int>(regions.size()));
+        if (impl_->software) {
+            // The software renderer draws straight into the window's surface: show the painted
+            // places only.
+            SDL_RenderFlush(impl_->renderer);
+            SDL_UpdateWindowSurfaceRects(impl_->window, regions.data(), static_cast<int>(regions.size()));
+        } else {
+            SDL_RenderPresent(impl_->renderer);  // the page shows its canvas, kept as it was around them
+        }
         ++impl_->partial;
     }
     impl_->on_screen.resize(items_.size());
