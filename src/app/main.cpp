@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
@@ -319,7 +320,24 @@ struct WindowRun {
     int frame = 0;
     int exit_code = 0;
     SessionRecorder recorder;  // --record
+    double behind = 0.0;       // recording: real time not yet run as driver steps
+    bool draw = true;          // recording: this tick is the one drawn
 };
+
+// A recorded session steps as its replay will, one driver step (1/60 s) a tick, and keeps to
+// real time: when frames come slower than that, the steps behind are run first without being
+// drawn (as many as the frame loop's longest frame holds).
+void TickRecorded(WindowRun& run, Engine& engine, double dt) {
+    run.behind += dt;
+    int steps = static_cast<int>(run.behind / Engine::kHeadlessStep + 1e-6);
+    steps = std::min(steps, 6);
+    run.behind = std::max(0.0, run.behind - steps * Engine::kHeadlessStep);
+    for (int i = 0; i < steps; ++i) {
+        run.draw = i + 1 == steps;
+        engine.Tick(Engine::kHeadlessStep);
+    }
+    run.draw = true;
+}
 
 int RunWindow(Engine& engine, const Options& o) {
     auto run = std::make_shared<WindowRun>();
@@ -351,6 +369,10 @@ int RunWindow(Engine& engine, const Options& o) {
     if (!o.record.empty()) {
         if (!OpenRecording(o, run->recorder)) return 2;
         run->recorder.Watch(engine, *run->events);
+        // Not an owner: the frames end before RunWindow lets the run go.
+        engine.on_render = [r = run.get(), draw = std::move(engine.on_render)] {
+            if (r->draw) draw();
+        };
     }
     Audio::Instance().OpenDevice();
     engine.LoadScene(kFirstScene);
@@ -361,9 +383,10 @@ int RunWindow(Engine& engine, const Options& o) {
             run->recorder.Finish(*game);
             return false;
         }
-        // A recorded session steps as its replay will: one driver step a frame (on a machine
-        // too slow for 60 frames a second the game then runs slower, never skipping).
-        game->Tick(run->recorder.IsOpen() ? Engine::kHeadlessStep : dt);
+        if (run->recorder.IsOpen())
+            TickRecorded(*run, *game, dt);
+        else
+            game->Tick(dt);
         DesktopUrlOpener::ReapChildren();
         if (run->input->TakeScreenshotRequest()) {
             static int shot = 0;
