@@ -26,6 +26,7 @@
 #include "platform/services/Paths.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiDescription.h"
+#include "presentation/characters/CharacterRigBuilder.h"
 #include "presentation/effects/TouchInteractionWidget.h"
 #include "presentation/global/GiftManager.h"
 #include "presentation/ui_kit/ButtonUIDefinition.h"
@@ -135,6 +136,8 @@ bool CheckContent(std::string* report) {
     UiStyle::LoadShapes(style_problems);
     ButtonUIDefinition::LoadAll(style_problems);
     if (!style_problems.empty()) problems += JoinProblems(style_problems) + "\n";
+    error.clear();
+    if (!CharacterRigBuilder::CheckRig(&error)) problems += error + "\n";
     if (!Audio::Instance().LoadCues(SoundTable(), error)) problems += error + "\n";
     std::vector<std::string> album_problems;
     if (!AlbumEndings::Load(Paths::ContentDir() + "/" + AlbumEndings::kContentFile, &album_problems))

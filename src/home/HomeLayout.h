@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/Identifiers.h"
-#include "platform/services/FieldRule.h"
+#include "platform/engine/FieldRule.h"
 
 namespace sprout {
 
@@ -131,8 +131,14 @@ struct HomeLayout {
     static std::optional<HomeLayout> Load(const std::string& path, std::string* error);
     static std::optional<HomeLayout> LoadShipped(std::string* error);
 
-    // The close-up of a slot: its item framed above the shop window, inside the room.
-    Camera CloseUpOf(const Slot& slot, glm::vec2 room_size) const;
+    // The close-up of a slot: its item framed above the shop window, inside the room (its
+    // picture, `room_size`, and the `wings` it goes on by at each side).
+    Camera CloseUpOf(const Slot& slot, glm::vec2 room_size, float wings = 0.f) const;
+    // A slot's close-up that also keeps `keep` (world units: the child's face and upper body)
+    // in view: both inside the canvas band `band_y` (lowest and highest canvas y the shop
+    // window leaves free), zoomed out as far as that needs and the room allows.
+    Camera CloseUpKeeping(const Slot& slot, glm::vec2 room_size, float wings, glm::vec2 keep_min, glm::vec2 keep_max,
+                          glm::vec2 band_y) const;
 };
 
 }  // namespace sprout

@@ -245,9 +245,9 @@ TEST_F(HostileInput, BrokenContentStopsTheStartNamingFileAndPlace) {
     };
     const Case cases[] = {
         {"ui/window_animator.json", R"({"default": 5, "states": [{"name": "closed"}]})",
-         "ui/window_animator.json: default: expected a text, found a number"},
+         "ui/window_animator.json: default: expected a text, found number 5"},
         {"ui/window_animator.json", R"({"states": [{"name": "closed", "length": "closed"}]})",
-         "ui/window_animator.json: states[0].length: expected a number, found a text"},
+         "ui/window_animator.json: states[0].length: expected a number from 0 to 3600, found string \"closed\""},
         {"ui/curtain_animator.json", "", "ui/curtain_animator.json: cannot read the animator controller: missing",
          true},
         {"characters/child_face.animator.json", "{\"states\": " + Nested(1000) + "}",
@@ -278,7 +278,7 @@ TEST_F(HostileInput, BrokenContentStopsTheStartNamingFileAndPlace) {
     EXPECT_EQ(o.errors.find("levels/levels.json: line"), std::string::npos) << o.errors;
 }
 
-// One bad value in an authored record (a layout, a style, the gift table, the rig) stops the
+// One bad value in an authored record (a layout, a style, an animator, the gift table, the rig) stops the
 // start with exit code 3, named "file: key path: reason".
 TEST_F(HostileInput, ABadValueInAContentRecordIsNamedByFileAndKeyPath) {
     struct Case {
@@ -302,6 +302,14 @@ TEST_F(HostileInput, ABadValueInAContentRecordIsNamedByFileAndKeyPath) {
          "ui/button_styles.json: green.tint_buton: unknown field; the fields here are normal_holder_position"},
         {"gifts/gifts.json", "/boy_gift_lists/0/giftGroups/3/normal", "PONY",
          "gifts/gifts.json: boy_gift_lists[0].giftGroups[3].normal: unknown GiftID value \"PONY\""},
+        {"ui/window_animator.json", "/transitions/1/trigger", "",
+         "ui/window_animator.json: transitions[1].trigger: expected a text that is not empty, found string \"\""},
+        {"characters/rig.json", "/boy/teen/head_pivot_scale", 0,
+         "characters/rig.json: boy.teen.head_pivot_scale: expected a number more than 0, found number 0"},
+        {"characters/rig.json", "/boy/baby/eye_positions", Json::parse("[[0.1, 2.2]]"),
+         "characters/rig.json: boy.baby.eye_positions: must hold two points, holds 1"},
+        {"characters/rig.json", "/boy/hats/0/object_id", "HAT_TOP",
+         "characters/rig.json: boy.hats[0].object_id: unknown PlaceableObjectID value \"HAT_TOP\""},
         {"gifts/gifts.json", "/boy_gift_lists/0/giftGroups/3/age", 4,
          "gifts/gifts.json: boy_gift_lists[0].giftGroups[3].age: must be 3, its place in the list"},
     };

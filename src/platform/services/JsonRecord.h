@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/services/FieldRule.h"
+#include "platform/engine/FieldRule.h"
 #include "platform/services/JsonReader.h"
 
 namespace sprout {

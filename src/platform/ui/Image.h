@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/services/FieldRule.h"
+#include "platform/engine/FieldRule.h"
 #include "platform/ui/Graphic.h"
 
 namespace sprout {

@@ -6,7 +6,7 @@ namespace sprout {
 
 // What one field of an authored record takes, for the record's ForEachField list. Built by
 // chaining: FieldRule::Required().AtLeast(0). The reader is platform/services/JsonRecord.h; a
-// record's header needs only this one.
+// record's header needs only this one, which any part of the game may include.
 struct FieldRule {
     bool required = false;
     bool hex = false;        // a colour written as a "#rrggbb" or "#rrggbbaa" text
