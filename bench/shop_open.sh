@@ -17,20 +17,14 @@ trap 'rm -rf "$out"' EXIT
 export SDL_VIDEODRIVER=offscreen
 SPROUT_CALLGRIND_FRAMES=1 valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$out/cg.%p" \
     "$build/sprout_bench" --benchmark_filter='^BM_ShopOpeningFrames' >/dev/null 2>"$out/valgrind.log"
-python3 - "$out" <<'PY'
-import glob, re, statistics, sys
+python3 - "$out" "$(dirname "$0")" <<'PY'
+import re, statistics, sys
+sys.path.insert(0, sys.argv[2])
+import callgrind_dumps
 frames = {}
-for path in glob.glob(sys.argv[1] + "/cg.*"):
-    desc, total = None, None
-    with open(path, encoding="latin-1") as f:
-        for line in f:
-            if line.startswith("desc: Trigger: Client Request: "):
-                desc = line[len("desc: Trigger: Client Request: "):].strip()
-            elif line.startswith("summary:"):
-                total = int(line.split()[1])
-    # The main thread's dumps only (-01 is the first thread's part with --separate-threads).
-    m = re.match(r"shop frame (\d+) opening (\d+)", desc or "")
-    if m and total is not None and path.endswith("-01"):
+# The main thread's dumps only (-01 is the first thread's part with --separate-threads).
+for desc, total, _ in callgrind_dumps.read(sys.argv[1], "-01"):
+    if m := re.match(r"shop frame (\d+) opening (\d+)", desc):
         frames[(int(m.group(2)), int(m.group(1)))] = total
 if not frames:
     sys.exit("no frame dumps: is valgrind installed, and does the window open offscreen?")
