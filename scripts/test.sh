@@ -12,11 +12,7 @@ cmake --build build -j"$jobs"
 SPROUT_WEB_JOBS=$jobs ./scripts/web.sh
 (cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund; })
 (cd build && ctest --output-on-failure -j"$jobs" -LE web)
-# The browser test runs and reports, but does not yet stop the run: on this main the page stops
-# at a black canvas after the audio start-up line (see the browser issue's note). Make it gating
-# again, by dropping the "|| ...", once it passes.
-(cd build && SPROUT_WEB_REQUIRED=1 ctest --output-on-failure -L web) ||
-  echo "KNOWN FAILURE: the browser test (ctest -L web) failed; the web page does not start on this main yet." >&2
+(cd build && SPROUT_WEB_REQUIRED=1 ctest --output-on-failure -L web)
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSPROUT_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")

@@ -19,7 +19,7 @@ export NODE_PATH=/usr/share/nodejs
 cache=${SPROUT_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sprout-web}
 jobs=${SPROUT_WEB_JOBS:-$(nproc)}
 # Raised whenever a recipe below changes in a way that changes the libraries built.
-recipe=1
+recipe=2
 packages=(libsdl2 freetype libsdl2-ttf libsdl2-image libogg libvorbis libsdl2-mixer openssl)
 
 say() { echo "web-deps: $*" >&2; }
@@ -143,8 +143,11 @@ build_libvorbis() {
     -DOGG_LIBRARY="$prefix/lib/libogg.a"
 }
 build_libsdl2-mixer() {
+  # Linked in, not opened at run time: a page cannot load a shared library, and the mixer would
+  # then say it has no Ogg support.
   cmake_build sdl2_mixer "$1" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
-    -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
+    -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF \
+    -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
     -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_CMD=OFF \
     -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DOgg_DIR="$prefix/lib/cmake/Ogg" -DVorbis_DIR="$prefix/lib/cmake/Vorbis"
 }

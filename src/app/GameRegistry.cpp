@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/BootScene.h"
+#include "app/PrefCommand.h"
 #include "foundation/LifeAlbum.h"
 #include "foundation/SaveDataManager.h"
 #include "foundation/catalogue/PlaceablesDataSetLoader.h"
@@ -20,14 +21,18 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/services/FileIO.h"
+#include "platform/services/JsonRecord.h"
 #include "platform/services/LocalizationTable.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiDescription.h"
+#include "presentation/characters/CharacterRigBuilder.h"
 #include "presentation/effects/TouchInteractionWidget.h"
 #include "presentation/global/GiftManager.h"
+#include "presentation/ui_kit/ButtonUIDefinition.h"
 #include "presentation/ui_kit/GenericButton.h"
 #include "presentation/ui_kit/UiKitFactory.h"
+#include "presentation/ui_kit/UiStyle.h"
 #include "services/AdsDriverCommands.h"
 #include "services/AnalyticsDriverCommands.h"
 
@@ -112,6 +117,7 @@ void RegisterGame(Engine& engine, HeadlessDriver* driver) {
     if (driver) RegisterAnalyticsDriverCommands(*driver);
     if (driver) RegisterLayoutCheckCommand(*driver);
     if (driver) RegisterAudioCommand(*driver);
+    if (driver) RegisterPrefCommand(*driver);
 }
 
 std::string SoundTable() { return Paths::ContentDir() + "/audio/sounds.json"; }
@@ -126,6 +132,12 @@ bool CheckContent(std::string* report) {
     error.clear();
     if (!HomeLayout::LoadShipped(&error)) problems += error + "\n";
     error.clear();
+    std::vector<JsonProblem> style_problems;
+    UiStyle::LoadShapes(style_problems);
+    ButtonUIDefinition::LoadAll(style_problems);
+    if (!style_problems.empty()) problems += JoinProblems(style_problems) + "\n";
+    error.clear();
+    if (!CharacterRigBuilder::CheckRig(&error)) problems += error + "\n";
     if (!Audio::Instance().LoadCues(SoundTable(), error)) problems += error + "\n";
     std::vector<std::string> album_problems;
     if (!AlbumEndings::Load(Paths::ContentDir() + "/" + AlbumEndings::kContentFile, &album_problems))

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -247,8 +248,21 @@ int RunHeadless(Engine& engine, const Options& o) {
     return StopRequest::ExitCode();
 }
 
-int RunWindow(Engine& engine, const Options& o) {
+// What a window run's frames use. It lives on the heap, not in RunWindow's frame: in the browser
+// the frame loop leaves RunWindow for good, and the page's later calls reuse that stack.
+struct WindowRun {
     SdlRenderer renderer;
+    std::optional<EventSystem> events;
+    std::optional<SdlInput> input;
+    std::string screenshot;  // --screenshot: saved after `frames` frames, then the run ends
+    int frames = 0;
+    int frame = 0;
+    int exit_code = 0;
+};
+
+int RunWindow(Engine& engine, const Options& o) {
+    auto run = std::make_shared<WindowRun>();
+    SdlRenderer& renderer = run->renderer;
     std::string error;
     SdlWindowOptions wo;
     if (o.size) {
@@ -267,31 +281,33 @@ int RunWindow(Engine& engine, const Options& o) {
     }
     crypto::Prepare();  // while the window opens, not at the first save
     renderer.Install(engine);
-    EventSystem events(engine);
-    SdlInput input(renderer, events);
+    run->events.emplace(engine);
+    run->input.emplace(renderer, *run->events);
+    run->screenshot = o.screenshot;
+    run->frames = o.frames;
     UrlOpener::Install(std::make_unique<DesktopUrlOpener>());
     RegisterGame(engine, nullptr);
     Audio::Instance().OpenDevice();
     engine.LoadScene(kFirstScene);
-    int frame = 0, exit_code = 0;
-    RunFrameLoop([&](double dt) {
-        input.Poll();
-        if (input.QuitRequested()) return false;
-        engine.Tick(dt);
+    Engine* game = &engine;  // heap-held by main, see there
+    RunFrameLoop([run, game](double dt) {
+        run->input->Poll();
+        if (run->input->QuitRequested()) return false;
+        game->Tick(dt);
         DesktopUrlOpener::ReapChildren();
-        if (input.TakeScreenshotRequest()) {
+        if (run->input->TakeScreenshotRequest()) {
             static int shot = 0;
             std::string path = Paths::DataDir() + "/screenshot-" + std::to_string(++shot) + ".png";
-            if (renderer.SavePng(path)) Log::Info("screenshot saved to " + path);
+            if (run->renderer.SavePng(path)) Log::Info("screenshot saved to " + path);
         }
-        if (!o.screenshot.empty() && ++frame >= o.frames) {
-            exit_code = renderer.SavePng(o.screenshot) ? 0 : 1;
+        if (!run->screenshot.empty() && ++run->frame >= run->frames) {
+            run->exit_code = run->renderer.SavePng(run->screenshot) ? 0 : 1;
             return false;
         }
         return true;
     });
     WindowPlacement::Remember(renderer.window());
-    return exit_code;
+    return run->exit_code;
 }
 
 // One game per data folder: a second one says so and touches nothing. A bot given no
@@ -331,7 +347,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Sprout cannot start: the content has problems:\n%s", problems.c_str());
         return 3;
     }
-    Engine engine;
+    // On the heap: in the browser the window's frames run after main's stack has been reused.
+    auto engine_owner = std::make_unique<Engine>();
+    Engine& engine = *engine_owner;
     // Without a window, SIGTERM and SIGINT end the run between frames (the window hears them
     // from SDL as a quit). Before any SDL start, which then leaves these handlers in place.
     if (o.autoplay || o.headless) StopRequest::InstallSignalHandlers();

@@ -30,4 +30,22 @@ bool ReadEnum(JsonReader& r, const Json& obj, std::string_view key, const std::s
     });
 }
 
+// A member of E at `where` (a list element, a record's field), by name or number, for the
+// record reader (platform/services/JsonRecord.h).
+template <GameEnum E>
+bool ReadJsonValue(JsonReader& r, const Json& v, const std::string& where, E& out) {
+    std::optional<E> e;
+    if (v.is_string())
+        e = TryParse<E>(v.get<std::string>());
+    else if (v.is_number_integer())
+        e = FromNumber<E>(v.get<int64_t>());
+    if (e) {
+        out = *e;
+        return true;
+    }
+    r.Error(where,
+            "unknown " + std::string(TypeName<E>()) + " value " + v.dump() + "; expected one of " + NamesOf<E>());
+    return false;
+}
+
 }  // namespace sprout

@@ -11,7 +11,7 @@
 
 #include "platform/compat/CharConv.h"
 #include "platform/engine/Log.h"
-#include "platform/services/JsonReader.h"
+#include "platform/services/JsonRecord.h"
 
 namespace sprout {
 
@@ -143,10 +143,7 @@ concept StoredRecord = requires {
     T::ForEachField([](const char*, auto) {});
 };
 
-template <typename T>
-struct IsOptional : std::false_type {};
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+using json_record::IsOptional;
 
 template <typename T>
 struct IsList : std::false_type {};

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "foundation/SaveDataManager.h"
+#include "home/HomeLayout.h"
 #include "home/Material.h"
 #include "home/PlacebleObjectProcessor.h"
 #include "home/gifts/GiftObjectProcessor.h"
@@ -16,6 +17,7 @@
 #include "platform/engine/VirtualCamera.h"
 #include "presentation/characters/BodySizes.h"
 #include "presentation/characters/CharacterDisplayWidget.h"
+#include "presentation/characters/CharacterFraming.h"
 #include "presentation/characters/CharacterRigBuilder.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/effects/ObjectRevealWidget.h"
@@ -294,9 +296,31 @@ void BabyRoomManager::FinishFlight() {
 void BabyRoomManager::EditRoomTabClickedCallback(PlaceableObjectCategory category) {
     for (PlacebleObjectProcessor* p : placebleObjectProcessors)
         if (p && p->PlaceableObjectCategory == category) {
+            KeepChildInCloseUp(*p);
             FocusOn(p->focus_camera);
             return;
         }
+}
+
+void BabyRoomManager::KeepChildInCloseUp(PlacebleObjectProcessor& slot) {
+    // Framed when shown, since the child's place depends on its age and its bed: the slot with
+    // the child beside it, never the slot's floor alone.
+    VirtualCamera* cam = slot.focus_camera;
+    Object* view = slot.object().parent();
+    if (!cam || !view || !layout || !main_character) return;
+    auto at = std::find_if(layout->slots.begin(), layout->slots.end(),
+                           [&](const HomeLayout::Slot& s) { return s.category == slot.PlaceableObjectCategory; });
+    const std::optional<WorldBox> child = ChildFaceAndUpperBody(*main_character);
+    if (at == layout->slots.end() || !child) return;
+    // In the room's own frame: the turn may have slid the room sideways.
+    const glm::vec3 origin = view->WorldPosition();
+    const glm::vec2 shift{origin.x, origin.y};
+    // The box starts at the hat pivot; the hair stands above it.
+    const glm::vec2 hair{0.f, (child->max.y - child->min.y) * 0.3f};
+    const HomeLayout::Camera pose =
+        layout->CloseUpKeeping(*at, room_size, room_wings, child->min - shift, child->max - shift + hair, shop_band);
+    cam->object().transform.local_position = pose.World() - slot.object().transform.local_position;
+    cam->ortho_size = pose.ortho_size;
 }
 
 void BabyRoomManager::FocusOn(VirtualCamera* cam) {

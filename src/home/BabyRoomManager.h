@@ -17,6 +17,7 @@ class CharacterDisplayWidget;
 class CharacterWidget;
 class GiftObjectProcessor;
 class GiftPlaceableObject;
+struct HomeLayout;
 class Material;
 class ObjectRevealWidget;
 class ParticleEffect;
@@ -64,6 +65,12 @@ class BabyRoomManager : public Behaviour<BabyRoomManager> {
     // How tall the child is at its age, and whether its bed holds it or it stands beside it.
     std::shared_ptr<const BodySizes> body_sizes;
     glm::vec3 seat_on_bed{0.f};  // the child's feet in a bed that holds it, from the bed's floor point
+    // The room as composed, and the canvas band (lowest, highest y) the shop window leaves
+    // free: a slot's close-up keeps the child in that band beside the slot.
+    std::shared_ptr<const HomeLayout> layout;
+    glm::vec2 shop_band{1290.f, 1720.f};
+    glm::vec2 room_size{6.4f, 11.378f};  // the room's picture
+    float room_wings = 0.f;              // world units the room goes on past it at each side
 
     void Awake() override;
     void Start() override;
@@ -75,6 +82,7 @@ class BabyRoomManager : public Behaviour<BabyRoomManager> {
     void GrantedGiftCallback(GiftPlaceableObject* giftPlaceableObject, int state);
     Sequence IndicateGiftGrant(GiftPlaceableObject* giftPlaceableObject);
     void EditRoomTabClickedCallback(PlaceableObjectCategory category);
+    void KeepChildInCloseUp(PlacebleObjectProcessor& slot);
     void FocusOn(VirtualCamera* cam);
     void SetProperty(PlaceableObjectCategory category, PlaceableObjectID id, bool animate,
                      bool show_purchase_animation);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/Identifiers.h"
+#include "platform/engine/FieldRule.h"
 
 namespace sprout {
 
@@ -16,36 +17,128 @@ struct HomeLayout {
     static constexpr const char* kContentFile = "ui/home_layout.json";
 
     struct Camera {
-        glm::vec3 position{0.f, 0.f, -10.f};
+        glm::vec2 position{0.f};  // the camera stands at z -10, in front of the room
         float ortho_size = 5.f;
+
+        glm::vec3 World() const { return {position.x, position.y, -10.f}; }
+        template <typename Field>
+        static void ForEachField(Field&& field) {
+            field("position", &Camera::position, FieldRule::Required());
+            field("ortho_size", &Camera::ortho_size, FieldRule::Required().Above(0));
+        }
     };
     struct Slot {
         PlaceableObjectCategory category = PlaceableObjectCategory::NONE;
         glm::vec2 floor_point{0.f};  // where the item's bottom centre stands
         float size = 1.f;            // world size of the 512 x 512 item picture
-        int order = 0;               // sorting order of its picture
+        int32_t order = 0;           // sorting order of its picture
+
+        template <typename Field>
+        static void ForEachField(Field&& field) {
+            field("category", &Slot::category, FieldRule::Required());
+            field("floor_point", &Slot::floor_point, FieldRule::Required());
+            field("size", &Slot::size, FieldRule::Required().Above(0));
+            field("order", &Slot::order, FieldRule::Required());
+        }
+    };
+    // Where the child sits on a bed, and its scale there.
+    struct Seat {
+        glm::vec2 position{0.f};
+        float scale = 1.f;
+
+        glm::vec3 World() const { return {position.x, position.y, 0.f}; }
+        template <typename Field>
+        static void ForEachField(Field&& field) {
+            field("position", &Seat::position, FieldRule::Required());
+            field("scale", &Seat::scale, FieldRule::Required().Above(0));
+        }
+    };
+    // The gift places: rows across the floor, every other row shifted right.
+    struct GiftPlaces {
+        glm::vec2 first{0.f}, step{0.f};
+        int32_t per_row = 1;
+        float row_offset = 0.f;
+
+        // Where the n-th gift (from 0) stands.
+        glm::vec2 At(int n) const;
+        template <typename Field>
+        static void ForEachField(Field&& field) {
+            field("first", &GiftPlaces::first, FieldRule::Required());
+            field("step", &GiftPlaces::step, FieldRule::Required());
+            field("per_row", &GiftPlaces::per_row, FieldRule::Required().AtLeast(1));
+            field("row_offset", &GiftPlaces::row_offset, FieldRule::Required());
+        }
+    };
+    // A slot's close-up shows its item's middle `canvas_y` high on the canvas.
+    struct CloseUp {
+        float canvas_y = 960.f;
+        float ortho_per_size = 1.f, min_ortho = 1.f;
+
+        template <typename Field>
+        static void ForEachField(Field&& field) {
+            field("canvas_y", &CloseUp::canvas_y, FieldRule::Required());
+            field("ortho_per_size", &CloseUp::ortho_per_size, FieldRule::Required().Above(0));
+            field("min_ortho", &CloseUp::min_ortho, FieldRule::Required().Above(0));
+        }
+    };
+    struct ShopWindow {
+        glm::vec2 position{0.f}, size{0.f};
+
+        template <typename Field>
+        static void ForEachField(Field&& field) {
+            field("position", &ShopWindow::position, FieldRule::Required());
+            field("size", &ShopWindow::size, FieldRule::Required());
+        }
+    };
+    struct MenuBar {
+        float height = 0.f, button_y = 0.f;
+
+        template <typename Field>
+        static void ForEachField(Field&& field) {
+            field("height", &MenuBar::height, FieldRule::Required().AtLeast(0));
+            field("button_y", &MenuBar::button_y, FieldRule::Required());
+        }
     };
 
     Camera overview_camera, focus_camera, gift_camera, display_camera;
     glm::vec2 display_feet{0.f};  // where the dressed child stands in the dressing view
     float floor_extension = 0.f;  // world units of floor drawn on below the room picture
     std::vector<Slot> slots;
-    glm::vec3 seat{0.f};  // where the child sits on a bed, and its scale there
-    float seat_scale = 1.f;
-    glm::vec2 gift_first{0.f}, gift_step{0.f};  // the gift places: rows across the floor
-    int gifts_per_row = 1;
-    float gift_row_offset = 0.f;      // every other row shifts this far right
-    float close_up_canvas_y = 960.f;  // a slot's close-up shows its item's middle this high on the canvas
-    float close_up_ortho_per_size = 1.f, close_up_min_ortho = 1.f;
-    glm::vec2 shop_window_position{0.f}, shop_window_size{0.f};
-    float menu_bar_height = 0.f, menu_button_y = 0.f;
+    Seat seat;
+    GiftPlaces gift_places;
+    CloseUp close_up;
+    ShopWindow shop_window;
+    MenuBar menu_bar;
 
-    // The layout file below the content folder; nullopt with every problem (by key) in `error`.
+    template <typename Field>
+    static void ForEachField(Field&& field) {
+        field("overview_camera", &HomeLayout::overview_camera, FieldRule::Required());
+        field("focus_camera", &HomeLayout::focus_camera, FieldRule::Required());
+        field("gift_camera", &HomeLayout::gift_camera, FieldRule::Required());
+        field("display_camera", &HomeLayout::display_camera, FieldRule::Required());
+        field("display_feet", &HomeLayout::display_feet, FieldRule::Required());
+        field("floor_extension", &HomeLayout::floor_extension, FieldRule::Required().AtLeast(0));
+        field("slots", &HomeLayout::slots, FieldRule::Required());
+        field("seat", &HomeLayout::seat, FieldRule::Required());
+        field("gift_places", &HomeLayout::gift_places, FieldRule::Required());
+        field("close_up", &HomeLayout::close_up, FieldRule::Required());
+        field("shop_window", &HomeLayout::shop_window, FieldRule::Required());
+        field("menu_bar", &HomeLayout::menu_bar, FieldRule::Required());
+    }
+
+    // The layout file below the content folder; nullopt with every problem ("file: key: reason",
+    // a line each) in `error`.
     static std::optional<HomeLayout> Load(const std::string& path, std::string* error);
     static std::optional<HomeLayout> LoadShipped(std::string* error);
 
-    // The close-up of a slot: its item framed above the shop window, inside the room.
-    Camera CloseUpOf(const Slot& slot, glm::vec2 room_size) const;
+    // The close-up of a slot: its item framed above the shop window, inside the room (its
+    // picture, `room_size`, and the `wings` it goes on by at each side).
+    Camera CloseUpOf(const Slot& slot, glm::vec2 room_size, float wings = 0.f) const;
+    // A slot's close-up that also keeps `keep` (world units: the child's face and upper body)
+    // in view: both inside the canvas band `band_y` (lowest and highest canvas y the shop
+    // window leaves free), zoomed out as far as that needs and the room allows.
+    Camera CloseUpKeeping(const Slot& slot, glm::vec2 room_size, float wings, glm::vec2 keep_min, glm::vec2 keep_max,
+                          glm::vec2 band_y) const;
 };
 
 }  // namespace sprout

@@ -34,6 +34,7 @@
 #include "platform/services/FileIO.h"
 #include "platform/services/Json.h"
 #include "platform/services/Paths.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -77,8 +78,14 @@ constexpr glm::vec2 kRoomSize{1080.f * kWorldPerCanvas, 1920.f * kWorldPerCanvas
 // The wall rectangle of the room picture (top-left origin), covered by the wallpaper tiles.
 constexpr float kWallBottom = 1240.f;
 constexpr int kWallColumns = 4;
+// The room goes on past its picture by one wallpaper column on each side, so a drag turns it
+// far enough to see round it (plain wall and floor there; the furniture keeps to the middle).
+constexpr int kWingColumns = 1;
+constexpr float kWing = 1080.f / kWallColumns * kWingColumns * kWorldPerCanvas;
+constexpr glm::vec2 kRoomSpan{kRoomSize.x + 2.f * kWing, kRoomSize.y};
 constexpr int kWallRows = 5;
 constexpr float kBannerHeight = 170.f;
+constexpr float kTopBarDepth = 220.f;     // canvas units the home's top bar takes from the top
 constexpr float kShopTitleInset = 150.f;  // canvas units each side of a shop's title
 
 // A canvas point of the room picture (top-left origin) in the room's world space.
@@ -113,6 +120,9 @@ void KeptInViewAtHome(std::vector<KeptInView>& out) {
     };
     const bool menu = home->HOME_SCREEN_RECT && home->HOME_SCREEN_RECT->gameObject()->activeInHierarchy();
     if (menu && brain->LiveCamera() == room->default_camera) keep(room->main_character);
+    // Each tab of the room shop shows its slot with the child beside it.
+    for (const PlacebleObjectProcessor* slot : room->placebleObjectProcessors)
+        if (slot && slot->focus_camera && brain->LiveCamera() == slot->focus_camera) keep(room->main_character);
     CharacterDisplayWidget* display = room->characterDisplayWidget;
     if (display && display->gameObject()->activeInHierarchy()) keep(display->my_character);
 }
@@ -211,8 +221,8 @@ PlaceableObject* MakeItem(Object* slot, const PlaceableDefinition& def, const Ho
     placeable->reveal_effect = MakeSparkles(o, "RevealEffect", layout.order + 1, layout.size * 0.3f)->gameObject();
     if (def.object_category == PlaceableObjectCategory::BED) {
         Object* seat = Object::Create("Seat", o);
-        seat->transform.local_position = home.seat;
-        seat->transform.local_scale = glm::vec3(home.seat_scale);
+        seat->transform.local_position = home.seat.World();
+        seat->transform.local_scale = glm::vec3(home.seat.scale);
         placeable->attachment_point = seat;
     }
     return placeable;
@@ -229,9 +239,9 @@ void BuildSlots(BabyRoomManager& room, Object* view, const PlaceablesDataSet& de
         for (const auto& def : shelf->placeables)
             if (def) slot->placeableObjects.push_back(MakeItem(slot_object, *def, layout, home));
         // A close-up that frames the item above the shop window.
-        const HomeLayout::Camera close_up = home.CloseUpOf(layout, kRoomSize);
+        const HomeLayout::Camera close_up = home.CloseUpOf(layout, kRoomSize, kWing);
         slot->focus_camera =
-            MakeCamera("CloseUp", slot_object, close_up.position - slot_object->transform.local_position,
+            MakeCamera("CloseUp", slot_object, close_up.World() - slot_object->transform.local_position,
                        close_up.ortho_size, false);
         room.placebleObjectProcessors.push_back(slot);
     }
@@ -243,9 +253,11 @@ void BuildWall(BabyRoomManager& room, Object* view) {
     surface->material = room.walls_material;
     surface->texture_property = Material::PropertyToID(BabyRoomManager::kWallTextureProperty);
     const float tile_w = 1080.f / kWallColumns, tile_h = kWallBottom / kWallRows;
+    constexpr int columns = kWallColumns + 2 * kWingColumns;
     for (int r = 0; r < kWallRows; ++r)
-        for (int c = 0; c < kWallColumns; ++c) {
-            Object* tile = Object::Create("Tile" + std::to_string(r * kWallColumns + c), wall);
+        for (int k = 0; k < columns; ++k) {
+            const int c = k - kWingColumns;
+            Object* tile = Object::Create("Tile" + std::to_string(r * columns + k), wall);
             tile->transform.local_position = RoomPoint(tile_w * static_cast<float>(c), tile_h * static_cast<float>(r));
             surface->tiles.push_back(AddSprite(tile, room.normal_wallpaper,
                                                {tile_w * kWorldPerCanvas, tile_h * kWorldPerCanvas}, {0.f, 1.f}, -90));
@@ -262,14 +274,10 @@ void BuildGiftPlaces(BabyRoomManager& room, Object* view, const HomeLayout& home
     for (const auto& member : Members<GiftID>()) {
         const GiftID gift = member.value;
         if (gift == GiftID::NONE) continue;
-        const int col = n % home.gifts_per_row, row = n / home.gifts_per_row;
-        ++n;
-        const float x =
-            home.gift_first.x + home.gift_step.x * static_cast<float>(col) + (row % 2 ? home.gift_row_offset : 0.f);
-        const float y = home.gift_first.y + home.gift_step.y * static_cast<float>(row);
+        const glm::vec2 at = home.gift_places.At(n++);
         // Hidden until its gift is shown: a model loading for an arrival must not appear early.
         Object* o = Dormant(ToString(gift), gifts);
-        o->transform.local_position = RoomPoint(x, y);
+        o->transform.local_position = RoomPoint(at.x, at.y);
         auto* place = o->AddComponent<GiftPlaceableObject>();
         place->gift_id = gift;
         Object* scale = Object::Create("Scale", o);
@@ -301,7 +309,13 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender, const HomeLa
     room->cats_wallpaper = "items/WALLPAPER_CATS.svg";
     room->clowns_wallpaper = "items/WALLPAPER_CLOWNS.svg";
     room->bed_animations_controller = CarBedController();
-    room->seat_on_bed = home.seat;
+    room->seat_on_bed = home.seat.World();
+    room->layout = std::make_shared<const HomeLayout>(home);
+    room->room_size = kRoomSize;
+    room->room_wings = kWing;
+    // Between the shop window's top (it stands on the banner) and the top bar.
+    room->shop_band = {kBannerHeight + home.shop_window.position.y + home.shop_window.size.y * 0.5f + 30.f,
+                       1920.f - kTopBarDepth};
     std::string sizes_error;
     if (auto sizes = BodySizes::LoadShipped(&sizes_error))
         room->body_sizes = std::make_shared<const BodySizes>(std::move(*sizes));
@@ -310,6 +324,16 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender, const HomeLa
 
     Object* view = Object::Create("View", root);
     AddSprite(Object::Create("Background", view), "backgrounds/baby_room.svg", kRoomSize, {0.5f, 0.5f}, -100);
+    for (float side : {-1.f, 1.f}) {
+        // The wings: the same wall, skirting and floor drawn on at each side (only its inner
+        // edge is ever seen), and the floor below them.
+        Object* wing = Object::Create(side < 0.f ? "WingLeft" : "WingRight", view);
+        wing->transform.local_position = {side * kRoomSize.x, 0.f, 0.f};
+        AddSprite(wing, "backgrounds/baby_room.svg", kRoomSize, {0.5f, 0.5f}, -101);
+        Object* below = Object::Create("FloorBelow", wing);
+        below->transform.local_position = {0.f, -kRoomSize.y * 0.5f, 0.f};
+        AddSprite(below, "backgrounds/baby_room_floor.svg", {kRoomSize.x, home.floor_extension}, {0.5f, 1.f}, -101);
+    }
     // The floor goes on below the picture, so the low close-ups see floor, not the void.
     Object* floor = Object::Create("FloorBelow", view);
     floor->transform.local_position = {0.f, -kRoomSize.y * 0.5f, 0.f};
@@ -330,16 +354,20 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender, const HomeLa
     turn_view->view = view;
     // At the end of the turn the room's edge meets the edge of the overview.
     constexpr float kAspect = 1080.f / 1920.f;
-    turn_view->pan_per_degree =
-        std::max(0.f, kRoomSize.x * 0.5f - home.overview_camera.ortho_size * kAspect) / turn_view->max_turn_degrees;
+    const float pan_range = std::max(0.f, kRoomSpan.x * 0.5f - home.overview_camera.ortho_size * kAspect);
+    turn_view->max_turn_degrees = 60.f;
+    turn_view->pan_per_degree = pan_range / turn_view->max_turn_degrees;
+    // The room slides under the finger as far as the finger goes.
+    const float canvas_per_world = Canvas::kReferenceHeight * 0.5f / home.overview_camera.ortho_size;
+    if (pan_range > 0.f) touch->degrees_per_unit = turn_view->max_turn_degrees / (pan_range * canvas_per_world);
     out.turn = touch;
 
     room->default_camera =
-        MakeCamera("DefaultCamera", root, home.overview_camera.position, home.overview_camera.ortho_size, true);
+        MakeCamera("DefaultCamera", root, home.overview_camera.World(), home.overview_camera.ortho_size, true);
     room->focus_camera =
-        MakeCamera("FocusCamera", root, home.focus_camera.position, home.focus_camera.ortho_size, false);
+        MakeCamera("FocusCamera", root, home.focus_camera.World(), home.focus_camera.ortho_size, false);
     room->grant_gift_indication_camera =
-        MakeCamera("GiftCamera", root, home.gift_camera.position, home.gift_camera.ortho_size, false);
+        MakeCamera("GiftCamera", root, home.gift_camera.World(), home.gift_camera.ortho_size, false);
     {
         // The flying gift starts in front of the gift camera.
         Object* center = Dormant("Center", &room->grant_gift_indication_camera->object());
@@ -388,7 +416,7 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender, const HomeLa
     display->clothes_purchased_indication = MakeSparkles(display_object, "ClothesPurchased", 20, 0.6f);
     display->clothes_purchased_indication->object().transform.local_position = {0.f, 0.8f, 0.f};
     // Framed so the child stands whole above the shop window.
-    MakeCamera("DisplayCamera", display_object, home.display_camera.position, home.display_camera.ortho_size, true);
+    MakeCamera("DisplayCamera", display_object, home.display_camera.World(), home.display_camera.ortho_size, true);
     room->characterDisplayWidget = display;
     return out;
 }
@@ -440,7 +468,7 @@ Object* BuildShopWindow(Object* root, ItemsSelectionWidget& shop, const std::str
     spec.name = "Window";
     spec.title = title;
     spec.body = " ";
-    spec.panel_size = home.shop_window_size;
+    spec.panel_size = home.shop_window.size;
     spec.with_close_button = false;
     GenericWindowWidget* window = UiKitFactory::MakeWindow(root, spec);
     if (!window) return nullptr;
@@ -449,7 +477,7 @@ Object* BuildShopWindow(Object* root, ItemsSelectionWidget& shop, const std::str
     // the taps around the shop but does not dim what it shows.
     if (auto* view = window->GetComponent<UiAnimationView>()) view->backdrop = nullptr;
     Object* panel = UiKitFactory::WindowPanel(window);
-    RectOf(panel)->Place({0.5f, 0.f}, home.shop_window_position, spec.panel_size);
+    RectOf(panel)->Place({0.5f, 0.f}, home.shop_window.position, spec.panel_size);
     // The title keeps clear of the close button in the top-right corner, on both sides so it stays centred.
     if (Label* t = window->title_text.get()) t->GetComponent<RectTransform>()->size_delta.x = -2.f * kShopTitleInset;
     return panel;
@@ -649,6 +677,7 @@ void BuildMenu(HomeScreenManager& home, Object* canvas, const HomeLayout& layout
     home.coin_count_text = UiKitFactory::MakeLabel(coins, "CoinCount", "", 60.f, kPlum);
     RectOf(home.coin_count_text->gameObject())->Place({0.f, 0.5f}, {215.f, 0.f}, {220.f, 110.f});
     home.coin_count_text->bold = true;
+    home.coin_count_text->padding = UiStyle::Shape(UiStyle::kBadge).text_padding;
     CoinCounter::Attach(home.coin_count_text, RectOf(coins));
     // Coins paid here (the coins-for-video prompt) fly to the counter as in the levels.
     CoinParticleSystem::Create(canvas, coins);
@@ -689,9 +718,9 @@ void BuildMenu(HomeScreenManager& home, Object* canvas, const HomeLayout& layout
     // The menu sits in a bar at the bottom (the screen's rect already clears the banner); the
     // room's furniture stands above the bar.
     Object* bar =
-        UiObject("MenuBar", menu, {0.5f, 0.f}, {0.f, layout.menu_bar_height * 0.5f}, {1080.f, layout.menu_bar_height});
+        UiObject("MenuBar", menu, {0.5f, 0.f}, {0.f, layout.menu_bar.height * 0.5f}, {1080.f, layout.menu_bar.height});
     UiStyle::Apply(AddImage(bar, "", kPanel), UiStyle::kPanel);
-    const float y = layout.menu_button_y;
+    const float y = layout.menu_bar.button_y;
     MenuButton(menu, "EditRoomButton", T("home_room", "Room"), nullptr, {0.5f, 0.f}, {-350.f, y}, {300.f, 150.f},
                call(&HomeScreenManager::EditRoomClicked), UiKitFactory::kQuietButtonStyle);
     MenuButton(menu, "EditClothesButton", T("home_clothes", "Clothes"), nullptr, {0.5f, 0.f}, {350.f, y},

@@ -23,6 +23,7 @@ void RoomTurnView::Update() {
         // the turn inside the range: at the edge the room stops dead instead of bouncing, and a
         // drag back answers at once instead of first unwinding a turn the room cannot show.
         yaw = touch->resulting_rotation.y;
+        touch->target_yaw = std::clamp(touch->target_yaw, -max_turn_degrees, max_turn_degrees);
         const float held = std::clamp(yaw, -max_turn_degrees, max_turn_degrees);
         if (held != yaw) {
             touch->resulting_rotation.y = yaw = held;

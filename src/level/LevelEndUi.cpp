@@ -86,6 +86,7 @@ ContinueGameWidget* BuildContinueOffer(Object* canvas) {
     face_image->shape.shadow_color.a = 0.f;
     Label* seconds = UiKitFactory::MakeLabel(face, "Seconds", "5", 120.f, kPlum);
     seconds->bold = true;
+    seconds->padding = face_image->shape.text_padding;
     offer->time_display_text = seconds;
 
     Ref<ContinueGameWidget> self = offer;
@@ -186,7 +187,8 @@ LevelCompleteManager* BuildLevelComplete(Object* canvas) {
         Object* bit = UiObject(("Bit" + std::to_string(i)).c_str(), confetti, {0.5f, 0.5f}, bits[i], {70.f, 70.f});
         AddImage(bit, i % 2 ? "ui/star.svg" : "ui/sparkle.svg", colours[i % 3], true);
     }
-    confetti->AddComponent<ConfettiBurst>();
+    // It bursts from the age and falls; it never climbs onto the title and the words above it.
+    confetti->AddComponent<ConfettiBurst>()->ceiling = 110.f;
     confetti->SetActive(false);
     complete->confetti_explosion = confetti;
     Object* rain = UiObject("ConfettiRain", panel, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 1300.f});

@@ -258,8 +258,10 @@ void BuildProgress(Object* canvas, AssetsManager& assets) {
     auto* progress = root->AddComponent<InternalLevelProgressionWidget>();
     Label* age = UiKitFactory::MakeLabel(root, "AgeText", "", 44.f, kPlum);
     age->bold = true;
-    // Wide enough for the longest age caption ("ALTER 18", "EDAD 18") at the largest text size.
-    age->GetComponent<RectTransform>()->Place({0.f, 0.5f}, {130.f, 0.f}, {250.f, 84.f});
+    // Wide enough for the longest age caption ("ALTER 18", "EDAD 18") at the largest text size,
+    // kept off the pill's rounded ends by the badge's padding.
+    age->GetComponent<RectTransform>()->Place({0.f, 0.5f}, {136.f, 0.f}, {272.f, 84.f});
+    age->padding = UiStyle::Shape(UiStyle::kBadge).text_padding;
     // The line's own scale is small; this holder brings it to a readable size on the canvas.
     Object* holder = UiObject("Holder", root, {0.5f, 0.5f}, {125.f, 0.f}, {10.f, 10.f});
     holder->transform.local_scale = {1.2f, 1.2f, 1.f};
@@ -299,7 +301,8 @@ void BuildUi(Shared& s) {
     AddImage(coin_icon, "ui/coin.svg", glm::vec4(1.f));
     Label* coin_text = UiKitFactory::MakeLabel(coins, "CoinText", "", 48.f, kPlum);
     coin_text->bold = true;
-    coin_text->GetComponent<RectTransform>()->SetOffsets(95.f, 0.f, 15.f, 0.f);
+    coin_text->GetComponent<RectTransform>()->SetOffsets(95.f, 0.f, 0.f, 0.f);
+    coin_text->padding = UiStyle::Shape(UiStyle::kBadge).text_padding;
     coins->SetActive(false);
     assets.coin_count_panel = coins;
     assets.coin_count_text = coin_text;
@@ -554,6 +557,19 @@ void KeptInViewWhileAsking(std::vector<KeptInView>& out) {
         }
 }
 
+// The change indicators of the last answer, while they show: each must be whole on the screen
+// and clear of the meters and the age above it.
+void IndicatorsInView(std::vector<KeptInView>& out) {
+    AssetsManager* assets = LevelAccess::Assets();
+    ChoicesWidget* panel = assets ? assets->choices_widget.get() : nullptr;
+    StatusImpactParticlesWidget* group = panel ? panel->impact_particles_widget.get() : nullptr;
+    if (!group || !group->gameObject()->activeInHierarchy()) return;
+    for (StatusImpactParticle* p : {group->brain, group->heart, group->moral})
+        if (p && p->gameObject()->activeInHierarchy() && p->main_color_sprite_renderer &&
+            p->main_color_sprite_renderer->color.a > 0.5f)
+            out.push_back({p->meter + " change", p->CanvasRect()});
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- content
@@ -592,6 +608,7 @@ void LevelScene::Register(Engine& engine) {
     engine.RegisterScene("level_{N}", &LevelScene::Build);
     static const bool regions_added = [] {
         LayoutCheck::AddRegionSource(&KeptInViewWhileAsking);
+        LayoutCheck::AddRegionSource(&IndicatorsInView);
         return true;
     }();
     (void)regions_added;

@@ -107,9 +107,35 @@ Json AdState(HeadlessDriver&, const HeadlessDriver::Args&, std::string& error) {
     return StateJson(*n);
 }
 
+// The ads that went on screen during a wait, for its answer ("ads") and, when it gives up, its
+// reason: a wait that timed out behind an ad says so.
+HeadlessDriver::WaitWatch AdsDuringWaits() {
+    return {"ads", [] {
+                const SimulatedAdNetwork* at_start = SimulatedAdNetwork::Installed();
+                const uint64_t before = at_start ? at_start->ShowsSoFar() : 0;
+                return [before]() -> HeadlessDriver::WaitReport {
+                    HeadlessDriver::WaitReport report{Json::array(), ""};
+                    const SimulatedAdNetwork* n = SimulatedAdNetwork::Installed();
+                    if (!n) return report;
+                    for (const SimulatedAdNetwork::Shown& s : n->RecentShows()) {
+                        if (s.number <= before) continue;
+                        report.field.push_back({{"kind", AdKindName(s.kind)}, {"placement", s.placement}});
+                        report.words += (report.words.empty() ? "" : ", ") + std::string(AdKindName(s.kind)) +
+                                        (s.placement.empty() ? "" : " \"" + s.placement + "\"");
+                    }
+                    if (!report.words.empty()) report.words = "ads shown during the wait: " + report.words;
+                    if (n->IsShowing())
+                        report.words += (report.words.empty() ? "" : "; ") + std::string("an ad is on screen (") +
+                                        AdKindName(n->Showing().kind) + ")";
+                    return report;
+                };
+            }};
+}
+
 }  // namespace
 
 void RegisterAdsDriverCommands(HeadlessDriver& driver) {
+    driver.AddWaitWatch(AdsDuringWaits());
     driver.AddCommands({
         {"ad_next", "<grant|close_early|fail_to_display>", "how the next ad shown ends", AdNext},
         {"ad_fill", "<interstitial|rewarded> <0..1>", "chance that a later load of that kind fills", AdFill},

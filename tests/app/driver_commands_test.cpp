@@ -123,10 +123,139 @@ TEST_F(DriverTruth, WaitUntilTellsWhatItWaitedForAndRefusesWhatItCannotWaitFor) 
         EXPECT_FALSE(refused["ok"].get<bool>()) << bad;
         EXPECT_FALSE(refused.value("error", "").empty()) << bad;
     }
-    EXPECT_NE(Run("wait_until soon")["error"].get<std::string>().find("one of: ad_idle, exists, scene, tappable"),
-              std::string::npos);
+    EXPECT_NE(
+        Run("wait_until soon")["error"].get<std::string>().find("one of: ad_idle, any, exists, scene, tappable, text"),
+        std::string::npos);
     const Json help = Run("help");
-    EXPECT_EQ(help["conditions"].size(), 4u) << help.dump();
+    EXPECT_EQ(help["conditions"].size(), 6u) << help.dump();
+}
+
+// wait_until any: the first condition that holds, with its words; a bound after the last; each
+// condition's reason when none comes; and lines it cannot read refused without running a frame.
+TEST_F(DriverTruth, WaitUntilAnyAnswersTheConditionThatHeld) {
+    const std::string answer0 = Level(0) + ":Canvas/QuestionPanel/Panel/Answers/Answer0";
+    Json first = Run("wait_until any scene baby_room tappable " + answer0 + " 20");
+    ASSERT_TRUE(first["ok"].get<bool>()) << first.dump();
+    EXPECT_EQ(first["held"], "tappable " + answer0);
+    EXPECT_EQ(Run("wait_until any tappable " + answer0 + " scene level_0")["held"], "tappable " + answer0)
+        << "checked in order";
+    Json none = Run("wait_until any scene baby_room exists " + Level(0) + ":Canvas/NoSuchThing 0.5");
+    EXPECT_FALSE(none["ok"].get<bool>());
+    EXPECT_EQ(none["error"],
+              "none of the conditions held after 30 frames (0.50 game seconds): scene baby_room: the active scene is "
+              "\"level_0\"; exists " +
+                  Level(0) + ":Canvas/NoSuchThing: no object at \"" + Level(0) + ":Canvas/NoSuchThing\"");
+    EXPECT_EQ(none["frames"], 30) << "a refused wait still says where the clock stands";
+    const int frame = Run("frames 0")["frame"].get<int>();
+    for (const char* bad : {"wait_until any", "wait_until any 5", "wait_until any scene", "wait_until any soon",
+                            "wait_until any scene level_0 any ad_idle", "wait_until any scene level_0 5 6",
+                            "wait_until any scene level_0 -1"}) {
+        Json refused = Run(bad);
+        EXPECT_FALSE(refused["ok"].get<bool>()) << bad;
+        EXPECT_FALSE(refused.value("error", "").empty()) << bad;
+    }
+    EXPECT_EQ(Run("frames 0")["frame"].get<int>(), frame) << "a line it cannot read runs nothing";
+}
+
+// The text condition reads what the player sees: a label's text, or a key's translation; a
+// hidden element or one that shows something else says what it shows.
+TEST_F(DriverTruth, TextConditionReadsTheShownTextOrAKeysTranslation) {
+    ASSERT_TRUE(Wait("scene level_0"));
+    ASSERT_TRUE(Wait("tappable " + Level(0) + ":Canvas/QuestionPanel/Panel/Answers/Answer0", 20));
+    const std::string question = Level(0) + ":Canvas/QuestionPanel/Panel/QuestionText";
+    const std::string shown = Listed(question)->value("text", "");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(Wait("text " + question + " \"" + shown + "\"", 0));
+    EXPECT_TRUE(Wait("text " + Level(0) + ":Canvas/QuestionPanel \"" + shown + "\"", 0)) << "a label inside";
+    Json other = Run("wait_until text " + question + " \"Something else\" 0");
+    EXPECT_EQ(other["error"],
+              "text did not hold after 0 frames (0.00 game seconds): " + question + " shows \"" + shown + "\"");
+    // The birthday window's title by its key, before and after it shows.
+    const std::string title = Level(0) + ":Canvas/LevelComplete/Panel/Title";
+    Json hidden = Run("wait_until text " + title + " level_complete_title 0");
+    EXPECT_NE(hidden.value("error", "").find(title + " is hidden"), std::string::npos) << hidden.dump();
+    ASSERT_NO_FATAL_FAILURE(AnswerEveryQuestion(0));
+    EXPECT_TRUE(Wait("text " + title + " level_complete_title", 5)) << Listed(title).value_or(Json()).dump();
+    EXPECT_FALSE(Wait("text " + title + " level_complete_titl", 0)) << "not a key: the text itself";
+}
+
+// Every wait names the ads that went on screen during it, and one that gives up behind an ad
+// says so. At five an interstitial comes between the questions of a level.
+TEST_F(DriverTruth, WaitsNameTheAdsShownDuringThem) {
+    StartFrom(Record(5, 100));
+    ASSERT_TRUE(TapWhenReady(kPlay, 60));
+    ASSERT_TRUE(Wait("scene " + Level(5)));
+    const std::string close = "DontDestroyOnLoad:GlobalSystems/AdOverlay/Screen/CloseButton";
+    Json seen;
+    for (int question = 0; question < 12 && seen.empty(); ++question) {
+        Json wait = Run("wait_until any tappable " + Answer(5, 0) + " tappable " + close + " 30");
+        ASSERT_TRUE(wait["ok"].get<bool>()) << wait.dump();
+        if (wait["held"] == "tappable " + close) {
+            seen = wait;
+            break;
+        }
+        EXPECT_EQ(wait["ads"], Json::array()) << wait.dump();
+        ASSERT_TRUE(Run("tap " + Answer(5, CarefulAnswer()))["ok"].get<bool>());
+    }
+    ASSERT_FALSE(seen.empty()) << "no interstitial in the level at five";
+    ASSERT_EQ(seen["ads"].size(), 1u) << seen.dump();
+    EXPECT_EQ(seen["ads"][0]["kind"], "interstitial");
+    EXPECT_FALSE(seen["ads"][0]["placement"].get<std::string>().empty());
+    // Behind the ad, game time crawls: a wait for the next question gives up and says why.
+    Json behind = Run("wait_until tappable " + Answer(5, 0) + " 0.001");
+    EXPECT_FALSE(behind["ok"].get<bool>());
+    EXPECT_NE(behind.value("error", "").find("(an ad is on screen (interstitial))"), std::string::npos)
+        << behind.dump();
+    EXPECT_EQ(behind["ads"], Json::array()) << "the ad went on screen before this wait";
+    ASSERT_TRUE(Run("tap " + close)["ok"].get<bool>());
+    EXPECT_TRUE(Wait("ad_idle", 5));
+}
+
+// key says why it did nothing: no field to type in, nothing to go back from in a level, a
+// window still moving in.
+TEST_F(DriverTruth, KeySaysWhyItDidNothing) {
+    ASSERT_TRUE(Wait("tappable " + Answer(0, 0), 20));
+    struct Case {
+        const char* key;
+        const char* why;
+    };
+    for (const Case& c : {Case{"enter", "no field is focused"}, Case{"backspace", "no field is focused"},
+                          Case{"escape", "nothing to close here"}}) {
+        Json answer = Run(std::string("key ") + c.key);
+        EXPECT_FALSE(answer["handled"].get<bool>()) << c.key;
+        EXPECT_EQ(answer.value("why", ""), c.why) << c.key;
+    }
+    ASSERT_TRUE(TapWhenReady(Level(0) + ":Canvas/HomeButton"));
+    ASSERT_TRUE(TapWhenReady("baby_room:HomeCanvas/HomeScreen/TopBar/OptionsButton"));
+    // The options window pops in; until it rests the back key waits on it or goes through.
+    Json escape = Run("key escape");
+    if (!escape["handled"].get<bool>())
+        EXPECT_TRUE(escape.value("why", "").starts_with("an animation is in progress")) << escape.dump();
+    else
+        EXPECT_FALSE(escape.contains("why"));
+    ASSERT_TRUE(Wait("tappable " + std::string(kPlay), 5)) << "escape closed the options";
+}
+
+// pref reads and sets the accessibility preferences as the options menu does: stored, applied,
+// and shown by the menu when it opens; a bad name or value changes nothing.
+TEST_F(DriverTruth, PrefReadsAndSetsTheAccessibilityPreferences) {
+    Json prefs = Run("pref")["prefs"];
+    EXPECT_EQ(prefs, Json::parse(R"({"text_size":100,"reduce_motion":false,"colour_safe_meters":false,)"
+                                 R"("quieter_effects":false})"));
+    for (const char* line : {"pref text_size 150", "pref reduce_motion on", "pref colour_safe_meters on",
+                             "pref quieter_effects on", "pref quieter_effects off"})
+        ASSERT_TRUE(Run(line)["ok"].get<bool>()) << line;
+    for (const char* bad : {"pref text_size 140", "pref reduce_motion yes", "pref loudness 3", "pref text_size 1 2"}) {
+        Json refused = Run(bad);
+        EXPECT_FALSE(refused["ok"].get<bool>()) << bad;
+    }
+    EXPECT_EQ(Run("pref")["prefs"], Json::parse(R"({"text_size":150,"reduce_motion":true,"colour_safe_meters":true,)"
+                                                R"("quieter_effects":false})"));
+    ASSERT_TRUE(TapWhenReady(Level(0) + ":Canvas/HomeButton"));
+    ASSERT_TRUE(TapWhenReady("baby_room:HomeCanvas/HomeScreen/TopBar/OptionsButton"));
+    ASSERT_TRUE(Wait("tappable baby_room:HomeCanvas/OptionsMenu/Panel/CloseButton", 5));
+    EXPECT_TRUE(Listed("baby_room:HomeCanvas/OptionsMenu/Panel/ReduceMotionToggle")->value("is_on", false));
+    EXPECT_TRUE(Wait("text baby_room:HomeCanvas/OptionsMenu/Panel/TextSizeButton \"Text size: 150%\"", 0));
 }
 
 // ------------------------------------------------------------------ the documentation
@@ -246,9 +375,13 @@ TEST_F(DriverTruth, EveryExampleInTheDriverDocumentRuns) {
                 EXPECT_TRUE(answer["ok"].get<bool>()) << line << "\n" << answer.dump();
             }
         }
-    // Every object path the document names is one its scripts used.
+    // Every object path the document names outside its list of tappable paths (held to a whole
+    // life elsewhere) is one its scripts used.
+    const size_t list = doc.find("## Every tappable path"), after = doc.find("\n## ", list + 1);
+    ASSERT_NE(list, std::string::npos);
+    const std::string named = doc.substr(0, list) + doc.substr(after);
     const std::regex path(R"((?:level_\d+|baby_room|GiftSelection|DontDestroyOnLoad):[A-Za-z0-9_/]+)");
-    for (auto it = std::sregex_iterator(doc.begin(), doc.end(), path); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(named.begin(), named.end(), path); it != std::sregex_iterator(); ++it)
         EXPECT_NE(all_lines.find(it->str()), std::string::npos) << it->str() << " is named but never run";
 }
 

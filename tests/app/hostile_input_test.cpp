@@ -245,9 +245,9 @@ TEST_F(HostileInput, BrokenContentStopsTheStartNamingFileAndPlace) {
     };
     const Case cases[] = {
         {"ui/window_animator.json", R"({"default": 5, "states": [{"name": "closed"}]})",
-         "ui/window_animator.json: default: expected a text, found a number"},
+         "ui/window_animator.json: default: expected a text, found number 5"},
         {"ui/window_animator.json", R"({"states": [{"name": "closed", "length": "closed"}]})",
-         "ui/window_animator.json: states[0].length: expected a number, found a text"},
+         "ui/window_animator.json: states[0].length: expected a number from 0 to 3600, found string \"closed\""},
         {"ui/curtain_animator.json", "", "ui/curtain_animator.json: cannot read the animator controller: missing",
          true},
         {"characters/child_face.animator.json", "{\"states\": " + Nested(1000) + "}",
@@ -276,6 +276,54 @@ TEST_F(HostileInput, BrokenContentStopsTheStartNamingFileAndPlace) {
     EXPECT_EQ(o.exit_code, 3);
     EXPECT_NE(o.errors.find("levels/levels.json: cannot read the file"), std::string::npos) << o.errors;
     EXPECT_EQ(o.errors.find("levels/levels.json: line"), std::string::npos) << o.errors;
+}
+
+// One bad value in an authored record (a layout, a style, an animator, the gift table, the rig) stops the
+// start with exit code 3, named "file: key path: reason".
+TEST_F(HostileInput, ABadValueInAContentRecordIsNamedByFileAndKeyPath) {
+    struct Case {
+        const char* file;     // below content/
+        const char* pointer;  // the value replaced, as a JSON pointer
+        Json value;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"ui/home_layout.json", "/overview_camera/ortho_size", 0,
+         "ui/home_layout.json: overview_camera.ortho_size: expected a number more than 0, found number 0"},
+        {"ui/home_layout.json", "/slots/2/category", "SOFA",
+         "ui/home_layout.json: slots[2].category: unknown PlaceableObjectCategory value \"SOFA\""},
+        {"ui/home_layout.json", "/gift_places/per_row", 2.5,
+         "ui/home_layout.json: gift_places.per_row: expected a whole number of 1 or more, found number 2.5"},
+        {"ui/shape_styles.json", "/panel/outline_color", "plum",
+         "ui/shape_styles.json: panel.outline_color: expected a colour like \"#4a3b52\""},
+        {"ui/button_styles.json", "/green/corner_radius", -3,
+         "ui/button_styles.json: green.corner_radius: expected a number of 0 or more, found number -3"},
+        {"ui/button_styles.json", "/green/tint_buton", true,
+         "ui/button_styles.json: green.tint_buton: unknown field; the fields here are normal_holder_position"},
+        {"gifts/gifts.json", "/boy_gift_lists/0/giftGroups/3/normal", "PONY",
+         "gifts/gifts.json: boy_gift_lists[0].giftGroups[3].normal: unknown GiftID value \"PONY\""},
+        {"ui/window_animator.json", "/transitions/1/trigger", "",
+         "ui/window_animator.json: transitions[1].trigger: expected a text that is not empty, found string \"\""},
+        {"characters/rig.json", "/boy/teen/head_pivot_scale", 0,
+         "characters/rig.json: boy.teen.head_pivot_scale: expected a number more than 0, found number 0"},
+        {"characters/rig.json", "/boy/baby/eye_positions", Json::parse("[[0.1, 2.2]]"),
+         "characters/rig.json: boy.baby.eye_positions: must hold two points, holds 1"},
+        {"characters/rig.json", "/boy/hats/0/object_id", "HAT_TOP",
+         "characters/rig.json: boy.hats[0].object_id: unknown PlaceableObjectID value \"HAT_TOP\""},
+        {"gifts/gifts.json", "/boy_gift_lists/0/giftGroups/3/age", 4,
+         "gifts/gifts.json: boy_gift_lists[0].giftGroups[3].age: must be 3, its place in the list"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        fs::remove_all(dir_ / "content");
+        const fs::path content = CopyContent();
+        Json doc = Json::parse(ReadText(content / c.file));
+        doc[Json::json_pointer(c.pointer)] = c.value;
+        WriteText(content / c.file, doc.dump(2));
+        const Outcome o = Run("quit\n", "--content-dir " + content.string());
+        EXPECT_EQ(o.exit_code, 3);
+        EXPECT_NE(o.errors.find(c.says), std::string::npos) << o.errors;
+    }
 }
 
 // Going home saves; a save that was there but could not be read (an I/O error, or larger than

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -65,7 +66,15 @@ class WholeLifeLayout : public GameDriverHarness {
         bool options_seen = false;
         std::set<std::string> levels;
         std::map<std::string, std::string> problems;  // one line per distinct problem, and where it was seen
+        std::set<std::string> tappable;               // every path a tap reached on the way, numbers as {N}
     };
+    // The elements of `ui` a player's tap would reach now (shown, interactable, not covered).
+    static void Collect(const Json& ui, Walk& walk) {
+        static const std::regex digits("[0-9]+");
+        for (const Json& e : ui["ui"])
+            if (e.value("interactable", false) && !e.contains("covered_by"))
+                walk.tappable.insert(std::regex_replace(e.value("path", ""), digits, "{N}"));
+    }
     // Plays as a careful player until `years` birthdays have passed, checking every screen.
     // With `fail_in`, the player answers carelessly in that level until it fails, then continues
     // for a video.
@@ -78,6 +87,7 @@ class WholeLifeLayout : public GameDriverHarness {
             const Json ui = Run("ui");
             const Json check = Run("layout_check");
             EXPECT_TRUE(check["ok"].get<bool>()) << check.dump();
+            Collect(ui, walk);
             std::string question;
             for (const Json& e : ui["ui"])
                 if (e.value("path", "").ends_with("QuestionPanel/Panel/QuestionText")) question = e.value("text", "");
@@ -138,6 +148,7 @@ class WholeLifeLayout : public GameDriverHarness {
         return walk;
     }
     void Note(Walk& walk, const std::string& where) {
+        Collect(Run("ui"), walk);
         const Json check = Run("layout_check");
         for (const Json& p : check["problems"])
             walk.problems.emplace(p["kind"].get<std::string>() + " " + p["path"].get<std::string>() + " / " +
@@ -265,6 +276,42 @@ INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, LifeInLanguage,
                              return std::string(std::get<0>(info.param)) + "_" +
                                     std::to_string(std::get<1>(info.param));
                          });
+
+}  // namespace
+}  // namespace sprout
+
+namespace sprout {
+namespace {
+
+// The paths of the table under `heading` in docs/headless-driver.md (its first cells).
+std::set<std::string> DocumentedPaths(const std::string& heading) {
+    std::ifstream in(std::string(SPROUT_SOURCE_DIR) + "/docs/headless-driver.md");
+    std::set<std::string> paths;
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (line.starts_with("#")) inside = line == heading;
+        if (!inside || !line.starts_with("| `")) continue;
+        paths.insert(line.substr(3, line.find('`', 3) - 3));
+    }
+    return paths;
+}
+
+// Every path a player's tap reaches in a whole life (each birthday and its windows, a failure
+// and its continue offer, both shops, the options) is in the driver's document, and the
+// document's list of them is no longer than what a life reaches.
+TEST_F(WholeLifeLayout, EveryPathATapReachesInAWholeLifeIsInTheDriverDocument) {
+    const Walk walk = Play(19, "level_2");
+    ASSERT_EQ(walk.birthdays, 19);
+    const std::set<std::string> documented = DocumentedPaths("### Reached in a whole life");
+    const std::set<std::string> elsewhere = DocumentedPaths("### Reached elsewhere");
+    EXPECT_FALSE(documented.empty()) << "no list of paths in docs/headless-driver.md";
+    for (const std::string& path : walk.tappable)
+        EXPECT_TRUE(documented.count(path)) << "a tap reaches " << path << ", which docs/headless-driver.md omits";
+    for (const std::string& path : documented)
+        EXPECT_TRUE(walk.tappable.count(path)) << path << " is listed as reached in a life, but the life never did";
+    for (const std::string& path : elsewhere) EXPECT_FALSE(documented.count(path)) << path << " is listed twice";
+}
 
 }  // namespace
 }  // namespace sprout

@@ -50,8 +50,11 @@ TEST(GiftCatalogue, BrokenEntriesAreReportedWithTheirPlaceAndKeepNothing) {
         {"normal": "DINO_stegosaurus"}, {"age": 5, "special": "UNICORN"}]}]})");
     EXPECT_FALSE(m.LoadFromJson(bad, "gifts.json", &problems));
     ASSERT_EQ(problems.size(), 2u);
-    EXPECT_EQ(problems[0], "gifts.json: boy_gift_lists[0].giftGroups[1]: \"age\" must be 1, its place in the list");
-    EXPECT_EQ(problems[1], "gifts.json: boy_gift_lists[0].giftGroups[1]: \"special\" names no gift: \"UNICORN\"");
+    EXPECT_TRUE(
+        problems[0].starts_with("gifts.json: boy_gift_lists[0].giftGroups[1].special: unknown GiftID value "
+                                "\"UNICORN\"; expected one of NONE, "))
+        << problems[0];
+    EXPECT_EQ(problems[1], "gifts.json: boy_gift_lists[0].giftGroups[1].age: must be 1, its place in the list");
     EXPECT_TRUE(m.boy_gift_lists.empty());
 }
 

@@ -1,6 +1,7 @@
 #include "home/HomeTestSupport.h"
 #include "home/RoomTurnView.h"
 #include "platform/engine/Animator.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/SpriteRenderer.h"
 #include "presentation/characters/BodySizes.h"
 #include "presentation/characters/CharacterDisplayWidget.h"
@@ -132,7 +133,10 @@ TEST_F(HomeTest, OneFingerTurnsTheRoomWithSmoothingAndStopsWhileEditing) {
     const float settled = content->transform.local_position.x - start;
     EXPECT_GT(first, 0.f);
     EXPECT_LT(first, settled);
-    EXPECT_LE(settled, view->PanFor(-10.f) + 1e-4f);
+    EXPECT_LE(settled, view->PanFor(-10.f * turn->degrees_per_unit) + 1e-4f);
+    // The room slides under the finger as far as the finger went: 10 canvas units on screen.
+    const float canvas_per_world = CameraView::Current().UnitsPerWorld();
+    EXPECT_NEAR(settled * canvas_per_world, 10.f, 0.5f);
     // The second finger is ignored; a long drag stops at the room's edge, and dragging back
     // answers at once.
     float x = 510.f;
@@ -143,6 +147,8 @@ TEST_F(HomeTest, OneFingerTurnsTheRoomWithSmoothingAndStopsWhileEditing) {
     }
     engine.RunFor(0.5);
     EXPECT_NEAR(content->transform.local_position.x - start, view->PanFor(-view->max_turn_degrees), 1e-4f);
+    // Far enough to see round the room: more than a third of the screen's width each way.
+    EXPECT_GT((content->transform.local_position.x - start) * canvas_per_world, 360.f);
     touches = {{{x - 10.f, 800.f}, TouchPhase::Moved, 3}};
     engine.RunFrames(2);
     EXPECT_LT(content->transform.local_position.x - start, view->PanFor(-view->max_turn_degrees));

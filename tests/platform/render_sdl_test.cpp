@@ -33,6 +33,11 @@ struct Pixels {
         auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
         return {p[0], p[1], p[2]};
     }
+    // Colour at a window pixel (y down).
+    glm::ivec3 Pixel(int x, int y) const {
+        auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
     int CountNear(Rect canvas_rect, glm::ivec3 want, int tolerance) const {
         int n = 0;
         for (float y = canvas_rect.y; y < canvas_rect.y + canvas_rect.height; y += 2)
@@ -169,6 +174,57 @@ TEST(RenderSdl, OffscreenFrameShowsSvgSpritesFillsAndText) {
 }
 
 }  // namespace
+
+// A phone's screen is taller than the canvas: the world goes on above and below it, and so does
+// a plain fill over the whole canvas (a window's dimmer); a wide screen keeps black bars at the
+// sides, where the world beside the view (the next set) must not show.
+TEST(RenderSdl, ATallScreenShowsTheWorldPastTheCanvasAWideOneKeepsItsBars) {
+    struct Case {
+        int w, h;
+        glm::ivec2 band, inside;  // a window pixel off the canvas, one on it
+        bool bleeds;
+    };
+    for (const Case& c : {Case{540, 1170, {270, 40}, {270, 585}, true}, Case{540, 1170, {270, 1140}, {270, 585}, true},
+                          Case{1000, 960, {100, 480}, {500, 480}, false}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Time::Reset();
+        Engine engine;
+        SdlRenderer renderer;
+        std::string error;
+        SdlWindowOptions options;
+        options.hidden = true;
+        options.width = c.w, options.height = c.h;
+        if (!renderer.Open(options, error)) GTEST_SKIP() << "no SDL video here: " << error;
+        renderer.Install(engine);
+        auto* wall = Object::Create("Wall")->AddComponent<SpriteRenderer>();
+        wall->color = Rgba(kSky);
+        wall->size = {40.f, 40.f};  // far wider and taller than the view
+        Object* canvas = Object::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        auto* dimmer = Element(canvas, "Dimmer", {0, 0, 1080, 1920})->AddComponent<Image>();
+        dimmer->color = Rgba(kCoral);
+        dimmer->gameObject()->SetActive(false);
+        const std::string path = (std::filesystem::path(::testing::TempDir()) / "render_bleed.png").string();
+        const glm::ivec3 kBlack{0, 0, 0};
+
+        engine.RunFrames(1);
+        ASSERT_TRUE(renderer.SavePng(path));
+        {
+            Pixels px(path);
+            ASSERT_NE(px.s, nullptr);
+            ASSERT_EQ(px.s->w, c.w);
+            EXPECT_TRUE(Near(px.Pixel(c.inside.x, c.inside.y), kSky));
+            EXPECT_TRUE(Near(px.Pixel(c.band.x, c.band.y), c.bleeds ? kSky : kBlack));
+        }
+        dimmer->gameObject()->SetActive(true);
+        engine.RunFrames(1);
+        ASSERT_TRUE(renderer.SavePng(path));
+        Pixels px(path);
+        ASSERT_NE(px.s, nullptr);
+        EXPECT_TRUE(Near(px.Pixel(c.inside.x, c.inside.y), kCoral));
+        EXPECT_TRUE(Near(px.Pixel(c.band.x, c.band.y), c.bleeds ? kCoral : kBlack));
+    }
+}
 
 TEST(RenderSdl, StyledShapesHaveRoundCornersAnOutlineOverTheFillAShadowAndPatterns) {
     Time::Reset();

@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/VirtualCamera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -126,8 +127,8 @@ TEST(StatusImpactParticle, ShowsColouredTextThenRisesRestsFadesAndIsGone) {
     Engine engine;
     Object* world = Object::Create("stage");
     auto* group_template = meters::BuildImpactParticles(world);
-    group_template->object().transform.local_position = {0.f, 3.f, 0.f};
     Object* copy = Object::Instantiate(group_template->object(), world);
+    copy->transform.local_position = {0.f, 1.f, 0.f};  // over a head in the middle of the view
     auto* group = copy->GetComponent<StatusImpactParticlesWidget>();
     engine.RunFrames(1);
     EXPECT_FALSE(group->brain->object().activeSelf()) << "indicators start hidden";
@@ -142,23 +143,67 @@ TEST(StatusImpactParticle, ShowsColouredTextThenRisesRestsFadesAndIsGone) {
 
     StatusImpactParticle* p = group->brain;
     engine.RunFrames(1);
-    const glm::vec3 start = p->object().WorldPosition();
-    EXPECT_FLOAT_EQ(start.y, 3.f);
+    const Rect start = p->CanvasRect();
+    EXPECT_NEAR(start.width, StatusImpactParticle::kBadgeWidth * p->start_scale, 1.f);
     engine.RunFor(0.65);
-    EXPECT_EQ(p->object().WorldPosition(), start) << "waits 0.7 s before rising";
+    EXPECT_FLOAT_EQ(p->CanvasRect().y, start.y) << "waits 0.7 s before rising";
     engine.RunFor(0.6);
     ASSERT_TRUE(p->FlightDone());
-    EXPECT_EQ(p->object().transform.local_scale, p->end_scale);
-    const glm::vec3 rested = p->object().WorldPosition();
-    EXPECT_GT(rested.y, start.y + 1.5f);  // most of the 2 units in 0.5 s with 0.3 s smoothing
-    EXPECT_LE(rested.y, start.y + 2.f);
+    const Rect rested = p->CanvasRect();
+    EXPECT_NEAR(rested.width, StatusImpactParticle::kBadgeWidth, 1.f) << "grown to its full size";
+    EXPECT_GT(rested.y, start.y + StatusImpactParticle::kRise * 0.8f);
     engine.RunFor(0.3);
-    EXPECT_EQ(p->object().WorldPosition(), rested) << "it rests where it ended, to be read";
+    EXPECT_FLOAT_EQ(p->CanvasRect().y, rested.y) << "it rests where it ended, to be read";
     EXPECT_TRUE(p->object().activeSelf());
     engine.RunFor(0.5);
     EXPECT_LT(p->display_text->color.a, 1.f) << "then it fades";
     engine.RunFor(0.4);
     EXPECT_FALSE(p->object().activeSelf()) << "and is gone before the next question";
+}
+
+// Wherever the head is on the screen (at an edge, under the meters, zoomed in or out), the
+// three badges are whole, side by side and inside the free area, at one size on the screen.
+TEST(StatusImpactParticle, TheRowStaysWholeInsideTheFreeAreaWhereverTheHeadIs) {
+    struct Case {
+        const char* where;
+        glm::vec2 head;
+        float ortho;
+    };
+    const Case cases[] = {{"right edge", {2.6f, 0.f}, 5.f},
+                          {"left edge", {-2.8f, 1.f}, 5.f},
+                          {"under the meters", {0.f, 4.6f}, 5.f},
+                          {"close-up at the edge", {1.2f, 1.6f}, 2.2f},
+                          {"wide", {3.f, 5.f}, 8.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        Time::Reset();
+        Engine engine;
+        Object* cam_object = Object::Create("cam");
+        auto* cam = cam_object->AddComponent<VirtualCamera>();
+        cam->ortho_size = c.ortho;
+        engine.RunFrames(1);
+        engine.camera_brain().Cut();
+        Object* world = Object::Create("stage");
+        auto* group_template = meters::BuildImpactParticles(world);
+        Object* copy = Object::Instantiate(group_template->object(), world);
+        copy->transform.local_position = {c.head.x, c.head.y, 0.f};
+        auto* group = copy->GetComponent<StatusImpactParticlesWidget>();
+        for (StatusImpactParticle* p : {group->brain, group->heart, group->moral}) p->SetUp(3.f);
+        for (double t : {0.05, 0.9, 1.3, 1.9}) {
+            engine.RunFor(t - Time::time);
+            const Rect& area = group->free_area;
+            float last_right = -1e9f;
+            for (StatusImpactParticle* p : {group->brain, group->heart, group->moral}) {
+                const Rect r = p->CanvasRect();
+                EXPECT_GE(r.x, area.x - 0.5f) << p->meter << " at " << t << " s";
+                EXPECT_LE(r.x + r.width, area.x + area.width + 0.5f) << p->meter << " at " << t << " s";
+                EXPECT_GE(r.y, area.y - 0.5f) << p->meter << " at " << t << " s";
+                EXPECT_LE(r.y + r.height, area.y + area.height + 0.5f) << p->meter << " at " << t << " s";
+                EXPECT_GT(r.x, last_right) << "the badges do not overlap";
+                last_right = r.x + r.width;
+            }
+        }
+    }
 }
 
 }  // namespace

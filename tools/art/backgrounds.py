@@ -159,10 +159,12 @@ def living_room():
 def bedroom_night():
     parts = [rect(0, 0, W, 1260, "#3b3f6b", stroke=False),
              group("window", *window(600, 260, 360, 440, "#23264a", curtains="#5b5370", night=True)),
-             group("lamp_glow", circle(200, 900, 220, SUN, stroke=False, extra='fill-opacity="0.18"'),
-                   circle(200, 900, 130, SUN, stroke=False, extra='fill-opacity="0.25"')),
-             group("night_table", rect(100, 1040, 200, 220, WOOD_DARK, rx=14), rect(130, 1090, 140, 60, WOOD, rx=8),
-                   rect(186, 930, 28, 110, "#8a8698"), path("M130 940 L270 940 L240 850 L160 850 Z", "#fbe9a0")),
+             # The bedside table stands in the corner, clear of where the mother stands (x 110..300),
+             # so its lamp never sits at her head.
+             group("lamp_glow", circle(52, 900, 200, SUN, stroke=False, extra='fill-opacity="0.18"'),
+                   circle(52, 900, 120, SUN, stroke=False, extra='fill-opacity="0.25"')),
+             group("night_table", rect(-40, 1040, 150, 220, WOOD_DARK, rx=14), rect(-10, 1090, 90, 60, WOOD, rx=8),
+                   rect(38, 930, 28, 110, "#8a8698"), path("M-8 940 L112 940 L86 850 L18 850 Z", "#fbe9a0")),
              group("bed", rect(360, 880, 40, 380, WOOD_DARK, rx=12), rect(380, 1020, 700, 220, WOOD, rx=20),
                    rect(400, 970, 200, 80, WHITE, rx=30), path("M560 990 Q800 960 1090 990 L1090 1160 Q800 1180 560 1160 Z", LILAC)),
              group("skirting", rect(-10, 1260, W + 20, 50, "#5b5370")),

@@ -470,7 +470,19 @@ def clothes_files():
             files[f"items/{cid}.{band}.svg"] = (
                 document(512, 768, group(f"{cid}_{band}", *outfit_layers(band, o))),
                 f"Clothing, {band.replace('_', ' ')} look (fits child_{CLOTHES_BANDS[band]}): {o['desc']}.")
+        files[f"items/{cid}.thumb.svg"] = (clothes_thumb(o), f"Shop card picture (512 x 512): {o['desc']}, "
+                                           "the school-age look framed close so it fills its card.")
     return files
+
+
+def clothes_thumb(o):
+    """The outfit as the wardrobe's card shows it: the school-age look, cropped to the clothes
+    (neck to feet) and scaled up to fill a square."""
+    top, size = 352, 420                     # the clothes' band of the 512 x 768 body canvas
+    centre = 256 + (40 if o.get("tail") == "dino" else 0)  # the tail swings out to one side
+    k = 512 / size
+    return document(512, 512, group("thumb", *outfit_layers("pre_teen", o),
+                                    transform=f"scale({n(k)}) translate({n(size / 2 - centre)} {-top})"))
 
 
 # ---------------------------------------------------------------- hair and hats (256 x 256, bottom centre on the head pivot)

@@ -343,6 +343,33 @@ def wallpaper(bg, stripe, motif, small):
     return parts
 
 
+def wallpaper_roll(bg, stripe, motif, small):
+    """A roll of the paper with a length hanging from it (512 x 512, bottom centre on the floor):
+    what the shop shows, since a bare tile reads as a square of colour."""
+    Pen.sw = 6
+    x0, x1, top, bottom = 136, 376, 130, 470   # the hanging length
+    sheet = [rect(x0, top, x1 - x0, bottom - top, bg, stroke=False)]
+    if stripe:
+        sheet += [rect(x, top, 30, bottom - top, stripe, stroke=False) for x in (156, 276)]
+    if motif:
+        sheet += motif(204, 240, 1.15) + motif(310, 380, 1.15)
+    sheet += small(306, 226) + small(196, 392)
+    # A curled lower edge, and the roll the length comes from.
+    sheet += [path(f"M{x0} {bottom} Q{(x0 + x1) / 2} {bottom - 26} {x1} {bottom} L{x1} {top} L{x0} {top} Z", None),
+              path(f"M{x0} {bottom} Q{(x0 + x1) / 2} {bottom - 26} {x1} {bottom} Q{x1 - 20} {bottom + 24} {x1 - 60} {bottom + 18} "
+                   f"Q{(x0 + x1) / 2} {bottom + 6} {x0} {bottom} Z", shade(bg))]
+    roll = [rect(96, 70, 320, 96, bg, rx=48), rect(96, 70, 320, 96, None, rx=48),
+            ellipse(112, 118, 22, 46, shade(bg)), ellipse(112, 118, 9, 18, OUTLINE, stroke=False),
+            line(150, 86, 380, 86, color=WHITE, width=8, extra='stroke-opacity="0.6"')]
+    return [group("length", *sheet), group("roll", *roll)]
+
+
+def shade(colour):
+    """A colour a little darker, for the paper's back and the roll's end."""
+    r, g, b = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
+    return "#%02x%02x%02x" % (int(r * 0.86), int(g * 0.86), int(b * 0.86))
+
+
 def wallpaper_files():
     def dots(x, y):
         return [circle(x, y, 6, BLUSH, stroke=False), circle(x - 22, y + 20, 4, "#f7d9a8", stroke=False)]
@@ -357,8 +384,15 @@ def wallpaper_files():
         return [circle(x, y, 6, CORAL, stroke=False), rect(x + 12, y + 10, 10, 6, SKY, stroke=False, rot=(30, x + 17, y + 13)),
                 circle(x - 18, y + 16, 4, SUN, stroke=False)]
 
+    papers = {"NORMAL": (CREAM, "#fbe6cf", None, dots, "cream with soft peach stripes and dots"),
+              "DOGS": ("#e4effa", None, dog_face, bone, "puppy faces and paw prints on pale sky"),
+              "CATS": ("#f1e6f7", None, cat_face, fish, "kitten faces and paw prints on pale lilac"),
+              "CLOWNS": ("#e3f4ec", None, clown_face, confetti, "clown faces and confetti on pale mint")}
+    rolls = {f"items/WALLPAPER_{k}.roll.svg": (document(512, 512, group("roll", *wallpaper_roll(*v[:4]))),
+                                               f"Wallpaper roll for the shop, {k.lower()}: {v[4]}.")
+             for k, v in papers.items()}
     Pen.sw = 3
-    return {
+    return rolls | {
         "items/WALLPAPER_NORMAL.svg": (document(256, 256, group("tile", *wallpaper(CREAM, "#fbe6cf", None, dots))),
                                        "Wallpaper tile, normal: cream with soft peach stripes and dots."),
         "items/WALLPAPER_DOGS.svg": (document(256, 256, group("tile", *wallpaper("#e4effa", None, dog_face, bone))),

@@ -301,12 +301,9 @@ void AlbumBookWidget::DrawRoom(const AlbumPage& page) {
             const int index = n++;
             if (std::find(page.room_gifts.begin(), page.room_gifts.end(), member.value) == page.room_gifts.end())
                 continue;
-            const int col = index % layout_->gifts_per_row, row = index / layout_->gifts_per_row;
-            const float x = layout_->gift_first.x + layout_->gift_step.x * static_cast<float>(col) +
-                            (row % 2 ? layout_->gift_row_offset : 0.f);
-            const float y = layout_->gift_first.y + layout_->gift_step.y * static_cast<float>(row);
+            const glm::vec2 at = layout_->gift_places.At(index);
             const float w = kGiftSize * kWorldToRoom;
-            place("Gift_" + ToString(member.value), "gifts/" + ToString(member.value) + ".svg", {x, y - w * 0.5f},
+            place("Gift_" + ToString(member.value), "gifts/" + ToString(member.value) + ".svg", {at.x, at.y - w * 0.5f},
                   {w, w});
         }
     }

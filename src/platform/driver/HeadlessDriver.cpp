@@ -9,8 +9,11 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/StopRequest.h"
 #include "platform/engine/Time.h"
+#include "platform/services/LocalizationTable.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/UiDescription.h"
 
 namespace sprout {
@@ -32,6 +35,8 @@ void HeadlessDriver::AddCommands(const std::vector<CommandRow>& rows) {
 void HeadlessDriver::AddConditions(const std::vector<ConditionRow>& rows) {
     for (const ConditionRow& row : rows) conditions_[row.name] = row;
 }
+
+void HeadlessDriver::AddWaitWatch(WaitWatch watch) { watches_.push_back(std::move(watch)); }
 
 std::string HeadlessDriver::Usage(const std::string& name, const std::string& arguments) {
     return arguments.empty() ? name : name + " " + arguments;
@@ -109,8 +114,10 @@ HeadlessDriver::Json HeadlessDriver::RunLine(const std::string& line) {
         // Whatever a command meets, the driver answers and keeps reading.
         if (error.empty()) error = std::string("the command failed: ") + e.what();
     }
-    if (!error.empty()) return Json{{"ok", false}, {"error", error}, {"usage", Usage(it->first, it->second.arguments)}};
-    Json answer{{"ok", true}};
+    // A refused command still tells what it can (where the clock stands, the ads a wait saw).
+    Json answer = error.empty()
+                      ? Json{{"ok", true}}
+                      : Json{{"ok", false}, {"error", error}, {"usage", Usage(it->first, it->second.arguments)}};
     if (fields.is_object())
         for (auto& [k, v] : fields.items()) answer[k] = v;
     return answer;
@@ -248,7 +255,28 @@ HeadlessDriver::Json PressKey(HeadlessDriver&, const HeadlessDriver::Args& a, st
         err = events ? "key takes enter, backspace or escape" : "no event system";
         return {};
     }
-    return HeadlessDriver::Json{{"handled", events->PressKey(it->second)}};
+    std::string why;
+    const bool handled = events->PressKey(it->second, &why);
+    HeadlessDriver::Json answer{{"handled", handled}};
+    if (!handled) answer["why"] = why;
+    return answer;
+}
+
+// A `text` condition: the element, or a label shown inside it, shows `want` or the text of the
+// key `want` in the language in use.
+std::string WhyNotShowing(Engine& engine, const std::string& path, const std::string& want) {
+    Object* o = engine.FindObject(path);
+    if (!o || o->IsDestroyPending()) return "no object at \"" + path + "\"";
+    if (!o->activeInHierarchy()) return path + " is hidden";
+    const std::optional<std::string> translated = LocalizationTable::Get(want);
+    std::string shown;
+    for (Label* label : o->GetComponentsInChildren<Label>()) {
+        if (!label->isActiveAndEnabled()) continue;
+        const std::string text = label->PlainText();
+        if (text == want || (translated && text == PlainText(ParseRichText(*translated)))) return "";
+        shown += (shown.empty() ? "" : ", ") + ("\"" + text + "\"");
+    }
+    return path + (shown.empty() ? " shows no text" : " shows " + shown);
 }
 
 HeadlessDriver::Json TimeNow() { return HeadlessDriver::Json{{"time", Time::time}, {"frame", Time::frameCount}}; }
@@ -296,16 +324,24 @@ HeadlessDriver::Json Scenes(HeadlessDriver& d, const HeadlessDriver::Args&, std:
 using Args = HeadlessDriver::Args;
 using Json = HeadlessDriver::Json;
 
+// A waiting command run under the driver's watches.
+template <Json (*Run)(HeadlessDriver&, const Args&, std::string&)>
+Json Watch(HeadlessDriver& d, const Args& a, std::string& err) {
+    return d.Watched([&](std::string& e) { return Run(d, a, e); }, err);
+}
+
 // clang-format off
 const std::vector<HeadlessDriver::CommandRow>& BasicCommands() {
     static const std::vector<HeadlessDriver::CommandRow> kRows = {
         {"help", "", "every command and every wait_until condition",
          [](HeadlessDriver& d, const Args&, std::string&) { return d.Help(); }},
-        {"step", "<seconds>", "runs frames of 1/60 s for that many real seconds", Step},
-        {"frames", "<n>", "runs n frames", Frames},
-        {"game_time", "<seconds>", "runs frames until that much game time has passed", GameTime},
+        {"step", "<seconds>", "runs frames of 1/60 s for that many real seconds", Watch<Step>},
+        {"frames", "<n>", "runs n frames", Watch<Frames>},
+        {"game_time", "<seconds>", "runs frames until that much game time has passed", Watch<GameTime>},
         {"wait_until", "<condition> [max_game_seconds]", "runs frames until the condition holds (see conditions)",
-         [](HeadlessDriver& d, const Args& a, std::string& err) { return d.WaitUntil(a, err); }},
+         [](HeadlessDriver& d, const Args& a, std::string& err) {
+             return d.Watched([&](std::string& e) { return d.WaitUntil(a, e); }, err);
+         }},
         {"tap", "<path>", "pointer down and up at the element's centre, then one frame",
          [](HeadlessDriver& d, const Args& a, std::string& err) { return Pointer(d, "tap", a, err); }},
         {"press", "<path>", "pointer down at the element's centre, then one frame",
@@ -337,6 +373,10 @@ const std::vector<HeadlessDriver::ConditionRow>& BasicConditions() {
              std::string active = d.engine().ActiveSceneName();
              return active == a[0] ? "" : "the active scene is \"" + active + "\"";
          }},
+        {"any", "<condition> <condition>...", "the first of the conditions (each with its words) that holds",
+         nullptr},
+        {"text", "<path> <text or key>", "the element or a label in it shows the text, or the key's translation",
+         [](HeadlessDriver& d, const Args& a) { return WhyNotShowing(d.engine(), a[0], a[1]); }},
         {"exists", "<path>", "an object is at the path, shown or hidden",
          [](HeadlessDriver& d, const Args& a) -> std::string {
              Object* o = d.engine().FindObject(a[0]);
@@ -356,38 +396,107 @@ HeadlessDriver::Json HeadlessDriver::Help() const {
     return Json{{"commands", list}, {"conditions", conditions}};
 }
 
-HeadlessDriver::Json HeadlessDriver::WaitUntil(const Args& a, std::string& err) {
-    auto it = a.empty() ? conditions_.end() : conditions_.find(a[0]);
-    if (it == conditions_.end()) {
-        err = a.empty() ? "wait_until takes a condition" : "unknown condition \"" + a[0] + "\"";
-        const char* separator = "; one of: ";
-        for (auto& [name, c] : conditions_) {
-            err += separator + name;
-            separator = ", ";
+std::string HeadlessDriver::Asked::Text() const {
+    std::string text = row->name;
+    for (const std::string& w : words) text += " " + w;
+    return text;
+}
+
+std::string HeadlessDriver::UnknownCondition(const std::string& name) const {
+    std::string err = name.empty() ? "wait_until takes a condition" : "unknown condition \"" + name + "\"";
+    const char* separator = "; one of: ";
+    for (auto& [known, c] : conditions_) {
+        err += separator + known;
+        separator = ", ";
+    }
+    return err;
+}
+
+bool HeadlessDriver::ParseWait(const Args& a, std::vector<Asked>& asked, double& bound, std::string& err) const {
+    bound = kDefaultWaitGameSeconds;
+    auto row = a.empty() ? conditions_.end() : conditions_.find(a[0]);
+    if (row == conditions_.end()) {
+        err = UnknownCondition(a.empty() ? "" : a[0]);
+        return false;
+    }
+    if (row->first != "any") {
+        const size_t arity = Arity(row->second.arguments);
+        if (a.size() != arity + 1 && a.size() != arity + 2) {
+            err = "wait_until " + Usage(row->first, row->second.arguments) + " [max_game_seconds]";
+            return false;
         }
-        return {};
+        if (a.size() == arity + 2 && !ParseNumber(a.back(), bound, err)) return false;
+        asked.push_back({&row->second, Args(a.begin() + 1, a.begin() + 1 + static_cast<std::ptrdiff_t>(arity))});
+        return true;
     }
-    const ConditionRow& condition = it->second;
-    const size_t arity = Arity(condition.arguments);
-    if (a.size() != arity + 1 && a.size() != arity + 2) {
-        err = "wait_until " + Usage(condition.name, condition.arguments) + " [max_game_seconds]";
-        return {};
+    // any: conditions one after another, each with its words; a number after the last is the bound.
+    size_t i = 1;
+    while (i < a.size()) {
+        auto next = conditions_.find(a[i]);
+        if (next == conditions_.end() || next->first == "any") {
+            if (i + 1 == a.size() && !asked.empty() && next == conditions_.end()) return ParseNumber(a[i], bound, err);
+            err = next == conditions_.end() ? UnknownCondition(a[i]) : "any takes conditions, not another any";
+            return false;
+        }
+        const size_t arity = Arity(next->second.arguments);
+        if (i + 1 + arity > a.size()) {
+            err = "any: " + Usage(next->first, next->second.arguments) + " lacks its words";
+            return false;
+        }
+        asked.push_back({&next->second, Args(a.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                             a.begin() + static_cast<std::ptrdiff_t>(i + 1 + arity))});
+        i += 1 + arity;
     }
-    double bound = kDefaultWaitGameSeconds;
-    if (a.size() == arity + 2 && !ParseNumber(a.back(), bound, err)) return {};
-    const Args words(a.begin() + 1, a.begin() + 1 + static_cast<std::ptrdiff_t>(arity));
+    if (asked.empty()) err = "wait_until any <condition> <condition>... [max_game_seconds]";
+    return !asked.empty();
+}
+
+HeadlessDriver::Json HeadlessDriver::WaitUntil(const Args& a, std::string& err) {
+    std::vector<Asked> asked;
+    double bound = 0;
+    if (!ParseWait(a, asked, bound, err)) return {};
     const double start = Time::time;
     int frames = 0;
-    std::string why = condition.test(*this, words);
-    while (!why.empty() && Time::time - start < bound - 1e-9 && frames < kMaxRealFrames && !StopRequest::Requested()) {
+    // "" once one holds; else why each does not.
+    std::vector<std::string> why(asked.size());
+    auto held = [&]() -> const Asked* {
+        for (size_t i = 0; i < asked.size(); ++i) {
+            why[i] = asked[i].row->test(*this, asked[i].words);
+            if (why[i].empty()) return &asked[i];
+        }
+        return nullptr;
+    };
+    const Asked* first = held();
+    while (!first && Time::time - start < bound - 1e-9 && frames < kMaxRealFrames && !StopRequest::Requested()) {
         engine_.RunFrames(1);
         ++frames;
-        why = condition.test(*this, words);
+        first = held();
     }
-    if (!why.empty())
-        err = fmt::format("{} did not hold after {} frames ({:.2f} game seconds): {}", a[0], frames, Time::time - start,
-                          why);
-    return Json{{"frames", frames}, {"time", Time::time}, {"frame", Time::frameCount}};
+    Json answer{{"frames", frames}, {"time", Time::time}, {"frame", Time::frameCount}};
+    if (a[0] == "any" && first) answer["held"] = first->Text();
+    if (first) return answer;
+    const bool any = a[0] == "any";
+    std::string reasons;
+    for (size_t i = 0; i < asked.size(); ++i)
+        reasons += (i ? "; " : "") + (any ? asked[i].Text() + ": " : std::string()) + why[i];
+    err =
+        fmt::format("{} after {} frames ({:.2f} game seconds): {}",
+                    any ? "none of the conditions held" : a[0] + " did not hold", frames, Time::time - start, reasons);
+    return answer;
+}
+
+HeadlessDriver::Json HeadlessDriver::Watched(const std::function<Json(std::string& error)>& wait, std::string& err) {
+    std::vector<std::function<WaitReport()>> ends;
+    ends.reserve(watches_.size());
+    for (const WaitWatch& w : watches_) ends.push_back(w.start());
+    Json answer = wait(err);
+    if (!answer.is_object()) answer = Json::object();
+    for (size_t i = 0; i < ends.size(); ++i) {
+        WaitReport report = ends[i]();
+        answer[watches_[i].key] = std::move(report.field);
+        if (!err.empty() && !report.words.empty()) err += " (" + report.words + ")";
+    }
+    return answer;
 }
 
 }  // namespace sprout

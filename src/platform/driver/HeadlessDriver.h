@@ -38,12 +38,26 @@ class HeadlessDriver {
         Condition test;
     };
 
+    // What a wait tells besides the time: the game adds watches (the ads shown during it).
+    // `start` runs as a wait begins; the function it returns runs as the wait ends and gives the
+    // answer's field under `key`, and a few words for the reason of a wait that gave up ("" when
+    // there is nothing to add).
+    struct WaitReport {
+        Json field;
+        std::string words;
+    };
+    struct WaitWatch {
+        std::string key;
+        std::function<std::function<WaitReport()>()> start;
+    };
+
     explicit HeadlessDriver(Engine& engine);
 
     // Each part of the game adds its table of commands and conditions; a name added again
     // replaces the earlier row.
     void AddCommands(const std::vector<CommandRow>& rows);
     void AddConditions(const std::vector<ConditionRow>& rows);
+    void AddWaitWatch(WaitWatch watch);
     // "name arguments", the way the documentation writes a command.
     static std::string Usage(const std::string& name, const std::string& arguments);
     // Answers one line. Unknown commands and bad arguments answer {"ok":false,"error":...}.
@@ -65,9 +79,23 @@ class HeadlessDriver {
     static constexpr size_t kMaxLineBytes = 1 << 20;
 
     Json WaitUntil(const Args& args, std::string& error);
+    // Runs a wait (step, frames, game_time, wait_until) under the watches: their fields join
+    // its answer, and their words the reason it gives up.
+    Json Watched(const std::function<Json(std::string& error)>& wait, std::string& error);
     Json Help() const;
 
   private:
+    // A condition with its words, as `wait_until` was given it.
+    struct Asked {
+        const ConditionRow* row;
+        Args words;
+        std::string Text() const;
+    };
+    // The conditions of a wait_until line and its bound; false (with `error`) for a bad line.
+    bool ParseWait(const Args& args, std::vector<Asked>& asked, double& bound, std::string& error) const;
+    std::string UnknownCondition(const std::string& name) const;
+
+    std::vector<WaitWatch> watches_;
     Engine& engine_;
     std::map<std::string, CommandRow> commands_;
     std::map<std::string, ConditionRow> conditions_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/FieldRule.h"
 
 namespace sprout {
 
@@ -20,23 +21,51 @@ struct AnimatorState {
     bool loop = false;
     std::string end_event;  // handler called when the clip reaches its end
     std::string next;       // state to go to after the clip ends ("" = stay)
+
+    template <typename Field>
+    static void ForEachField(Field&& field) {
+        field("name", &AnimatorState::name, FieldRule::Required());
+        // An hour-long clip is a typing slip.
+        field("length", &AnimatorState::length, FieldRule().AtLeast(0).AtMost(3600));
+        field("loop", &AnimatorState::loop);
+        field("end_event", &AnimatorState::end_event);
+        field("next", &AnimatorState::next);
+    }
 };
 
 struct AnimatorTransition {
     std::string from;     // "" or "*" = from any state
     std::string trigger;  // trigger name that fires it
     std::string to;
+
+    template <typename Field>
+    static void ForEachField(Field&& field) {
+        field("from", &AnimatorTransition::from);
+        field("trigger", &AnimatorTransition::trigger, FieldRule::Required().NonEmpty());
+        field("to", &AnimatorTransition::to, FieldRule::Required());
+    }
 };
 
 struct AnimatorController {
     std::string name;
-    std::string default_state;
+    std::string default_state;  // the first state when the file gives none
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
 
     const AnimatorState* FindState(std::string_view n) const;
+
+    template <typename Field>
+    static void ForEachField(Field&& field) {
+        field("name", &AnimatorController::name);
+        field("default", &AnimatorController::default_state);
+        field("states", &AnimatorController::states, FieldRule::Required().NonEmpty());
+        field("transitions", &AnimatorController::transitions);
+    }
+
     // Reads {"default": "...", "states": [{"name","length","loop","end_event","next"}],
-    //        "transitions": [{"from","trigger","to"}]}; errors name `source` and the problem.
+    //        "transitions": [{"from","trigger","to"}]}; null with every problem in `error`, a
+    // line each, "source: key path: reason". Defined with the JSON readers
+    // (platform/services/AnimatorFile.cpp), which this layer cannot include.
     static std::shared_ptr<AnimatorController> FromJsonText(std::string_view text, std::string_view source,
                                                             std::string* error);
 };

@@ -85,8 +85,8 @@ void CameraBrain::Tick(float dt) {
     }
     if (state_.noise_amplitude > 0.f && allow_noise) {
         // Small handheld drift; seeded random keeps headless runs repeatable.
-        state_.position.x += Random::Range(-1.f, 1.f) * 0.02f * state_.noise_amplitude;
-        state_.position.y += Random::Range(-1.f, 1.f) * 0.02f * state_.noise_amplitude;
+        state_.position.x += Random::LooksRange(-1.f, 1.f) * 0.02f * state_.noise_amplitude;
+        state_.position.y += Random::LooksRange(-1.f, 1.f) * 0.02f * state_.noise_amplitude;
     }
 }
 

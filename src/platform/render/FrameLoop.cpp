@@ -49,8 +49,9 @@ void RunFrameLoop(std::function<bool(double dt)> frame) {
     running = std::move(frame);
     clock = Clock();
     // 0: at the browser's own animation frame rate, which also pauses while the page is hidden.
-    // 1: the caller's stack is left in place, as an endless loop would (the frame uses what the
-    // caller holds), so this does not return; the page calls the frames from here on.
+    // 1: this does not return; the page calls the frames from here on. The stack below is not
+    // kept: the start-up's way out passes the exception wrappers, which reset the stack pointer,
+    // and the page's calls reuse that memory. So the frame holds what it uses on the heap.
     emscripten_set_main_loop(
         [] {
             if (!running(clock.Step())) emscripten_cancel_main_loop();

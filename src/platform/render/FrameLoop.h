@@ -7,7 +7,8 @@ namespace sprout {
 
 // Calls `frame(dt)` once a frame, dt being the seconds since the last call (at most 0.1: a stall
 // must not jump the game ahead), until it returns false. Natively it returns then; in the browser
-// it never returns: the caller's stack stays as it is and the page runs the frames from here on.
+// it never returns and the page runs the frames from here on; the caller's stack is not kept
+// (C++ exception support unwinds it), so `frame` must hold or point to heap state only.
 void RunFrameLoop(std::function<bool(double dt)> frame);
 
 }  // namespace sprout

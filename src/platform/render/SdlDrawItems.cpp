@@ -91,6 +91,14 @@ uint64_t Signature(const DrawItem& d, const PreparedItem& p, bool exact) {
 }
 }  // namespace
 
+namespace {
+// A box that spans the whole canvas (to within a pixel).
+bool CoversCanvas(const SDL_FRect& box, const Letterbox& lb) {
+    return box.x <= lb.offset.x + 1.f && box.y <= lb.offset.y + 1.f &&
+           box.x + box.w >= lb.offset.x + lb.canvas_px.x - 1.f && box.y + box.h >= lb.offset.y + lb.canvas_px.y - 1.f;
+}
+}  // namespace
+
 // Resolves every item of the draw list: where it lands in pixels, the picture it is drawn
 // with (rasterising what is needed), the pixels it may touch and its signature.
 void SdlRenderer::PrepareItems() {
@@ -173,6 +181,16 @@ void SdlRenderer::PrepareItems() {
                 }
                 reach = {x0, y0, x1 - x0, y1 - y0};
                 break;
+            }
+        }
+        p.bleeds = d.kind == DrawItem::Kind::Sprite;
+        if (d.kind == DrawItem::Kind::Image && !p.tex.texture && CoversCanvas(dst, lb)) {
+            auto* img = static_cast<const Image*>(d.component);
+            if (img->sprite.empty() && img->shape.IsPlain() && img->fill_method == FillMethod::None) {
+                dst.y = std::min(dst.y, 0.f);
+                dst.h = std::max(dst.y + dst.h, static_cast<float>(out_h)) - dst.y;
+                reach = dst;
+                p.bleeds = true;
             }
         }
         p.src = {};

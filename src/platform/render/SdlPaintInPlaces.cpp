@@ -60,13 +60,19 @@ void SdlRenderer::DrawFrame(const Engine& engine) {
 
 // Paints inside `region` (null: the whole output) the letterbox's black bars and the canvas
 // background when `base`, then the items [from, to) of the prepared draw list that touch it.
+// On a screen taller than the canvas the world and the whole-canvas fills go on past its top and
+// bottom edges, so a phone's screen is filled; a wide screen keeps its bars at the sides.
 void SdlRenderer::Paint(size_t from, size_t to, const SDL_Rect* region, bool base) {
     SDL_Renderer* r = impl_->renderer;
     const Letterbox lb = CurrentLetterbox();
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(r, &out_w, &out_h);
     const SDL_Rect canvas{static_cast<int>(std::lround(lb.offset.x)), static_cast<int>(std::lround(lb.offset.y)),
                           static_cast<int>(std::lround(lb.canvas_px.x)), static_cast<int>(std::lround(lb.canvas_px.y))};
-    SDL_Rect clip = canvas;
+    const SDL_Rect column{canvas.x, 0, canvas.w, out_h};
+    SDL_Rect clip = canvas, bleed = column;
     if (region && !SDL_IntersectRect(region, &canvas, &clip)) clip = {0, 0, 0, 0};
+    if (region && !SDL_IntersectRect(region, &column, &bleed)) bleed = {0, 0, 0, 0};
     if (base) {
         SDL_RenderSetClipRect(r, region);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -75,11 +81,18 @@ void SdlRenderer::Paint(size_t from, size_t to, const SDL_Rect* region, bool bas
         else
             SDL_RenderClear(r);
     }
-    if (clip.w > 0 && clip.h > 0) {
-        SDL_RenderSetClipRect(r, &clip);
-        if (base) impl_->FillRect(SDL_FRect{lb.offset.x, lb.offset.y, lb.canvas_px.x, lb.canvas_px.y}, background);
-        for (size_t i = from; i < to; ++i)
-            if (!region || SDL_HasIntersection(&impl_->prepared[i].bounds, &clip)) DrawPrepared(i, lb);
+    if (bleed.w > 0 && bleed.h > 0) {
+        SDL_RenderSetClipRect(r, &bleed);
+        if (base) impl_->FillRect(SDL_FRect{lb.offset.x, 0.f, lb.canvas_px.x, static_cast<float>(out_h)}, background);
+        const SDL_Rect* current = &bleed;
+        for (size_t i = from; i < to; ++i) {
+            const bool bleeds = impl_->prepared[i].bleeds;
+            const SDL_Rect& within = bleeds ? bleed : clip;
+            if (within.w <= 0 || within.h <= 0) continue;
+            if (region && !SDL_HasIntersection(&impl_->prepared[i].bounds, &within)) continue;
+            if (current != &within) SDL_RenderSetClipRect(r, current = &within);
+            DrawPrepared(i, lb);
+        }
     }
     SDL_RenderSetClipRect(r, nullptr);
 }
@@ -206,9 +219,9 @@ void SdlRenderer::RenderFrame(const Engine& engine) {
             AddRegion(regions, impl_->prepared[i].bounds, output);
         }
         if (regions.empty()) return;  // what changed lies outside the window
-        whole = !impl_->software;
+        whole = !impl_->keeps_output;
     }
-    const bool from_backdrop = impl_->software && KeepBackdrop(steady, frame_signature, out_w, out_h);
+    const bool from_backdrop = impl_->keeps_output && KeepBackdrop(steady, frame_signature, out_w, out_h);
     if (!whole) {
         GrowOverWholeItems(regions, impl_->prepared, from_backdrop ? impl_->backdrop_items.size() : 0,
                            SDL_Rect{0, 0, out_w, out_h});
@@ -222,10 +235,14 @@ void SdlRenderer::RenderFrame(const Engine& engine) {
         SDL_RenderPresent(impl_->renderer);
     } else {
         for (const SDL_Rect& region : regions) PaintFrame(&region, from_backdrop);
-        // The software renderer draws straight into the window's surface: show the painted
-        // places only.
-        SDL_RenderFlush(impl_->renderer);
-        SDL_UpdateWindowSurfaceRects(impl_->window, regions.data(), static_cast<int>(regions.size()));
+        if (impl_->software) {
+            // The software renderer draws straight into the window's surface: show the painted
+            // places only.
+            SDL_RenderFlush(impl_->renderer);
+            SDL_UpdateWindowSurfaceRects(impl_->window, regions.data(), static_cast<int>(regions.size()));
+        } else {
+            SDL_RenderPresent(impl_->renderer);  // the page shows its canvas, kept as it was around them
+        }
         ++impl_->partial;
     }
     impl_->on_screen.resize(items_.size());

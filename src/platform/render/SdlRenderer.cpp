@@ -16,6 +16,10 @@
 #include "platform/services/FileIO.h"
 #include "platform/ui/Canvas.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace sprout {
 
 using namespace sdl;
@@ -64,6 +68,18 @@ bool GlIsSoftware(SDL_Renderer* renderer) {
     for (const char* soft : {"llvmpipe", "softpipe", "software rasterizer", "swrast", "lavapipe"})
         if (name.find(soft) != std::string::npos) return true;
     return false;
+}
+
+// In the browser: the page asks for a canvas that keeps its drawing between frames (a browser
+// may clear it after each frame otherwise); whether it got one is the context's to say.
+bool CanvasKeepsItsPixels() {
+#if defined(__EMSCRIPTEN__)
+    return EM_ASM_INT({
+               return typeof GLctx != = "undefined" && GLctx.getContextAttributes().preserveDrawingBuffer ? 1 : 0;
+           }) != 0;
+#else
+    return false;
+#endif
 }
 
 // Linux without a GPU device node: any GL here would rasterise in software. Knowing it up front
@@ -150,6 +166,7 @@ bool SdlRenderer::Open(const SdlWindowOptions& o, std::string& error) {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     impl_->software = BackendName() == "software";
+    impl_->keeps_output = impl_->software || CanvasKeepsItsPixels();
     Log::Infof("renderer: {}{}", BackendName(),
                impl_->avoided_software_gl ? " (the GL here rasterises in software)" : "");
     return true;

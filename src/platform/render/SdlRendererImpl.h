@@ -58,6 +58,9 @@ struct PreparedItem {
     SDL_Rect bounds{};       // every pixel its drawing may touch
     uint64_t signature = 0;
     bool clip_exact = true;  // painted in part, its pixels are those of a whole paint
+    // Drawn past the canvas's top and bottom edges, over a screen taller than the canvas: the
+    // world, and plain fills that cover the whole canvas (dimmers, curtains).
+    bool bleeds = false;
 };
 }  // namespace sdl
 
@@ -89,7 +92,10 @@ struct SdlRenderer::Impl {
     bool dirty = true;                     // draw the next frame whatever its signature
     uint64_t presented = 0;
     bool avoided_software_gl = false;
-    bool software = false;    // SDL's software renderer draws
+    bool software = false;  // SDL's software renderer draws
+    // What was drawn stays in the output after it is shown (the software renderer's surface, the
+    // page's canvas kept between frames), so a frame may paint only the places that changed.
+    bool keeps_output = false;
     std::string scene;        // the active scene of the latest frame
     bool hold_sizes = false;  // the camera is blending: keep every picture at the size it has
     uint64_t rasterised = 0;  // SVG rasterisations so far

@@ -338,6 +338,8 @@ void SimulatedAdNetwork::Show(AdKind kind, const std::string& ad_unit, const std
     show_.forced = forced;
     show_started_ = Time::unscaledTime;
     uint64_t id = ++show_id_;
+    if (recent_shows_.size() == kRecentShows) recent_shows_.erase(recent_shows_.begin());
+    recent_shows_.push_back({++shows_so_far_, kind, placement});
 
     Deliver([this, kind, ad_unit, id, forced, outcome] {
         if (kind == AdKind::Interstitial)

@@ -98,6 +98,16 @@ class SimulatedAdNetwork : public AdMediation {
 
     // --- the overlay and the player
     const ShowState& Showing() const { return show_; }
+    // The ads that went on screen, newest last: the latest kRecentShows of them, each with its
+    // number in the run (1 for the first), so a reader can ask for those after a number.
+    struct Shown {
+        uint64_t number = 0;
+        AdKind kind = AdKind::None;
+        std::string placement;
+    };
+    static constexpr size_t kRecentShows = 32;
+    const std::vector<Shown>& RecentShows() const { return recent_shows_; }
+    uint64_t ShowsSoFar() const { return shows_so_far_; }
     bool IsShowing() const { return show_.kind != AdKind::None; }
     // The close control: an interstitial is hidden; a rewarded video is hidden, with its reward
     // only when the countdown has finished.
@@ -168,6 +178,8 @@ class SimulatedAdNetwork : public AdMediation {
     ShowState show_;
     double show_started_ = 0;
     uint64_t show_id_ = 0;
+    uint64_t shows_so_far_ = 0;
+    std::vector<Shown> recent_shows_;
     bool has_forced_next_ = false;
     AdOutcome forced_next_ = AdOutcome::Grant;
     BannerState banner_;

@@ -217,22 +217,31 @@ void EventSystem::SetFocus(InputField* field) {
     if (old && old != field) old->EndEdit();
 }
 
-bool EventSystem::PressKey(Key key) {
+bool EventSystem::PressKey(Key key, std::string* why) {
     InputField* field = Focused();
+    std::string reason;
     switch (key) {
         case Key::Enter:
-            if (!field) return false;
-            field->Submit();
-            return true;
+            if (field) {
+                field->Submit();
+                return true;
+            }
+            reason = "no field is focused";
+            break;
         case Key::Backspace:
-            return field && field->Backspace();
+            if (field && field->Backspace()) return true;
+            reason = field ? "the focused field has nothing to delete" : "no field is focused";
+            break;
         case Key::Escape:
             if (field) {
                 field->EndEdit();
                 return true;
             }
-            return on_back && on_back();
+            reason = on_back ? on_back() : "nothing answers the back key";
+            if (reason.empty()) return true;
+            break;
     }
+    if (why) *why = reason;
     return false;
 }
 

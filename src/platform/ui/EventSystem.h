@@ -71,13 +71,13 @@ class EventSystem {
     // Where a mouse without a pressed button rests (touch has no hover); none before it moves.
     std::optional<glm::vec2> hover_position;
     // Escape or the back key with no field focused; the game decides what it does and
-    // answers whether anything happened.
-    std::function<bool()> on_back;
+    // answers "" when something happened, else why nothing did.
+    std::function<std::string()> on_back;
     // A key as the keyboard gives it: Enter submits the focused field, Backspace deletes in
     // it, Escape ends its edit or, with no field focused, is the back key. False when the
-    // key did nothing.
+    // key did nothing; `why` then hears the reason.
     enum class Key { Enter, Backspace, Escape };
-    bool PressKey(Key key);
+    bool PressKey(Key key, std::string* why = nullptr);
     std::string PressAt(Object* element);
     std::string ReleaseAt(Object* element);
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/FieldRule.h"
 #include "platform/ui/Graphic.h"
 
 namespace sprout {
@@ -32,6 +33,19 @@ struct ShapeStyle {
     bool operator==(const ShapeStyle&) const = default;
     bool IsPlain() const {
         return corner_radius <= 0.f && outline_width <= 0.f && shadow_color.a <= 0.f && pattern == Pattern::None;
+    }
+
+    // The fields a style file gives (content/ui/shape_styles.json, button_styles.json); the
+    // face's offset and the pattern are set by the widgets.
+    template <typename Field>
+    static void ForEachField(Field&& field) {
+        field("corner_radius", &ShapeStyle::corner_radius, FieldRule().AtLeast(0));
+        field("outline_width", &ShapeStyle::outline_width, FieldRule().AtLeast(0));
+        field("outline_color", &ShapeStyle::outline_color, FieldRule().Hex());
+        field("shadow_offset", &ShapeStyle::shadow_offset);
+        field("shadow_color", &ShapeStyle::shadow_color, FieldRule().Hex());
+        field("text_padding", &ShapeStyle::text_padding);
+        field("hollow", &ShapeStyle::hollow);
     }
 };
 

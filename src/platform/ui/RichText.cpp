@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/compat/CharConv.h"
+#include "platform/services/HexColour.h"
 
 namespace sprout {
 
@@ -18,13 +19,6 @@ std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 bool ParsePercent(std::string_view v, float& out) {
@@ -127,18 +121,7 @@ bool ApplyTag(std::string_view tag, Builder& b) {
 }  // namespace
 
 bool ParseColor(std::string_view text, glm::vec4& out) {
-    if (!text.empty() && text[0] == '#') {
-        std::string_view hex = text.substr(1);
-        if (hex.size() != 6 && hex.size() != 8) return false;
-        float ch[4] = {1.f, 1.f, 1.f, 1.f};
-        for (size_t i = 0; i < hex.size(); i += 2) {
-            int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
-            if (hi < 0 || lo < 0) return false;
-            ch[i / 2] = static_cast<float>(hi * 16 + lo) / 255.f;
-        }
-        out = {ch[0], ch[1], ch[2], ch[3]};
-        return true;
-    }
+    if (!text.empty() && text[0] == '#') return ParseHexColour(text, out);
     static const struct {
         const char* name;
         glm::vec4 color;

@@ -13,8 +13,13 @@ target_link_options(sprout PRIVATE
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
   -sMIN_WEBGL_VERSION=1
   -sMAX_WEBGL_VERSION=2
-  "--pre-js=${SPROUT_WEB_DIR}/storage.js")
-set_property(TARGET sprout APPEND PROPERTY LINK_DEPENDS "${SPROUT_WEB_DIR}/storage.js")
+  # What SDL's audio calls from its JavaScript (see the file).
+  "--js-library=${SPROUT_WEB_DIR}/sdl_helpers.js"
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=sprout_sdl_helpers
+  "--pre-js=${SPROUT_WEB_DIR}/storage.js"
+  "--pre-js=${SPROUT_WEB_DIR}/canvas.js")
+set_property(TARGET sprout APPEND PROPERTY LINK_DEPENDS "${SPROUT_WEB_DIR}/storage.js" "${SPROUT_WEB_DIR}/canvas.js"
+  "${SPROUT_WEB_DIR}/sdl_helpers.js")
 
 # The files the native game reads, at the same places in the page's file system: the installed
 # layout's share/sprout (Paths::GameDir) and Debian's DejaVu fonts.

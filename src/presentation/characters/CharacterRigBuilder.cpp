@@ -9,10 +9,12 @@
 #include <map>
 #include <memory>
 
+#include "foundation/JsonEnum.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Log.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/FileIO.h"
+#include "platform/services/JsonRecord.h"
 #include "platform/services/Paths.h"
 #include "presentation/characters/CharacterManager.h"
 #include "presentation/characters/CharacterWidget.h"
@@ -30,6 +32,7 @@ namespace {
 constexpr int kBodyOrder = 10, kClothesOrder = 11, kPoseOrder = 12, kFaceOrder = 13, kLidsOrder = 14, kHairOrder = 15,
               kHatOrder = 16, kTearsOrder = 17;
 
+// The first problem met while building from the rig (an animator that cannot be read).
 struct Ctx {
     std::string source;
     std::string* error;
@@ -38,24 +41,6 @@ struct Ctx {
         if (failed) return;
         failed = true;
         if (error) *error = fmt::format("{}: {}: {}", source, where, why);
-    }
-    std::string Text(const Json& o, const char* key, const std::string& where, bool required = true) {
-        auto it = o.find(key);
-        if (it != o.end() && it->is_string()) return it->get<std::string>();
-        if (it != o.end() || required) Fail(where, fmt::format("\"{}\" must be a text", key));
-        return {};
-    }
-    float Number(const Json& o, const char* key, float fallback) {
-        auto it = o.find(key);
-        return it != o.end() && it->is_number() ? it->get<float>() : fallback;
-    }
-    glm::vec2 Vec2(const Json& o, const char* key, const std::string& where) {
-        auto it = o.find(key);
-        if (it == o.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
-            Fail(where, fmt::format("\"{}\" must be [x, y]", key));
-            return glm::vec2(0.f);
-        }
-        return {(*it)[0].get<float>(), (*it)[1].get<float>()};
     }
 };
 
@@ -100,180 +85,175 @@ void ReadyAtTheBody(SpriteRenderer* body, std::vector<std::string> art, const st
     body->alternates = std::move(art);
 }
 
-std::vector<RigPose::Pose> ReadPoses(Ctx& ctx, const Json& model, const std::string& where) {
-    std::vector<RigPose::Pose> poses;
-    auto it = model.find("poses");
-    if (it == model.end()) return poses;
-    if (!it->is_object()) {
-        ctx.Fail(where, "\"poses\" must be an object of state names");
-        return poses;
-    }
-    for (auto& [state, p] : it->items()) {
-        if (!p.is_object()) {
-            ctx.Fail(where + ".poses." + state, "expected an object");
-            break;
-        }
-        RigPose::Pose pose;
-        pose.state = state;
-        pose.bob = ctx.Number(p, "bob", 0.f);
-        pose.sway = ctx.Number(p, "sway", 0.f);
-        pose.pulse = ctx.Number(p, "pulse", 0.f);
-        pose.frequency = ctx.Number(p, "frequency", 1.f);
-        pose.layer = ctx.Text(p, "layer", where + ".poses." + state, false);
-        poses.push_back(pose);
-    }
-    return poses;
+std::vector<RigPose::Pose> PosesOf(const RigPoses& poses) {
+    std::vector<RigPose::Pose> out;
+    for (const auto& [state, pose] : poses) out.push_back(pose);
+    return out;
 }
 
-CharacterWidget* BuildChild(Ctx& ctx, const Json& model, const std::string& where, const std::string& name,
-                            Object* parent) {
-    if (!model.is_object()) {
-        ctx.Fail(where, "expected an object");
-        return nullptr;
-    }
-    const glm::vec2 size = ctx.Vec2(model, "size", where);
-    const std::string body_art = ctx.Text(model, "body", where);
-    auto body_ctl = LoadController(ctx, ctx.Text(model, "body_animator", where), where);
-    std::shared_ptr<const AnimatorController> face_ctl;
-    if (model.contains("face_animator")) face_ctl = LoadController(ctx, ctx.Text(model, "face_animator", where), where);
-    const Json faces = model.value("faces", Json::object());
-    const std::string neutral = ctx.Text(faces, "neutral", where + ".faces");
-    const std::string happy = ctx.Text(faces, "happy", where + ".faces");
-    const std::string sad = ctx.Text(faces, "sad", where + ".faces");
-    const std::string bawling = ctx.Text(faces, "bawling", where + ".faces");
-    // Faces a set may ask for beyond the reactions; a model without one shows its neutral face.
-    auto optional_face = [&](const char* key) {
-        return faces.contains(key) ? ctx.Text(faces, key, where + ".faces") : neutral;
-    };
-    const std::string surprized = optional_face("surprized"), worried = optional_face("worried"),
-                      proud = optional_face("proud");
-    const glm::vec2 pivot = ctx.Vec2(model, "head_pivot", where);
-    auto state = TryParse<CharacterState>(model.value("character_state", std::string("idle")));
-    if (!state) ctx.Fail(where, "unknown \"character_state\"");
-    if (ctx.failed) return nullptr;
+struct ChildParts {
+    CharacterWidget* widget;
+    RigPose* pose;
+    Object* visual;
+    SpriteRenderer* body;
+    SpriteRenderer* face;
+};
 
+// The root with its animators and pose driver, the body, clothes and face layers.
+ChildParts AddChildBody(const ChildModel& model, const std::string& name, Object* parent,
+                        std::shared_ptr<const AnimatorController> body_ctl,
+                        std::shared_ptr<const AnimatorController> face_ctl) {
     Object* root = Object::Create(name, parent);
     auto* widget = root->AddComponent<CharacterWidget>();
-    widget->character_state = *state;
+    widget->character_state = model.character_state;
     auto* body_anim = root->AddComponent<Animator>();
-    body_anim->controller = body_ctl;
+    body_anim->controller = std::move(body_ctl);
     if (body_anim->controller) body_anim->Play(body_anim->controller->default_state);
     widget->my_animator = body_anim;
     root->AddComponent<ReactionRelay>();
     auto* pose = root->AddComponent<RigPose>();
     pose->animator = body_anim;
-    pose->poses = ReadPoses(ctx, model, where);
+    pose->poses = PosesOf(model.poses);
 
     Object* visual = Object::Create("visual", root);
     pose->body = visual;
-    SpriteRenderer* child_body = Layer(visual, "body", body_art, size, kBodyOrder);
-    widget->body_skinned_mesh_renderer = Layer(visual, "clothes", "", size, kClothesOrder);
-    SpriteRenderer* face = Layer(visual, "face", neutral, size, kFaceOrder);
+    SpriteRenderer* body = Layer(visual, "body", model.body, model.size, kBodyOrder);
+    widget->body_skinned_mesh_renderer = Layer(visual, "clothes", "", model.size, kClothesOrder);
+    SpriteRenderer* face = Layer(visual, "face", model.faces.neutral, model.size, kFaceOrder);
     widget->face_mesh_renderer = face;
-    widget->happy_face = happy;
-    widget->sad_face = sad;
-    widget->bawling_face = bawling;
-    widget->surprized_face = surprized;
-    widget->worried_face = worried;
-    widget->proud_face = proud;
+    const ChildFaces& faces = model.faces;
+    widget->happy_face = faces.happy;
+    widget->sad_face = faces.sad;
+    widget->bawling_face = faces.bawling;
+    widget->surprized_face = faces.surprized.value_or(faces.neutral);
+    widget->worried_face = faces.worried.value_or(faces.neutral);
+    widget->proud_face = faces.proud.value_or(faces.neutral);
     if (face_ctl) {
         auto* face_anim = root->AddComponent<Animator>();
-        face_anim->controller = face_ctl;
-        if (face_anim->controller) face_anim->Play(face_anim->controller->default_state);
+        face_anim->controller = std::move(face_ctl);
+        face_anim->Play(face_anim->controller->default_state);
         widget->face_animator = face_anim;
         pose->gaze_animator = face_anim;
         pose->gaze_target = &face->object();
     }
-
-    // Blinking hides the open-eye objects; the closed-lids picture shows while they are hidden.
-    if (model.contains("eye_positions")) {
-        SpriteRenderer* lids =
-            Layer(&face->object(), "eyelids", ctx.Text(model, "eyes_closed", where), size, kLidsOrder);
-        auto* lid_layer = lids->object().AddComponent<EyelidLayer>();
-        lid_layer->lids = lids;
-        const Json& eyes = model["eye_positions"];
-        if (!eyes.is_array() || eyes.size() != 2) ctx.Fail(where, "\"eye_positions\" must hold two points");
-        const std::string tear = model.value("tear", std::string());
-        const char* eye_names[2] = {"eye_left", "eye_right"};
-        for (size_t i = 0; i < 2 && !ctx.failed; ++i) {
-            const Json& p = eyes[i];
-            glm::vec3 at(p[0].get<float>(), p[1].get<float>(), 0.f);
-            Object* eye = Object::Create(eye_names[i], &face->object());
-            eye->transform.local_position = at;
-            widget->eyes.push_back(eye);
-            if (!tear.empty()) {
-                Object* tears = Object::Create(i == 0 ? "tears_left" : "tears_right", visual);
-                tears->transform.local_position = at - glm::vec3(0.f, 0.08f, 0.f);
-                auto* fx = tears->AddComponent<ParticleEffect>();
-                fx->velocity = glm::vec3(0.f, -0.9f, 0.f);
-                fx->lifetime = 0.7f;
-                for (int d = 0; d < 2; ++d) Layer(tears, "drop", tear, {0.14f, 0.14f}, kTearsOrder, {0.5f, 0.5f});
-                widget->tears_particle_systems.push_back(fx);
-            }
-        }
-        lid_layer->watched_eye = widget->eyes.empty() ? nullptr : widget->eyes.front();
-    }
-
-    if (auto hair = model.find("hair"); hair != model.end()) {
-        float s = ctx.Number(*hair, "size", 1.f);
-        SpriteRenderer* h = Layer(visual, "hair", ctx.Text(*hair, "sprite", where + ".hair"), {s, s}, kHairOrder);
-        h->object().transform.local_position = glm::vec3(pivot, 0.f);
-        widget->default_hair = &h->object();
-    }
-    Object* head = Object::Create("head_pivot", visual);
-    head->transform.local_position = glm::vec3(pivot, 0.f);
-    head->transform.local_scale = glm::vec3(ctx.Number(model, "head_pivot_scale", 1.f));
-    widget->head_pivot_transform = head;
-    if (ctx.failed) {
-        Object::Destroy(root);
-        return nullptr;
-    }
-    ReadyAtTheBody(child_body,
-                   {neutral, happy, sad, bawling, surprized, worried, proud, model.value("eyes_closed", std::string())},
-                   pose->poses);
-    return widget;
+    return {widget, pose, visual, body, face};
 }
 
-bool BuildItems(Ctx& ctx, const Json& g, const std::string& where, CharacterTemplateData& data, Object* holder) {
-    for (const char* key : {"hats", "clothes"}) {
-        auto it = g.find(key);
-        if (it == g.end()) continue;
-        if (!it->is_array()) {
-            ctx.Fail(where, fmt::format("\"{}\" must be a list", key));
-            return false;
-        }
-        for (size_t i = 0; i < it->size(); ++i) {
-            const Json& item = (*it)[i];
-            std::string iw = fmt::format("{}.{}[{}]", where, key, i);
-            auto id = TryParse<PlaceableObjectID>(item.is_object() ? item.value("object_id", std::string()) : "");
-            if (!id) {
-                ctx.Fail(iw, "\"object_id\" must name an item");
-                return false;
-            }
-            if (std::string(key) == "hats") {
-                Object* root = Object::Create(ToString(*id), holder);
-                auto* hat = root->AddComponent<PlaceableObject>();
-                hat->object_id = *id;
-                SpriteRenderer* art = Layer(root, "art", ctx.Text(item, "sprite", iw), {1.f, 1.f}, kHatOrder);
-                auto* reveal = root->AddComponent<ObjectRevealWidget>();
-                reveal->thing_to_scale = &art->object();
-                reveal->end_scale = glm::vec3(1.f);
-                hat->my_object_reveal_widget = reveal;
-                data.hats.push_back(hat);
-            } else {
-                Object* root = Object::Create(ToString(*id), holder);
-                auto* clothes = root->AddComponent<ClothesPlaceableObject>();
-                clothes->object_id = *id;
-                clothes->material = ctx.Text(item, "material", iw, false);
-                clothes->pre_teen_material = ctx.Text(item, "pre_teen_material", iw, false);
-                clothes->teen_material = ctx.Text(item, "teen_material", iw, false);
-                clothes->young_adult_material = ctx.Text(item, "young_adult_material", iw, false);
-                data.clothes.push_back(clothes);
-            }
-            if (ctx.failed) return false;
+// Blinking hides the open-eye objects; the closed-lids picture shows while they are hidden. Each
+// eye may shed tears.
+void AddEyes(const ChildModel& model, const ChildParts& parts) {
+    if (!model.eye_positions) return;
+    CharacterWidget* widget = parts.widget;
+    Object* face = &parts.face->object();
+    SpriteRenderer* lids = Layer(face, "eyelids", model.eyes_closed, model.size, kLidsOrder);
+    auto* lid_layer = lids->object().AddComponent<EyelidLayer>();
+    lid_layer->lids = lids;
+    const char* eye_names[2] = {"eye_left", "eye_right"};
+    for (size_t i = 0; i < 2; ++i) {
+        const glm::vec3 at((*model.eye_positions)[i], 0.f);
+        Object* eye = Object::Create(eye_names[i], face);
+        eye->transform.local_position = at;
+        widget->eyes.push_back(eye);
+        if (model.tear.empty()) continue;
+        Object* tears = Object::Create(i == 0 ? "tears_left" : "tears_right", parts.visual);
+        tears->transform.local_position = at - glm::vec3(0.f, 0.08f, 0.f);
+        auto* fx = tears->AddComponent<ParticleEffect>();
+        fx->velocity = glm::vec3(0.f, -0.9f, 0.f);
+        fx->lifetime = 0.7f;
+        for (int d = 0; d < 2; ++d) Layer(tears, "drop", model.tear, {0.14f, 0.14f}, kTearsOrder, {0.5f, 0.5f});
+        widget->tears_particle_systems.push_back(fx);
+    }
+    lid_layer->watched_eye = widget->eyes.front();
+}
+
+// The default hair and the head pivot where hats sit.
+void AddHead(const ChildModel& model, const ChildParts& parts) {
+    const glm::vec3 pivot(model.head_pivot, 0.f);
+    if (model.hair) {
+        const float s = model.hair->size;
+        SpriteRenderer* h = Layer(parts.visual, "hair", model.hair->sprite, {s, s}, kHairOrder);
+        h->object().transform.local_position = pivot;
+        parts.widget->default_hair = &h->object();
+    }
+    Object* head = Object::Create("head_pivot", parts.visual);
+    head->transform.local_position = pivot;
+    head->transform.local_scale = glm::vec3(model.head_pivot_scale);
+    parts.widget->head_pivot_transform = head;
+}
+
+CharacterWidget* BuildChild(Ctx& ctx, const ChildModel& model, const std::string& where, const std::string& name,
+                            Object* parent) {
+    auto body_ctl = LoadController(ctx, model.body_animator, where);
+    std::shared_ptr<const AnimatorController> face_ctl;
+    if (model.face_animator) face_ctl = LoadController(ctx, *model.face_animator, where);
+    if (ctx.failed) return nullptr;
+    const ChildParts parts = AddChildBody(model, name, parent, std::move(body_ctl), std::move(face_ctl));
+    AddEyes(model, parts);
+    AddHead(model, parts);
+    const ChildFaces& f = model.faces;
+    ReadyAtTheBody(parts.body,
+                   {f.neutral, f.happy, f.sad, f.bawling, parts.widget->surprized_face, parts.widget->worried_face,
+                    parts.widget->proud_face, model.eyes_closed},
+                   parts.pose->poses);
+    return parts.widget;
+}
+
+void BuildItems(const RigGender& g, CharacterTemplateData& data, Object* holder) {
+    for (const RigHat& item : g.hats) {
+        Object* root = Object::Create(ToString(item.object_id), holder);
+        auto* hat = root->AddComponent<PlaceableObject>();
+        hat->object_id = item.object_id;
+        SpriteRenderer* art = Layer(root, "art", item.sprite, {1.f, 1.f}, kHatOrder);
+        auto* reveal = root->AddComponent<ObjectRevealWidget>();
+        reveal->thing_to_scale = &art->object();
+        reveal->end_scale = glm::vec3(1.f);
+        hat->my_object_reveal_widget = reveal;
+        data.hats.push_back(hat);
+    }
+    for (const RigClothes& item : g.clothes) {
+        Object* root = Object::Create(ToString(item.object_id), holder);
+        auto* clothes = root->AddComponent<ClothesPlaceableObject>();
+        clothes->object_id = item.object_id;
+        clothes->material = item.material;
+        clothes->pre_teen_material = item.pre_teen_material;
+        clothes->teen_material = item.teen_material;
+        clothes->young_adult_material = item.young_adult_material;
+        data.clothes.push_back(clothes);
+    }
+}
+
+// What the fields alone cannot say: a model's two eyes, with their closed lids.
+void CheckEyes(JsonReader& r, const ChildModel& model, const std::string& where) {
+    if (!model.eye_positions) return;
+    if (model.eye_positions->size() != 2)
+        r.Error(where + ".eye_positions", fmt::format("must hold two points, holds {}", model.eye_positions->size()));
+    if (model.eyes_closed.empty()) r.Error(where + ".eyes_closed", "missing (the eyes need their closed lids)");
+}
+
+void NamePoses(RigPoses& poses) {
+    for (auto& [state, pose] : poses) pose.state = state;
+}
+
+// The rig read from its parsed document, checked, with each pose named after its state.
+std::shared_ptr<const CharacterRig> ReadRig(const Json& json, const std::string& rig_path, std::string* error) {
+    std::vector<JsonProblem> problems;
+    JsonReader r(rig_path, JsonFailure::Reject, [&](JsonProblem p) { problems.push_back(std::move(p)); });
+    auto rig = std::make_shared<CharacterRig>();
+    ReadRecord(r, json, "", *rig);
+    for (auto& [gender, g] : {std::pair{"boy", &rig->boy}, std::pair{"girl", &rig->girl}}) {
+        if (!*g) continue;
+        for (auto& [band, model] : {std::pair{"baby", &(*g)->baby}, std::pair{"pre_teen", &(*g)->pre_teen},
+                                    std::pair{"teen", &(*g)->teen}, std::pair{"young_adult", &(*g)->young_adult}}) {
+            CheckEyes(r, *model, fmt::format("{}.{}", gender, band));
+            NamePoses(model->poses);
         }
     }
-    return true;
+    if (rig->mother) NamePoses(rig->mother->poses);
+    if (r.Rejected()) {
+        if (error) *error = JoinProblems(problems);
+        return nullptr;
+    }
+    return rig;
 }
 
 }  // namespace
@@ -285,30 +265,77 @@ const char* CharacterRigBuilder::BandOf(int age) {
     return "young_adult";
 }
 
-std::shared_ptr<const Json> CharacterRigBuilder::LoadRig(const std::string& rig_path, std::string* error) {
-    const std::string full = Paths::ContentDir() + "/" + rig_path;
-    auto text = ReadWholeFile(full);
-    if (!text) {
-        if (error) *error = rig_path + ": cannot read the file";
-        return nullptr;
-    }
-    auto json = ParseJsonShared(*text, full);
-    if (!json || !json->is_object()) {
-        if (error) *error = rig_path + ": not a JSON object";
-        return nullptr;
-    }
-    return json;
+const ChildModel* RigGender::Band(std::string_view band) const {
+    if (band == "baby") return &baby;
+    if (band == "pre_teen") return &pre_teen;
+    if (band == "teen") return &teen;
+    if (band == "young_adult") return &young_adult;
+    return nullptr;
 }
 
-CharacterWidget* CharacterRigBuilder::BuildChildModel(const Json& rig, const std::string& gender,
+const std::string& ChildFaces::Named(std::string_view name) const {
+    const std::string* found = name == "neutral"                  ? &neutral
+                               : name == "happy"                  ? &happy
+                               : name == "sad"                    ? &sad
+                               : name == "bawling"                ? &bawling
+                               : name == "surprized" && surprized ? &*surprized
+                               : name == "worried" && worried     ? &*worried
+                               : name == "proud" && proud         ? &*proud
+                                                                  : nullptr;
+    return found && !found->empty() ? *found : neutral;
+}
+
+const RigGender* CharacterRig::OfGender(std::string_view name) const {
+    if (name == "boy") return boy ? &*boy : nullptr;
+    if (name == "girl") return girl ? &*girl : nullptr;
+    return nullptr;
+}
+
+std::shared_ptr<const CharacterRig> CharacterRigBuilder::LoadRig(const std::string& rig_path, std::string* error) {
+    // Read once per parsed text: every scene builds its characters from the same file.
+    static std::map<std::shared_ptr<const Json>, std::shared_ptr<const CharacterRig>> read;
+    const std::string full = Paths::ContentDir() + "/" + rig_path;
+    std::string why;
+    JsonReader r(rig_path, JsonFailure::Reject, [&why](JsonProblem p) { why = p.ToString(); });
+    auto json = json_record::ParseFile(r, full);
+    if (!json) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    if (auto it = read.find(json); it != read.end()) return it->second;
+    auto rig = ReadRig(*json, rig_path, error);
+    if (rig) read.emplace(json, rig);
+    return rig;
+}
+
+bool CharacterRigBuilder::CheckRig(std::string* error) {
+    auto rig = LoadRig(kRigFile, error);
+    if (!rig) return false;
+    Ctx ctx{kRigFile, error};
+    for (const char* gender : {"boy", "girl"}) {
+        const RigGender* g = rig->OfGender(gender);
+        for (const char* band : {"baby", "pre_teen", "teen", "young_adult"}) {
+            if (!g) break;
+            const ChildModel* model = g->Band(band);
+            const std::string where = fmt::format("{}.{}", gender, band);
+            LoadController(ctx, model->body_animator, where);
+            if (model->face_animator) LoadController(ctx, *model->face_animator, where);
+        }
+    }
+    if (rig->mother) LoadController(ctx, rig->mother->body_animator, "mother");
+    return !ctx.failed;
+}
+
+CharacterWidget* CharacterRigBuilder::BuildChildModel(const CharacterRig& rig, const std::string& gender,
                                                       const std::string& band, Object* parent, std::string* error) {
     Ctx ctx{kRigFile, error};
-    auto g = rig.find(gender);
-    if (g == rig.end() || !g->is_object() || !g->contains(band)) {
+    const RigGender* g = rig.OfGender(gender);
+    const ChildModel* model = g ? g->Band(band) : nullptr;
+    if (!model) {
         ctx.Fail(gender, "no \"" + band + "\" model");
         return nullptr;
     }
-    return BuildChild(ctx, (*g)[band], gender + "." + band, "child_" + band, parent);
+    return BuildChild(ctx, *model, gender + "." + band, "child_" + band, parent);
 }
 
 bool CharacterRigBuilder::BuildTemplates(CharacterManager& manager, Object& holder, const std::string& rig_path,
@@ -317,19 +344,19 @@ bool CharacterRigBuilder::BuildTemplates(CharacterManager& manager, Object& hold
     if (!rig) return false;
     Ctx ctx{rig_path, error};
     for (const char* gender : {"boy", "girl"}) {
-        auto g = rig->find(gender);
-        if (g == rig->end()) continue;  // a gender without content has no templates
+        const RigGender* g = rig->OfGender(gender);
+        if (!g) continue;  // a gender without content has no templates
         CharacterTemplateData& data = std::string(gender) == "girl" ? manager.girl : manager.boy;
         Object* group = Object::Create(gender, &holder);
-        data.baby = BuildChild(ctx, g->value("baby", Json()), std::string(gender) + ".baby", "child_baby", group);
-        data.pre_teen =
-            BuildChild(ctx, g->value("pre_teen", Json()), std::string(gender) + ".pre_teen", "child_pre_teen", group);
-        data.teen = BuildChild(ctx, g->value("teen", Json()), std::string(gender) + ".teen", "child_teen", group);
-        data.young_adult = BuildChild(ctx, g->value("young_adult", Json()), std::string(gender) + ".young_adult",
-                                      "child_young_adult", group);
-        if (ctx.failed || !BuildItems(ctx, *g, gender, data, group)) return false;
+        const std::string prefix = std::string(gender) + ".";
+        data.baby = BuildChild(ctx, g->baby, prefix + "baby", "child_baby", group);
+        data.pre_teen = BuildChild(ctx, g->pre_teen, prefix + "pre_teen", "child_pre_teen", group);
+        data.teen = BuildChild(ctx, g->teen, prefix + "teen", "child_teen", group);
+        data.young_adult = BuildChild(ctx, g->young_adult, prefix + "young_adult", "child_young_adult", group);
+        if (ctx.failed) return false;
+        BuildItems(*g, data, group);
     }
-    return !ctx.failed;
+    return true;
 }
 
 CharacterWidget* CharacterRigBuilder::CreateChild(Gender gender, int age, Object* parent, std::string* error) {
@@ -358,42 +385,32 @@ MotherWidget* CharacterRigBuilder::CreateMother(Object* parent, std::string* err
     std::string* err = error ? error : &local;
     auto rig = LoadRig(kRigFile, err);
     Ctx ctx{kRigFile, err};
-    if (!rig || !rig->contains("mother")) {
-        if (rig) ctx.Fail("top level", "no \"mother\"");
+    std::shared_ptr<const AnimatorController> ctl;
+    if (rig && !rig->mother) ctx.Fail("top level", "no \"mother\"");
+    if (rig && rig->mother) ctl = LoadController(ctx, rig->mother->body_animator, "mother");
+    if (!rig || ctx.failed) {
         Log::Error(*err);
         return nullptr;
     }
-    const Json& m = (*rig)["mother"];
-    const glm::vec2 size = ctx.Vec2(m, "size", "mother");
-    const std::string body = ctx.Text(m, "body", "mother");
-    auto ctl = LoadController(ctx, ctx.Text(m, "body_animator", "mother"), "mother");
-    const Json faces = m.value("faces", Json::object());
-    const std::string happy = ctx.Text(faces, "happy", "mother.faces");
-    const std::string sad = ctx.Text(faces, "sad", "mother.faces");
-    const std::string surprized = ctx.Text(faces, "surprized", "mother.faces");
-    auto poses = ReadPoses(ctx, m, "mother");
-    if (ctx.failed) {
-        Log::Error(*err);
-        return nullptr;
-    }
+    const MotherModel& m = *rig->mother;
     Object* root = Object::Create("mother", parent);
     auto* mother = root->AddComponent<MotherWidget>();
     auto* anim = root->AddComponent<Animator>();
     anim->controller = ctl;
-    if (anim->controller) anim->Play(anim->controller->default_state);
+    anim->Play(anim->controller->default_state);
     mother->my_animator = anim;
     auto* pose = root->AddComponent<RigPose>();
     pose->animator = anim;
-    pose->poses = std::move(poses);
+    pose->poses = PosesOf(m.poses);
     Object* visual = Object::Create("visual", root);
     pose->body = visual;
-    SpriteRenderer* mother_body = Layer(visual, "body", body, size, kBodyOrder);
-    pose->pose_layer = Layer(visual, "pose", "", size, kPoseOrder);
-    mother->face_material = Layer(visual, "face", happy, size, kFaceOrder);
-    mother->happy_face = happy;
-    mother->sad_face = sad;
-    mother->surprized_face = surprized;
-    ReadyAtTheBody(mother_body, {happy, sad, surprized}, pose->poses);
+    SpriteRenderer* mother_body = Layer(visual, "body", m.body, m.size, kBodyOrder);
+    pose->pose_layer = Layer(visual, "pose", "", m.size, kPoseOrder);
+    mother->face_material = Layer(visual, "face", m.faces.happy, m.size, kFaceOrder);
+    mother->happy_face = m.faces.happy;
+    mother->sad_face = m.faces.sad;
+    mother->surprized_face = m.faces.surprized;
+    ReadyAtTheBody(mother_body, {m.faces.happy, m.faces.sad, m.faces.surprized}, pose->poses);
     return mother;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/Identifiers.h"
-#include "platform/services/Json.h"
+#include "presentation/characters/CharacterRig.h"
 
 namespace sprout {
 
@@ -82,16 +82,19 @@ class CharacterRigBuilder {
   public:
     static constexpr const char* kRigFile = "characters/rig.json";
 
-    // The rig document below the content folder, parsed once per run and shared; null with the
-    // reason in `error`.
-    static std::shared_ptr<const Json> LoadRig(const std::string& rig_path, std::string* error);
+    // The rig below the content folder, read once per run and shared; null with every problem
+    // ("file: key path: reason", a line each) in `error`.
+    static std::shared_ptr<const CharacterRig> LoadRig(const std::string& rig_path, std::string* error);
+    // The shipped rig and every animator controller it names can be read; false with the
+    // problems in `error` (the content check at start).
+    static bool CheckRig(std::string* error);
 
     // The templates of every gender in the rig, as dormant children of `holder`.
     static bool BuildTemplates(CharacterManager& manager, Object& holder, const std::string& rig_path,
                                std::string* error);
 
     // A child model of the given band ("baby", "pre_teen", "teen", "young_adult") from `rig`.
-    static CharacterWidget* BuildChildModel(const Json& rig, const std::string& gender, const std::string& band,
+    static CharacterWidget* BuildChildModel(const CharacterRig& rig, const std::string& gender, const std::string& band,
                                             Object* parent, std::string* error);
 
     // The child for `age` under `parent`, active: a copy of the character manager's template

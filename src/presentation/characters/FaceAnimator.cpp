@@ -20,7 +20,7 @@ Sequence FaceAnimator::Blink() {
         if (!allowed) co_return;
         co_await Wait(0.1);
         SetEyesState(true);
-        co_await Wait(blink_times[static_cast<size_t>(Random::Range(0, static_cast<int>(blink_times.size())))]);
+        co_await Wait(blink_times[static_cast<size_t>(Random::LooksRange(0, static_cast<int>(blink_times.size())))]);
     }
 }
 

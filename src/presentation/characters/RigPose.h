@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/FieldRule.h"
 
 namespace sprout {
 
@@ -23,6 +24,16 @@ class RigPose : public Behaviour<RigPose> {
         float pulse = 0.f;      // fraction of the scale
         float frequency = 1.f;  // cycles per second
         std::string layer;      // pose layer picture; empty hides the layer
+
+        // As content/characters/rig.json gives it, under its state's name.
+        template <typename Field>
+        static void ForEachField(Field&& field) {
+            field("bob", &Pose::bob);
+            field("sway", &Pose::sway);
+            field("pulse", &Pose::pulse);
+            field("frequency", &Pose::frequency);
+            field("layer", &Pose::layer);
+        }
     };
     Animator* animator = nullptr;
     Object* body = nullptr;  // the moved part (the model's visual root)

@@ -52,7 +52,7 @@ void CoinParticleSystem::GenerateCoins() {
             ++coins_made_;
             temp_coin = made;
         }
-        Ref<Object> start = start_positions[Random::Range(0, static_cast<int>(start_positions.size()))];
+        Ref<Object> start = start_positions[Random::LooksRange(0, static_cast<int>(start_positions.size()))];
         StartSequence(MoveCoin(temp_coin, start, static_cast<double>(i) * kSpacing));
     }
 }
@@ -66,7 +66,7 @@ Sequence CoinParticleSystem::MoveCoin(Ref<Object> coin, Ref<Object> start_transf
     Audio::Instance().PlayEffect("coin_flight");
     Place(c, start);
     const double start_time = Time::time;
-    const AnimationCurve& curve = curves[Random::Range(0, static_cast<int>(curves.size()))];
+    const AnimationCurve& curve = curves[Random::LooksRange(0, static_cast<int>(curves.size()))];
     while (true) {
         c = coin.get();
         if (!c) co_return;

@@ -1,6 +1,7 @@
 #include "presentation/effects/ConfettiBurst.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/Accessibility.h"
 #include "platform/audio/Audio.h"
@@ -26,7 +27,13 @@ void ConfettiBurst::OnEnable() {
             glm::vec2 home = rt->anchored_position;
             float len = glm::length(home);
             glm::vec2 out = len > 1.f ? home / len : glm::vec2(0.f, 1.f);
-            bits_.push_back({rt, home, out * spread + glm::vec2(0.f, spread * 0.8f)});
+            glm::vec2 velocity = out * spread + glm::vec2(0.f, spread * 0.8f);
+            if (ceiling >= 0.f && gravity > 0.f) {
+                // Starting at a fifth of its home, a piece climbs velocity.y^2 / 2g before it falls.
+                const float room = std::max(0.f, ceiling - home.y * 0.2f);
+                velocity.y = std::min(velocity.y, std::sqrt(2.f * gravity * room));
+            }
+            bits_.push_back({rt, home, velocity});
             if (auto* img = child->GetComponent<Image>()) img->raycast_target = false;  // never in a tap's way
         }
         homes_known_ = true;

@@ -16,6 +16,9 @@ class ConfettiBurst : public Behaviour<ConfettiBurst> {
     float duration = 1.6f;
     float spread = 420.f;   // canvas units a second, outward
     float gravity = 900.f;  // canvas units a second squared, down
+    // How high above its object's centre a piece may fly (canvas units), so a burst under a
+    // title never lands on it; none when negative.
+    float ceiling = -1.f;
 
     void OnEnable() override;
     void Update() override;

@@ -26,7 +26,7 @@ void TouchInteractionWidget::TouchInteraction(glm::vec3 position, TouchPhase pha
             break;
         case TouchPhase::Moved:
             if (touch_id != my_touch_id) return;
-            if (process_interaction) resulting_rotation.y += last_used_position.x - position.x;
+            if (process_interaction) target_yaw += (last_used_position.x - position.x) * degrees_per_unit;
             last_used_position = position;
             break;
         case TouchPhase::Ended:
@@ -41,8 +41,10 @@ void TouchInteractionWidget::TouchInteraction(glm::vec3 position, TouchPhase pha
 void TouchInteractionWidget::Update() {
     detectTouchInput();
     if (!process_interaction || !object_to_rotate) return;
-    float yaw = motion::SmoothDampAngle(motion::WorldYaw(*object_to_rotate), resulting_rotation.y, currentVelocity,
-                                        0.1f, Time::deltaTime);
+    // Smoothed towards where the finger has taken it (the target is kept, so the lag only
+    // delays the turn and never eats into it).
+    float yaw = motion::SmoothDampAngle(motion::WorldYaw(*object_to_rotate), target_yaw, currentVelocity, 0.1f,
+                                        Time::deltaTime);
     resulting_rotation.y = yaw;
     motion::SetWorldEuler(*object_to_rotate, {resulting_rotation.x, yaw, resulting_rotation.z});
 }

@@ -16,12 +16,13 @@ struct Touch {
     int finger_id = 0;
 };
 
-// Turns an object about its vertical axis while the player drags a finger sideways: one degree
-// per pixel, the opposite way to the drag, smoothed so the object follows with a short lag.
+// Turns an object about its vertical axis while the player drags a finger sideways:
+// `degrees_per_unit` per canvas unit, the opposite way to the drag, smoothed so the object follows with a short lag.
 // Only the first finger down is followed.
 class TouchInteractionWidget : public Behaviour<TouchInteractionWidget> {
   public:
     float rotation_sensitivity = 30.f;  // not used by the drag
+    float degrees_per_unit = 1.f;       // of turn, per canvas unit the finger moves
     Object* object_to_rotate = nullptr;
     bool process_interaction = true;
     float currentVelocity = 0.f;
@@ -32,7 +33,8 @@ class TouchInteractionWidget : public Behaviour<TouchInteractionWidget> {
     float calculated_touch_progress = 0.f;
     float touch_sensitivity = 200.f;
     glm::vec3 last_used_position{0.f};
-    glm::vec3 resulting_rotation{0.f};
+    glm::vec3 resulting_rotation{0.f};  // the turn shown now, on its way to target_yaw
+    float target_yaw = 0.f;             // where the drags so far have put the turn
 
     // The touches of the current frame, in the platform's order. The input layer installs it;
     // without one there are no touches.

@@ -1,7 +1,8 @@
 #include "presentation/global/GiftManager.h"
 
+#include "foundation/JsonEnum.h"
 #include "platform/engine/Log.h"
-#include "platform/services/FileIO.h"
+#include "platform/services/JsonRecord.h"
 #include "platform/services/Paths.h"
 #include "presentation/global/GlobalSystemsManager.h"
 
@@ -14,25 +15,40 @@ std::string Join(const std::vector<std::string>& lines) {
     return out;
 }
 
-bool ReadGift(const Json& entry, const char* key, GiftID& out, const std::string& where,
-              std::vector<std::string>& problems) {
-    if (!entry.contains(key)) {
-        out = GiftID::NONE;  // a group may leave either gift out
-        return true;
+// The gift table as authored. A group is the save record's gift pair (either may be left out)
+// with the age it is for written beside it, which must be its place in the list, so that a
+// reordering shows.
+struct AuthoredGroup {
+    std::optional<int32_t> age;
+    GiftGroup gifts;
+
+    template <typename Field>
+    static void ForEachField(Field&& field) {
+        field("age", &AuthoredGroup::age);
+        field("", &AuthoredGroup::gifts);
     }
-    const Json& v = entry[key];
-    if (!v.is_string()) {
-        problems.push_back(where + ": \"" + key + "\" must be a gift name");
-        return false;
+};
+
+struct AuthoredList {
+    std::string name;
+    std::vector<AuthoredGroup> giftGroups;
+
+    template <typename Field>
+    static void ForEachField(Field&& field) {
+        field("name", &AuthoredList::name);
+        field("giftGroups", &AuthoredList::giftGroups, FieldRule::Required());
     }
-    auto id = TryParse<GiftID>(v.get<std::string>());
-    if (!id) {
-        problems.push_back(where + ": \"" + key + "\" names no gift: \"" + v.get<std::string>() + "\"");
-        return false;
+};
+
+struct AuthoredTable {
+    std::vector<AuthoredList> boy_gift_lists;
+
+    template <typename Field>
+    static void ForEachField(Field&& field) {
+        field("boy_gift_lists", &AuthoredTable::boy_gift_lists, FieldRule::Required());
+        field("names", kRetiredKey, FieldRule::Retired("gift names are the localisation table's \"gift_<ID>\" texts"));
     }
-    out = *id;
-    return true;
-}
+};
 
 }  // namespace
 
@@ -58,66 +74,31 @@ std::optional<GiftGroup> GiftManager::GetGiftGroup(Gender gender, int age) const
 bool GiftManager::LoadFromFile(const std::string& path, std::vector<std::string>* problems) {
     std::vector<std::string> local;
     std::vector<std::string>& out = problems ? *problems : local;
-    std::string why;
-    auto text = ReadWholeFile(path, &why);
-    if (!text) {
-        out.push_back(path + ": cannot be read: " + why);
-        return false;
-    }
-    JsonSyntaxError parse_error;
-    auto json = ParseJsonShared(*text, path, &parse_error);
-    if (!json) {
-        const std::string where = parse_error.position ? fmt::format("line {}, column {}: ", parse_error.position->line,
-                                                                     parse_error.position->column)
-                                                       : "";
-        out.push_back(fmt::format("{}: {}not valid JSON: {}", path, where, parse_error.reason));
-        return false;
-    }
-    return LoadFromJson(*json, path, &out);
+    JsonReader r(path, JsonFailure::Reject, [&out](JsonProblem p) { out.push_back(p.ToString()); });
+    auto json = json_record::ParseFile(r, path);
+    return json && LoadFromJson(*json, path, &out);
 }
 
 bool GiftManager::LoadFromJson(const Json& json, const std::string& source, std::vector<std::string>* problems) {
     std::vector<std::string> local;
     std::vector<std::string>& out = problems ? *problems : local;
-    const size_t before = out.size();
+    JsonReader r(source, JsonFailure::Reject, [&out](JsonProblem p) { out.push_back(p.ToString()); });
+    AuthoredTable table;
+    ReadRecord(r, json, "", table);
     std::vector<GiftGroupList> lists;
-    if (!json.is_object() || !json.contains("boy_gift_lists") || !json["boy_gift_lists"].is_array()) {
-        out.push_back(source + ": needs an array \"boy_gift_lists\"");
-        return false;
-    }
-    const Json& jl = json["boy_gift_lists"];
-    for (size_t li = 0; li < jl.size(); ++li) {
-        const std::string where_list = source + ": boy_gift_lists[" + std::to_string(li) + "]";
-        const Json& l = jl[li];
-        if (!l.is_object() || !l.contains("giftGroups") || !l["giftGroups"].is_array()) {
-            out.push_back(where_list + ": needs an array \"giftGroups\"");
-            continue;
+    for (size_t li = 0; li < table.boy_gift_lists.size(); ++li) {
+        AuthoredList& authored = table.boy_gift_lists[li];
+        GiftGroupList& list = lists.emplace_back();
+        list.name = std::move(authored.name);
+        for (size_t gi = 0; gi < authored.giftGroups.size(); ++gi) {
+            const AuthoredGroup& group = authored.giftGroups[gi];
+            if (group.age && *group.age != static_cast<int32_t>(gi))
+                r.Error(fmt::format("boy_gift_lists[{}].giftGroups[{}].age", li, gi),
+                        fmt::format("must be {}, its place in the list", gi));
+            list.giftGroups.push_back(group.gifts);
         }
-        GiftGroupList list;
-        list.name = l.value("name", "");
-        const Json& groups = l["giftGroups"];
-        for (size_t gi = 0; gi < groups.size(); ++gi) {
-            const std::string where = where_list + ".giftGroups[" + std::to_string(gi) + "]";
-            const Json& g = groups[gi];
-            if (!g.is_object()) {
-                out.push_back(where + ": must be an object");
-                continue;
-            }
-            // Entry i is age i; an "age" written beside it must agree, so a reordering shows.
-            if (g.contains("age") &&
-                (!g["age"].is_number_integer() || g["age"].get<int64_t>() != static_cast<int64_t>(gi)))
-                out.push_back(where + ": \"age\" must be " + std::to_string(gi) + ", its place in the list");
-            GiftGroup group;
-            ReadGift(g, "normal", group.normal, where, out);
-            ReadGift(g, "special", group.special, where, out);
-            list.giftGroups.push_back(group);
-        }
-        lists.push_back(std::move(list));
     }
-    // The names are texts like any other: "gift_<ID>" in the localisation table, in every language.
-    if (json.contains("names"))
-        out.push_back(source + ": \"names\" is not read: gift names are the localisation table's \"gift_<ID>\" texts");
-    if (out.size() != before) return false;
+    if (r.Rejected()) return false;
     boy_gift_lists = std::move(lists);
     return true;
 }

@@ -41,6 +41,7 @@ std::shared_ptr<const AnimatorController> Controller(const std::string& name, st
 
 // Bars 300 units wide, as the fill offset's empty position assumes.
 constexpr float kTrackWidth = 300.f, kTrackHeight = 40.f, kIcon = 48.f, kColumn = 356.f, kSpacing = 350.f;
+constexpr float kPanelScale = 0.955f;
 
 BossLifeBar* BuildBar(Object* panel, const char* name, const char* icon_art, glm::vec4 own_colour, float x,
                       std::string* error) {
@@ -115,8 +116,8 @@ StatusImpactParticle* BuildIndicator(Object* group, const char* name, const char
     o->transform.local_position = {x, 0.f, 0.f};
     auto* p = o->AddComponent<StatusImpactParticle>();
     p->meter = name;
-    p->start_scale = glm::vec3(0.6f);
-    p->end_scale = glm::vec3(1.f);
+    p->start_scale = 0.6f;
+    p->end_scale = 1.f;
 
     Object* back = Object::Create("background", o);
     p->main_color_sprite_renderer = back->AddComponent<SpriteRenderer>();
@@ -132,7 +133,7 @@ StatusImpactParticle* BuildIndicator(Object* group, const char* name, const char
     Object* text = Object::Create("text", o);
     text->transform.local_position = {0.14f, 0.f, 0.f};
     p->display_text = text->AddComponent<Label>();
-    p->display_text->font_size = 40.f;
+    p->display_text->font_size = 54.f;
     p->display_text->color = {1.f, 1.f, 1.f, 1.f};
     o->SetActive(false);
     return p;
@@ -143,6 +144,8 @@ StatusImpactParticle* BuildIndicator(Object* group, const char* name, const char
 StatusBarsWidget* BuildStatusBars(Object* canvas_parent, std::string* error) {
     Object* panel = UiKitFactory::UiObject("StatusBars", canvas_parent, {0.5f, 1.f}, {0.f, -170.f}, {1076.f, 116.f});
     auto* rt = UiKitFactory::RectOf(panel);
+    // A little narrower than the screen, so the panel's rounded ends stand clear of its edges.
+    panel->transform.local_scale = {kPanelScale, kPanelScale, 1.f};
     auto* widget = panel->AddComponent<StatusBarsWidget>();
     auto* anim = panel->AddComponent<Animator>();
     anim->controller = Controller("status_bars", error);

@@ -1,9 +1,13 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/services/JsonReader.h"
 #include "platform/ui/Image.h"
 
 namespace sprout {
@@ -27,10 +31,34 @@ struct ButtonUIDefinition {
     ShapeStyle shape;
     glm::vec2 pressed_offset{0.f, 0.f};
 
-    // A named style from content/ui/button_styles.json, read once and shared. Null (with a log
-    // line naming the file and the problem) when the file or the style is missing or broken.
+    template <typename Field>
+    static void ForEachField(Field&& field) {
+        using D = ButtonUIDefinition;
+        field("normal_holder_position", &D::normal_holder_position);
+        field("pressed_holder_position", &D::pressed_holder_position);
+        field("text_color_normal", &D::text_color_normal, FieldRule().Hex());
+        field("text_color_disabled", &D::text_color_disabled, FieldRule().Hex());
+        field("normal", &D::normal);
+        field("pressed", &D::pressed);
+        field("disabled", &D::disabled);
+        field("base_color", &D::base_color, FieldRule().Hex());
+        field("pressed_color", &D::pressed_color, FieldRule().Hex());
+        field("disabled_color", &D::disabled_color, FieldRule().Hex());
+        field("tint_button", &D::tint_button);
+        field("", &D::shape);  // the shape's fields sit beside the style's own
+        field("pressed_offset", &D::pressed_offset);
+    }
+
+    using Styles = std::map<std::string, ButtonUIDefinition, std::less<>>;
+    static constexpr const char* kStylesFile = "ui/button_styles.json";  // below the content folder
+
+    // A named style from content/ui/button_styles.json, the file read once and shared. Null (with
+    // a log line naming the file and the problem) when the file is broken or the style missing.
     static std::shared_ptr<const ButtonUIDefinition> Load(std::string_view style_name);
-    // Reads one style object; false with `error` set (naming `source`) when a field is malformed.
+    // Every style of the shipped file, or nullopt with every problem appended.
+    static std::optional<Styles> LoadAll(std::vector<JsonProblem>& problems);
+    // Reads the style `style_name` of a styles file's text (every style in it is checked); false
+    // with `error` set ("source: key path: reason", a line each) when anything is wrong.
     static bool FromJsonText(std::string_view text, std::string_view style_name, std::string_view source,
                              ButtonUIDefinition& out, std::string& error);
     // Forget the loaded styles (tests, content reloads).

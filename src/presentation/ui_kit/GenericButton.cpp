@@ -5,6 +5,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/UiDescription.h"
 
 namespace sprout {
 namespace {
@@ -19,19 +20,31 @@ void GenericButton::MakeBackAction(int priority) {
     BackButtons().push_back(this);
 }
 
-bool GenericButton::PerformBack() {
+std::string GenericButton::PerformBack() {
     EventSystem* events = EventSystem::Current();
-    if (!events) return false;
+    if (!events) return "no event system";
     auto& all = BackButtons();
     std::erase_if(all, [](const Ref<GenericButton>& b) { return !b.get(); });
-    GenericButton* best = nullptr;
+    GenericButton* best = nullptr;  // the highest one a tap reaches
+    GenericButton* held = nullptr;  // the highest one shown
     for (const Ref<GenericButton>& ref : all) {
         GenericButton* b = ref.get();
-        if (b->back_priority < 0 || !b->button_enabled || !b->isActiveAndEnabled()) continue;
-        if (!events->CanTap(b->gameObject())) continue;
+        if (b->back_priority < 0 || !b->isActiveAndEnabled()) continue;
+        if (!held || b->back_priority > held->back_priority) held = b;
+        if (!b->button_enabled || !events->CanTap(b->gameObject())) continue;
         if (!best || b->back_priority > best->back_priority) best = b;
     }
-    return best && events->TapAt(best->gameObject()).empty();
+    if (best) return events->TapAt(best->gameObject());
+    if (!held) return "nothing to close here";
+    // Why the highest one shown takes no tap now.
+    const std::string path = EventSystem::ElementPath(held->gameObject());
+    Object* cover = nullptr;
+    const std::string why = events->Reach(held->gameObject(), &cover);
+    if (DescribeElement(*held->gameObject()).value("animating", false) ||
+        (cover && DescribeElement(*cover).value("animating", false)))
+        return "an animation is in progress (" + (why.empty() ? path + " is moving" : why) + ")";
+    if (!why.empty()) return why;
+    return path + " does not take taps now";
 }
 
 void GenericButton::OnPointerDown(const PointerEvent&) {

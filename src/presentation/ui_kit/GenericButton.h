@@ -41,9 +41,10 @@ class GenericButton : public Behaviour<GenericButton>, public PointerHandler {
     void MakeBackAction(int priority);
     // Between a pointer down on the button and the pointer's release or exit.
     bool IsPressed() const { return pressed_; }
-    // Taps the button of the highest back action that is shown, enabled and not covered;
-    // false when there is none (a level leaves nothing to go back to silently).
-    static bool PerformBack();
+    // Taps the button of the highest back action that is shown, enabled and not covered, and
+    // answers ""; else why nothing happened: nothing to close (a level has no back action), or
+    // the way the highest one shown is held (an animation in progress, covered, disabled).
+    static std::string PerformBack();
     glm::vec4 temp_color{0.f};  // not read
 
     // Pointer notifications from the UI event system.

@@ -4,15 +4,16 @@
 #include <optional>
 
 #include "platform/engine/Log.h"
-#include "platform/services/FileIO.h"
+#include "platform/services/JsonRecord.h"
 #include "platform/services/Paths.h"
-#include "platform/ui/RichText.h"
 
 namespace sprout::UiStyle {
 namespace {
 
-std::optional<Json>& Document() {
-    static std::optional<Json> doc;
+using Shapes = std::map<std::string, ShapeStyle, std::less<>>;
+
+std::optional<Shapes>& Document() {
+    static std::optional<Shapes> doc;
     return doc;
 }
 bool& Loaded() {
@@ -20,75 +21,27 @@ bool& Loaded() {
     return loaded;
 }
 
-bool Number(const Json& j, const char* key, float& out, std::string& why) {
-    if (!j.contains(key)) return true;
-    if (!j[key].is_number() || j[key].get<float>() < 0.f) {
-        why = std::string("\"") + key + "\" must be a number of 0 or more";
-        return false;
-    }
-    out = j[key].get<float>();
-    return true;
-}
-
 }  // namespace
 
-bool ReadVec2(const Json& j, const char* key, glm::vec2& out, std::string& why) {
-    if (!j.contains(key)) return true;
-    const Json& v = j[key];
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-        why = std::string("\"") + key + "\" must be [x, y]";
-        return false;
-    }
-    out = {v[0].get<float>(), v[1].get<float>()};
-    return true;
-}
-
-bool ReadColour(const Json& j, const char* key, glm::vec4& out, std::string& why) {
-    if (!j.contains(key)) return true;
-    if (!j[key].is_string() || !ParseColor(j[key].get<std::string>(), out)) {
-        why = std::string("\"") + key + "\" must be a colour like \"#4a3b52\" or \"#4a3b5233\"";
-        return false;
-    }
-    return true;
-}
-
-bool ReadShape(const Json& j, ShapeStyle& out, std::string& why) {
-    ShapeStyle s = out;
-    if (!Number(j, "corner_radius", s.corner_radius, why) || !Number(j, "outline_width", s.outline_width, why) ||
-        !ReadColour(j, "outline_color", s.outline_color, why) || !ReadVec2(j, "shadow_offset", s.shadow_offset, why) ||
-        !ReadColour(j, "shadow_color", s.shadow_color, why) || !ReadVec2(j, "text_padding", s.text_padding, why))
-        return false;
-    if (j.contains("hollow")) {
-        if (!j["hollow"].is_boolean()) {
-            why = "\"hollow\" must be true or false";
-            return false;
-        }
-        s.hollow = j["hollow"].get<bool>();
-    }
-    out = s;
-    return true;
+std::optional<Shapes> LoadShapes(std::vector<JsonProblem>& problems) {
+    return LoadRecordFile<Shapes>(Paths::ContentDir() + "/" + kShapeFile, problems);
 }
 
 ShapeStyle Shape(std::string_view name) {
-    const std::string path = Paths::ContentDir() + "/ui/shape_styles.json";
     if (!Loaded()) {
         Loaded() = true;
-        if (auto text = ReadWholeFile(path)) Document() = ParseJson(*text, path);
-        if (!Document() || !Document()->is_object()) {
-            Log::Errorf("{}: cannot read the shape styles; shapes are drawn plain", path);
-            Document().reset();
-        }
+        std::vector<JsonProblem> problems;
+        Document() = LoadShapes(problems);
+        if (!Document())
+            Log::Errorf("{}\nthe shape styles cannot be used; shapes are drawn plain", JoinProblems(problems));
     }
-    ShapeStyle s;
-    if (!Document()) return s;
-    auto it = Document()->find(std::string(name));
+    if (!Document()) return ShapeStyle{};
+    auto it = Document()->find(name);
     if (it == Document()->end()) {
-        Log::Errorf("{}: no shape style \"{}\"", path, name);
-        return s;
+        Log::Errorf("{}/{}: no shape style \"{}\"", Paths::ContentDir(), kShapeFile, name);
+        return ShapeStyle{};
     }
-    std::string why;
-    if (!ReadShape(*it, s, why)) Log::Errorf("{}: shape \"{}\": {}", path, name, why);
-    return s;
+    return it->second;
 }
 
 Image* Apply(Image* image, std::string_view name, glm::vec4 fill) {

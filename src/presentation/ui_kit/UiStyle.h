@@ -1,9 +1,12 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "platform/services/Json.h"
+#include "platform/services/JsonReader.h"
 #include "platform/ui/Image.h"
 
 namespace sprout {
@@ -36,13 +39,12 @@ inline constexpr glm::vec4 kTrackBack{0xed / 255.f, 0xe8 / 255.f, 0xf0 / 255.f, 
 // Behind an open window: the screen dimmed, never hidden.
 inline constexpr glm::vec4 kBackdrop{0x4a / 255.f, 0x3b / 255.f, 0x52 / 255.f, 0.55f};
 
-// Readers of optional style fields: absent keeps `out`; false with `why` set when malformed.
-bool ReadVec2(const Json& j, const char* key, glm::vec2& out, std::string& why);
-bool ReadColour(const Json& j, const char* key, glm::vec4& out, std::string& why);
-// Reads the shape fields of one style object (absent fields keep `out`'s values); false with
-// `why` set when one is malformed.
-bool ReadShape(const Json& j, ShapeStyle& out, std::string& why);
-// A named shape; a missing file or style is logged once and gives a plain shape.
+inline constexpr const char* kShapeFile = "ui/shape_styles.json";  // below the content folder
+
+// Every named shape of the shape style file, or nullopt with every problem appended.
+std::optional<std::map<std::string, ShapeStyle, std::less<>>> LoadShapes(std::vector<JsonProblem>& problems);
+// A named shape; a missing or broken file (logged once) or an unknown name (logged) gives a
+// plain shape.
 ShapeStyle Shape(std::string_view name);
 // Gives `image` the named shape and, when `fill` has alpha, that colour. Returns `image`.
 Image* Apply(Image* image, std::string_view name, glm::vec4 fill = glm::vec4(0.f));
