@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "foundation/SaveDataManager.h"
+#include "foundation/catalogue/PlaceablesDataSetLoader.h"
 #include "level/AssetsManager.h"
 #include "level/ChoiceButton.h"
 #include "level/ChoicesData.h"
@@ -39,6 +40,7 @@
 #include "platform/services/Paths.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutMark.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextGroup.h"
 #include "presentation/characters/CharacterFraming.h"
@@ -65,6 +67,7 @@ constexpr glm::vec4 kShadow{0x4a / 255.f, 0x3b / 255.f, 0x52 / 255.f, 0.2f};
 
 constexpr int kLevelCanvasOrder = 0;
 constexpr int kCurtainCanvasOrder = 500;  // over the level's own UI, under the global canvas
+constexpr int kFadeCanvasOrder = -1;      // over the sets, under the meters and the card
 constexpr int kBackdropOrder = -100;
 constexpr int kPropOrder = -10;
 constexpr float kPropSize = LevelScene::kPropSize;
@@ -334,6 +337,17 @@ void BuildUi(Shared& s) {
 
     s.complete = LevelEndUi::Build(canvas, assets, *s.layout).complete;
 
+    // A move to the next set fades through this (the sets do not join, so no pan shows the line
+    // between them); the meters and the age stay over it.
+    Object* fade_canvas = UiKitFactory::MakeCanvas("FadeCanvas", kFadeCanvasOrder);
+    Object* fade = Object::Create("SetFade", fade_canvas);
+    RectOf(fade)->Stretch();
+    Image* fade_image = AddImage(fade, "", glm::vec4(kPlum.r, kPlum.g, kPlum.b, 0.f));
+    fade_image->raycast_target = false;
+    fade->AddComponent<LayoutMark>()->role = LayoutMark::Role::Overlay;
+    fade->SetActive(false);
+    assets.section_fade = fade_image;
+
     Object* curtain_canvas = UiKitFactory::MakeCanvas("CurtainCanvas", kCurtainCanvasOrder);
     assets.loading_screen = UiKitFactory::MakeCurtain(curtain_canvas, "LoadingScreen");
 }
@@ -359,12 +373,13 @@ LevelInstanceManager* MakeSection(const LevelSectionDefinition& def, int index, 
     return section;
 }
 
-// Backdrop, its floor under the characters' feet. The sets stand side by side, so a camera
-// move from one section to the next pans across scenery.
+// Backdrop, its floor under the characters' feet. The sets stand side by side but do not join:
+// a move from one section to the next fades through a cover instead of panning across them.
 void BuildStage(Object* root, const LevelSectionDefinition& def) {
     Object* stage = Object::Create("Stage", root);
     stage->transform.local_position = {0.f, LevelScene::kStageCentreY, 0.f};
     AddSprite(stage, def.stage, kStageSize, {0.5f, 0.5f}, kBackdropOrder);
+    stage->AddComponent<LayoutMark>()->role = LayoutMark::Role::Set;
 }
 
 // The section's camera rig; returns the cameras that look at something, aimed once the
@@ -439,6 +454,23 @@ void BuildPropsAndGifts(Object* root, const LevelSectionDefinition& def, LevelEv
     }
 }
 
+// Before the first visit home has given the child the wardrobe's default outfit, the level
+// shows it in that outfit all the same, so the child looks as it will at home at this age.
+// (Nothing is saved: the home's defaults step does that.)
+void DressAsAtHome(CharacterWidget& child) {
+    const SaveData* save = SaveDataManager::Live();
+    if (!save || save->current_character.outfit != PlaceableObjectID::NONE) return;
+    static const std::optional<PlaceableObjectID> outfit = []() -> std::optional<PlaceableObjectID> {
+        std::string error;
+        const auto skins = PlaceablesDataSetLoader::LoadSkins(&error);
+        const PlaceableDefinitionListScriptableObject* shelf =
+            skins ? skins->FindShelf(PlaceableObjectCategory::CLOTHING) : nullptr;
+        if (!shelf || !shelf->default_placeable) return std::nullopt;
+        return shelf->default_placeable->object_id;
+    }();
+    if (outfit) child.SetClothing(*outfit);
+}
+
 // The child where the section stands it, and the mother waiting at her off-stage point.
 void BuildCharacters(LevelInstanceManager& section, Object* root, const LevelSectionDefinition& def, int index,
                      Gender gender, LevelEventRunner& runner) {
@@ -449,6 +481,7 @@ void BuildCharacters(LevelInstanceManager& section, Object* root, const LevelSec
         child->gameObject()->transform.local_position = def.main_character.position;
         child->character_state = def.main_character.character_state;
         child->starting_animation_state = def.main_character.starting_animation_state;
+        DressAsAtHome(*child);
         if (!def.main_character.look_at_target.empty())
             if (auto it = runner.objects.find(def.main_character.look_at_target); it != runner.objects.end())
                 child->look_at_target = it->second.get();
