@@ -11,6 +11,7 @@
 #include "home/HomeScene.h"
 #include "home/album/AlbumScene.h"
 #include "home/gifts/GiftSelectionScene.h"
+#include "level/LevelLayout.h"
 #include "level/LevelScene.h"
 #include "level/content/ContentLoader.h"
 #include "platform/audio/Audio.h"
@@ -131,6 +132,8 @@ bool CheckContent(std::string* report) {
     if (!PlaceablesDataSetLoader::LoadSkins(&error)) problems += error + "\n";
     error.clear();
     if (!HomeLayout::LoadShipped(&error)) problems += error + "\n";
+    error.clear();
+    if (!LevelLayout::LoadShipped(&error)) problems += error + "\n";
     error.clear();
     std::vector<JsonProblem> style_problems;
     UiStyle::LoadShapes(style_problems);

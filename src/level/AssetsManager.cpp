@@ -19,7 +19,7 @@ void AssetsManager::ForEachRef(RefVisitor& refs) {
     refs(choices_widget, status_bars_widget, screen_top_left_corner, screen_center, game_manager,
          status_impact_particles_widget, loading_screen, loading_screen_message_window, level_failed_window,
          continue_game_widget, coin_count_panel, coin_count_text, coin_prticle_system, internalLevelProgressionWidget,
-         screen_when_banner_is_active, home_button, rateUsWidget);
+         screen_when_banner_is_active, home_button, rateUsWidget, section_fade);
 }
 
 }  // namespace sprout

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/Component.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/ui_kit/GenericButton.h"
@@ -28,6 +29,7 @@ class AssetsManager : public Behaviour<AssetsManager> {
     Ref<GameManager> game_manager;
     Ref<StatusImpactParticlesWidget> status_impact_particles_widget;
     Ref<LoadingScreenWidget> loading_screen;
+    Ref<Image> section_fade;  // the cover a move from one set to another fades through
     Ref<GenericWindowWidget> loading_screen_message_window;
     Ref<GenericWindowWidget> level_failed_window;
     Ref<ContinueGameWidget> continue_game_widget;

@@ -6,6 +6,7 @@ class AssetsManager;
 class ContinueGameWidget;
 class LevelCompleteManager;
 class Object;
+struct LevelLayout;
 
 // Builds a level's way out into its canvas and registers it with the level's registry:
 //
@@ -17,12 +18,13 @@ class Object;
 //     CoinFlight [CoinParticleSystem]
 //   RateUsCanvas (above the curtain) / RateUs [RateUsWidget]
 //
-// Call it after the coin counter exists and before the curtain is made.
+// Call it after the coin counter exists and before the curtain is made. Where each part stands
+// comes from the level's layout (content/ui/level_layout.json).
 struct LevelEndUi {
     ContinueGameWidget* continue_offer = nullptr;
     LevelCompleteManager* complete = nullptr;
 
-    static LevelEndUi Build(Object* canvas, AssetsManager& assets);
+    static LevelEndUi Build(Object* canvas, AssetsManager& assets, const LevelLayout& layout);
 };
 
 }  // namespace sprout

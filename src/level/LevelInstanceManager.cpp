@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameTimes.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
 #include "presentation/characters/Reaction_SO.h"
@@ -190,6 +191,41 @@ void LevelInstanceManager::OpenLevelComplete(bool all_stats_100) {
 Sequence LevelInstanceManager::GotoNextLevelSection() {
     LevelInstanceManager* next = next_level_section.get();
     if (!next) co_return;
+    AssetsManager* assets = LevelAccess::Assets();
+    if (Image* cover = assets ? assets->section_fade.get() : nullptr) {
+        // The sets do not join: the view fades out on this one, cuts to the next under the
+        // cover and fades in there, so no frame shows the line between them or the child half
+        // way across it.
+        const double half = std::max(kShortestFade, transition_time_between_level_instances * kFadeShare);
+        cover->gameObject()->SetActive(true);
+        for (const double start = Time::time;;) {
+            const float k = std::min(1.f, static_cast<float>((Time::time - start) / half));
+            cover->color.a = k;
+            if (k >= 1.f) break;
+            co_await NextFrame();
+        }
+        next = next_level_section.get();
+        if (!next) co_return;
+        next->SetUpLevelSection();
+        HideBrain(main_cinema_machine_brain.get());
+        SetBlend(main_cinema_machine_brain.get(), kSettledBlend);
+        SetBlend(next->main_cinema_machine_brain.get(), kSettledBlend);
+        if (VirtualCamera* cam = next->default_virtual_camera.get()) cam->SetEnabled(true);
+        if (CameraBrain* brain = CameraBrain::Current()) brain->Cut();
+        co_await NextFrame();
+        for (const double start = Time::time;;) {
+            const float k = std::min(1.f, static_cast<float>((Time::time - start) / half));
+            cover->color.a = 1.f - k;
+            if (k >= 1.f) break;
+            co_await NextFrame();
+        }
+        cover->gameObject()->SetActive(false);
+        gameObject()->SetActive(false);
+        // This sequence ends at its next suspension now that its object is hidden; the call
+        // below still runs in this frame.
+        if (LevelInstanceManager* n = next_level_section.get()) n->ActivateLevelSection();
+        co_return;
+    }
     const float t = transition_time_between_level_instances;
     SetBlend(main_cinema_machine_brain.get(), t);
     SetBlend(next->main_cinema_machine_brain.get(), t);

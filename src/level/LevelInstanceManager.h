@@ -30,6 +30,10 @@ class LevelInstanceManager : public Behaviour<LevelInstanceManager> {
   public:
     static constexpr float kSettledBlend = 0.5f;
     static constexpr double kTransitionLead = 0.1;
+    // A move to the next section fades out and in, each over this share of its transition
+    // time, and never quicker than kShortestFade.
+    static constexpr double kFadeShare = 0.3;
+    static constexpr double kShortestFade = 0.2;
 
     int32_t internal_level_index = -1;
     int32_t level_index = -1;

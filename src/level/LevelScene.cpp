@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "foundation/SaveDataManager.h"
+#include "foundation/catalogue/PlaceablesDataSetLoader.h"
 #include "level/AssetsManager.h"
 #include "level/ChoiceButton.h"
 #include "level/ChoicesData.h"
@@ -22,6 +23,7 @@
 #include "level/LevelEndUi.h"
 #include "level/LevelEventRunner.h"
 #include "level/LevelInstanceManager.h"
+#include "level/LevelLayout.h"
 #include "level/LevelMusic.h"
 #include "level/PlaceableObjectAffectSaveDataWidget.h"
 #include "level/PoliceJailShout.h"
@@ -38,6 +40,7 @@
 #include "platform/services/Paths.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutMark.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextGroup.h"
 #include "presentation/characters/CharacterFraming.h"
@@ -64,6 +67,7 @@ constexpr glm::vec4 kShadow{0x4a / 255.f, 0x3b / 255.f, 0x52 / 255.f, 0.2f};
 
 constexpr int kLevelCanvasOrder = 0;
 constexpr int kCurtainCanvasOrder = 500;  // over the level's own UI, under the global canvas
+constexpr int kFadeCanvasOrder = -1;      // over the sets, under the meters and the card
 constexpr int kBackdropOrder = -100;
 constexpr int kPropOrder = -10;
 constexpr float kPropSize = LevelScene::kPropSize;
@@ -131,141 +135,136 @@ struct Shared {
     AssetsManager* assets = nullptr;
     GameManager* game = nullptr;
     LevelCompleteManager* complete = nullptr;
+    const LevelLayout* layout = nullptr;
 };
 
 // ---------------------------------------------------------------- user interface
 
-void BuildQuestionPanel(Object* canvas, AssetsManager& assets) {
-    Object* root = Object::Create("QuestionPanel", canvas);
-    RectOf(root)->Stretch();
-    auto* animator = root->AddComponent<Animator>();
-    animator->controller = PanelController();
-    Object* layout_holder = Object::Create("Layout", root);
-    auto* layout = layout_holder->AddComponent<Animator>();
-    layout->controller = LayoutController();
+using Layout = LevelLayout;
 
-    // The card sits on the banner area; its height follows its content (ChoicesWidget::LayOutCard).
+// The card sits on the banner area; its height follows its content (ChoicesWidget::LayOutCard).
+void BuildCard(ChoicesWidget& widget, Object* root, const Layout::QuestionPanel& layout) {
     Object* panel = Object::Create("Panel", root);
     RectTransform* panel_rt = RectOf(panel);
-    panel_rt->SetAnchors({0.f, 0.f}, {1.f, 0.f});
-    panel_rt->pivot = {0.5f, 0.f};
-    panel_rt->anchored_position = {0.f, 180.f};
-    panel_rt->size_delta = {-50.f, 700.f};
+    layout.panel.ApplyTo(*panel_rt);
     UiStyle::Apply(AddImage(panel, "", kPanel, true), UiStyle::kPanel);
 
     Label* question = UiKitFactory::MakeLabel(panel, "QuestionText", "", 52.f, kPlum);
     question->bold = true;
     question->padding = {16.f, 4.f};  // with the rect's inset, the panel's own text padding
     RectTransform* question_rt = question->GetComponent<RectTransform>();
-    question_rt->SetAnchors({0.f, 1.f}, {1.f, 1.f});
-    question_rt->pivot = {0.5f, 1.f};
+    layout.question.ApplyTo(*question_rt);
     question_rt->anchored_position = {0.f, -ChoicesWidget::kCardPadding};
-    question_rt->size_delta = {-60.f, 150.f};
 
     Object* answers = Object::Create("Answers", panel);
     answers->AddComponent<TextGroup>();  // every answer of a question at one size
     RectTransform* answers_rt = RectOf(answers);
-    answers_rt->SetAnchors({0.f, 0.f}, {1.f, 0.f});
-    answers_rt->pivot = {0.5f, 0.f};
+    layout.answers.ApplyTo(*answers_rt);
     answers_rt->anchored_position = {0.f, ChoicesWidget::kCardPadding};
-    answers_rt->size_delta = {-40.f, 450.f};
 
-    auto* widget = root->AddComponent<ChoicesWidget>();
-    widget->my_animator = animator;
-    widget->layout_animator = layout;
-    widget->panel = panel;
-    widget->choices_holder = answers;
-    widget->question_text = question;
-    widget->panel_rect = panel_rt;
-    widget->question_rect = question_rt;
-    widget->answers_rect = answers_rt;
+    widget.panel = panel;
+    widget.choices_holder = answers;
+    widget.question_text = question;
+    widget.panel_rect = panel_rt;
+    widget.question_rect = question_rt;
+    widget.answers_rect = answers_rt;
+}
 
-    auto green = ButtonUIDefinition::Load(UiKitFactory::kButtonStyle);
-    auto premium = ButtonUIDefinition::Load(UiKitFactory::kPremiumButtonStyle);
-    widget->watch_video_UI_definition = premium;
-
-    for (int i = 0; i < 4; ++i) {
-        UiKitFactory::ButtonSpec spec;
-        spec.name = "Answer" + std::to_string(i);
-        spec.size = {470.f, 200.f};
-        spec.font_size = 44.f;
-        auto* button = UiKitFactory::MakeButton<ChoiceButton>(answers, spec);
-        button->choices_widget = widget;
-        button->choice_index = i;
-        Object* o = button->gameObject();
-        Object* shine = Object::Create("Shine", o);
-        RectOf(shine)->Stretch();
-        AddImage(shine, "", glm::vec4(1.f, 1.f, 1.f, 0.18f));
-        // The premium marks sit on the top-right corner, outside the text's padded box.
-        // Long answers (German at the largest text size, four to a panel) may shrink further
-        // than other labels before they wrap past the button.
-        if (Label* caption = o->GetComponentInChildren<Label>(true)) {
-            caption->padding = {kAnswerTextInset, 8.f};
-            button->caption_inset = kAnswerTextInset;
-            caption->min_font_size = spec.font_size * kAnswerMinFontScale;
-        }
-        Object* icon = UiObject("VideoIcon", o, {1.f, 1.f}, {-22.f, -18.f}, {68.f, 68.f});
-        AddImage(icon, "ui/video.svg", glm::vec4(1.f));
-        Object* sparkle = UiObject("Sparkle", o, {1.f, 1.f}, {-12.f, -4.f}, {34.f, 34.f});
-        AddImage(sparkle, "ui/sparkle.svg", glm::vec4(1.f));
-        auto* pulse = o->AddComponent<Animator>();
-        pulse->controller = PulseController();
-        button->animator = pulse;
-        button->shine = shine;
-        button->top_right_icon = icon;
-        button->top_right_sparkle = sparkle;
-        button->SetUpMode(ChoiceDataType::normal);
-        widget->new_choice_buttons.push_back(button);
-        widget->choice_buttons.push_back(button);
-        widget->choice_buttons_rects.push_back(o->GetComponent<RectTransform>());
-        widget->default_UI_definitions.push_back(green);
-        o->SetActive(false);
+// Answer button `i`: its caption, the shine, the premium marks and the pulse.
+void BuildAnswerButton(ChoicesWidget& widget, int i, const Layout::QuestionPanel& layout,
+                       const std::shared_ptr<const ButtonUIDefinition>& style) {
+    UiKitFactory::ButtonSpec spec;
+    spec.name = "Answer" + std::to_string(i);
+    spec.size = layout.answer_size;
+    spec.font_size = 44.f;
+    auto* button = UiKitFactory::MakeButton<ChoiceButton>(widget.choices_holder.get(), spec);
+    button->choices_widget = &widget;
+    button->choice_index = i;
+    Object* o = button->gameObject();
+    Object* shine = Object::Create("Shine", o);
+    RectOf(shine)->Stretch();
+    AddImage(shine, "", glm::vec4(1.f, 1.f, 1.f, 0.18f));
+    // The premium marks sit on the top-right corner, outside the text's padded box.
+    // Long answers (German at the largest text size, four to a panel) may shrink further
+    // than other labels before they wrap past the button.
+    if (Label* caption = o->GetComponentInChildren<Label>(true)) {
+        caption->padding = {kAnswerTextInset, 8.f};
+        button->caption_inset = kAnswerTextInset;
+        caption->min_font_size = spec.font_size * kAnswerMinFontScale;
     }
+    Object* icon = layout.video_icon.Make("VideoIcon", o);
+    AddImage(icon, "ui/video.svg", glm::vec4(1.f));
+    Object* sparkle = layout.sparkle.Make("Sparkle", o);
+    AddImage(sparkle, "ui/sparkle.svg", glm::vec4(1.f));
+    auto* pulse = o->AddComponent<Animator>();
+    pulse->controller = PulseController();
+    button->animator = pulse;
+    button->shine = shine;
+    button->top_right_icon = icon;
+    button->top_right_sparkle = sparkle;
+    button->SetUpMode(ChoiceDataType::normal);
+    widget.new_choice_buttons.push_back(button);
+    widget.choice_buttons.push_back(button);
+    widget.choice_buttons_rects.push_back(o->GetComponent<RectTransform>());
+    widget.default_UI_definitions.push_back(style);
+    o->SetActive(false);
+}
 
-    // The target layouts, by number of answers; never shown.
-    Object* layouts = Object::Create("Layouts", answers);
+// The target layouts, by number of answers; never shown.
+void BuildAnswerLayouts(ChoicesWidget& widget, const Layout::QuestionPanel& layout) {
+    Object* layouts = Object::Create("Layouts", widget.choices_holder.get());
     RectOf(layouts)->Stretch();
     layouts->SetActive(false);
-    auto target = [&](std::vector<Ref<RectTransform>>& list, const std::string& name, glm::vec2 pos, glm::vec2 size) {
-        list.push_back(RectOf(UiObject(name, layouts, {0.5f, 0.5f}, pos, size)));
+    auto targets = [&](std::vector<Ref<RectTransform>>& list, const char* name,
+                       const std::vector<Layout::Rect>& rects) {
+        for (size_t i = 0; i < rects.size(); ++i) {
+            list.push_back(RectOf(rects[i].Make(name + std::to_string(i), layouts)));
+        }
     };
-    // Centred on the answers block, which LayOutCard sizes to the rows used.
-    const glm::vec2 quad{475.f, 170.f};
-    target(widget->normal_positions, "Four0", {-243.f, 93.f}, quad);
-    target(widget->normal_positions, "Four1", {243.f, 93.f}, quad);
-    target(widget->normal_positions, "Four2", {-243.f, -93.f}, quad);
-    target(widget->normal_positions, "Four3", {243.f, -93.f}, quad);
-    const glm::vec2 row3{980.f, 130.f};
-    target(widget->three_choices_positions, "Three0", {0.f, 146.f}, row3);
-    target(widget->three_choices_positions, "Three1", {0.f, 0.f}, row3);
-    target(widget->three_choices_positions, "Three2", {0.f, -146.f}, row3);
-    const glm::vec2 row2{980.f, 140.f};
-    target(widget->vertical_combined_positions, "Two0", {0.f, 78.f}, row2);
-    target(widget->vertical_combined_positions, "Two1", {0.f, -78.f}, row2);
-    const glm::vec2 half{475.f, 300.f};
-    target(widget->horizontal_combined_positions, "Side0", {-245.f, 0.f}, half);
-    target(widget->horizontal_combined_positions, "Side1", {245.f, 0.f}, half);
+    targets(widget.normal_positions, "Four", layout.four);
+    targets(widget.three_choices_positions, "Three", layout.three);
+    targets(widget.vertical_combined_positions, "Two", layout.two);
+    targets(widget.horizontal_combined_positions, "Side", layout.side);
+}
 
-    panel->SetActive(false);  // closed until the first question
+void BuildQuestionPanel(Object* canvas, AssetsManager& assets, const Layout::QuestionPanel& layout) {
+    Object* root = Object::Create("QuestionPanel", canvas);
+    RectOf(root)->Stretch();
+    auto* animator = root->AddComponent<Animator>();
+    animator->controller = PanelController();
+    Object* layout_holder = Object::Create("Layout", root);
+    auto* layout_animator = layout_holder->AddComponent<Animator>();
+    layout_animator->controller = LayoutController();
+
+    auto* widget = root->AddComponent<ChoicesWidget>();
+    BuildCard(*widget, root, layout);
+    widget->my_animator = animator;
+    widget->layout_animator = layout_animator;
+    auto green = ButtonUIDefinition::Load(UiKitFactory::kButtonStyle);
+    widget->watch_video_UI_definition = ButtonUIDefinition::Load(UiKitFactory::kPremiumButtonStyle);
+    for (int i = 0; i < 4; ++i) BuildAnswerButton(*widget, i, layout, green);
+    BuildAnswerLayouts(*widget, layout);
+
+    widget->panel->SetActive(false);  // closed until the first question
     assets.choices_widget = widget;
 }
 
-void BuildProgress(Object* canvas, AssetsManager& assets) {
+void BuildProgress(Object* canvas, AssetsManager& assets, const Layout::Hud& layout) {
     // Between the home button and the coins, so the view under the meters stays free for the
     // characters.
-    Object* root = UiObject("Progress", canvas, {0.5f, 1.f}, {-65.f, -310.f}, {540.f, 90.f});
+    Object* root = layout.progress.Make("Progress", canvas);
     UiStyle::Apply(AddImage(root, "", kPanel), UiStyle::kBadge);
     auto* progress = root->AddComponent<InternalLevelProgressionWidget>();
     Label* age = UiKitFactory::MakeLabel(root, "AgeText", "", 44.f, kPlum);
     age->bold = true;
     // Wide enough for the longest age caption ("ALTER 18", "EDAD 18") at the largest text size,
     // kept off the pill's rounded ends by the badge's padding.
-    age->GetComponent<RectTransform>()->Place({0.f, 0.5f}, {136.f, 0.f}, {272.f, 84.f});
+    layout.age_text.ApplyTo(*age->GetComponent<RectTransform>());
     age->padding = UiStyle::Shape(UiStyle::kBadge).text_padding;
     // The line's own scale is small; this holder brings it to a readable size on the canvas.
-    Object* holder = UiObject("Holder", root, {0.5f, 0.5f}, {125.f, 0.f}, {10.f, 10.f});
+    Object* holder = layout.line_holder.Make("Holder", root);
     holder->transform.local_scale = {1.2f, 1.2f, 1.f};
-    Object* line = UiObject("Line", holder, {0.5f, 0.5f}, {0.f, 0.f}, {216.f, 60.f});
+    Object* line = layout.line.Make("Line", holder);
     progress->progress_line = UiStyle::Apply(AddImage(line, "", kShadow), UiStyle::kTrack, UiStyle::kTrackBack);
     Object* fill = Object::Create("Fill", line);
     RectOf(fill)->Stretch();
@@ -280,9 +279,38 @@ void BuildProgress(Object* canvas, AssetsManager& assets) {
     assets.internalLevelProgressionWidget = progress;
 }
 
+void BuildCoinPanel(Object* canvas, AssetsManager& assets, const Layout::Hud& layout) {
+    Object* coins = layout.coin_panel.Make("CoinPanel", canvas);
+    UiStyle::Apply(AddImage(coins, "", kPanel), UiStyle::kBadge);
+    AddImage(layout.coin_icon.Make("CoinIcon", coins), "ui/coin.svg", glm::vec4(1.f));
+    Label* coin_text = UiKitFactory::MakeLabel(coins, "CoinText", "", 48.f, kPlum);
+    coin_text->bold = true;
+    coin_text->GetComponent<RectTransform>()->SetOffsets(95.f, 0.f, 0.f, 0.f);
+    coin_text->padding = UiStyle::Shape(UiStyle::kBadge).text_padding;
+    coins->SetActive(false);
+    assets.coin_count_panel = coins;
+    assets.coin_count_text = coin_text;
+    CoinCounter::Attach(coin_text, RectOf(coins));
+}
+
+void BuildHomeButton(Object* canvas, Shared& s) {
+    UiKitFactory::ButtonSpec home;
+    home.name = "HomeButton";
+    home.style = UiKitFactory::kQuietButtonStyle;
+    s.layout->hud.home_button.ApplyTo(home);
+    Ref<GameManager> game = s.game;
+    home.action = [game] {
+        if (GameManager* g = game.get()) g->HomeButtonPressed();
+    };
+    GenericButton* home_button = UiKitFactory::MakeButton(canvas, home);
+    home_button->SetUp("", "ui/home.svg", nullptr, home.action, true);
+    s.assets->home_button = home_button;
+}
+
 void BuildUi(Shared& s) {
     AssetsManager& assets = *s.assets;
     Object* canvas = UiKitFactory::MakeCanvas("Canvas", kLevelCanvasOrder);
+    // Reference points the level's effects aim at: the screen's centre and its top-left corner.
     assets.screen_center = RectOf(UiObject("ScreenCenter", canvas, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}));
     assets.screen_top_left_corner = RectOf(UiObject("ScreenTopLeft", canvas, {0.f, 1.f}, {0.f, 0.f}, {0.f, 0.f}));
     assets.screen_when_banner_is_active = RectOf(canvas);
@@ -294,46 +322,31 @@ void BuildUi(Shared& s) {
     } else {
         Log::Errorf("level scene: the meters could not be built: {}", error);
     }
-
-    Object* coins = UiObject("CoinPanel", canvas, {1.f, 1.f}, {-160.f, -310.f}, {260.f, 90.f});
-    UiStyle::Apply(AddImage(coins, "", kPanel), UiStyle::kBadge);
-    Object* coin_icon = UiObject("CoinIcon", coins, {0.f, 0.5f}, {50.f, 0.f}, {70.f, 70.f});
-    AddImage(coin_icon, "ui/coin.svg", glm::vec4(1.f));
-    Label* coin_text = UiKitFactory::MakeLabel(coins, "CoinText", "", 48.f, kPlum);
-    coin_text->bold = true;
-    coin_text->GetComponent<RectTransform>()->SetOffsets(95.f, 0.f, 0.f, 0.f);
-    coin_text->padding = UiStyle::Shape(UiStyle::kBadge).text_padding;
-    coins->SetActive(false);
-    assets.coin_count_panel = coins;
-    assets.coin_count_text = coin_text;
-    CoinCounter::Attach(coin_text, RectOf(coins));
-
-    UiKitFactory::ButtonSpec home;
-    home.name = "HomeButton";
-    home.style = UiKitFactory::kQuietButtonStyle;
-    home.anchor = {0.f, 1.f};
-    home.position = {95.f, -310.f};
-    home.size = {130.f, 110.f};
-    Ref<GameManager> game = s.game;
-    home.action = [game] {
-        if (GameManager* g = game.get()) g->HomeButtonPressed();
-    };
-    GenericButton* home_button = UiKitFactory::MakeButton(canvas, home);
-    home_button->SetUp("", "ui/home.svg", nullptr, home.action, true);
-    assets.home_button = home_button;
-
-    BuildProgress(canvas, assets);
-    BuildQuestionPanel(canvas, assets);
+    BuildCoinPanel(canvas, assets, s.layout->hud);
+    BuildHomeButton(canvas, s);
+    BuildProgress(canvas, assets, s.layout->hud);
+    BuildQuestionPanel(canvas, assets, s.layout->question_panel);
 
     UiKitFactory::WindowSpec failed;
     failed.name = "LevelFailedWindow";
     failed.title = GlobalSystemsManager::Translate("level_failed_title", "Oh no!");
     failed.body =
         GlobalSystemsManager::Translate("level_failed_body", "One of the meters has run empty. Your child needs you!");
-    failed.panel_size = {920.f, 700.f};
+    failed.panel_size = s.layout->failed_window_size;
     assets.level_failed_window = UiKitFactory::MakeWindow(canvas, failed);
 
-    s.complete = LevelEndUi::Build(canvas, assets).complete;
+    s.complete = LevelEndUi::Build(canvas, assets, *s.layout).complete;
+
+    // A move to the next set fades through this (the sets do not join, so no pan shows the line
+    // between them); the meters and the age stay over it.
+    Object* fade_canvas = UiKitFactory::MakeCanvas("FadeCanvas", kFadeCanvasOrder);
+    Object* fade = Object::Create("SetFade", fade_canvas);
+    RectOf(fade)->Stretch();
+    Image* fade_image = AddImage(fade, "", glm::vec4(kPlum.r, kPlum.g, kPlum.b, 0.f));
+    fade_image->raycast_target = false;
+    fade->AddComponent<LayoutMark>()->role = LayoutMark::Role::Overlay;
+    fade->SetActive(false);
+    assets.section_fade = fade_image;
 
     Object* curtain_canvas = UiKitFactory::MakeCanvas("CurtainCanvas", kCurtainCanvasOrder);
     assets.loading_screen = UiKitFactory::MakeCurtain(curtain_canvas, "LoadingScreen");
@@ -360,12 +373,13 @@ LevelInstanceManager* MakeSection(const LevelSectionDefinition& def, int index, 
     return section;
 }
 
-// Backdrop, its floor under the characters' feet. The sets stand side by side, so a camera
-// move from one section to the next pans across scenery.
+// Backdrop, its floor under the characters' feet. The sets stand side by side but do not join:
+// a move from one section to the next fades through a cover instead of panning across them.
 void BuildStage(Object* root, const LevelSectionDefinition& def) {
     Object* stage = Object::Create("Stage", root);
     stage->transform.local_position = {0.f, LevelScene::kStageCentreY, 0.f};
     AddSprite(stage, def.stage, kStageSize, {0.5f, 0.5f}, kBackdropOrder);
+    stage->AddComponent<LayoutMark>()->role = LayoutMark::Role::Set;
 }
 
 // The section's camera rig; returns the cameras that look at something, aimed once the
@@ -440,6 +454,23 @@ void BuildPropsAndGifts(Object* root, const LevelSectionDefinition& def, LevelEv
     }
 }
 
+// Before the first visit home has given the child the wardrobe's default outfit, the level
+// shows it in that outfit all the same, so the child looks as it will at home at this age.
+// (Nothing is saved: the home's defaults step does that.)
+void DressAsAtHome(CharacterWidget& child) {
+    const SaveData* save = SaveDataManager::Live();
+    if (!save || save->current_character.outfit != PlaceableObjectID::NONE) return;
+    static const std::optional<PlaceableObjectID> outfit = []() -> std::optional<PlaceableObjectID> {
+        std::string error;
+        const auto skins = PlaceablesDataSetLoader::LoadSkins(&error);
+        const PlaceableDefinitionListScriptableObject* shelf =
+            skins ? skins->FindShelf(PlaceableObjectCategory::CLOTHING) : nullptr;
+        if (!shelf || !shelf->default_placeable) return std::nullopt;
+        return shelf->default_placeable->object_id;
+    }();
+    if (outfit) child.SetClothing(*outfit);
+}
+
 // The child where the section stands it, and the mother waiting at her off-stage point.
 void BuildCharacters(LevelInstanceManager& section, Object* root, const LevelSectionDefinition& def, int index,
                      Gender gender, LevelEventRunner& runner) {
@@ -450,6 +481,7 @@ void BuildCharacters(LevelInstanceManager& section, Object* root, const LevelSec
         child->gameObject()->transform.local_position = def.main_character.position;
         child->character_state = def.main_character.character_state;
         child->starting_animation_state = def.main_character.starting_animation_state;
+        DressAsAtHome(*child);
         if (!def.main_character.look_at_target.empty())
             if (auto it = runner.objects.find(def.main_character.look_at_target); it != runner.objects.end())
                 child->look_at_target = it->second.get();
@@ -642,7 +674,14 @@ bool LevelScene::BuildLevel(int32_t level_index) {
         return false;
     }
 
+    const std::optional<LevelLayout> layout = LevelLayout::LoadShipped(&error);
+    if (!layout) {
+        Log::Error("level scene: the level's layout has problems:\n" + error);
+        return false;
+    }
+
     Shared s;
+    s.layout = &*layout;
     Object* systems = Object::Create("LevelSystems");
     s.assets = systems->AddComponent<AssetsManager>();
     s.game = systems->AddComponent<GameManager>();

@@ -17,6 +17,12 @@
 #include "home/ItemsSelectionWidget.h"
 #include "home/Material.h"
 #include "home/PlacebleObjectProcessor.h"
+#include "level/AssetsManager.h"
+#include "level/LevelAccess.h"
+#include "level/LevelInstanceManager.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/SpriteRenderer.h"
+#include "presentation/characters/CharacterFraming.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/placeables/PlaceableObject.h"
 #include "services/AnalyticsManager.h"
@@ -100,6 +106,69 @@ TEST_F(PlayScenarios, TwoWholeLivesInOneRunEndWithTheDefaultsOwnedAndTheRoomFurn
     // The third life's first birthday: home again, furnished as on the first day.
     ASSERT_NO_FATAL_FAILURE(PlayLevel(0));
     ExpectTheDefaultsOwnedAndTheRoomFurnished();
+}
+
+// A new player's baby looks the same in the first level and at home at 0: the same body and the
+// same clothes (the wardrobe's default is worn from the first level on, a baby's romper).
+TEST_F(PlayScenarios, TheBabyAtHomeAtZeroIsDressedAsInTheFirstLevel) {
+    ASSERT_TRUE(Wait("tappable " + Answer(0, 0)));
+    LevelInstanceManager* section = LevelAccess::ActiveSection();
+    ASSERT_NE(section, nullptr);
+    const CharacterWidget* in_level = section->main_character.get();
+    ASSERT_NE(in_level, nullptr);
+    ASSERT_NE(in_level->body_skinned_mesh_renderer, nullptr);
+    const std::string level_clothes = in_level->body_skinned_mesh_renderer->sprite;
+    const bool level_dressed = in_level->body_skinned_mesh_renderer->enabled();
+    EXPECT_EQ(Save().current_character.outfit, Id::NONE) << "nothing is worn in the save before the home";
+
+    ASSERT_TRUE(TapWhenReady("level_0:Canvas/HomeButton"));
+    ASSERT_TRUE(Wait("tappable " + std::string(kPlay)));
+    BabyRoomManager* room = Room();
+    ASSERT_NE(room, nullptr);
+    ASSERT_NE(room->main_character, nullptr);
+    const SpriteRenderer* at_home = room->main_character->body_skinned_mesh_renderer;
+    ASSERT_NE(at_home, nullptr);
+    EXPECT_EQ(Save().current_character.outfit, Id::CLOTHES_COWBOI);
+    EXPECT_TRUE(level_dressed);
+    EXPECT_TRUE(at_home->enabled());
+    EXPECT_EQ(at_home->sprite, level_clothes);
+    EXPECT_EQ(level_clothes, "items/CLOTHES_COWBOI.baby.svg");
+}
+
+// From the first question's answer to the second question, frame by frame: the view never shows
+// two sets side by side, the move to the kitchen passes under a full cover, and the child is
+// on the screen in every frame the cover leaves open.
+TEST_F(PlayScenarios, AMoveToTheNextSetFadesThroughACoverAndNeverShowsASeam) {
+    ASSERT_TRUE(Wait("tappable " + Answer(0, 0)));
+    LevelInstanceManager* first = LevelAccess::ActiveSection();
+    ASSERT_TRUE(TapWhenReady(Answer(0, 0)));
+    AssetsManager* assets = LevelAccess::Assets();
+    ASSERT_NE(assets, nullptr);
+    bool covered = false;
+    int frames = 0;
+    for (; frames < 60 * 30 && LevelAccess::ActiveSection() == first; ++frames) {
+        Run("frames 1");
+        const Json check = Run("layout_check");
+        for (const Json& p : check["problems"]) EXPECT_NE(p["kind"], "seam") << p.dump();
+        const Image* cover = assets->section_fade.get();
+        const bool shown = cover && cover->gameObject()->activeInHierarchy();
+        if (shown && cover->color.a >= 0.999f) covered = true;
+        if (shown && cover->color.a > 0.5f) continue;
+        // The child of the set in view: the first one's, or after the cut the next one's.
+        bool child_in_view = false;
+        std::string where;
+        for (LevelInstanceManager* section : {first, first->next_level_section.get()})
+            if (const CharacterWidget* child = section ? section->main_character.get() : nullptr)
+                if (auto box = ChildFaceAndUpperBody(*child)) {
+                    const Rect r = OnCanvas(*box, CameraView::Current());
+                    child_in_view |= r.x >= 0.f && r.x + r.width <= 1080.f && r.y >= 0.f && r.y + r.height <= 1920.f;
+                    where += " " + std::to_string(r.x) + ", " + std::to_string(r.y) + ";";
+                }
+        EXPECT_TRUE(child_in_view) << "frame " << frames << ": the children's faces are at" << where;
+    }
+    EXPECT_NE(LevelAccess::ActiveSection(), first) << "the level never moved on";
+    EXPECT_TRUE(covered) << "the move was not made under a full cover";
+    EXPECT_FALSE(assets->section_fade->gameObject()->activeInHierarchy()) << "the cover is gone again";
 }
 
 TEST_F(PlayScenarios, AGameLeftAfterTheLastBirthdayStartsTheNewLifeAtTheNextBoot) {

@@ -143,13 +143,16 @@ TEST(LevelPlay, AnAnswerRunsTheMotherTheMetersAndTheTransitionOnTime) {
     EXPECT_NEAR(m_at, 0.3, kFrame + 1e-6);
     ASSERT_NE(h.panel().impact_particles_widget.get(), nullptr);
 
-    // 2 s later the next section is shown, and 1.6 s after that it takes over.
+    // 2 s later the view fades out over a share of the 1.5 s transition, the next section is
+    // shown under the cover and cut to, and once the view has faded in again it takes over.
     LevelInstanceManager* second = h.section(1);
+    const double fade = 1.5 * LevelInstanceManager::kFadeShare;
     const double shown = h.RunUntil([&] { return second->gameObject()->activeSelf(); });
-    EXPECT_NEAR(shown, 2.0, 2 * kFrame + 1e-6);
-    EXPECT_FLOAT_EQ(CameraBrain::Current()->default_blend, 1.5f);
+    EXPECT_NEAR(shown, 2.0 + fade, 2 * kFrame + 1e-6);
+    EXPECT_FLOAT_EQ(h.assets().section_fade->color.a, 1.f) << "shown under the full cover";
     const double taken = h.RunUntil([&] { return h.active() == second; });
-    EXPECT_NEAR(taken, 1.6, 2 * kFrame + 1e-6);
+    EXPECT_NEAR(taken, fade, 3 * kFrame + 1e-6);
+    EXPECT_FALSE(h.assets().section_fade->gameObject()->activeSelf());
     EXPECT_FALSE(first->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(CameraBrain::Current()->default_blend, 0.5f);
     EXPECT_EQ(h.assets().internalLevelProgressionWidget->sections_passed, 2);
@@ -274,7 +277,7 @@ TEST(LevelPlay, AnAnswerWithItsOwnEventsMovesOnThroughTheScriptedEntryPoints) {
     EXPECT_FALSE(h.section(1)->mother_virtual_camera->enabled() &&
                  h.section(1)->mother_virtual_camera.get() != h.section(1)->default_virtual_camera.get());
     const double taken = h.RunUntil([&] { return h.active() == h.section(2); });
-    EXPECT_NEAR(taken, 2.0 + 1.6, 3 * kFrame);
+    EXPECT_NEAR(taken, 2.0 + 2 * 1.5 * LevelInstanceManager::kFadeShare, 4 * kFrame);
     EXPECT_FLOAT_EQ(h.game().active_character_save_data.moral_health, moral);
     // The widget marked ready in that section was passed on to the global services.
     ASSERT_EQ(h.carried().size(), 1u);

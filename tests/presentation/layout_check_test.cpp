@@ -10,8 +10,10 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/render/LayoutCheck.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutMark.h"
 #include "platform/ui/TextGroup.h"
 #include "presentation/ui_kit/UiKitFactory.h"
 #include "presentation/ui_kit/UiStyle.h"
@@ -114,6 +116,35 @@ TEST_F(LayoutCheckTest, EveryGraphicSeenOffTheCanvasIsReported) {
     Object* faint = UiKitFactory::UiObject("Faint", canvas_, {0.f, 0.f}, {-50.f, 0.f}, {240.f, 90.f});
     UiKitFactory::AddImage(faint, "", glm::vec4(1.f, 1.f, 1.f, 0.f));  // nothing the player sees
     EXPECT_EQ(Found("off_canvas"), (std::vector<std::string>{"ui:Canvas/Chip / "}));
+}
+
+// Two backdrops of the world side by side, the line between them in the middle of the view: a
+// seam, until a join (a wall edge) is drawn over the line, top to bottom.
+TEST_F(LayoutCheckTest, TwoSetsSeenSideBySideWithoutAJoinAreASeam) {
+    auto set = [](const char* name, float x, LayoutMark::Role role, glm::vec2 size) {
+        Object* o = Object::Create(name);
+        o->transform.local_position = {x, 0.f, 0.f};
+        auto* sprite = o->AddComponent<SpriteRenderer>();
+        sprite->sprite = "backgrounds/kitchen.svg";
+        sprite->size = size;
+        o->AddComponent<LayoutMark>()->role = role;
+        return o;
+    };
+    set("Bedroom", -3.2f, LayoutMark::Role::Set, {6.4f, 11.4f});
+    Object* kitchen = set("Kitchen", 3.2f, LayoutMark::Role::Set, {6.4f, 11.4f});
+    EXPECT_EQ(Found("seam"), (std::vector<std::string>{"ui:Kitchen / ui:Bedroom"})) << details_;
+
+    // A join too short to cover the line as far as it is seen mends nothing.
+    Object* stub = set("Stub", 0.f, LayoutMark::Role::Join, {0.5f, 2.f});
+    EXPECT_EQ(Found("seam").size(), 1u);
+    Object::Destroy(stub);
+    set("WallEdge", 0.f, LayoutMark::Role::Join, {0.5f, 11.4f});
+    EXPECT_TRUE(Found("seam").empty()) << details_;
+
+    // One set alone in view is no seam either, however close the next one stands.
+    Object::Destroy(kitchen);
+    set("FarKitchen", 9.6f, LayoutMark::Role::Set, {6.4f, 11.4f});
+    EXPECT_TRUE(Found("seam").empty()) << details_;
 }
 
 TEST_F(LayoutCheckTest, AWindowMayCoverTheCharacterButNoControlMayLieOverIt) {

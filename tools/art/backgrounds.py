@@ -86,11 +86,17 @@ def nursery():
 
 def kitchen():
     parts = [rect(0, 0, W, 1300, "#fdf3e1", stroke=False)]
-    tiles = [rect(0, 760, W, 380, "#e7f4ee", stroke=False)]
+    # The tiles run up behind the cabinets, so the wide view (its top near y 550) shows tiled
+    # wall, not a bare band of cream; a shelf of jars hangs between the cabinets.
+    tiles = [rect(0, 400, W, 740, "#e7f4ee", stroke=False)]
     for x in range(0, W + 1, 90):
-        tiles.append(line(x, 760, x, 1140, color="#cbe6da", width=5))
-    for y in range(760, 1141, 90):
+        tiles.append(line(x, 400, x, 1140, color="#cbe6da", width=5))
+    for y in range(400, 1141, 90):
         tiles.append(line(0, y, W, y, color="#cbe6da", width=5))
+    tiles += [rect(400, 640, 280, 22, WOOD, rx=8),
+              rect(420, 570, 56, 70, SKY, rx=12), rect(424, 556, 48, 18, WHITE, rx=6),
+              rect(500, 584, 60, 56, CORAL, rx=12), rect(504, 570, 52, 18, WHITE, rx=6),
+              rect(584, 560, 50, 80, SUN, rx=12), rect(588, 546, 42, 18, WHITE, rx=6)]
     upper = [rect(40, 200, 340, 320, WHITE, rx=16), line(210, 200, 210, 520), circle(190, 470, 10, OUTLINE, stroke=False), circle(230, 470, 10, OUTLINE, stroke=False),
              rect(700, 200, 340, 320, WHITE, rx=16), line(870, 200, 870, 520), circle(850, 470, 10, OUTLINE, stroke=False), circle(890, 470, 10, OUTLINE, stroke=False)]
     counter = [rect(0, 1140, W, 60, "#c9ced8"), rect(0, 1200, W, 220, WHITE),

@@ -265,7 +265,7 @@ OUTFITS = {
                             trim="#e8f3c4"),
     "CLOTHES_COWBOI": dict(desc="ranch outfit: checked shirt, brown vest, blue jeans, red neckerchief and boots",
                            suit=CORAL, pants="#5a7fb8", checks=True, vest="#a0674b", bandana=CORAL, belt="#7a4a33",
-                           buckle=SUN, boots="#7a4a33", gloves=None),
+                           buckle=SUN, boots="#7a4a33", gloves=None, baby_romper=True),
 }
 
 
@@ -306,13 +306,15 @@ def outfit_layers(band_name, o):
         out.append(group("tail", *tail))
     elif o.get("tail"):
         out.append(group("tail", circle(tx + tw + 14, ty + th - 20, 26 if body != "baby" else 30, o["suit"])))
+    # A baby wears the outfit as a romper over its nappy: no jeans, boots, vest or belt yet.
+    romper = body == "baby" and o.get("baby_romper")
     legs = []
     lw = b["leg_w"] + 10
-    for pts in (b["leg"], mirror(b["leg"])):
+    for pts in (b["leg"], mirror(b["leg"])) if not romper else ():
         bottom = pts[-1]
         legs.append(limb([*pts[:-1], (bottom[0], bottom[1] - 6)], o["pants"], lw))
     fx, fy, frx, fry = b["foot"]
-    if o.get("boots"):
+    if o.get("boots") and not romper:
         for x in (fx, 512 - fx):
             legs.append(path(f"M{n(x - frx + 6)} {n(fy + fry)} L{n(x - frx + 8)} {n(fy - 40)} L{n(x + frx - 14)} {n(fy - 40)} "
                              f"L{n(x + frx - 4)} {n(fy - 8)} Q{n(x + frx + 4)} {n(fy + fry)} {n(x + frx - 8)} {n(fy + fry)} Z", o["boots"]))
@@ -340,14 +342,18 @@ def outfit_layers(band_name, o):
         # Little back spikes peeping over each shoulder.
         for sx in (tx + 8, tx + tw - 8):
             torso.append(poly([(sx - 16, ty + 10), (sx, ty - 20), (sx + 16, ty + 10)], o["spikes"], sw=4))
-    if o.get("vest"):
+    if romper:
+        torso.append(path(f"M{n(tx + 4)} {n(ty + th - 50)} Q256 {n(ty + th - 30)} {n(tx + tw - 4)} {n(ty + th - 50)} "
+                          f"Q{n(tx + tw + 6)} {n(ty + th + 25)} 256 {n(ty + th + 32)} Q{n(tx - 6)} {n(ty + th + 25)} "
+                          f"{n(tx + 4)} {n(ty + th - 50)} Z", CREAM))
+    if o.get("vest") and not romper:
         torso.append(path(f"M{n(tx - 5)} {n(ty + trx)} Q{n(tx - 5)} {n(ty - 3)} {n(tx + trx)} {n(ty - 3)} L{n(256 - 18)} {n(ty - 3)} "
                           f"L{n(256 - 10)} {n(ty + th * 0.8)} L{n(tx - 5)} {n(ty + th * 0.86)} Z", o["vest"]))
         torso.append(path(f"M{n(tx + tw + 5)} {n(ty + trx)} Q{n(tx + tw + 5)} {n(ty - 3)} {n(tx + tw - trx)} {n(ty - 3)} L{n(256 + 18)} {n(ty - 3)} "
                           f"L{n(256 + 10)} {n(ty + th * 0.8)} L{n(tx + tw + 5)} {n(ty + th * 0.86)} Z", o["vest"]))
         if teen:
             torso.append(poly(star_points(tx + tw * 0.2, ty + th * 0.35, 14, 6), SUN, sw=3))
-    if o.get("belt"):
+    if o.get("belt") and not romper:
         by = ty + th - (56 if body == "baby" else 46)
         torso.append(rect(tx - 5, by, tw + 10, 24, o["belt"], rx=6))
         torso.append(rect(256 - 16, by - 2, 32, 28, o.get("buckle", GOLD_DARK), rx=6))
@@ -386,7 +392,7 @@ def outfit_layers(band_name, o):
         torso.append(path(f"M{n(256 - tw * 0.28)} {n(ty)} Q256 {n(ty + 34)} {n(256 + tw * 0.28)} {n(ty)}", None, stroke=o["trim"], sw=12))
     if o.get("bandana"):
         torso.append(poly([(256 - tw * 0.3, ty - 4), (256 + tw * 0.3, ty - 4), (256, ty + th * 0.25)], o["bandana"]))
-    if body == "baby" and not o.get("belly"):
+    if body == "baby" and not o.get("belly") and not romper:
         torso.append(path(f"M{n(tx + 20)} {n(ty + th + 6)} Q256 {n(ty + th + 40)} {n(tx + tw - 20)} {n(ty + th + 6)}", None))
     out.append(group("body", *torso))
     arms = []

@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/FontMetrics.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLayout.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -123,6 +124,53 @@ bool TextBox(const Label& label, const Rect& r, Rect& out, std::string& detail, 
     detail = fmt::format("the text needs {:.0f} x {:.0f} at the minimum size {} in a box of {:.0f} x {:.0f}", size.x,
                          size.y, f.px, f.inner.x, f.inner.y);
     return false;
+}
+
+const LayoutMark* WorldMarkOf(const Object* o) {
+    for (; o; o = o->parent())
+        if (const LayoutMark* m = MarkOf(o);
+            m && (m->role == LayoutMark::Role::Set || m->role == LayoutMark::Role::Join))
+            return m;
+    return nullptr;
+}
+
+// Two sets seen side by side need a join drawn over the line where they meet, from the top of
+// the view to its bottom (or as far as the sets reach).
+void CheckSeams(const std::vector<DrawItem>& items, const Rect& canvas, std::vector<LayoutProblem>& problems) {
+    constexpr float kSeen = 24.f;  // canvas units of a set that count as seeing it
+    std::vector<const DrawItem*> sets, joins;
+    for (const DrawItem& d : items) {
+        if (d.kind != DrawItem::Kind::Sprite) continue;
+        const auto* sprite = static_cast<const SpriteRenderer*>(d.component);
+        if (sprite->color.a < kVisibleAlpha) continue;
+        const LayoutMark* m = WorldMarkOf(d.component->gameObject());
+        if (!m) continue;
+        if (m->role == LayoutMark::Role::Set && Intersection(d.rect, canvas).width >= kSeen) sets.push_back(&d);
+        if (m->role == LayoutMark::Role::Join) joins.push_back(&d);
+    }
+    std::sort(sets.begin(), sets.end(), [](const DrawItem* a, const DrawItem* b) { return a->rect.x < b->rect.x; });
+    for (size_t i = 0; i + 1 < sets.size(); ++i) {
+        const Rect& a = sets[i]->rect;
+        const Rect& b = sets[i + 1]->rect;
+        const float line = a.x + a.width;
+        if (b.x > line + kSlack) continue;  // a gap between them is another problem, not a seam
+        if (line <= canvas.x || line >= canvas.x + canvas.width) continue;
+        // The stretch of the line both sets show on the canvas.
+        const float y0 = std::max({a.y, b.y, canvas.y});
+        const float y1 = std::min({a.y + a.height, b.y + b.height, canvas.y + canvas.height});
+        if (y1 - y0 < kSeen) continue;
+        bool covered = false;
+        for (const DrawItem* j : joins)
+            if (j->rect.x <= line - kSlack && j->rect.x + j->rect.width >= line + kSlack && j->rect.y <= y0 + kSlack &&
+                j->rect.y + j->rect.height >= y1 - kSlack)
+                covered = true;
+        if (covered) continue;
+        problems.push_back({"seam", EventSystem::ElementPath(sets[i + 1]->component->gameObject()),
+                            EventSystem::ElementPath(sets[i]->component->gameObject()),
+                            fmt::format("two sets meet at x {:.0f} in view, {:.0f} and {:.0f} units of them seen, with "
+                                        "no join drawn over the line",
+                                        line, Intersection(a, canvas).width, Intersection(b, canvas).width)});
+    }
 }
 
 }  // namespace
@@ -314,6 +362,8 @@ std::vector<LayoutProblem> LayoutCheck::Run(const Engine& engine) {
                                             Str(Intersection(c.rect, w.rect)))});
         }
     }
+
+    if (first == 0) CheckSeams(items, canvas, problems);
 
     for (const KeptInView& k : Regions()) {
         const float area = Area(k.rect);

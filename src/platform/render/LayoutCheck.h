@@ -11,7 +11,7 @@ class Engine;
 
 // One thing wrong with the screen as laid out now.
 struct LayoutProblem {
-    // covers_character, overlap, text_overflow, off_canvas, text_padding, mixed_sizes, widow
+    // covers_character, overlap, text_overflow, off_canvas, text_padding, mixed_sizes, widow, seam
     std::string kind;
     std::string path;   // "scene:root/child" of the element at fault
     std::string other;  // what it covers or overlaps (an element path or a character), or ""
@@ -38,7 +38,9 @@ struct KeptInView {
 //   `text_padding`;
 // - mixed_sizes: labels of one group (under a TextGroup, or the captions of sibling controls) of
 //   one authored size drawn at different sizes;
-// - widow: a wrapped text whose last line is one word.
+// - widow: a wrapped text whose last line is one word;
+// - seam: two sets (world backdrops marked `LayoutMark::Role::Set`) seen side by side with no
+//   join (scenery marked `Role::Join`) drawn over the line where they meet.
 // While a declared overlay covers the canvas only what is drawn over it is checked.
 class LayoutCheck {
   public:
