@@ -64,6 +64,16 @@ Json PrefCommand(HeadlessDriver&, const HeadlessDriver::Args& a, std::string& er
 
 }  // namespace
 
+std::vector<std::string> PrefCommandLines() {
+    std::vector<std::string> lines;
+    for (const Pref& p : kPrefs) {
+        const Json value = p.get();
+        lines.push_back(std::string("pref ") + p.name + " " +
+                        (value.is_boolean() ? (value.get<bool>() ? "on" : "off") : value.dump()));
+    }
+    return lines;
+}
+
 void RegisterPrefCommand(HeadlessDriver& driver) {
     driver.AddCommands(
         {{"pref", "[name] [value]",

@@ -2,25 +2,31 @@
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <glm/glm.hpp>
 #include <iostream>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/GameRegistry.h"
+#include "app/PrefCommand.h"
 #include "app/WindowPlacement.h"
 #include "foundation/Settings.h"
 #include "platform/audio/Audio.h"
 #include "platform/driver/HeadlessDriver.h"
+#include "platform/driver/SessionRecorder.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -56,6 +62,8 @@ struct Options {
     std::string renderer = "null";  // headless and autoplay runs: null or sdl
     bool autoplay = false;
     AutoplayOptions play;
+    std::string record;                       // write the session as driver commands to this file
+    std::vector<std::string> replay_options;  // what a replay of the recording is given too
 };
 
 // The whole of `text` as a number of type T; nullopt for anything else (signs, spaces, overflow).
@@ -104,6 +112,9 @@ void DeclareOptions(CLI::App& app, Options& o) {
         ->option_text("N")
         ->check(kSeedNumber);
     app.add_flag("--quiet", o.quiet, "do not echo log lines to standard error");
+    app.add_option("--record", o.record,
+                   "write the session to FILE as driver commands; replay it with --headless --commands FILE")
+        ->option_text("FILE");
     app.add_flag("--render", o.render, "headless: draw offscreen, so the driver's screenshot command saves frames");
     app.add_flag("--sound", o.sound,
                  "headless: play on the sound device (SDL_AUDIODRIVER=disk records it), one frame each 1/60 s of "
@@ -155,6 +166,10 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
 
 // Applies the options that set up the game's services; false (with the reason printed) to stop.
 bool ApplyOptions(Options& o) {
+    // What decides play besides the commands: a replay of a recording is given the same.
+    if (!o.lang.empty()) o.replay_options.push_back("--lang " + o.lang);
+    if (!o.settings.empty()) o.replay_options.push_back("--settings " + o.settings);
+    if (!o.content_dir.empty()) o.replay_options.push_back("--content-dir " + o.content_dir);
     if (!o.data_dir.empty()) Paths::SetDataDir(o.data_dir);
     if (!o.content_dir.empty()) Paths::SetContentDir(o.content_dir);
     if (!o.lang.empty()) LocalizationTable::SetLanguage(o.lang);
@@ -178,6 +193,46 @@ bool ApplyOptions(Options& o) {
     if (!Settings::EnsureValid()) {
         show_errors();
         std::fprintf(stderr, "Sprout cannot start: the settings are not valid (see above)\n");
+        return false;
+    }
+    return true;
+}
+
+// A recording starts with what a replay needs to start as the session did: how to run it, the
+// seed (drawn now when --seed is not given) and the preferences; a starting save is copied
+// beside the recording.
+bool OpenRecording(const Options& o, SessionRecorder& recorder) {
+    std::error_code ec;
+    if (!o.commands.empty() && std::filesystem::equivalent(o.commands, o.record, ec)) {
+        std::fprintf(stderr, "cannot record to %s: it is the file of commands being read\n", o.record.c_str());
+        return false;
+    }
+    uint64_t seed = 0;
+    if (o.seed) {
+        seed = *o.seed;
+    } else {
+        seed = std::random_device{}();
+        Random::Seed(seed);
+    }
+    std::string replay = "sprout --headless --commands " + o.record;
+    for (const std::string& option : o.replay_options) replay += " " + option;
+    const std::string save = Paths::DataDir() + "/game_data.dat";
+    if (std::filesystem::is_regular_file(save, ec)) {
+        const std::string copy = o.record + ".save";
+        if (!std::filesystem::copy_file(save, copy, std::filesystem::copy_options::overwrite_existing, ec)) {
+            std::fprintf(stderr, "cannot record: cannot copy the starting save to %s: %s\n", copy.c_str(),
+                         ec.message().c_str());
+            return false;
+        }
+        replay += " --save " + copy;
+    }
+    std::vector<std::string> header = {
+        std::string("# Sprout ") + SPROUT_VERSION + ", a " + (o.headless ? "headless" : "window") + " session",
+        "# replay: " + replay, "seed " + std::to_string(seed)};
+    for (const std::string& line : PrefCommandLines()) header.push_back(line);
+    std::string why;
+    if (!recorder.Open(o.record, header, why)) {
+        std::fprintf(stderr, "cannot record: %s\n", why.c_str());
         return false;
     }
     return true;
@@ -219,6 +274,11 @@ int RunHeadless(Engine& engine, const Options& o) {
               return {{"path", a[0]}};
           }}});
     RegisterGame(engine, &driver);
+    SessionRecorder recorder;
+    if (!o.record.empty()) {
+        if (!OpenRecording(o, recorder)) return 2;
+        recorder.Watch(driver);
+    }
     if (!o.sound) {
         Audio::Instance().UseSilence("headless run");
     } else {
@@ -245,6 +305,7 @@ int RunHeadless(Engine& engine, const Options& o) {
         }
         driver.Run(in, std::cout);
     }
+    recorder.Finish(engine);
     return StopRequest::ExitCode();
 }
 
@@ -258,7 +319,25 @@ struct WindowRun {
     int frames = 0;
     int frame = 0;
     int exit_code = 0;
+    SessionRecorder recorder;  // --record
+    double behind = 0.0;       // recording: real time not yet run as driver steps
+    bool draw = true;          // recording: this tick is the one drawn
 };
+
+// A recorded session steps as its replay will, one driver step (1/60 s) a tick, and keeps to
+// real time: when frames come slower than that, the steps behind are run first without being
+// drawn (as many as the frame loop's longest frame holds).
+void TickRecorded(WindowRun& run, Engine& engine, double dt) {
+    run.behind += dt;
+    int steps = static_cast<int>(run.behind / Engine::kHeadlessStep + 1e-6);
+    steps = std::min(steps, 6);
+    run.behind = std::max(0.0, run.behind - steps * Engine::kHeadlessStep);
+    for (int i = 0; i < steps; ++i) {
+        run.draw = i + 1 == steps;
+        engine.Tick(Engine::kHeadlessStep);
+    }
+    run.draw = true;
+}
 
 int RunWindow(Engine& engine, const Options& o) {
     auto run = std::make_shared<WindowRun>();
@@ -287,13 +366,27 @@ int RunWindow(Engine& engine, const Options& o) {
     run->frames = o.frames;
     UrlOpener::Install(std::make_unique<DesktopUrlOpener>());
     RegisterGame(engine, nullptr);
+    if (!o.record.empty()) {
+        if (!OpenRecording(o, run->recorder)) return 2;
+        run->recorder.Watch(engine, *run->events);
+        // Not an owner: the frames end before RunWindow lets the run go.
+        engine.on_render = [r = run.get(), draw = std::move(engine.on_render)] {
+            if (r->draw) draw();
+        };
+    }
     Audio::Instance().OpenDevice();
     engine.LoadScene(kFirstScene);
     Engine* game = &engine;  // heap-held by main, see there
     RunFrameLoop([run, game](double dt) {
         run->input->Poll();
-        if (run->input->QuitRequested()) return false;
-        game->Tick(dt);
+        if (run->input->QuitRequested()) {
+            run->recorder.Finish(*game);
+            return false;
+        }
+        if (run->recorder.IsOpen())
+            TickRecorded(*run, *game, dt);
+        else
+            game->Tick(dt);
         DesktopUrlOpener::ReapChildren();
         if (run->input->TakeScreenshotRequest()) {
             static int shot = 0;
@@ -302,6 +395,7 @@ int RunWindow(Engine& engine, const Options& o) {
         }
         if (!run->screenshot.empty() && ++run->frame >= run->frames) {
             run->exit_code = run->renderer.SavePng(run->screenshot) ? 0 : 1;
+            run->recorder.Finish(*game);
             return false;
         }
         return true;

@@ -2,14 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/StopRequest.h"
 #include "platform/engine/Time.h"
 #include "platform/services/LocalizationTable.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
@@ -108,6 +111,7 @@ HeadlessDriver::Json HeadlessDriver::RunLine(const std::string& line) {
         return Json{{"ok", false}, {"error", "unknown command \"" + words[0] + "\" (try \"help\")"}};
     Args args(words.begin() + 1, words.end());
     Json fields;
+    if (before_command) before_command(words);
     try {
         fields = it->second.handler(*this, args, error);
     } catch (const std::exception& e) {
@@ -120,6 +124,7 @@ HeadlessDriver::Json HeadlessDriver::RunLine(const std::string& line) {
                       : Json{{"ok", false}, {"error", error}, {"usage", Usage(it->first, it->second.arguments)}};
     if (fields.is_object())
         for (auto& [k, v] : fields.items()) answer[k] = v;
+    if (on_command) on_command(words, answer);
     return answer;
 }
 
@@ -324,6 +329,46 @@ HeadlessDriver::Json Scenes(HeadlessDriver& d, const HeadlessDriver::Args&, std:
 using Args = HeadlessDriver::Args;
 using Json = HeadlessDriver::Json;
 
+// A raw pointer event, queued for the next frame's input moment as the window's input is (a
+// drag over the world, which no element takes). Runs no frame: events given one after another
+// arrive in one frame, as they do from a quick hand.
+Json QueuePointer(HeadlessDriver&, const Args& a, std::string& err) {
+    static const std::map<std::string, PointerPhase> kPhases = {
+        {"down", PointerPhase::Down}, {"move", PointerPhase::Move}, {"up", PointerPhase::Up}};
+    auto phase = a.size() == 3 ? kPhases.find(a[0]) : kPhases.end();
+    double x = 0, y = 0;
+    if (phase == kPhases.end()) {
+        err = "pointer takes down, move or up, then x and y in canvas units";
+        return {};
+    }
+    if (!HeadlessDriver::ParseNumber(a[1], x, err, Canvas::kReferenceWidth) ||
+        !HeadlessDriver::ParseNumber(a[2], y, err, Canvas::kReferenceHeight))
+        return {};
+    EventSystem* events = EventSystem::Current();
+    if (!events) {
+        err = "no event system";
+        return {};
+    }
+    events->Queue(phase->second, {static_cast<float>(x), static_cast<float>(y)}, -1);
+    return Json{{"queued", a[0]}, {"at", {x, y}}};
+}
+
+// Later, the draws already made would differ from a run seeded at its start.
+Json Seed(HeadlessDriver&, const Args& a, std::string& err) {
+    uint64_t seed = 0;
+    const char* end = a.size() == 1 ? a[0].data() + a[0].size() : nullptr;
+    if (!end || a[0].empty() || std::from_chars(a[0].data(), end, seed).ptr != end) {
+        err = "seed takes one whole number from 0";
+        return {};
+    }
+    if (Time::frameCount > 0) {
+        err = fmt::format("seed comes before the first frame, and {} frames have run", Time::frameCount);
+        return {};
+    }
+    Random::Seed(seed);
+    return Json{{"seed", seed}};
+}
+
 // A waiting command run under the driver's watches.
 template <Json (*Run)(HeadlessDriver&, const Args&, std::string&)>
 Json Watch(HeadlessDriver& d, const Args& a, std::string& err) {
@@ -346,6 +391,8 @@ const std::vector<HeadlessDriver::CommandRow>& BasicCommands() {
          [](HeadlessDriver& d, const Args& a, std::string& err) { return Pointer(d, "tap", a, err); }},
         {"press", "<path>", "pointer down at the element's centre, then one frame",
          [](HeadlessDriver& d, const Args& a, std::string& err) { return Pointer(d, "press", a, err); }},
+        {"pointer", "<down|move|up> <x> <y>", "queues a raw pointer event at a canvas point for the next frame",
+         QueuePointer},
         {"release", "<path>", "pointer up at the element's centre, then one frame",
          [](HeadlessDriver& d, const Args& a, std::string& err) { return Pointer(d, "release", a, err); }},
         {"type", "<path> <text>", "appends the text to an input field, as the keyboard does",
@@ -354,6 +401,7 @@ const std::vector<HeadlessDriver::CommandRow>& BasicCommands() {
          [](HeadlessDriver& d, const Args& a, std::string& err) { return TypeText(d, true, a, err); }},
         {"key", "<enter|backspace|escape>", "presses a key as the keyboard gives it", PressKey},
         {"scene", "", "the active scene and the loaded ones", Scenes},
+        {"seed", "<n>", "seeds the game's random numbers, as --seed does; only before the first frame", Seed},
         {"ui", "", "the visible UI tree",
          [](HeadlessDriver& d, const Args&, std::string&) { return Json{{"ui", DescribeUi(d.engine())}}; }},
         {"log", "", "the log lines since the last log",

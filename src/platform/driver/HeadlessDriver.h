@@ -64,6 +64,10 @@ class HeadlessDriver {
     Json RunLine(const std::string& line);
     // Reads lines until "quit" or the end of input; writes one JSON line per command.
     void Run(std::istream& in, std::ostream& out);
+    // Told around each command that runs (a recording of the session): before it, and after
+    // it with its words and its answer.
+    std::function<void(const Args& words)> before_command;
+    std::function<void(const Args& words, const Json& answer)> on_command;
     bool QuitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
     Engine& engine() { return engine_; }

@@ -94,7 +94,7 @@ void SdlInput::Handle(const SDL_Event& e) {
             break;
         }
         case SDL_TEXTINPUT:
-            if (InputField* f = events_.Focused()) f->Type(e.text.text);
+            events_.TypeText(e.text.text);
             break;
         case SDL_KEYDOWN:
             // F12: a screenshot for testers (the window loop saves it).

@@ -187,8 +187,13 @@ SimulatedAdNetwork::Config SimulatedAdNetwork::Config::FromJson(const Json& json
 SimulatedAdNetwork::SimulatedAdNetwork() : SimulatedAdNetwork(Config{}) {}
 
 SimulatedAdNetwork::SimulatedAdNetwork(Config config) : config_(std::move(config)) {
-    // Seeded from the game's source by default, so a run with --seed repeats its fills.
-    rng_.seed(config_.seed ? config_.seed : Random::Engine()());
+    // Seeded from the game's source by default, so a run with --seed repeats its fills; drawn
+    // at the first use, not here, so a network made and replaced before the ads start (the
+    // default one the first question makes) takes nothing from that source.
+    if (config_.seed) {
+        rng_.seed(config_.seed);
+        seeded_ = true;
+    }
     config_.interstitial_fill = Clamp01(config_.interstitial_fill);
     config_.rewarded_fill = Clamp01(config_.rewarded_fill);
     config_.display_failure_rate = Clamp01(config_.display_failure_rate);
@@ -202,7 +207,13 @@ SimulatedAdNetwork::~SimulatedAdNetwork() {
     std::erase_if(LiveNetworks(), [this](const auto& e) { return e.second == this; });
 }
 
-double SimulatedAdNetwork::Draw() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
+double SimulatedAdNetwork::Draw() {
+    if (!seeded_) {
+        rng_.seed(Random::Engine()());
+        seeded_ = true;
+    }
+    return std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
+}
 
 void SimulatedAdNetwork::SetSdkKey(const std::string& sdk_key) { sdk_key_ = sdk_key; }
 

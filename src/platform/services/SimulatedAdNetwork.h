@@ -169,6 +169,7 @@ class SimulatedAdNetwork : public AdMediation {
 
     Config config_;
     std::mt19937_64 rng_;
+    bool seeded_ = false;
     std::string sdk_key_;
     bool initialize_requested_ = false;
     bool initialized_ = false;

@@ -79,7 +79,19 @@ void EventSystem::ProcessQueue() {
     // Handlers may queue more (a synthetic tap); those wait for the next frame.
     this_frame_.clear();
     this_frame_.swap(queue_);
-    for (auto& in : this_frame_) Dispatch(in);
+    delivering_queue_ = true;
+    for (auto& in : this_frame_) {
+        if (player_input.pointer) player_input.pointer(in);
+        Dispatch(in);
+    }
+    delivering_queue_ = false;
+}
+
+void EventSystem::TypeText(const std::string& text) {
+    InputField* f = Focused();
+    if (!f) return;
+    if (player_input.text) player_input.text(f, text);
+    f->Type(text);
 }
 
 Object* EventSystem::HitTest(glm::vec2 p) const {
@@ -143,8 +155,10 @@ void EventSystem::Dispatch(const PointerInput& in) {
             presses_.erase(it);
             if (!target) break;
             Send(target.get(), ev, &PointerHandler::OnPointerUp);
-            if (target && HandlerObject(HitTest(in.position)) == target.get())
-                Send(target.get(), ev, &PointerHandler::OnPointerClick);
+            if (target && HandlerObject(HitTest(in.position)) == target.get()) {
+                if (delivering_queue_ && player_input.click) player_input.click(target.get());
+                if (target) Send(target.get(), ev, &PointerHandler::OnPointerClick);
+            }
             break;
         }
     }
@@ -218,6 +232,7 @@ void EventSystem::SetFocus(InputField* field) {
 }
 
 bool EventSystem::PressKey(Key key, std::string* why) {
+    if (player_input.key) player_input.key(key);
     InputField* field = Focused();
     std::string reason;
     switch (key) {

@@ -81,6 +81,22 @@ class EventSystem {
     std::string PressAt(Object* element);
     std::string ReleaseAt(Object* element);
 
+    // Text as the keyboard gives it, for the focused field (nothing without one).
+    void TypeText(const std::string& text);
+
+    // What the player does through the window's own input, for a recording of the session:
+    // each queued pointer event, a click that a queued pointer release delivers (told before
+    // the click, with the element that takes it), a key given to PressKey, text given to
+    // TypeText (with the focused field).
+    // The driver's taps and the back key's own tap are not the player's and are not told.
+    struct PlayerInput {
+        std::function<void(const PointerInput& in)> pointer;  // each queued event, before it is delivered
+        std::function<void(Object* target)> click;
+        std::function<void(Key key)> key;
+        std::function<void(InputField* field, const std::string& text)> text;
+    };
+    PlayerInput player_input;
+
     InputField* Focused() const;
     // Moves the keyboard focus; the field losing it ends its edit.
     void SetFocus(InputField* field);
@@ -102,6 +118,7 @@ class EventSystem {
     std::deque<PointerInput> queue_;
     std::deque<PointerInput> this_frame_;
     std::map<int, Press> presses_;
+    bool delivering_queue_ = false;  // Dispatch is delivering the window's queued pointer events
     Ref<InputField> focused_;
 };
 
