@@ -270,6 +270,9 @@ TEST_F(DriverTruth, PrefReadsAndSetsTheAccessibilityPreferences) {
     ASSERT_TRUE(Wait("tappable baby_room:HomeCanvas/OptionsMenu/Panel/CloseButton", 5));
     EXPECT_TRUE(Listed("baby_room:HomeCanvas/OptionsMenu/Panel/ReduceMotionToggle")->value("is_on", false));
     EXPECT_TRUE(Wait("text baby_room:HomeCanvas/OptionsMenu/Panel/TextSizeButton \"Text size: 150%\"", 0));
+    // The text size and motion are applied to the whole process: back as they were.
+    for (const char* line : {"pref text_size 100", "pref reduce_motion off", "pref colour_safe_meters off"})
+        EXPECT_TRUE(Run(line)["ok"].get<bool>()) << line;
 }
 
 // ------------------------------------------------------------------ the documentation

@@ -18,6 +18,7 @@
 #include "ScratchDataDir.h"
 #include "WindowGameHarness.h"
 #include "XvfbGameWindow.h"
+#include "app/PrefCommand.h"
 #include "platform/driver/LayoutCheckCommand.h"
 #include "platform/driver/SessionRecorder.h"
 #include "platform/engine/Random.h"
@@ -231,7 +232,9 @@ class RecordedWindowAtHome : public WindowGameHarness {
         recording_ = data_dir_ + "/session.txt";
         std::string why;
         Random::Seed(11);
-        ASSERT_TRUE(recorder_.Open(recording_, {"seed 11"}, why)) << why;
+        std::vector<std::string> header = {"seed 11"};
+        for (const std::string& line : PrefCommandLines()) header.push_back(line);
+        ASSERT_TRUE(recorder_.Open(recording_, header, why)) << why;
         recorder_.Watch(engine_, *events_);
     }
     void BeforeClose() override {
