@@ -237,8 +237,8 @@ TEST_F(DriverTruth, KeySaysWhyItDidNothing) {
     ASSERT_TRUE(covered) << "the curtain never covered the options button";
     Json held = Run("key escape");
     EXPECT_FALSE(held["handled"].get<bool>());
-    EXPECT_EQ(held.value("why", ""), "an animation is in progress (" + options + " is covered by " +
-                                         covered->value("covered_by", "") + ")");
+    EXPECT_EQ(held.value("why", ""),
+              "an animation is in progress (" + options + " is covered by " + covered->value("covered_by", "") + ")");
     ASSERT_TRUE(TapWhenReady(options));
     const std::string close = "baby_room:HomeCanvas/OptionsMenu/Panel/CloseButton";
     ASSERT_TRUE(TapWhenReady(close));
