@@ -205,9 +205,13 @@ TEST(RecordAHeadlessSession, ItsReplayEndsOnTheSameSaveAndScreen) {
     EXPECT_EQ(input, expected) << "what ran and changed play, in order; the refused tap and seed left out";
     ExpectTheSameSession(recording, recorded, replayed);
 
-    // A recording never takes the place of the commands it reads.
+    // A recording never takes the place of the commands it reads; one it cannot write, or one
+    // of a bot's lives, stops the start with the reason.
     EXPECT_EQ(RunHeadless("quit\n", recorded, "--record '" + (recorded / "commands.txt").string() + "'"), 2);
     EXPECT_EQ(ReadAll(recorded / "commands.txt"), "quit\n");
+    EXPECT_EQ(RunHeadless("quit\n", recorded, "--record '" + (work / "no_such_folder/session.txt").string() + "'"), 2);
+    EXPECT_EQ(RunHeadless("quit\n", recorded, "--autoplay careful --record '" + (work / "bot.txt").string() + "'"), 2);
+    EXPECT_FALSE(fs::exists(work / "bot.txt"));
 }
 
 // At home in the game's own window, with SDL's events as the window loop reads them: a drag
