@@ -25,20 +25,12 @@ done
 
 SPROUT_CALLGRIND_FRAMES=1 valgrind --tool=callgrind --callgrind-out-file="$out/cg.%p" \
     "$build/sprout_bench" --benchmark_filter=BM_AutoplayCarefulLife >/dev/null 2>"$out/valgrind.log"
-python3 - "$out" <<'PY'
-import glob, re, sys
-frames = []
-for path in glob.glob(sys.argv[1] + "/cg.*"):
-    desc, total = None, None
-    with open(path, encoding="latin-1") as f:
-        for line in f:
-            if line.startswith("desc: Trigger: Client Request: "):
-                desc = line[len("desc: Trigger: Client Request: "):].strip()
-            elif line.startswith("summary:"):
-                total = int(line.split()[1])
-    if desc and desc.startswith("frame ") and total is not None:
-        frames.append((total, desc))
-frames.sort(reverse=True)
+python3 - "$out" "$(dirname "$0")" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[2])
+import callgrind_dumps
+frames = sorted(((total, desc) for desc, total, _ in callgrind_dumps.read(sys.argv[1]) if desc.startswith("frame ")),
+                reverse=True)
 if not frames:
     sys.exit("no frame dumps: is valgrind installed?")
 print(f"{len(frames)} slow frames dumped; the busiest by callgrind's count:")

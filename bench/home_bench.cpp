@@ -1,6 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "CallgrindCount.h"
 #include "foundation/SaveDataManager.h"
@@ -12,7 +16,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/render/NullRenderer.h"
+#include "platform/render/SdlRenderer.h"
 #include "platform/services/Paths.h"
+#include "platform/ui/EventSystem.h"
 #include "presentation/characters/CharacterManager.h"
 #include "presentation/effects/TouchInteractionWidget.h"
 #include "presentation/global/GlobalSystemsManager.h"
@@ -29,8 +35,9 @@ struct HomeBench {
     Engine engine;
     NullRenderer renderer;  // as the driver's: counts frames, builds no draw list
 
-    HomeBench() {
-        renderer.Install(engine);
+    // `drawn`: that renderer in place of the null one (the window's, drawing offscreen).
+    explicit HomeBench(Renderer* drawn = nullptr) {
+        (drawn ? *drawn : static_cast<Renderer&>(renderer)).Install(engine);
         Log::SetEcho(false);
         Time::Reset();
         std::filesystem::remove_all(dir);
@@ -116,3 +123,58 @@ static void BM_HomeSceneBuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HomeSceneBuild)->Unit(benchmark::kMillisecond);
+
+// Opening the room's shop in the window (the SDL renderer drawing offscreen, as on a machine
+// without a GPU): the tap on "Room" and the frames of the window popping in, until it stands
+// open. Under callgrind with SPROUT_CALLGRIND_FRAMES=1 each of those frames is counted from zero
+// and dumped alone ("shop frame N"); bench/shop_open.sh reads the dumps. Timed, the slowest of
+// the frames of an opening is the counter `slowest_ms` (wall clock, steady_clock).
+static void BM_ShopOpeningFrames(benchmark::State& state) {
+    SdlRenderer window;
+    std::string error;
+    SdlWindowOptions options;
+    options.hidden = true;
+    if (!window.Open(options, error)) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    HomeBench bench(&window);
+    EventSystem events(bench.engine);
+    bench.EnterHome();
+    bench.engine.RunFor(2.0);  // the room's pictures arrived, the gifts revealed
+    Object* room = bench.engine.FindObject("HomeCanvas/HomeScreen/EditRoomButton");
+    Object* close = bench.engine.FindObject("HomeCanvas/RoomShop/Window/Panel/CloseButton");
+    if (!room || !close) {
+        state.SkipWithError("the home scene's Room button or the shop's close button is not there");
+        return;
+    }
+    const bool counted = std::getenv("SPROUT_CALLGRIND_FRAMES") != nullptr;
+    constexpr int kFrames = 24;  // the tap's frame and the pop-in (0.3 s) with some to spare
+    double slowest = 0.0;
+    int opening = 0;
+    for (auto _ : state) {
+        const std::string why = events.TapAt(room);
+        if (!why.empty()) {
+            state.SkipWithError(("the Room button could not be tapped: " + why).c_str());
+            return;
+        }
+        for (int f = 0; f < kFrames; ++f) {
+            if (counted) CALLGRIND_ZERO_STATS;
+            const auto t0 = std::chrono::steady_clock::now();
+            bench.engine.RunFrames(1);
+            slowest = std::max(
+                slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            if (counted) {
+                const std::string label = "shop frame " + std::to_string(f) + " opening " + std::to_string(opening);
+                CALLGRIND_DUMP_STATS_AT(label.c_str());
+            }
+        }
+        state.PauseTiming();
+        events.TapAt(close);
+        bench.engine.RunFor(1.0);
+        ++opening;
+        state.ResumeTiming();
+    }
+    state.counters["slowest_ms"] = slowest;
+}
+BENCHMARK(BM_ShopOpeningFrames)->Unit(benchmark::kMillisecond)->Iterations(3);

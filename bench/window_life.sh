@@ -4,7 +4,9 @@
 # life in its own process. Every frame is timed on the wall clock (std::chrono::steady_clock,
 # from the start of the frame to its end, drawing included; SPROUT_FRAME_TIMES, see
 # src/platform/engine/FrameTimes.h) and kept with its kind: a camera blend, a window popping in,
-# a level section starting, a scene being built, or an ordinary frame.
+# a level section starting, a scene being built, or an ordinary frame. The bot runs frames as
+# fast as they go, except a frame the renderer holds for a new scene's pictures (a cheap one that
+# shows nothing new): that one waits out its 1/60 s, as the window paced at 60 fps gives it.
 #
 # Prints, for each life, its peak resident memory and the renderer's own figures; then over all
 # lives together the median, the 99th percentile and the slowest frame, in all and of every

@@ -16,6 +16,7 @@
 #include <random>
 #include <set>
 #include <span>
+#include <thread>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -679,6 +680,20 @@ int RunAutoplayProcess(Engine& engine, const AutoplayOptions& options, std::stri
         }
         o.record = &record;
     }
+    // Drawn offscreen, the bot runs frames as fast as they go, but a frame the renderer holds
+    // for a new scene's pictures waits out its 1/60 s, as it does in the window (paced at 60
+    // fps): the pictures arrive from the background jobs in the time a player's window gives
+    // them, not in the few milliseconds an unpaced loop would.
+    if (auto* sdl = dynamic_cast<SdlRenderer*>(renderer.get()))
+        o.frame_hook = [sdl, chained = o.frame_hook,
+                        started = std::chrono::steady_clock::time_point()](bool before) mutable {
+            if (chained) chained(before);
+            if (before) {
+                started = std::chrono::steady_clock::now();
+            } else if (sdl->HoldingForScene()) {
+                std::this_thread::sleep_until(started + std::chrono::microseconds(16667));
+            }
+        };
     renderer->Install(engine);
     EventSystem events(engine);
     RegisterGame(engine, nullptr);

@@ -15,11 +15,13 @@
 #include "platform/engine/FrameTimes.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/render/Renderer.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
 #include "presentation/characters/Reaction_SO.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/meters/StatusBarsWidget.h"
+#include "presentation/meters/StatusImpactParticlesWidget.h"
 #include "services/AnalyticsManager.h"
 #include "services/LevelAds.h"
 
@@ -125,6 +127,20 @@ void LevelInstanceManager::ActivateLevelSection() {
         staging->gameObject()->SetActive(true);
         staging->Play();
     }
+    // While this section plays, the art it shows later (what its staging or a reaction turns on:
+    // a prop, tears), the question card and an answer's meter badges, and what follows it (the
+    // next section the camera blends to, or the birthday) is prepared, so no frame rasterises it.
+    ReadyArtAhead(*gameObject());
+    if (CharacterWidget* child = main_character.get()) ReadyArtAhead(*child->gameObject());
+    if (assets) {
+        if (ChoicesWidget* widget = assets->choices_widget.get()) ReadyArtAhead(*widget->gameObject());
+        if (StatusImpactParticlesWidget* badges = assets->status_impact_particles_widget.get())
+            ReadyArtAhead(*badges->gameObject());
+    }
+    if (LevelInstanceManager* next = next_level_section.get())
+        ReadyArtAhead(*next->gameObject());
+    else if (LevelCompleteManager* complete = my_level_complete_manager.get())
+        ReadyArtAhead(*complete->gameObject());
 }
 
 void LevelInstanceManager::TriggerGotoNextLevelSection() {

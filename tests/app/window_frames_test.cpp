@@ -1,6 +1,7 @@
 // The window paints only what changed between frames: what it shows must stay what a whole
 // repaint of the same frame shows, through a level's idle motion, an answer and its reaction;
-// and the pictures the reaction switches to are rasterised before the camera blends to it.
+// and the pictures the reaction switches to are rasterised before the camera blends to it, as
+// are those of each next section of a level and of its birthday.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -93,6 +94,31 @@ TEST_F(WindowFrames, WhatIsShownInPlacesMatchesAWholeRepaint) {
     EXPECT_GT(renderer_.FramesShownInPlaces(), in_places);
     // The reaction's faces and poses were ready before the camera moved to show them.
     EXPECT_EQ(renderer_.RasterisedWhileBlending(), 0u);
+}
+
+TEST_F(WindowFrames, EachNextSectionIsReadiedBeforeTheCameraMovesToIt) {
+    for (int i = 0; i < 900 && engine_.ActiveSceneName() != "level_0"; ++i) engine_.RunFrames(1);
+    ASSERT_EQ(engine_.ActiveSceneName(), "level_0");
+    engine_.RunFrames(60);  // the first section on screen, its own pictures arrived
+    const uint64_t in_frame = renderer_.RasterisedInFrame();
+    const uint64_t ahead = renderer_.ReadiedAhead();
+    EXPECT_GT(ahead, 0u) << "the second section was not readied while the first played";
+    // Every question answered with its first answer until the birthday shows.
+    int answered = 0;
+    Object* birthday = engine_.FindObject("level_0:Canvas/LevelComplete");
+    ASSERT_NE(birthday, nullptr);
+    for (int i = 0; i < 60 * 180 && !birthday->activeInHierarchy(); ++i) {
+        engine_.RunFrames(1);
+        if (i % 20 == 0)
+            if (Object* answer = engine_.FindObject("level_0:Canvas/QuestionPanel/Panel/Answers/Answer0");
+                answer && answer->activeInHierarchy() && events_->TapAt(answer).empty())
+                ++answered;
+    }
+    EXPECT_TRUE(birthday->activeInHierarchy()) << "the level did not reach its birthday";
+    EXPECT_GT(answered, 2);
+    EXPECT_GT(renderer_.ReadiedAhead(), ahead) << "the later sections and the birthday were readied too";
+    EXPECT_EQ(renderer_.RasterisedWhileBlending(), 0u) << "a section's picture was seen first while the camera moved";
+    EXPECT_EQ(renderer_.RasterisedInFrame(), in_frame) << "a frame rasterised a picture the level showed later";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// Background jobs in both of their modes (a worker thread; slices of Pump on the main thread, as
-// a browser build without threads runs them): every job's work is done once and its completion
-// runs once, on the main thread, in posting order; Finish brings one job forward; jobs left at
-// the end are dropped, not run.
+// Background jobs in both of their modes (one worker thread or several side by side; slices of
+// Pump on the main thread, as a browser build without threads runs them): every job's work is
+// done once and its completion runs once, on the main thread, in posting order; Finish brings one
+// job forward; jobs left at the end are dropped, not run.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,10 +16,15 @@ namespace {
 
 using Mode = BackgroundJobs::Mode;
 
-class BackgroundJobsTest : public ::testing::TestWithParam<Mode> {};
+struct Setup {
+    Mode mode;
+    int workers;
+};
+
+class BackgroundJobsTest : public ::testing::TestWithParam<Setup> {};
 
 TEST_P(BackgroundJobsTest, EveryJobWorksOnceAndCompletesOnTheMainThreadInOrder) {
-    BackgroundJobs jobs(GetParam());
+    BackgroundJobs jobs(GetParam().mode, GetParam().workers);
     const auto main = std::this_thread::get_id();
     constexpr int kJobs = 40;
     std::vector<int> results(kJobs, 0), completed;
@@ -28,6 +33,8 @@ TEST_P(BackgroundJobsTest, EveryJobWorksOnceAndCompletesOnTheMainThreadInOrder) 
         jobs.Post(
             [&results, &off_main, main, i] {
                 if (std::this_thread::get_id() != main) ++off_main;
+                // Later jobs finish sooner, so side-by-side workers end them out of order.
+                std::this_thread::sleep_for(std::chrono::microseconds(50 * (kJobs - i)));
                 results[i] += i * i;
             },
             [&completed, &results, main, i] {
@@ -55,14 +62,14 @@ TEST_P(BackgroundJobsTest, EveryJobWorksOnceAndCompletesOnTheMainThreadInOrder) 
     for (int i = 0; i < kJobs; ++i) in_order[i] = i;
     EXPECT_EQ(completed, in_order);
     EXPECT_EQ(forward_work, 1000);
-    EXPECT_EQ(off_main.load() > 0, GetParam() == Mode::Thread);
+    EXPECT_EQ(off_main.load() > 0, GetParam().mode == Mode::Thread);
 }
 
 TEST_P(BackgroundJobsTest, JobsLeftAtTheEndAreDroppedWithoutTheirCompletion) {
     std::atomic<int> worked{0};
     int completed = 0;
     {
-        BackgroundJobs jobs(GetParam());
+        BackgroundJobs jobs(GetParam().mode, GetParam().workers);
         for (int i = 0; i < 200; ++i)
             jobs.Post(
                 [&worked] {
@@ -75,8 +82,12 @@ TEST_P(BackgroundJobsTest, JobsLeftAtTheEndAreDroppedWithoutTheirCompletion) {
     EXPECT_LT(worked.load(), 200) << "the queue was worked through instead of dropped";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, BackgroundJobsTest, ::testing::Values(Mode::Thread, Mode::Slices),
-                         [](const auto& info) { return info.param == Mode::Thread ? "Thread" : "Slices"; });
+INSTANTIATE_TEST_SUITE_P(Modes, BackgroundJobsTest,
+                         ::testing::Values(Setup{Mode::Thread, 1}, Setup{Mode::Thread, 3}, Setup{Mode::Slices, 1}),
+                         [](const auto& info) {
+                             if (info.param.mode == Mode::Slices) return std::string("Slices");
+                             return info.param.workers == 1 ? std::string("Thread") : std::string("ThreeThreads");
+                         });
 
 }  // namespace
 }  // namespace sprout

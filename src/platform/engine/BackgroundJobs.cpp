@@ -13,8 +13,14 @@ BackgroundJobs::Mode BackgroundJobs::PlatformMode() {
 #endif
 }
 
-BackgroundJobs::BackgroundJobs(Mode mode) : mode_(mode) {
-    if (mode_ == Mode::Thread) worker_ = std::thread([this] { WorkerLoop(); });
+int BackgroundJobs::DefaultWorkers() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores <= 2 ? 1 : static_cast<int>(std::min(3u, cores - 1));
+}
+
+BackgroundJobs::BackgroundJobs(Mode mode, int workers) : mode_(mode) {
+    if (mode_ == Mode::Thread)
+        for (int i = 0; i < std::max(1, workers); ++i) workers_.emplace_back([this] { WorkerLoop(); });
 }
 
 BackgroundJobs::~BackgroundJobs() {
@@ -24,7 +30,7 @@ BackgroundJobs::~BackgroundJobs() {
         queued_.clear();
     }
     wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    for (std::thread& worker : workers_) worker.join();
 }
 
 BackgroundJobs::Handle BackgroundJobs::Post(std::function<void()> work, std::function<void()> done) {
@@ -77,15 +83,14 @@ void BackgroundJobs::Pump(double budget_ms) {
     bool first = true;
     if (mode_ == Mode::Slices)
         while ((first || Clock::now() < until) && RunOneQueued()) first = false;
-    // The finished jobs' `done`, oldest first, within what is left of the budget.
+    // The finished jobs' `done` in posting order, within what is left of the budget.
     for (first = true; first || Clock::now() < until; first = false) {
         Handle job;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            auto it = std::find_if(posted_.begin(), posted_.end(), [](const Handle& j) { return j->worked; });
-            if (it == posted_.end()) return;
-            job = *it;
-            posted_.erase(it);
+            if (posted_.empty() || !posted_.front()->worked) return;
+            job = posted_.front();
+            posted_.erase(posted_.begin());
             job->completed = true;
         }
         if (job->done) job->done();

@@ -1,10 +1,11 @@
 #pragma once
 // Work done off the frame. A job is two halves: `work`, which runs away from the main thread and
 // touches nothing the main thread uses (it fills the job's own fields), and `done`, which runs
-// on the main thread in Pump once the work is over. Where the platform has threads, one worker
-// thread runs the work halves in order; where it has none (a browser build without pthreads),
-// Pump runs them on the main thread a few at a time within its budget, so the caller never asks
-// which it is. Used by the SDL back end to rasterise art ahead of the frame that shows it.
+// on the main thread in Pump once the work is over, in posting order. Where the platform has
+// threads, worker threads (one or a few) take the work halves oldest first, side by side; where
+// it has none (a browser build without pthreads), Pump runs them on the main thread a few at a
+// time within its budget, so the caller never asks which it is. Used by the SDL back end to
+// rasterise art ahead of the frame that shows it.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -26,7 +27,12 @@ class BackgroundJobs {
     // This platform's: Slices in a browser build without pthreads, else Thread.
     static Mode PlatformMode();
 
-    explicit BackgroundJobs(Mode mode = PlatformMode());
+    // Worker threads for a back end that keeps the machine's other cores busy when it has
+    // them: up to three, and one on a machine of one or two cores.
+    static int DefaultWorkers();
+
+    // `workers`: the threads of Mode::Thread (at least one); Slices has none.
+    explicit BackgroundJobs(Mode mode = PlatformMode(), int workers = 1);
     // Waits for the work under way; work not started is dropped with its `done`.
     ~BackgroundJobs();
     BackgroundJobs(const BackgroundJobs&) = delete;
@@ -35,8 +41,9 @@ class BackgroundJobs {
     // Queues a job; its `done` runs in a later Pump (or Finish) on the main thread.
     Handle Post(std::function<void()> work, std::function<void()> done);
 
-    // Main thread, once a frame: runs the `done` of finished jobs, oldest first, while the budget
-    // lasts (at least one). Without threads, also runs queued work halves within the budget.
+    // Main thread, once a frame: runs the `done` of finished jobs in posting order (up to the
+    // oldest whose work is still under way) while the budget lasts (at least one). Without
+    // threads, also runs queued work halves within the budget.
     void Pump(double budget_ms);
 
     // Main thread: the job's work done now (here, if no thread has taken it yet; else waited
@@ -56,7 +63,7 @@ class BackgroundJobs {
     std::vector<Handle> posted_;  // every job whose `done` has not run, in posting order
     const Mode mode_;
     bool stopping_ = false;
-    std::thread worker_;
+    std::vector<std::thread> workers_;
 };
 
 struct BackgroundJobs::Job {

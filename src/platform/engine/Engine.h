@@ -44,6 +44,8 @@ class Engine {
     std::function<void()> on_input;                 // UI event system: deliver pointer events
     std::vector<std::function<void()>> late_hooks;  // after sequences: cameras, layout
     std::function<void()> on_render;                // draw the frame
+    // Prepare the art of a subtree that will show soon, off the frame (see ReadyArtAhead).
+    std::function<void(const Object&)> on_ready_ahead;
 
     // Runs `fn` at the start of the next frame, on the main thread. Outside services deliver
     // their results this way, never inside the request.

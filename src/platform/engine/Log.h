@@ -42,17 +42,6 @@ class Log {
     static void ErrorOnce(std::string_view text);
 };
 
-// A pointer the scene should have wired is missing. Says so once, as the error
-// "<tag>: <what> is not wired", and gives true so that the caller returns. Write it through
-// FAIL_IF_UNWIRED below, which names the member and the function for you.
-// A per-frame guard so reports a broken scene without flooding the log.
-template <typename Pointer>
-bool Unwired(const Pointer& pointer, std::string_view tag, std::string_view what) {
-    if (pointer) return false;
-    Log::ErrorOnce(fmt::format("{}: {} is not wired", tag, what));
-    return true;
-}
-
 // "Class::Method" out of a compiler's full function signature (its return type, namespace and
 // parameters dropped), the tag of a wiring report.
 constexpr std::string_view WiringSite(std::string_view pretty) {
@@ -63,6 +52,19 @@ constexpr std::string_view WiringSite(std::string_view pretty) {
     return pretty;
 }
 
+// A pointer the scene should have wired is missing. Says so once, as the error
+// "<tag>: <what> is not wired", and gives true so that the caller returns. Write it through
+// FAIL_IF_UNWIRED below, which names the member and the function for you. A per-frame guard so
+// reports a broken scene without flooding the log; the tag is cut out of the compiler's
+// signature only when the pointer is missing, so a wired pointer costs one test.
+template <typename Pointer>
+bool Unwired(const Pointer& pointer, const char* pretty_function, std::string_view what) {
+    if (pointer) [[likely]]
+        return false;
+    Log::ErrorOnce(fmt::format("{}: {} is not wired", WiringSite(pretty_function), what));
+    return true;
+}
+
 }  // namespace sprout
 
 // The guard for a member (or local) that the scene should have wired: when it is null, logs
@@ -70,11 +72,11 @@ constexpr std::string_view WiringSite(std::string_view pretty) {
 // the _V form).
 //     FAIL_IF_UNWIRED(animator);
 //     FAIL_IF_UNWIRED_V(section, false);
-#define FAIL_IF_UNWIRED(member)                                                                      \
-    do {                                                                                             \
-        if (::sprout::Unwired((member), ::sprout::WiringSite(__PRETTY_FUNCTION__), #member)) return; \
+#define FAIL_IF_UNWIRED(member)                                                \
+    do {                                                                       \
+        if (::sprout::Unwired((member), __PRETTY_FUNCTION__, #member)) return; \
     } while (false)
-#define FAIL_IF_UNWIRED_V(member, value)                                                                     \
-    do {                                                                                                     \
-        if (::sprout::Unwired((member), ::sprout::WiringSite(__PRETTY_FUNCTION__), #member)) return (value); \
+#define FAIL_IF_UNWIRED_V(member, value)                                               \
+    do {                                                                               \
+        if (::sprout::Unwired((member), __PRETTY_FUNCTION__, #member)) return (value); \
     } while (false)

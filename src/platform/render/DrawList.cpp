@@ -207,4 +207,56 @@ void BuildDrawList(const Engine& engine, std::vector<DrawItem>& out) {
     for (size_t i = 0; i < used; ++i) out.insert(out.end(), drawn[i].second.begin(), drawn[i].second.end());
 }
 
+namespace {
+
+// A closed window's panel stands at scale 0: its pictures are wanted as it will open, at 1.
+RectTransform::Frame AheadChildFrame(const RectTransform::Frame& parent, const RectTransform& rt) {
+    RectTransform::Frame f = RectTransform::ChildFrame(parent, rt);
+    if (rt.LocalScale().x == 0.f || rt.LocalScale().y == 0.f) {
+        f.scale = parent.scale;
+        f.offset = parent.offset;
+    }
+    return f;
+}
+
+void AheadInCanvas(const Object& o, const RectTransform::Frame& f, std::vector<ArtAhead>& out) {
+    if (const auto* img = o.GetComponent<Image>(); img && !img->sprite.empty())
+        out.push_back({&img->sprite, RectTransform::WorldRectOf(f), img->preserve_aspect,
+                       img->fill_method == FillMethod::Radial360});
+    for (size_t i = 0; i < o.ChildCount(); ++i) {
+        const Object& child = *o.Child(i);
+        if (child.GetComponent<Canvas>()) {
+            AheadInCanvas(child, RectTransform::CanvasFrame(), out);
+        } else if (const auto* rt = child.GetComponent<RectTransform>()) {
+            AheadInCanvas(child, AheadChildFrame(f, *rt), out);
+        } else {
+            AheadInCanvas(child, f, out);
+        }
+    }
+}
+
+void AheadInWorld(const Object& o, const glm::mat4& parent, const CameraView& view, float upw,
+                  std::vector<ArtAhead>& out) {
+    if (o.GetComponent<Canvas>()) return AheadInCanvas(o, RectTransform::CanvasFrame(), out);
+    const glm::mat4 m = parent * o.LocalMatrix();
+    if (const auto* sr = o.GetComponent<SpriteRenderer>()) {
+        const glm::vec2 scale{glm::length(glm::vec2{m[0].x, m[0].y}), glm::length(glm::vec2{m[1].x, m[1].y})};
+        const glm::vec2 size = glm::abs(sr->size) * scale * upw;
+        const glm::vec2 at = view.WorldToCanvas({m[3].x, m[3].y});
+        const Rect r{at.x - size.x * sr->pivot.x, at.y - size.y * sr->pivot.y, size.x, size.y};
+        if (!sr->sprite.empty()) out.push_back({&sr->sprite, r});
+        for (const std::string& other : sr->alternates) out.push_back({&other, r});
+    }
+    for (size_t i = 0; i < o.ChildCount(); ++i) AheadInWorld(*o.Child(i), m, view, upw, out);
+}
+
+}  // namespace
+
+void CollectArtAhead(const Object& root, std::vector<ArtAhead>& out) {
+    if (root.GetComponentInParent<Canvas>()) return AheadInCanvas(root, RectTransform::FrameOf(&root), out);
+    const CameraView view = CameraView::Current();
+    const glm::mat4 parent = root.parent() ? root.parent()->LocalToWorld() : glm::mat4(1.f);
+    AheadInWorld(root, parent, view, view.UnitsPerWorld(), out);
+}
+
 }  // namespace sprout

@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <string>
 #include <vector>
 
 #include "platform/ui/RectTransform.h"
@@ -8,6 +9,7 @@ namespace sprout {
 
 class Component;
 class Engine;
+class Object;
 
 // What the camera shows: the world point at the canvas centre and half the visible height.
 struct CameraView {
@@ -31,5 +33,19 @@ struct DrawItem {
 // Everything to draw this frame, back to front: the world layer (sorting_order, then
 // hierarchy order), then each canvas's images and labels in hierarchy order.
 void BuildDrawList(const Engine& engine, std::vector<DrawItem>& out);
+
+// A picture a subtree may show later, and the box it would be drawn in now (canvas units).
+struct ArtAhead {
+    const std::string* path = nullptr;  // points into the component; valid while the subtree lives
+    Rect rect;
+    bool preserve_aspect = false;  // an image fitting the picture's own aspect inside the rect
+    bool whole = false;            // a pie over the picture: held with its margins
+};
+
+// Every picture of `root` and all below it, shown or not (inactive objects, disabled
+// components, a sprite's alternates): a world sprite in the box it takes at the current camera,
+// an image in its rect, a window closed to nothing as it stands open. Used to prepare art
+// before it shows (Renderer::ReadyAhead).
+void CollectArtAhead(const Object& root, std::vector<ArtAhead>& out);
 
 }  // namespace sprout

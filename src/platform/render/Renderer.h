@@ -8,6 +8,7 @@
 namespace sprout {
 
 class Engine;
+class Object;
 
 // Draws a frame of the engine's scenes. Install() hooks it into the frame loop; install it
 // after making the engine (it unhooks itself when it goes first).
@@ -20,6 +21,11 @@ class Renderer {
     // false (logged, and the reason in `error`) when this back end cannot or the file cannot
     // be written.
     virtual bool SavePng(const std::string& path, std::string* error = nullptr);
+
+    // Art that will show soon (a level's next section, a window not opened yet) prepared now,
+    // off the frame, so the frame that first shows it does not rasterise it. A back end that
+    // draws nothing does nothing.
+    virtual void ReadyAhead(const Object& subtree) { (void)subtree; }
 
     void Install(Engine& engine);
     void Uninstall();
@@ -44,5 +50,9 @@ class Renderer {
     size_t last_draw_calls_ = 0;
     uint64_t total_draw_calls_ = 0;
 };
+
+// The current engine's renderer readies the pictures of `subtree` (every object below it, shown
+// or not) before they show; nothing without a renderer that draws.
+void ReadyArtAhead(const Object& subtree);
 
 }  // namespace sprout

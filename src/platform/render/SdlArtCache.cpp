@@ -11,6 +11,7 @@
 #include "platform/engine/BackgroundJobs.h"
 #include "platform/engine/Log.h"
 #include "platform/render/ArtPath.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/SdlRendererImpl.h"
 
 namespace sprout {
@@ -236,14 +237,42 @@ void SdlRenderer::Impl::RasteriseLater(const std::string& path, const std::strin
     const bool svg = IsSvgPath(path);
     raster_jobs[key] = jobs.Post(
         [result, full = std::move(full), svg, w, h, whole] { RasteriseFile(full, svg, w, h, whole, *result); },
-        [this, result, path, key, w, h] {
+        [this, result, path, key, w, h, ahead = readying_ahead] {
             raster_jobs.erase(key);
             if (!result->surface) return Missing(path, result->error.c_str());
             // A first sighting in the meantime may have held a larger one.
-            const Tex* now = art.Find(key, frame);
+            const Tex* now = art.Peek(key);
             if (now && now->box_w >= w && now->box_h >= h && key.find('@') == std::string::npos) return;
-            Upload(path, key, result->surface, result->keep, w, h);
+            const bool shown = now && !now->ahead;  // what it replaces is on screen
+            if (Tex* t = Upload(path, key, result->surface, result->keep, w, h)) t->ahead = ahead && !shown;
         });
+}
+
+void SdlRenderer::ReadyAhead(const Object& subtree) {
+    if (IsOpen()) impl_->ahead.emplace_back(subtree.LifeToken(), &subtree);
+}
+
+// The subtrees asked for since, once no new scene holds the screen for its own pictures (they
+// go first), at the boxes they would take in this frame's view.
+void SdlRenderer::ReadyWaitingAhead() {
+    if (impl_->ahead.empty() || impl_->holding > 0) return;
+    std::vector<ArtAhead> wanted;
+    for (const auto& [life, subtree] : impl_->ahead)
+        if (!life.expired()) CollectArtAhead(*subtree, wanted);
+    impl_->ahead.clear();
+    const Letterbox lb = CurrentLetterbox();
+    for (const ArtAhead& a : wanted) {
+        const Rect px = lb.ToPixelRect(a.rect);
+        float w = px.width, h = px.height;
+        if (a.preserve_aspect) {
+            const glm::vec2 n = impl_->NaturalSize(*a.path);
+            if (n.x > 0.f && n.y > 0.f) {
+                const float k = std::min(w / n.x, h / n.y);
+                w = n.x * k, h = n.y * k;
+            }
+        }
+        if (w >= 1.f && h >= 1.f) impl_->Ready(*a.path, w, h, /*ahead=*/true, a.whole);
+    }
 }
 
 void SdlRenderer::Impl::PumpJobs() { jobs.Pump(kUploadBudgetMs); }
@@ -263,12 +292,19 @@ const Tex* SdlRenderer::Impl::Text(const std::string& s, int px, bool bold) {
 }
 
 // Has `path` held for a w x h box without drawing it, for an item that may switch to it: queued
-// off the frame, none while the camera blends (a picture readied then would arrive mid-blend).
-void SdlRenderer::Impl::Ready(const std::string& path, float w, float h) {
-    if (missing.count(path) || !IsSvgPath(path) || hold_sizes) return;
-    const Tex* have = art.Find(path, frame);  // kept while the item that may show it is drawn
-    if (have && have->box_w >= Bucket(w) && have->box_h >= Bucket(h)) return;
-    Art(path, w, h, false, /*later=*/true);
+// off the frame, none while the camera blends (a picture readied then would arrive mid-blend),
+// unless `ahead`: the subtree is not shown yet, so nothing on screen changes when it arrives.
+void SdlRenderer::Impl::Ready(const std::string& path, float w, float h, bool ahead, bool whole) {
+    if (missing.count(path) || (!IsSvgPath(path) && !ahead) || (hold_sizes && !ahead)) return;
+    // Kept while the item that may show it is drawn, or, readied ahead, until it is.
+    const std::string key = whole ? path + "#whole" : path;
+    const Tex* have = ahead ? art.Claim(key, frame) : art.Find(key, frame);
+    if (have && (!IsSvgPath(path) || (have->box_w >= Bucket(w) && have->box_h >= Bucket(h)))) return;
+    const uint64_t before = rasterised;
+    readying_ahead = ahead;
+    Art(path, w, h, whole, /*later=*/true);
+    readying_ahead = false;
+    if (ahead) readied_ahead += rasterised - before;
 }
 
 }  // namespace sprout

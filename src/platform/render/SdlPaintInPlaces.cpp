@@ -195,6 +195,7 @@ void SdlRenderer::RenderFrame(const Engine& engine) {
     } else {
         PrepareItems();
     }
+    ReadyWaitingAhead();
 
     // What changed since the frame on screen: nothing (draw nothing), a few places (the
     // software renderer paints and shows only those), or the whole frame.

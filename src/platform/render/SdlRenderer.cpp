@@ -102,12 +102,12 @@ SdlRenderer::SdlRenderer() : impl_(std::make_unique<Impl>()) {}
 SdlRenderer::~SdlRenderer() {
     if (impl_->rendered > 0)
         Log::Infof(
-            "renderer: {} frames, {} presented ({} in places, {} backdrops), {} pictures rasterised ({} while the "
-            "camera blended, {} in the frame that showed them first), {} frames held for a new scene's pictures, "
-            "slowest frame {:.1f} ms ({:.1f} ms while the camera blended), textures {:.1f} MB",
+            "renderer: {} frames, {} presented ({} in places, {} backdrops), {} pictures rasterised ({} readied "
+            "ahead, {} while the camera blended, {} in the frame that showed them first), {} frames held for a new "
+            "scene's pictures, slowest frame {:.1f} ms ({:.1f} ms while the camera blended), textures {:.1f} MB",
             impl_->rendered, impl_->presented, impl_->partial, impl_->backdrops, impl_->rasterised,
-            impl_->rasterised_in_blend, impl_->rasterised_in_frame, impl_->held_frames, impl_->slowest_ms,
-            impl_->slowest_blend_ms, static_cast<double>(CachedTextureBytes()) / (1024.0 * 1024.0));
+            impl_->readied_ahead, impl_->rasterised_in_blend, impl_->rasterised_in_frame, impl_->held_frames,
+            impl_->slowest_ms, impl_->slowest_blend_ms, static_cast<double>(CachedTextureBytes()) / (1024.0 * 1024.0));
     Uninstall();
     impl_.reset();
 }
@@ -181,6 +181,9 @@ uint64_t SdlRenderer::PresentedFrames() const { return impl_->presented; }
 uint64_t SdlRenderer::FramesShownInPlaces() const { return impl_->partial; }
 uint64_t SdlRenderer::RasterisedWhileBlending() const { return impl_->rasterised_in_blend; }
 uint64_t SdlRenderer::Rasterisations() const { return impl_->rasterised; }
+uint64_t SdlRenderer::RasterisedInFrame() const { return impl_->rasterised_in_frame; }
+uint64_t SdlRenderer::ReadiedAhead() const { return impl_->readied_ahead; }
+bool SdlRenderer::HoldingForScene() const { return impl_->holding > 0; }
 void SdlRenderer::Invalidate() { impl_->dirty = true; }
 bool SdlRenderer::AvoidedSoftwareGl() const { return impl_->avoided_software_gl; }
 std::string SdlRenderer::BackendName() const {

@@ -41,6 +41,18 @@ class SdlRenderer : public Renderer {
     // Draws the frame and shows it, when it differs from the frame on screen: an unchanged
     // screen costs its draw list and nothing more.
     void RenderFrame(const Engine& engine) override;
+    // Queues the subtree's pictures on the background jobs at the boxes they would take now
+    // (those held large enough already are left), even while the camera blends: they arrive
+    // before the frame that shows them, which then draws them as held. Taken up by the next
+    // frame drawn, or once a new scene's own pictures have arrived.
+    void ReadyAhead(const Object& subtree) override;
+    // Of those, pictures first seen by a frame that had to rasterise them itself.
+    uint64_t RasterisedInFrame() const;
+    // Pictures readied ahead so far (queued by ReadyAhead).
+    uint64_t ReadiedAhead() const;
+    // The latest frame was held, the screen kept as it was, while a new scene's pictures are
+    // rasterised off the frame (a window paced at 60 fps gives them 1/60 s a held frame).
+    bool HoldingForScene() const;
     // The next frame is drawn and shown even if nothing in it changed (window exposed, resized).
     void Invalidate();
     uint64_t PresentedFrames() const;
@@ -71,6 +83,7 @@ class SdlRenderer : public Renderer {
     struct Impl;
     void DrawFrame(const Engine& engine);
     void PrepareItems();
+    void ReadyWaitingAhead();
     void Paint(size_t from, size_t to, const SDL_Rect* region, bool base);
     bool KeepBackdrop(size_t steady, uint64_t frame_signature, int out_w, int out_h);
     void PaintFrame(const SDL_Rect* region, bool from_backdrop);

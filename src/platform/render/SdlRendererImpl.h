@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/engine/BackgroundJobs.h"
+#include "platform/engine/Object.h"
 #include "platform/render/FontMetrics.h"
 #include "platform/render/SdlPictures.h"
 #include "platform/render/SdlRenderer.h"
@@ -30,7 +32,7 @@ namespace sprout {
 namespace sdl {
 // The texture caches are bounded in bytes (4 per pixel): art rasterised per size and text per
 // string. Over the bound the least recently drawn textures go first.
-constexpr size_t kMaxArtBytes = 8u << 20;
+constexpr size_t kMaxArtBytes = 12u << 20;
 constexpr size_t kMaxTextBytes = 2u << 20;
 
 // FNV-1a over a value's bytes: the signatures of items and frames.
@@ -99,6 +101,10 @@ struct SdlRenderer::Impl {
     uint64_t rasterised = 0;  // SVG rasterisations so far
     uint64_t rasterised_in_blend = 0;
     uint64_t rasterised_in_frame = 0;  // of those, inside the frame that drew them first
+    uint64_t readied_ahead = 0;        // of those, queued by ReadyAhead before they showed
+    bool readying_ahead = false;       // Ready is queueing for ReadyAhead
+    // Subtrees whose pictures are to be readied ahead (SdlRenderer::ReadyAhead), while they live.
+    std::vector<std::pair<std::weak_ptr<const int>, const Object*>> ahead;
     struct Settling {
         uint64_t frames = 0, last = 0;
     };
@@ -115,7 +121,7 @@ struct SdlRenderer::Impl {
     uint64_t held_frames = 0;  // frames not shown while a new scene's pictures were prepared
     // Pictures rasterised off the frame, by the key they will be held under.
     std::unordered_map<std::string, BackgroundJobs::Handle> raster_jobs;
-    BackgroundJobs jobs;
+    BackgroundJobs jobs{BackgroundJobs::PlatformMode(), BackgroundJobs::DefaultWorkers()};
 
     ~Impl() {
         ClearTextures();
@@ -136,7 +142,8 @@ struct SdlRenderer::Impl {
     // Uploads what the background jobs rasterised, within the frame's budget (once a frame).
     void PumpJobs();
     const Tex* Text(const std::string& s, int px, bool bold);
-    void Ready(const std::string& path, float w, float h);
+    // `ahead`: for a subtree not shown yet (SdlRenderer::ReadyAhead), also while the camera blends.
+    void Ready(const std::string& path, float w, float h, bool ahead = false, bool whole = false);
 
     // A box on whole pixels where the software renderer draws (see SnapEdges).
     SDL_FRect Snapped(const SDL_FRect& r) const { return software ? sdl::SnapEdges(r) : r; }
