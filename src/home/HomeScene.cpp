@@ -298,30 +298,32 @@ struct Room {
     TouchInteractionWidget* turn = nullptr;
 };
 
-Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender, const HomeLayout& home) {
-    Room out;
-    Object* root = Dormant("Room", nullptr);
-    auto* room = root->AddComponent<BabyRoomManager>();
-    out.manager = room;
-    room->walls_material = std::make_shared<Material>();
-    room->normal_wallpaper = "items/WALLPAPER_NORMAL.svg";
-    room->dogs_wallpaper = "items/WALLPAPER_DOGS.svg";
-    room->cats_wallpaper = "items/WALLPAPER_CATS.svg";
-    room->clowns_wallpaper = "items/WALLPAPER_CLOWNS.svg";
-    room->bed_animations_controller = CarBedController();
-    room->seat_on_bed = home.seat.World();
-    room->layout = std::make_shared<const HomeLayout>(home);
-    room->room_size = kRoomSize;
-    room->room_wings = kWing;
+// The room's settings: its wallpapers, the car bed's animations, its size and the child's sizes.
+void SetUpRoomManager(BabyRoomManager& room, const HomeLayout& home) {
+    room.walls_material = std::make_shared<Material>();
+    room.normal_wallpaper = "items/WALLPAPER_NORMAL.svg";
+    room.dogs_wallpaper = "items/WALLPAPER_DOGS.svg";
+    room.cats_wallpaper = "items/WALLPAPER_CATS.svg";
+    room.clowns_wallpaper = "items/WALLPAPER_CLOWNS.svg";
+    room.bed_animations_controller = CarBedController();
+    room.seat_on_bed = home.seat.World();
+    room.layout = std::make_shared<const HomeLayout>(home);
+    room.room_size = kRoomSize;
+    room.room_wings = kWing;
     // Between the shop window's top (it stands on the banner) and the top bar.
-    room->shop_band = {kBannerHeight + home.shop_window.position.y + home.shop_window.size.y * 0.5f + 30.f,
-                       1920.f - kTopBarDepth};
+    room.shop_band = {kBannerHeight + home.shop_window.position.y + home.shop_window.size.y * 0.5f + 30.f,
+                      1920.f - kTopBarDepth};
     std::string sizes_error;
     if (auto sizes = BodySizes::LoadShipped(&sizes_error))
-        room->body_sizes = std::make_shared<const BodySizes>(std::move(*sizes));
+        room.body_sizes = std::make_shared<const BodySizes>(std::move(*sizes));
     else
         Log::Errorf("baby room: the child keeps one size at every age ({})", sizes_error);
+}
 
+// What the room shows: its picture with the wings and the floor below, the wall, the furniture
+// slots and the gift places.
+Object* BuildRoomView(BabyRoomManager& room, Object* root, const PlaceablesDataSet& decorations,
+                      const HomeLayout& home) {
     Object* view = Object::Create("View", root);
     AddSprite(Object::Create("Background", view), "backgrounds/baby_room.svg", kRoomSize, {0.5f, 0.5f}, -100);
     for (float side : {-1.f, 1.f}) {
@@ -338,12 +340,15 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender, const HomeLa
     Object* floor = Object::Create("FloorBelow", view);
     floor->transform.local_position = {0.f, -kRoomSize.y * 0.5f, 0.f};
     AddSprite(floor, "backgrounds/baby_room_floor.svg", {kRoomSize.x, home.floor_extension}, {0.5f, 1.f}, -100);
-    BuildWall(*room, view);
-    BuildSlots(*room, view, decorations, home);
-    BuildGiftPlaces(*room, view, home);
-    room->item_purchased_explosion = MakeSparkles(view, "PurchaseEffect", 20, 0.6f);
+    BuildWall(room, view);
+    BuildSlots(room, view, decorations, home);
+    BuildGiftPlaces(room, view, home);
+    room.item_purchased_explosion = MakeSparkles(view, "PurchaseEffect", 20, 0.6f);
+    return view;
+}
 
-    // The touch turn: the widget turns an invisible pivot and the room slides with it.
+// The touch turn: the widget turns an invisible pivot and the room slides with it.
+TouchInteractionWidget* BuildTurn(Object* root, Object* view, const HomeLayout& home) {
     Object* pivot = Object::Create("Pivot", root);
     Object* turn_object = Object::Create("Turn", root);
     auto* touch = turn_object->AddComponent<TouchInteractionWidget>();
@@ -360,50 +365,53 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender, const HomeLa
     // The room slides under the finger as far as the finger goes.
     const float canvas_per_world = Canvas::kReferenceHeight * 0.5f / home.overview_camera.ortho_size;
     if (pan_range > 0.f) touch->degrees_per_unit = turn_view->max_turn_degrees / (pan_range * canvas_per_world);
-    out.turn = touch;
+    return touch;
+}
 
-    room->default_camera =
+void BuildRoomCameras(BabyRoomManager& room, Object* root, const HomeLayout& home) {
+    room.default_camera =
         MakeCamera("DefaultCamera", root, home.overview_camera.World(), home.overview_camera.ortho_size, true);
-    room->focus_camera =
-        MakeCamera("FocusCamera", root, home.focus_camera.World(), home.focus_camera.ortho_size, false);
-    room->grant_gift_indication_camera =
+    room.focus_camera = MakeCamera("FocusCamera", root, home.focus_camera.World(), home.focus_camera.ortho_size, false);
+    room.grant_gift_indication_camera =
         MakeCamera("GiftCamera", root, home.gift_camera.World(), home.gift_camera.ortho_size, false);
-    {
-        // The flying gift starts in front of the gift camera.
-        Object* center = Dormant("Center", &room->grant_gift_indication_camera->object());
-        center->transform.local_position = {0.f, 0.6f, 10.f};
-        Object* scale = Object::Create("Scale", center);
-        auto* reveal = center->AddComponent<ObjectRevealWidget>();
-        reveal->thing_to_scale = scale;
-        reveal->start_scale = glm::vec3(0.f);
-        reveal->end_scale = glm::vec3(1.6f);
-        reveal->duration = 0.5f;
-        room->grant_gift_indication_camera_center = reveal;
-    }
+    // The flying gift starts in front of the gift camera.
+    Object* center = Dormant("Center", &room.grant_gift_indication_camera->object());
+    center->transform.local_position = {0.f, 0.6f, 10.f};
+    Object* scale = Object::Create("Scale", center);
+    auto* reveal = center->AddComponent<ObjectRevealWidget>();
+    reveal->thing_to_scale = scale;
+    reveal->start_scale = glm::vec3(0.f);
+    reveal->end_scale = glm::vec3(1.6f);
+    reveal->duration = 0.5f;
+    room.grant_gift_indication_camera_center = reveal;
+}
 
-    // The child's four templates: the character manager's, or built here from the rig.
+// The child's four templates: the character manager's, or built here from the rig.
+void AttachChildTemplates(BabyRoomManager& room, Object* root, Gender gender) {
     CharacterManager* characters = CharacterManager::Current();
     if (characters && characters->Loaded()) {
-        room->baby_character = characters->GetCharacter(gender, 0);
-        room->pre_teen_character = characters->GetCharacter(gender, 5);
-        room->teen_character = characters->GetCharacter(gender, 10);
-        room->young_adult_character = characters->GetCharacter(gender, 16);
+        room.baby_character = characters->GetCharacter(gender, 0);
+        room.pre_teen_character = characters->GetCharacter(gender, 5);
+        room.teen_character = characters->GetCharacter(gender, 10);
+        room.young_adult_character = characters->GetCharacter(gender, 16);
     }
-    if (!room->baby_character || !room->pre_teen_character || !room->teen_character || !room->young_adult_character) {
+    if (!room.baby_character || !room.pre_teen_character || !room.teen_character || !room.young_adult_character) {
         std::string error;
         if (auto rig = CharacterRigBuilder::LoadRig(CharacterRigBuilder::kRigFile, &error)) {
             Object* templates = Dormant("Templates", root);
             const std::string g = ToString(KnownOr(gender, Gender::boy));
-            room->baby_character = CharacterRigBuilder::BuildChildModel(*rig, g, "baby", templates, &error);
-            room->pre_teen_character = CharacterRigBuilder::BuildChildModel(*rig, g, "pre_teen", templates, &error);
-            room->teen_character = CharacterRigBuilder::BuildChildModel(*rig, g, "teen", templates, &error);
-            room->young_adult_character =
+            room.baby_character = CharacterRigBuilder::BuildChildModel(*rig, g, "baby", templates, &error);
+            room.pre_teen_character = CharacterRigBuilder::BuildChildModel(*rig, g, "pre_teen", templates, &error);
+            room.teen_character = CharacterRigBuilder::BuildChildModel(*rig, g, "teen", templates, &error);
+            room.young_adult_character =
                 CharacterRigBuilder::BuildChildModel(*rig, g, "young_adult", templates, &error);
         }
         if (!error.empty()) Log::Errorf("baby room: {}", error);
     }
+}
 
-    // The dressing close-up stands apart from the room, with its own camera: showing it cuts to it.
+// The dressing close-up stands apart from the room, with its own camera: showing it cuts to it.
+void BuildCharacterDisplay(BabyRoomManager& room, Object* root, const HomeLayout& home) {
     Object* display_object = Dormant("CharacterDisplay", root);
     display_object->transform.local_position = {40.f, 0.f, 0.f};
     auto* display = display_object->AddComponent<CharacterDisplayWidget>();
@@ -417,8 +425,19 @@ Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender, const HomeLa
     display->clothes_purchased_indication->object().transform.local_position = {0.f, 0.8f, 0.f};
     // Framed so the child stands whole above the shop window.
     MakeCamera("DisplayCamera", display_object, home.display_camera.World(), home.display_camera.ortho_size, true);
-    room->characterDisplayWidget = display;
-    return out;
+    room.characterDisplayWidget = display;
+}
+
+Room BuildRoom(const PlaceablesDataSet& decorations, Gender gender, const HomeLayout& home) {
+    Object* root = Dormant("Room", nullptr);
+    auto* room = root->AddComponent<BabyRoomManager>();
+    SetUpRoomManager(*room, home);
+    Object* view = BuildRoomView(*room, root, decorations, home);
+    TouchInteractionWidget* turn = BuildTurn(root, view, home);
+    BuildRoomCameras(*room, root, home);
+    AttachChildTemplates(*room, root, gender);
+    BuildCharacterDisplay(*room, root, home);
+    return {room, turn};
 }
 
 // ---------------------------------------------------------------- the shops
@@ -770,6 +789,68 @@ void HomeScene::Register(Engine& engine) {
     (void)regions_added;
 }
 
+namespace {
+
+// The two catalogues: those a test handed in, else the shipped files; null (logged) when one
+// cannot be used.
+bool LoadCatalogues(std::shared_ptr<PlaceablesDataSet>& decorations, std::shared_ptr<PlaceablesDataSet>& skins) {
+    {
+        CatalogueSlot& slot = Injected();
+        std::lock_guard lock(slot.mutex);
+        decorations = slot.decorations;
+        skins = slot.skins;
+    }
+    auto load = [](std::shared_ptr<PlaceablesDataSet>& set, auto loader, const char* what) {
+        if (set) return true;
+        std::string error;
+        auto loaded = loader(&error);
+        if (!loaded) {
+            Log::Errorf("home scene: the {} catalogue cannot be used: {}", what, error);
+            return false;
+        }
+        set = std::make_shared<PlaceablesDataSet>(std::move(*loaded));
+        return true;
+    };
+    if (!load(decorations, PlaceablesDataSetLoader::LoadDecorations, "room") ||
+        !load(skins, PlaceablesDataSetLoader::LoadSkins, "clothes"))
+        return false;
+    if (decorations->placeables_list.empty() || skins->placeables_list.empty()) {
+        Log::Error("home scene: a catalogue has no shelf; every catalogue needs at least one");
+        return false;
+    }
+    return true;
+}
+
+// The screen above the banner, the menu, both shops with their coin offer, the options and the
+// curtain.
+void BuildHomeUi(HomeScreenManager& home, const std::shared_ptr<PlaceablesDataSet>& decorations,
+                 const std::shared_ptr<PlaceablesDataSet>& skins, const HomeLayout& layout) {
+    Object* canvas = UiKitFactory::MakeCanvas("HomeCanvas", kHomeCanvasOrder);
+    Object* banner = Object::Create("BannerLayout", canvas);
+    RectTransform* banner_rect = RectOf(banner);
+    banner_rect->Stretch();
+    banner_rect->size_delta = {0.f, -kBannerHeight};
+    banner_rect->anchored_position = {0.f, kBannerHeight * 0.5f};
+    banner->AddComponent<ScreenWhenBannerIsActiveWidget>()->rectTransform = banner_rect;
+    home.SCREEN_WHEN_BANNER_IS_ACTIVE = banner_rect;
+
+    BuildMenu(home, canvas, layout);
+
+    const std::string dir = Paths::ContentDir() + "/catalogues/";
+    WatchVideoForRewardWidget* coin_offer = WatchVideoForRewardWidget::Create(canvas);
+    home.itemsSelectionWidget = MakeShop(canvas, "RoomShop", T("shop_room_title", "Decorate the room"), decorations,
+                                         HomeScene::ReadDisplayNames(dir + "decorations.json"), coin_offer, layout);
+    home.clothesItemsSelectionWidget = MakeShop(canvas, "ClothesShop", T("shop_clothes_title", "Dress up"), skins,
+                                                HomeScene::ReadDisplayNames(dir + "skins.json"), coin_offer, layout);
+    if (coin_offer) coin_offer->object().SetAsLastSibling();  // over the shops
+    home.options_menu_widget = OptionsMenuWidget::Create(canvas);
+
+    Object* curtain_canvas = UiKitFactory::MakeCanvas("CurtainCanvas", kCurtainCanvasOrder);
+    home.loading_screen_widget = UiKitFactory::MakeCurtain(curtain_canvas, "LoadingScreen");
+}
+
+}  // namespace
+
 bool HomeScene::Build(Scene&) {
     // The controller first: without the global services it sends the player to the boot scene.
     Object* systems = Dormant("HomeSystems", nullptr);
@@ -782,36 +863,7 @@ bool HomeScene::Build(Scene&) {
     }
 
     std::shared_ptr<PlaceablesDataSet> decorations, skins;
-    {
-        CatalogueSlot& slot = Injected();
-        std::lock_guard lock(slot.mutex);
-        decorations = slot.decorations;
-        skins = slot.skins;
-    }
-    const std::string dir = Paths::ContentDir() + "/catalogues/";
-    if (!decorations) {
-        std::string error;
-        auto loaded = PlaceablesDataSetLoader::LoadDecorations(&error);
-        if (!loaded) {
-            Log::Errorf("home scene: the room catalogue cannot be used: {}", error);
-            return false;
-        }
-        decorations = std::make_shared<PlaceablesDataSet>(std::move(*loaded));
-    }
-    if (!skins) {
-        std::string error;
-        auto loaded = PlaceablesDataSetLoader::LoadSkins(&error);
-        if (!loaded) {
-            Log::Errorf("home scene: the clothes catalogue cannot be used: {}", error);
-            return false;
-        }
-        skins = std::make_shared<PlaceablesDataSet>(std::move(*loaded));
-    }
-    if (decorations->placeables_list.empty() || skins->placeables_list.empty()) {
-        Log::Error("home scene: a catalogue has no shelf; every catalogue needs at least one");
-        return false;
-    }
-
+    if (!LoadCatalogues(decorations, skins)) return false;
     std::string layout_error;
     const std::optional<HomeLayout> layout = HomeLayout::LoadShipped(&layout_error);
     if (!layout) {
@@ -824,28 +876,7 @@ bool HomeScene::Build(Scene&) {
     Room room = BuildRoom(*decorations, gender, *layout);
     home->babyRoomManager = room.manager;
     home->room_rotation_touchInteractionWidget = room.turn;
-
-    Object* canvas = UiKitFactory::MakeCanvas("HomeCanvas", kHomeCanvasOrder);
-    Object* banner = Object::Create("BannerLayout", canvas);
-    RectTransform* banner_rect = RectOf(banner);
-    banner_rect->Stretch();
-    banner_rect->size_delta = {0.f, -kBannerHeight};
-    banner_rect->anchored_position = {0.f, kBannerHeight * 0.5f};
-    banner->AddComponent<ScreenWhenBannerIsActiveWidget>()->rectTransform = banner_rect;
-    home->SCREEN_WHEN_BANNER_IS_ACTIVE = banner_rect;
-
-    BuildMenu(*home, canvas, *layout);
-
-    WatchVideoForRewardWidget* coin_offer = WatchVideoForRewardWidget::Create(canvas);
-    home->itemsSelectionWidget = MakeShop(canvas, "RoomShop", T("shop_room_title", "Decorate the room"), decorations,
-                                          ReadDisplayNames(dir + "decorations.json"), coin_offer, *layout);
-    home->clothesItemsSelectionWidget = MakeShop(canvas, "ClothesShop", T("shop_clothes_title", "Dress up"), skins,
-                                                 ReadDisplayNames(dir + "skins.json"), coin_offer, *layout);
-    if (coin_offer) coin_offer->object().SetAsLastSibling();  // over the shops
-    home->options_menu_widget = OptionsMenuWidget::Create(canvas);
-
-    Object* curtain_canvas = UiKitFactory::MakeCanvas("CurtainCanvas", kCurtainCanvasOrder);
-    home->loading_screen_widget = UiKitFactory::MakeCurtain(curtain_canvas, "LoadingScreen");
+    BuildHomeUi(*home, decorations, skins, *layout);
 
     // Everything is wired: wake the controller, then the room, so the defaults step of the
     // controller's start has run when the room's start reads the record.

@@ -571,6 +571,21 @@ LevelInstanceManager* BuildSection(const LevelSectionDefinition& def, int index,
     return section;
 }
 
+// Between the questions (the reactions, the camera's moves, the staging) the child of the set
+// in view stays wholly on the screen; the card, the meters and the windows may pass over it.
+// Under the cover of a move between sets there is nothing to see.
+void KeptInViewBetweenQuestions(AssetsManager& assets, LevelInstanceManager& active, std::vector<KeptInView>& out) {
+    if (const Image* cover = assets.section_fade.get(); cover && cover->gameObject()->activeInHierarchy()) return;
+    LevelInstanceManager* shown = &active;
+    // After the cut the next set is in view, before it takes over.
+    if (const LevelCameraBrain* brain = active.main_cinema_machine_brain.get();
+        brain && !brain->gameObject()->activeInHierarchy() && active.next_level_section)
+        shown = active.next_level_section.get();
+    if (CharacterWidget* child = shown->main_character.get())
+        if (auto box = ChildFaceAndUpperBody(*child))
+            out.push_back({"child", OnCanvas(*box, CameraView::Current()), /*may_be_covered=*/true});
+}
+
 // While the question card is open the active section's child, and the mother when she is on
 // stage, must be in view beside it.
 void KeptInViewWhileAsking(std::vector<KeptInView>& out) {
@@ -578,7 +593,11 @@ void KeptInViewWhileAsking(std::vector<KeptInView>& out) {
     ChoicesWidget* panel = assets ? assets->choices_widget.get() : nullptr;
     LevelInstanceManager* section = LevelAccess::ActiveSection();
     Animator* animator = panel ? panel->my_animator.get() : nullptr;
-    if (!section || !animator || animator->CurrentState() != "open") return;
+    if (!section || !animator) return;
+    if (animator->CurrentState() != "open") {
+        KeptInViewBetweenQuestions(*assets, *section, out);
+        return;
+    }
     const CameraView view = CameraView::Current();
     if (CharacterWidget* child = section->main_character.get())
         if (auto box = ChildFaceAndUpperBody(*child)) out.push_back({"child", OnCanvas(*box, view)});

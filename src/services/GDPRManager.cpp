@@ -175,24 +175,31 @@ void GDPRManager::ForEachRef(RefVisitor& refs) {
 
 // --- the authored pages
 
-GDPRManager* GDPRManager::Create(Object* parent) {
-    using namespace ServicesUiFactory;
-    Object* root = Object::Create("ConsentFlow", parent);
-    root->SetActive(false);  // hidden until the flow is opened
-    root->AddComponent<RectTransform>()->Stretch();
-    auto* gdpr = root->AddComponent<GDPRManager>();
-    Ref<GDPRManager> self = gdpr;
-    auto bind = [self](void (GDPRManager::*fn)()) {
+namespace {
+
+using namespace ServicesUiFactory;
+constexpr glm::vec2 kBottom{0.5f, 0.f};
+
+// What the pages' builders share: the flow's object, its manager and its actions.
+struct ConsentPages {
+    Object* root;
+    GDPRManager* gdpr;
+
+    // A tap that calls `fn` on the manager while it lives.
+    std::function<void()> Call(void (GDPRManager::*fn)()) const {
+        Ref<GDPRManager> self = gdpr;
         return [self, fn] {
             if (GDPRManager* g = self.get()) (g->*fn)();
         };
-    };
-    auto page_button = [self](int page) {
+    }
+    std::function<void()> ToPage(int page) const {
+        Ref<GDPRManager> self = gdpr;
         return [self, page] {
             if (GDPRManager* g = self.get()) g->PageSelected(page);
         };
-    };
-    auto make_page = [&](const char* name, std::string title, std::string body, glm::vec2 size) {
+    }
+    // The next page, in order; its body stays clear of the two buttons at the bottom.
+    GenericWindowWidget* MakePage(const char* name, std::string title, std::string body, glm::vec2 size) const {
         UiKitFactory::WindowSpec spec;
         spec.name = name;
         spec.title = std::move(title);
@@ -201,104 +208,123 @@ GDPRManager* GDPRManager::Create(Object* parent) {
         spec.with_close_button = false;
         GenericWindowWidget* w = UiKitFactory::MakeWindow(root, spec);
         gdpr->pages.push_back(w);
-        // The body stays clear of the two buttons at the bottom.
         if (w && w->body_text) w->body_text->GetComponent<RectTransform>()->SetOffsets(60.f, 420.f, 60.f, 200.f);
         return w;
-    };
-    const glm::vec2 bottom{0.5f, 0.f};
+    }
+};
 
-    // 0: the first page at start-up.
-    GenericWindowWidget* first = make_page(
+// 0: the first page at start-up.
+void BuildFirstPage(const ConsentPages& c) {
+    GenericWindowWidget* first = c.MakePage(
         "Page0", T("gdpr_title", "Your privacy"),
         T("gdpr_first_body",
           "We and our partners use your data to show you ads that fit your interests and to understand how the "
           "game is played. You can accept this, or choose what you allow."),
         {940.f, 1100.f});
-    if (first) {
-        gdpr->first_screen_body_text = first->body_text;
-        Object* panel = UiKitFactory::WindowPanel(first);
-        MakeButton(panel, "AcceptAllButton", T("gdpr_accept_all", "Accept all"), bottom, {0.f, 300.f}, {700.f, 140.f},
-                   bind(&GDPRManager::GDPRAcceptedCompletelyClicked));
-        MakeButton(panel, "ManageButton", T("gdpr_manage", "Choose options"), bottom, {0.f, 130.f}, {700.f, 130.f},
-                   page_button(kControlsPage), UiKitFactory::kQuietButtonStyle);
-    }
+    if (!first) return;
+    c.gdpr->first_screen_body_text = first->body_text;
+    Object* panel = UiKitFactory::WindowPanel(first);
+    MakeButton(panel, "AcceptAllButton", T("gdpr_accept_all", "Accept all"), kBottom, {0.f, 300.f}, {700.f, 140.f},
+               c.Call(&GDPRManager::GDPRAcceptedCompletelyClicked));
+    MakeButton(panel, "ManageButton", T("gdpr_manage", "Choose options"), kBottom, {0.f, 130.f}, {700.f, 130.f},
+               c.ToPage(GDPRManager::kControlsPage), UiKitFactory::kQuietButtonStyle);
+}
 
-    // 1: the partner lists.
-    GenericWindowWidget* partners = make_page("Page1", T("gdpr_partners_title", "Our partners"), " ", {940.f, 1200.f});
-    if (partners) {
-        Object* panel = UiKitFactory::WindowPanel(partners);
-        MakeButton(panel, "AnalyticsPartnersButton", T("gdpr_analytics_partners", "Analytics"), {0.5f, 1.f},
-                   {-220.f, -230.f}, {400.f, 120.f}, bind(&GDPRManager::ListPartnersAnalyticsClicked),
-                   UiKitFactory::kQuietButtonStyle);
-        MakeButton(panel, "AdvertisingPartnersButton", T("gdpr_advertising_partners", "Advertising"), {0.5f, 1.f},
-                   {220.f, -230.f}, {400.f, 120.f}, bind(&GDPRManager::ListPartnersAdvertisingClicked),
-                   UiKitFactory::kQuietButtonStyle);
-        Label* analytics = MakeText(panel, "AnalyticsPartners",
-                                    T("gdpr_analytics_partner_list",
-                                      "Product analytics service<br>General analytics service<br>Attribution service"),
-                                    {0.5f, 0.5f}, {0.f, 0.f}, {820.f, 560.f}, 44.f);
-        Label* advertising = MakeText(panel, "AdvertisingPartners",
-                                      T("gdpr_advertising_partner_list",
-                                        "Ad mediation service<br>Its advertising networks<br>App events service"),
-                                      {0.5f, 0.5f}, {0.f, 0.f}, {820.f, 560.f}, 44.f);
-        gdpr->ListPartnersAnalyticsSection = analytics->gameObject();
-        gdpr->ListPartnersAdvertisingSection = advertising->gameObject();
-        advertising->gameObject()->SetActive(false);
-        MakeButton(panel, "BackButton", T("gdpr_back", "Back"), bottom, {0.f, 120.f}, {500.f, 130.f},
-                   page_button(kControlsPage));
-    }
+// 1: the partner lists.
+void BuildPartnersPage(const ConsentPages& c) {
+    GenericWindowWidget* partners = c.MakePage("Page1", T("gdpr_partners_title", "Our partners"), " ", {940.f, 1200.f});
+    if (!partners) return;
+    Object* panel = UiKitFactory::WindowPanel(partners);
+    MakeButton(panel, "AnalyticsPartnersButton", T("gdpr_analytics_partners", "Analytics"), {0.5f, 1.f},
+               {-220.f, -230.f}, {400.f, 120.f}, c.Call(&GDPRManager::ListPartnersAnalyticsClicked),
+               UiKitFactory::kQuietButtonStyle);
+    MakeButton(panel, "AdvertisingPartnersButton", T("gdpr_advertising_partners", "Advertising"), {0.5f, 1.f},
+               {220.f, -230.f}, {400.f, 120.f}, c.Call(&GDPRManager::ListPartnersAdvertisingClicked),
+               UiKitFactory::kQuietButtonStyle);
+    Label* analytics = MakeText(panel, "AnalyticsPartners",
+                                T("gdpr_analytics_partner_list",
+                                  "Product analytics service<br>General analytics service<br>Attribution service"),
+                                {0.5f, 0.5f}, {0.f, 0.f}, {820.f, 560.f}, 44.f);
+    Label* advertising = MakeText(
+        panel, "AdvertisingPartners",
+        T("gdpr_advertising_partner_list", "Ad mediation service<br>Its advertising networks<br>App events service"),
+        {0.5f, 0.5f}, {0.f, 0.f}, {820.f, 560.f}, 44.f);
+    c.gdpr->ListPartnersAnalyticsSection = analytics->gameObject();
+    c.gdpr->ListPartnersAdvertisingSection = advertising->gameObject();
+    advertising->gameObject()->SetActive(false);
+    MakeButton(panel, "BackButton", T("gdpr_back", "Back"), kBottom, {0.f, 120.f}, {500.f, 130.f},
+               c.ToPage(GDPRManager::kControlsPage));
+}
 
-    // 2: the controls.
-    GenericWindowWidget* controls = make_page(
+// 2: the controls.
+void BuildControlsPage(const ConsentPages& c) {
+    GenericWindowWidget* controls = c.MakePage(
         "Page2", T("gdpr_controls_title", "Your choices"),
         T("gdpr_controls_body", "Choose what you allow. You can change this later in the options."), {940.f, 1300.f});
-    if (controls) {
-        if (Label* body = controls->body_text.get())
-            body->GetComponent<RectTransform>()->SetOffsets(60.f, 860.f, 60.f, 200.f);
-        Object* panel = UiKitFactory::WindowPanel(controls);
-        gdpr->advertising_toggle = MakeToggle(panel, "AdvertisingToggle", T("gdpr_advertising", "Personalised ads"),
-                                              {0.f, 0.5f}, {120.f, 150.f}, [self](bool) {
-                                                  if (GDPRManager* g = self.get()) g->AdvertisingToggled();
-                                              });
-        gdpr->analytics_toggle = MakeToggle(panel, "AnalyticsToggle", T("gdpr_analytics", "Analytics"), {0.f, 0.5f},
-                                            {120.f, 0.f}, [self](bool) {
-                                                if (GDPRManager* g = self.get()) g->AnalyticsToggled();
+    if (!controls) return;
+    if (Label* body = controls->body_text.get())
+        body->GetComponent<RectTransform>()->SetOffsets(60.f, 860.f, 60.f, 200.f);
+    Object* panel = UiKitFactory::WindowPanel(controls);
+    Ref<GDPRManager> self = c.gdpr;
+    c.gdpr->advertising_toggle = MakeToggle(panel, "AdvertisingToggle", T("gdpr_advertising", "Personalised ads"),
+                                            {0.f, 0.5f}, {120.f, 150.f}, [self](bool) {
+                                                if (GDPRManager* g = self.get()) g->AdvertisingToggled();
                                             });
-        MakeButton(panel, "PartnersButton", T("gdpr_partners", "See partners"), bottom, {0.f, 300.f}, {600.f, 120.f},
-                   page_button(kPartnersPage), UiKitFactory::kQuietButtonStyle);
-        MakeButton(panel, "AcceptButton", T("gdpr_accept", "Accept"), bottom, {0.f, 130.f}, {600.f, 140.f},
-                   bind(&GDPRManager::AcceptControlsClicked));
-    }
+    c.gdpr->analytics_toggle =
+        MakeToggle(panel, "AnalyticsToggle", T("gdpr_analytics", "Analytics"), {0.f, 0.5f}, {120.f, 0.f}, [self](bool) {
+            if (GDPRManager* g = self.get()) g->AnalyticsToggled();
+        });
+    MakeButton(panel, "PartnersButton", T("gdpr_partners", "See partners"), kBottom, {0.f, 300.f}, {600.f, 120.f},
+               c.ToPage(GDPRManager::kPartnersPage), UiKitFactory::kQuietButtonStyle);
+    MakeButton(panel, "AcceptButton", T("gdpr_accept", "Accept"), kBottom, {0.f, 130.f}, {600.f, 140.f},
+               c.Call(&GDPRManager::AcceptControlsClicked));
+}
 
-    // 3: accepting the controls with a switch off.
+// 3: accepting the controls with a switch off.
+void BuildConfirmPage(const ConsentPages& c) {
     GenericWindowWidget* confirm =
-        make_page("Page3", T("gdpr_confirm_title", "Are you sure?"),
-                  T("gdpr_confirm_body",
-                    "With a choice switched off the ads you see will be less relevant to you. You can change this "
-                    "at any time."),
-                  {940.f, 1000.f});
-    if (confirm) {
-        Object* panel = UiKitFactory::WindowPanel(confirm);
-        MakeButton(panel, "KeepButton", T("gdpr_keep", "Keep my choices"), bottom, {0.f, 300.f}, {700.f, 140.f},
-                   bind(&GDPRManager::MoveForward));
-        MakeButton(panel, "BackButton", T("gdpr_back", "Back"), bottom, {0.f, 130.f}, {700.f, 130.f},
-                   page_button(kControlsPage), UiKitFactory::kQuietButtonStyle);
-    }
+        c.MakePage("Page3", T("gdpr_confirm_title", "Are you sure?"),
+                   T("gdpr_confirm_body",
+                     "With a choice switched off the ads you see will be less relevant to you. You can change this "
+                     "at any time."),
+                   {940.f, 1000.f});
+    if (!confirm) return;
+    Object* panel = UiKitFactory::WindowPanel(confirm);
+    MakeButton(panel, "KeepButton", T("gdpr_keep", "Keep my choices"), kBottom, {0.f, 300.f}, {700.f, 140.f},
+               c.Call(&GDPRManager::MoveForward));
+    MakeButton(panel, "BackButton", T("gdpr_back", "Back"), kBottom, {0.f, 130.f}, {700.f, 130.f},
+               c.ToPage(GDPRManager::kControlsPage), UiKitFactory::kQuietButtonStyle);
+}
 
-    // The reopen control, small at the left edge above the middle: that band is the room view at
-    // home and the stage in a level, clear of the top bars, the coin counters, the question
-    // panel, the shops, the windows' texts and the banner.
-    // On a canvas of its own under every scene's, so an open window's backdrop covers it as it
-    // covers the rest of the screen, and no window's edge lies under it.
-    Object* reopen_canvas = UiKitFactory::MakeCanvas("ReopenCanvas", kReopenCanvasOrder, root);
+// The reopen control, small at the left edge above the middle: that band is the room view at
+// home and the stage in a level, clear of the top bars, the coin counters, the question
+// panel, the shops, the windows' texts and the banner.
+// On a canvas of its own under every scene's, so an open window's backdrop covers it as it
+// covers the rest of the screen, and no window's edge lies under it.
+void BuildReopenButton(const ConsentPages& c) {
+    Object* reopen_canvas = UiKitFactory::MakeCanvas("ReopenCanvas", kReopenCanvasOrder, c.root);
     UiKitFactory::RectOf(reopen_canvas)->Stretch();
     GenericButton* reopen =
         MakeButton(reopen_canvas, "ReopenButton", T("gdpr_reopen", "Privacy"), {0.f, 0.5f}, {104.f, 355.f},
-                   {200.f, 84.f}, bind(&GDPRManager::OpenToControlScreen), UiKitFactory::kQuietButtonStyle);
+                   {200.f, 84.f}, c.Call(&GDPRManager::OpenToControlScreen), UiKitFactory::kQuietButtonStyle);
     if (Label* caption = reopen->button_text.get()) caption->font_size = 30.f;
-    gdpr->tap_to_open_gdpr_manager_button = reopen->gameObject();
+    c.gdpr->tap_to_open_gdpr_manager_button = reopen->gameObject();
     reopen->gameObject()->SetActive(false);
-    return gdpr;
+}
+
+}  // namespace
+
+GDPRManager* GDPRManager::Create(Object* parent) {
+    Object* root = Object::Create("ConsentFlow", parent);
+    root->SetActive(false);  // hidden until the flow is opened
+    root->AddComponent<RectTransform>()->Stretch();
+    const ConsentPages pages{root, root->AddComponent<GDPRManager>()};
+    BuildFirstPage(pages);
+    BuildPartnersPage(pages);
+    BuildControlsPage(pages);
+    BuildConfirmPage(pages);
+    BuildReopenButton(pages);
+    return pages.gdpr;
 }
 
 }  // namespace sprout

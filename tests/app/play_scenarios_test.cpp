@@ -169,6 +169,19 @@ TEST_F(PlayScenarios, AMoveToTheNextSetFadesThroughACoverAndNeverShowsASeam) {
     EXPECT_NE(LevelAccess::ActiveSection(), first) << "the level never moved on";
     EXPECT_TRUE(covered) << "the move was not made under a full cover";
     EXPECT_FALSE(assets->section_fade->gameObject()->activeInHierarchy()) << "the cover is gone again";
+
+    // Between questions the check holds the child in view too: a child staged off the side of
+    // the view is reported.
+    LevelInstanceManager* second = LevelAccess::ActiveSection();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second->main_character.get(), nullptr);
+    second->main_character->gameObject()->transform.local_position.x += 5.f;
+    Run("frames 2");  // the rig follows its root in the next update
+    bool reported = false;
+    const Json check = Run("layout_check");
+    for (const Json& p : check["problems"])
+        reported |= p["kind"] == "covers_character" && p["path"] == "camera" && p["other"] == "child";
+    EXPECT_TRUE(reported) << "a child out of view went unreported";
 }
 
 TEST_F(PlayScenarios, AGameLeftAfterTheLastBirthdayStartsTheNewLifeAtTheNextBoot) {

@@ -250,6 +250,20 @@ TEST_F(WebEndToEnd, PlayedByTouchToTheBirthdayThenReloadedBackHome) {
 
     PhonePage phone(*browser_, shots);
     ASSERT_TRUE(phone.Measure());
+    // The loudest sample the page's sound output carries from here on (SDL's audio node, which
+    // the mixer fills once the game has started): the music and the effects of the level, as a
+    // player would hear them.
+    const std::string listen =
+        "(() => { const node = window.Module && Module.SDL2 && Module.SDL2.audio && "
+        "Module.SDL2.audio.scriptProcessorNode; if (!node) return 'no sound output'; "
+        "if (node.sproutListening) return 'listening'; const fill = node.onaudioprocess; window.sproutPeak = 0; "
+        "node.onaudioprocess = (e) => { fill(e); const d = e.outputBuffer.getChannelData(0); "
+        "for (let i = 0; i < d.length; i++) window.sproutPeak = Math.max(window.sproutPeak, Math.abs(d[i])); }; "
+        "node.sproutListening = true; return 'listening'; })()";
+    Json listening;
+    for (int i = 0; i < 300 && (listening = browser_->Eval(listen)) != "listening"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(listening, "listening");
     auto tap = [&](Point p) { return phone.Tap(p); };
     auto screenshot = [&](const std::string& name) { return phone.Screenshot(name); };
     auto wait_for = [&](const std::string& name, const std::function<bool(const Shot&)>& pred, int seconds) {
@@ -269,6 +283,7 @@ TEST_F(WebEndToEnd, PlayedByTouchToTheBirthdayThenReloadedBackHome) {
     ASSERT_TRUE(tap({plan.next.x + plan.next.width * 0.5f, plan.next.y + plan.next.height * 0.5f}));
     std::this_thread::sleep_for(std::chrono::seconds(4));  // the curtain, home's arrival
     ASSERT_TRUE(screenshot("home"));
+    EXPECT_GT(browser_->Eval("window.sproutPeak").get<double>(), 0.02) << "the page played no sound in the level";
 
     // The save the page kept: the birthday's, as the headless run of the same answers made it.
     auto wait_idle = [&] {
@@ -308,8 +323,13 @@ TEST_F(WebEndToEnd, PlayedByTouchToTheBirthdayThenReloadedBackHome) {
     ASSERT_TRUE(browser_->Send("reload")["ok"]);
     for (int i = 0; i < 200 && browser_->Eval("sessionStorage.getItem('sprout-reload-mid-copy')") != "0"; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(browser_->Eval("sessionStorage.getItem('sprout-reloaded-mid-copy')"), "3")
-        << "the page was not reloaded in the middle of its copies";
+    // The last of them sets its count and then reloads: a question asked in between finds no page
+    // (null), so ask until the page that stays answers.
+    Json reloaded;
+    for (int i = 0;
+         i < 100 && (reloaded = browser_->Eval("sessionStorage.getItem('sprout-reloaded-mid-copy')")).is_null(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(reloaded, "3") << "the page was not reloaded in the middle of its copies";
     std::this_thread::sleep_for(std::chrono::seconds(5));
     ASSERT_TRUE(wait_idle());
     auto after = Record(save_bytes());

@@ -66,6 +66,101 @@ Label* NameLabel(Object* parent, const char* name, glm::vec2 at) {
 // Canvas point of a world point, for laying buttons out under the gifts.
 glm::vec2 UnderWorld(glm::vec2 world, float drop) { return world * kCanvasPerWorld - glm::vec2(0.f, drop); }
 
+// Where the gifts stand, in the world (the canvas lays its buttons out under them).
+constexpr glm::vec2 kLeft{-1.4f, -0.6f}, kRight{1.4f, -0.6f}, kMiddle{0.f, -0.9f};
+
+// The world: the backdrop, the camera and the gift places of both layouts, under the canvas.
+void BuildGiftWorld(GiftSelectionWidget& widget) {
+    Object* world = Object::Create("World");
+    Object* backdrop = Object::Create("Backdrop", world);
+    UiKitFactory::AddSprite(backdrop, "backgrounds/gift_selection.svg", {6.4f, 11.4f}, {0.5f, 0.5f}, -100);
+    Object* camera = Object::Create("Camera", world);
+    camera->transform.local_position = {0.f, 0.f, -10.f};
+    camera->AddComponent<VirtualCamera>()->ortho_size = kOrtho;
+
+    Object* multiple_world = Dormant("Multiple", world);
+    widget.normal_gift_placeable_object =
+        MakePlace(multiple_world, "Choice1", kLeft, 2.f, widget.choice_1_content_holder);
+    widget.special_gift_placeable_object =
+        MakePlace(multiple_world, "Choice2", kRight, 2.f, widget.choice_2_content_holder);
+    Object* single_world = Dormant("Single", world);
+    widget.SINGLE_special_gift_placeable_object =
+        MakePlace(single_world, "Choice", kMiddle, 3.f, widget.SINGLE_choice_content_holder);
+    widget.multiple_options_world = multiple_world;
+    widget.single_option_world = single_world;
+}
+
+// The title and the subtitle on their panel.
+void BuildHeader(Object* canvas) {
+    Object* header = UiKitFactory::UiObject("Header", canvas, {0.5f, 1.f}, {0.f, -330.f}, {960.f, 260.f});
+    UiStyle::Apply(UiKitFactory::AddImage(header, "", kPanel, true), UiStyle::kPanel, UiStyle::kPanelWhite);
+    Label* title = UiKitFactory::MakeLabel(header, "Title", T("gift_title", "Happy birthday!"), 72.f, kPlum);
+    title->bold = true;
+    RectOf(title->gameObject())->SetOffsets(30.f, 110.f, 30.f, 20.f);
+    Label* subtitle =
+        UiKitFactory::MakeLabel(header, "Subtitle", T("gift_subtitle", "Pick a present for your child"), 44.f, kPlum);
+    RectOf(subtitle->gameObject())->SetOffsets(30.f, 20.f, 30.f, 150.f);
+}
+
+// Two gifts: the free one and the one for a video, with their names.
+void BuildMultipleOffer(GiftSelectionWidget& widget, Object* canvas) {
+    Ref<GiftSelectionWidget> self = &widget;
+    Object* multiple = Dormant("Multiple", canvas);
+    // Both offers' buttons at one size, and both gifts' names.
+    multiple->AddComponent<TextGroup>()->captions_only = false;
+    RectOf(multiple)->Stretch();
+    UiKitFactory::ButtonSpec c1;
+    c1.name = "Choice1Button";
+    c1.caption = T("gift_free", "Free gift");
+    c1.position = UnderWorld(kLeft, 330.f);
+    c1.size = {440.f, 150.f};
+    c1.action = [self] {
+        if (GiftSelectionWidget* w = self.get()) w->GiftSelected(0);
+    };
+    widget.choice_1 = UiKitFactory::MakeButton(multiple, c1);
+    UiKitFactory::ButtonSpec c2 = c1;
+    c2.name = "Choice2Button";
+    c2.caption = T("gift_watch_video", "Watch video");
+    c2.style = UiKitFactory::kPremiumButtonStyle;
+    c2.position = UnderWorld(kRight, 330.f);
+    c2.action = [self] {
+        if (GiftSelectionWidget* w = self.get()) w->GiftSelected(1);
+    };
+    widget.choice_2 = UiKitFactory::MakeButton(multiple, c2);
+    widget.normal_name_text = NameLabel(multiple, "NormalName", UnderWorld(kLeft, 200.f));
+    widget.special_name_text = NameLabel(multiple, "SpecialName", UnderWorld(kRight, 200.f));
+    widget.multiple_options_panel = multiple;
+}
+
+// One special gift, for a video, or none.
+void BuildSingleOffer(GiftSelectionWidget& widget, Object* canvas) {
+    Ref<GiftSelectionWidget> self = &widget;
+    Object* single = Dormant("Single", canvas);
+    RectOf(single)->Stretch();
+    UiKitFactory::ButtonSpec collect;
+    collect.name = "CollectButton";
+    collect.caption = T("gift_watch_video", "Watch video");
+    collect.style = UiKitFactory::kPremiumButtonStyle;
+    collect.position = UnderWorld(kMiddle, 320.f);
+    collect.size = {560.f, 160.f};
+    collect.action = [self] {
+        if (GiftSelectionWidget* w = self.get()) w->CollectSingleSpecialGiftClicked();
+    };
+    widget.collect_single_button = UiKitFactory::MakeButton(single, collect);
+    UiKitFactory::ButtonSpec no;
+    no.name = "NoThanksButton";
+    no.caption = T("gift_no_thanks", "No thanks");
+    no.style = UiKitFactory::kSecondaryButtonStyle;
+    no.position = UnderWorld(kMiddle, 520.f);
+    no.size = {420.f, 130.f};
+    no.action = [self] {
+        if (GiftSelectionWidget* w = self.get()) w->NoThanksClicked();
+    };
+    widget.no_thanks_button = UiKitFactory::MakeButton(single, no);
+    widget.single_name_text = NameLabel(single, "SingleName", UnderWorld(kMiddle, 170.f));
+    widget.single_option_panel = single;
+}
+
 }  // namespace
 
 void GiftSelectionScene::Register(Engine& engine) {
@@ -79,90 +174,13 @@ bool GiftSelectionScene::Build(Scene&) {
     using K = AnimationCurve::Key;
     widget->animation_curve =
         AnimationCurve({K{0.f, 0.f}, K{0.5f, 1.f}, K{1.5f, -1.f}, K{2.f, 0.f}}, AnimationCurve::Wrap::Loop);
-
-    // The world: the backdrop and the gifts, under the canvas.
-    Object* world = Object::Create("World");
-    Object* backdrop = Object::Create("Backdrop", world);
-    UiKitFactory::AddSprite(backdrop, "backgrounds/gift_selection.svg", {6.4f, 11.4f}, {0.5f, 0.5f}, -100);
-    Object* camera = Object::Create("Camera", world);
-    camera->transform.local_position = {0.f, 0.f, -10.f};
-    camera->AddComponent<VirtualCamera>()->ortho_size = kOrtho;
-
-    const glm::vec2 left{-1.4f, -0.6f}, right{1.4f, -0.6f}, middle{0.f, -0.9f};
-    Object* multiple_world = Dormant("Multiple", world);
-    widget->normal_gift_placeable_object =
-        MakePlace(multiple_world, "Choice1", left, 2.f, widget->choice_1_content_holder);
-    widget->special_gift_placeable_object =
-        MakePlace(multiple_world, "Choice2", right, 2.f, widget->choice_2_content_holder);
-    Object* single_world = Dormant("Single", world);
-    widget->SINGLE_special_gift_placeable_object =
-        MakePlace(single_world, "Choice", middle, 3.f, widget->SINGLE_choice_content_holder);
-    widget->multiple_options_world = multiple_world;
-    widget->single_option_world = single_world;
+    BuildGiftWorld(*widget);
 
     // The canvas: title, the two layouts' buttons and names.
     Object* canvas = UiKitFactory::MakeCanvas("Canvas", kCanvasOrder);
-    Object* header = UiKitFactory::UiObject("Header", canvas, {0.5f, 1.f}, {0.f, -330.f}, {960.f, 260.f});
-    UiStyle::Apply(UiKitFactory::AddImage(header, "", kPanel, true), UiStyle::kPanel, UiStyle::kPanelWhite);
-    Label* title = UiKitFactory::MakeLabel(header, "Title", T("gift_title", "Happy birthday!"), 72.f, kPlum);
-    title->bold = true;
-    RectOf(title->gameObject())->SetOffsets(30.f, 110.f, 30.f, 20.f);
-    Label* subtitle =
-        UiKitFactory::MakeLabel(header, "Subtitle", T("gift_subtitle", "Pick a present for your child"), 44.f, kPlum);
-    RectOf(subtitle->gameObject())->SetOffsets(30.f, 20.f, 30.f, 150.f);
-
-    Ref<GiftSelectionWidget> self = widget;
-    Object* multiple = Dormant("Multiple", canvas);
-    // Both offers' buttons at one size, and both gifts' names.
-    multiple->AddComponent<TextGroup>()->captions_only = false;
-    RectOf(multiple)->Stretch();
-    UiKitFactory::ButtonSpec c1;
-    c1.name = "Choice1Button";
-    c1.caption = T("gift_free", "Free gift");
-    c1.position = UnderWorld(left, 330.f);
-    c1.size = {440.f, 150.f};
-    c1.action = [self] {
-        if (GiftSelectionWidget* w = self.get()) w->GiftSelected(0);
-    };
-    widget->choice_1 = UiKitFactory::MakeButton(multiple, c1);
-    UiKitFactory::ButtonSpec c2 = c1;
-    c2.name = "Choice2Button";
-    c2.caption = T("gift_watch_video", "Watch video");
-    c2.style = UiKitFactory::kPremiumButtonStyle;
-    c2.position = UnderWorld(right, 330.f);
-    c2.action = [self] {
-        if (GiftSelectionWidget* w = self.get()) w->GiftSelected(1);
-    };
-    widget->choice_2 = UiKitFactory::MakeButton(multiple, c2);
-    widget->normal_name_text = NameLabel(multiple, "NormalName", UnderWorld(left, 200.f));
-    widget->special_name_text = NameLabel(multiple, "SpecialName", UnderWorld(right, 200.f));
-    widget->multiple_options_panel = multiple;
-
-    Object* single = Dormant("Single", canvas);
-    RectOf(single)->Stretch();
-    UiKitFactory::ButtonSpec collect;
-    collect.name = "CollectButton";
-    collect.caption = T("gift_watch_video", "Watch video");
-    collect.style = UiKitFactory::kPremiumButtonStyle;
-    collect.position = UnderWorld(middle, 320.f);
-    collect.size = {560.f, 160.f};
-    collect.action = [self] {
-        if (GiftSelectionWidget* w = self.get()) w->CollectSingleSpecialGiftClicked();
-    };
-    widget->collect_single_button = UiKitFactory::MakeButton(single, collect);
-    UiKitFactory::ButtonSpec no;
-    no.name = "NoThanksButton";
-    no.caption = T("gift_no_thanks", "No thanks");
-    no.style = UiKitFactory::kSecondaryButtonStyle;
-    no.position = UnderWorld(middle, 520.f);
-    no.size = {420.f, 130.f};
-    no.action = [self] {
-        if (GiftSelectionWidget* w = self.get()) w->NoThanksClicked();
-    };
-    widget->no_thanks_button = UiKitFactory::MakeButton(single, no);
-    widget->single_name_text = NameLabel(single, "SingleName", UnderWorld(middle, 170.f));
-    widget->single_option_panel = single;
-
+    BuildHeader(canvas);
+    BuildMultipleOffer(*widget, canvas);
+    BuildSingleOffer(*widget, canvas);
     Label* debug = UiKitFactory::MakeLabel(canvas, "DebugText", "", 28.f, kPlum);
     RectOf(debug->gameObject())->Place({0.f, 0.f}, {200.f, 60.f}, {380.f, 100.f});
     debug->gameObject()->SetActive(false);  // for diagnosis only

@@ -373,6 +373,7 @@ std::vector<LayoutProblem> LayoutCheck::Run(const Engine& engine) {
             problems.push_back(
                 {"covers_character", "camera", k.name,
                  fmt::format("only {:.0f}% of the {} at {} is in view", in_view * 100.f, k.name, Str(k.rect))});
+        if (k.may_be_covered) continue;
         for (const Element& e : elements) {
             if (!e.seen || e.overlay) continue;  // a window is meant to cover what is behind it
             const float share = Area(Intersection(e.rect, k.rect)) / area;

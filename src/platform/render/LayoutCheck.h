@@ -22,6 +22,8 @@ struct LayoutProblem {
 struct KeptInView {
     std::string name;  // "child", "mother"
     Rect rect;         // canvas units
+    // Only to be in view: the UI may pass over it (the child between two questions).
+    bool may_be_covered = false;
 };
 
 // Checks the screen as the player sees it, from the real layout (the draw list is built on

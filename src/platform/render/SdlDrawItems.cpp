@@ -118,8 +118,11 @@ void SdlRenderer::PrepareItems() {
         Rect pr = lb.ToPixelRect(d.rect);
         SDL_FRect dst{pr.x, pr.y, pr.width, pr.height};
         // The software renderer blits whole pixels: rounding each edge (not the size) keeps
-        // pictures that meet (wallpaper tiles) meeting, with no seam between them.
-        if (impl_->software) dst = SnapEdges(dst);
+        // pictures that meet (wallpaper tiles) meeting, with no seam between them. An output
+        // painted in places is drawn on whole pixels too, so what a frame leaves unpainted is
+        // exactly what it would have drawn there (and a slow sway repaints at each pixel it
+        // crosses, not at every frame).
+        if (impl_->keeps_output) dst = SnapEdges(dst);
         p.tex = {};
         p.icons.clear();
         SDL_FRect reach = dst;  // every pixel the item may touch
@@ -144,7 +147,7 @@ void SdlRenderer::PrepareItems() {
                             float s = std::min(dst.w / n.x, dst.h / n.y);
                             float w = n.x * s, h = n.y * s;
                             dst = {dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
-                            if (impl_->software) dst = SnapEdges(dst);
+                            if (impl_->keeps_output) dst = SnapEdges(dst);
                         }
                     }
                     const bool pie = img->fill_method == FillMethod::Radial360;
@@ -207,7 +210,7 @@ void SdlRenderer::PrepareItems() {
         // Linear filtering and the edge rounding reach a pixel further.
         p.bounds = {static_cast<int>(std::floor(reach.x)) - 2, static_cast<int>(std::floor(reach.y)) - 2,
                     static_cast<int>(std::ceil(reach.w)) + 5, static_cast<int>(std::ceil(reach.h)) + 5};
-        p.signature = Signature(d, p, impl_->software);
+        p.signature = Signature(d, p, impl_->keeps_output);
     }
 }
 

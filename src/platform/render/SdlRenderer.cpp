@@ -74,9 +74,10 @@ bool GlIsSoftware(SDL_Renderer* renderer) {
 // may clear it after each frame otherwise); whether it got one is the context's to say.
 bool CanvasKeepsItsPixels() {
 #if defined(__EMSCRIPTEN__)
-    return EM_ASM_INT({
-               return typeof GLctx != = "undefined" && GLctx.getContextAttributes().preserveDrawingBuffer ? 1 : 0;
-           }) != 0;
+    // JavaScript, kept from the C++ formatter (which would split its operators).
+    // clang-format off
+    return EM_ASM_INT({ return (typeof GLctx == "object" && GLctx.getContextAttributes().preserveDrawingBuffer) ? 1 : 0; }) != 0;
+    // clang-format on
 #else
     return false;
 #endif

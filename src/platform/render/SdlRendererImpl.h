@@ -148,7 +148,7 @@ struct SdlRenderer::Impl {
     void Ready(const std::string& path, float w, float h, bool ahead = false, bool whole = false);
 
     // A box on whole pixels where the software renderer draws (see SnapEdges).
-    SDL_FRect Snapped(const SDL_FRect& r) const { return software ? sdl::SnapEdges(r) : r; }
+    SDL_FRect Snapped(const SDL_FRect& r) const { return keeps_output ? sdl::SnapEdges(r) : r; }
 
     // Plain fills and styled shapes (SdlShapes.cpp).
     void FillRect(const SDL_FRect& r, glm::vec4 c);
