@@ -69,7 +69,7 @@ void BabyRoomManager::Start() {
 
 void BabyRoomManager::SetUpRoom() {
     SaveData* save = SaveDataManager::Live();
-    if (!save) return;
+    FAIL_IF_UNWIRED(save);
     // Copies: showing an item never changes the record, but be safe against a list that grows.
     std::vector<std::pair<PlaceableObjectCategory, PlaceableObjectID>> active;
     for (const ItemStateDataList& list : save->placeables_save_data)

@@ -94,7 +94,7 @@ void ConfirmPurchaseWidget::BuyPressed(int) {
         case PurchaseMethod::coin:
             break;
     }
-    if (!manager) return;
+    FAIL_IF_UNWIRED(manager);
     SaveData& save = manager->save_data;
     if (!CanAfford(save.coin_count, def.price)) {
         Log::Info("ConfirmPurchaseWidget: Item Can't afford it?");

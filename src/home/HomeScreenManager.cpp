@@ -201,7 +201,7 @@ void HomeScreenManager::OpenBirthdayGiftsOptions() {
 void HomeScreenManager::ActuallyGoToGiftsOptions(bool) {
     SaveDataManager* manager = SaveDataManager::saveDataManager;
     GlobalSystemsManager* global = GlobalSystemsManager::globalSystemsManager.get();
-    if (!manager) return;
+    FAIL_IF_UNWIRED(manager);
     SaveData& save = manager->save_data;
     TEMP_GIFT_GROUP.reset();
     if (global && global->giftManager)

@@ -167,7 +167,7 @@ void GameManager::TransferTempAffectWidgetsToGlobal() {
 
 void GameManager::SaveGameProgress() {
     SaveDataManager* m = SaveDataManager::saveDataManager;
-    if (!m) return;
+    FAIL_IF_UNWIRED(m);
     m->save_data.current_character = active_character_save_data;
     LevelCarryOver* carried = LevelAccess::CarryOver();
     if (carried)

@@ -7,7 +7,6 @@
 #include <mutex>
 
 #include "foundation/SaveDataManager.h"
-#include "foundation/catalogue/PlaceablesDataSetLoader.h"
 #include "level/AssetsManager.h"
 #include "level/ChoiceButton.h"
 #include "level/ChoicesData.h"
@@ -47,6 +46,7 @@
 #include "presentation/characters/CharacterRigBuilder.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
+#include "presentation/characters/WornOutfit.h"
 #include "presentation/coins/CoinCounter.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/meters/MetersFactory.h"
@@ -460,15 +460,7 @@ void BuildPropsAndGifts(Object* root, const LevelSectionDefinition& def, LevelEv
 void DressAsAtHome(CharacterWidget& child) {
     const SaveData* save = SaveDataManager::Live();
     if (!save || save->current_character.outfit != PlaceableObjectID::NONE) return;
-    static const std::optional<PlaceableObjectID> outfit = []() -> std::optional<PlaceableObjectID> {
-        std::string error;
-        const auto skins = PlaceablesDataSetLoader::LoadSkins(&error);
-        const PlaceableDefinitionListScriptableObject* shelf =
-            skins ? skins->FindShelf(PlaceableObjectCategory::CLOTHING) : nullptr;
-        if (!shelf || !shelf->default_placeable) return std::nullopt;
-        return shelf->default_placeable->object_id;
-    }();
-    if (outfit) child.SetClothing(*outfit);
+    if (const PlaceableObjectID outfit = WornOutfit(save); outfit != PlaceableObjectID::NONE) child.SetClothing(outfit);
 }
 
 // The child where the section stands it, and the mother waiting at her off-stage point.

@@ -53,6 +53,7 @@ void CollectSprites(const Object& o, std::vector<std::string>& out) {
 TEST(LevelStaging, TheChildIsInTheBirthdayAndTheFailureWindows) {
     LevelHarness h;
     h.save().current_level_index = 7;
+    h.save().current_character.outfit = PlaceableObjectID::CLOTHES_BATMAN;
     h.StartLevel();
     struct Case {
         const char* window;
@@ -71,6 +72,7 @@ TEST(LevelStaging, TheChildIsInTheBirthdayAndTheFailureWindows) {
         EXPECT_TRUE(has("characters/child_pre_teen.svg"));
         EXPECT_TRUE(has(c.face));
         EXPECT_TRUE(has("items/HAIR_DEFAULT.svg"));
+        EXPECT_TRUE(has("items/CLOTHES_BATMAN.pre_teen.svg")) << "dressed as on the set";
     }
 }
 

@@ -183,7 +183,7 @@ void GiftSelectionWidget::GotoHomeScreen() {
     if (leaving_) return;
     leaving_ = true;
     SaveData* save = SaveDataManager::Live();
-    if (!save) return;
+    FAIL_IF_UNWIRED(save);
     if (!save->gifts_to_grant.empty()) {
         const GiftGroup head = save->gifts_to_grant.front();
         if (reward_was_granted) {

@@ -84,6 +84,105 @@ bool ReadTextArg(ContentReader& r, const Json& j, std::string_view key, const st
     return false;
 }
 
+// The call's name and time at `w`; the entry point it names, or null (reported) when the call
+// cannot be read at all. `ok` turns false on a bad time.
+const EntryPointInfo* ReadCallHead(ContentReader& r, const Json& j, const std::string& w, EntryPointCall& call,
+                                   bool& ok) {
+    std::string name;
+    ok = r.ReadString(j, "call", w, name, true);
+    ok = r.ReadDouble(j, "time", w, call.time, true) && ok;
+    if (ok && !(call.time >= 0 && std::isfinite(call.time))) {
+        r.Error(R::Key(w, "time"), "a call's time must be 0 or more seconds");
+        ok = false;
+    }
+    if (name.empty() && j.contains("call") && j["call"].is_string()) {
+        r.Error(R::Key(w, "call"), "empty entry point name");
+        return nullptr;
+    }
+    if (name.empty()) return nullptr;
+    const EntryPointInfo* info = EntryPoints::Find(name);
+    if (!info) {
+        std::string known;
+        for (const auto& e : EntryPoints::All()) known += (known.empty() ? "" : ", ") + std::string(e.name);
+        r.Error(R::Key(w, "call"), "unknown entry point \"" + name + "\"; the entry points are " + known);
+        return nullptr;
+    }
+    call.entry_point = info->id;
+    return info;
+}
+
+// Every key beside "call" and "time" is one of the entry point's arguments.
+bool CheckArgNames(ContentReader& r, const Json& j, const std::string& w, const EntryPointInfo& info) {
+    bool ok = true;
+    for (auto a = j.begin(); a != j.end(); ++a) {
+        if (a.key() == "call" || a.key() == "time") continue;
+        bool known =
+            std::any_of(info.args.begin(), info.args.end(), [&](const ArgSpec& s) { return s.name == a.key(); });
+        if (!known) {
+            std::string shape;
+            for (const auto& s : info.args) shape += (shape.empty() ? "" : ", ") + std::string(s.name);
+            r.Error(R::Key(w, a.key()),
+                    std::string(info.name) + " takes " + (shape.empty() ? "no arguments" : "only " + shape));
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+// One argument into the call, checked against what the section holds.
+bool ReadArg(ContentReader& r, const Json& j, const std::string& w, const ArgSpec& spec,
+             const LevelSectionDefinition& sec, EntryPointCall& call) {
+    const std::string key(spec.name);
+    switch (spec.kind) {
+        case ArgKind::CameraIndex:
+            if (!r.ReadInt(j, key, w, call.camera, true)) return false;
+            if (call.camera >= 0 && static_cast<size_t>(call.camera) < sec.cameras.size()) return true;
+            r.Error(R::Key(w, key), fmt::format("camera index {} does not exist; the section has {} camera(s), "
+                                                "indexed from 0",
+                                                call.camera, sec.cameras.size()));
+            return false;
+        case ArgKind::ObjectName:
+            if (!r.ReadString(j, key, w, call.object, true)) return false;
+            if (sec.FindObject(call.object) || sec.FindWidget(call.object)) return true;
+            r.Error(R::Key(w, key), "unknown object \"" + call.object +
+                                        "\"; name it in this section's objects or affect_save_data_widgets");
+            return false;
+        case ArgKind::WidgetName:
+            if (!r.ReadString(j, key, w, call.object, true)) return false;
+            if (sec.FindWidget(call.object)) return true;
+            r.Error(R::Key(w, key), "unknown save-affecting widget \"" + call.object +
+                                        "\"; name it in this section's affect_save_data_widgets");
+            return false;
+        case ArgKind::Int:
+            return r.ReadInt(j, key, w, call.amount, true);
+        case ArgKind::Bool:
+            return r.ReadBool(j, key, w, call.flag, true);
+        case ArgKind::Reaction:
+            return ReadTextArg(r, j, key, w, EntryPoints::Reactions(), "reaction", call.text);
+        case ArgKind::ChildExpression:
+            return ReadTextArg(r, j, key, w, EntryPoints::ChildExpressions(), "child expression", call.text);
+        case ArgKind::MotherExpression:
+            return ReadTextArg(r, j, key, w, EntryPoints::MotherExpressions(), "mother expression", call.text);
+        case ArgKind::ChildAnimation:
+            return r.ReadEnum(j, key, w, call.animation, true);
+        case ArgKind::MotherAnimation:
+            return r.ReadEnum(j, key, w, call.mothers_reaction, true);
+        case ArgKind::LayerList: {
+            auto v = j.find(key);
+            bool good = v != j.end() && v->is_array() && !v->empty();
+            for (size_t i = 0; good && i < v->size(); ++i)
+                good = (*v)[i].is_string() && !(*v)[i].get<std::string>().empty();
+            if (!good) {
+                r.Error(R::Key(w, key), "expected a non-empty list of render layer names");
+                return false;
+            }
+            call.layers = v->get<std::vector<std::string>>();
+            return true;
+        }
+    }
+    return true;
+}
+
 std::vector<EntryPointCall> ReadCalls(ContentReader& r, const Json& owner, std::string_view key,
                                       const std::string& where, const SectionScope& scope) {
     std::vector<EntryPointCall> calls;
@@ -101,112 +200,12 @@ std::vector<EntryPointCall> ReadCalls(ContentReader& r, const Json& owner, std::
         if (!r.ExpectObject(j, w)) continue;
         EntryPointCall call;
         call.where = r.file() + ": " + w;
-        std::string name;
-        bool ok = r.ReadString(j, "call", w, name, true);
-        ok = r.ReadDouble(j, "time", w, call.time, true) && ok;
-        if (ok && !(call.time >= 0 && std::isfinite(call.time))) {
-            r.Error(R::Key(w, "time"), "a call's time must be 0 or more seconds");
-            ok = false;
-        }
-        if (name.empty() && j.contains("call") && j["call"].is_string()) {
-            r.Error(R::Key(w, "call"), "empty entry point name");
-            continue;
-        }
-        if (name.empty()) continue;
-        const EntryPointInfo* info = EntryPoints::Find(name);
-        if (!info) {
-            std::string known;
-            for (const auto& e : EntryPoints::All()) known += (known.empty() ? "" : ", ") + std::string(e.name);
-            r.Error(R::Key(w, "call"), "unknown entry point \"" + name + "\"; the entry points are " + known);
-            continue;
-        }
-        call.entry_point = info->id;
-        for (auto a = j.begin(); a != j.end(); ++a) {
-            if (a.key() == "call" || a.key() == "time") continue;
-            bool known =
-                std::any_of(info->args.begin(), info->args.end(), [&](const ArgSpec& s) { return s.name == a.key(); });
-            if (!known) {
-                std::string shape;
-                for (const auto& s : info->args) shape += (shape.empty() ? "" : ", ") + std::string(s.name);
-                r.Error(R::Key(w, a.key()), name + " takes " + (shape.empty() ? "no arguments" : "only " + shape));
-                ok = false;
-            }
-        }
-        for (const ArgSpec& spec : info->args) {
-            std::string key(spec.name);
-            bool present = j.contains(key);
-            if (!present && !spec.required) continue;
-            switch (spec.kind) {
-                case ArgKind::CameraIndex:
-                    if (r.ReadInt(j, key, w, call.camera, true)) {
-                        if (call.camera < 0 || static_cast<size_t>(call.camera) >= sec.cameras.size()) {
-                            r.Error(R::Key(w, key), fmt::format("camera index {} does not exist; the section has {} "
-                                                                "camera(s), indexed from 0",
-                                                                call.camera, sec.cameras.size()));
-                            ok = false;
-                        }
-                    } else
-                        ok = false;
-                    break;
-                case ArgKind::ObjectName:
-                    if (r.ReadString(j, key, w, call.object, true)) {
-                        if (!sec.FindObject(call.object) && !sec.FindWidget(call.object)) {
-                            r.Error(R::Key(w, key), "unknown object \"" + call.object +
-                                                        "\"; name it in this section's objects or "
-                                                        "affect_save_data_widgets");
-                            ok = false;
-                        }
-                    } else
-                        ok = false;
-                    break;
-                case ArgKind::WidgetName:
-                    if (r.ReadString(j, key, w, call.object, true)) {
-                        if (!sec.FindWidget(call.object)) {
-                            r.Error(R::Key(w, key), "unknown save-affecting widget \"" + call.object +
-                                                        "\"; name it in this section's affect_save_data_widgets");
-                            ok = false;
-                        }
-                    } else
-                        ok = false;
-                    break;
-                case ArgKind::Int:
-                    ok = r.ReadInt(j, key, w, call.amount, true) && ok;
-                    break;
-                case ArgKind::Bool:
-                    ok = r.ReadBool(j, key, w, call.flag, true) && ok;
-                    break;
-                case ArgKind::Reaction:
-                    ok = ReadTextArg(r, j, key, w, EntryPoints::Reactions(), "reaction", call.text) && ok;
-                    break;
-                case ArgKind::ChildExpression:
-                    ok =
-                        ReadTextArg(r, j, key, w, EntryPoints::ChildExpressions(), "child expression", call.text) && ok;
-                    break;
-                case ArgKind::MotherExpression:
-                    ok = ReadTextArg(r, j, key, w, EntryPoints::MotherExpressions(), "mother expression", call.text) &&
-                         ok;
-                    break;
-                case ArgKind::ChildAnimation:
-                    ok = r.ReadEnum(j, key, w, call.animation, true) && ok;
-                    break;
-                case ArgKind::MotherAnimation:
-                    ok = r.ReadEnum(j, key, w, call.mothers_reaction, true) && ok;
-                    break;
-                case ArgKind::LayerList: {
-                    const Json& v = j[key];
-                    bool good = v.is_array() && !v.empty();
-                    if (good)
-                        for (const auto& e : v) good = good && e.is_string() && !e.get<std::string>().empty();
-                    if (!good) {
-                        r.Error(R::Key(w, key), "expected a non-empty list of render layer names");
-                        ok = false;
-                    } else {
-                        call.layers = v.get<std::vector<std::string>>();
-                    }
-                    break;
-                }
-            }
-        }
+        bool ok = true;
+        const EntryPointInfo* info = ReadCallHead(r, j, w, call, ok);
+        if (!info) continue;
+        ok = CheckArgNames(r, j, w, *info) && ok;
+        for (const ArgSpec& spec : info->args)
+            if (j.contains(std::string(spec.name)) || spec.required) ok = ReadArg(r, j, w, spec, sec, call) && ok;
         if (call.entry_point == EntryPoint::PoliceJailShout && sec.police_point_virtual_camera < 0) {
             r.Error(R::Key(w, "call"),
                     "PoliceJailShout shakes the police point camera, but the section has no "

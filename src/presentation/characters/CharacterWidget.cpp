@@ -97,7 +97,7 @@ void CharacterWidget::SetExpression(std::string_view expression) {
     // A section's staging sets the face in the frame it starts, before this widget's Start:
     // find the face now, or the tears would run down the face it had.
     if (!face_renderer) ResolveFaceRenderer();
-    if (!face_renderer) return;
+    FAIL_IF_UNWIRED(face_renderer);
     if (expression == "happy") {
         face_renderer->sprite = happy_face;
         PlayTears(false);
@@ -121,7 +121,7 @@ void CharacterWidget::SetExpression(std::string_view expression) {
 
 void CharacterWidget::Wear(Object& prop) {
     if (!face_renderer) ResolveFaceRenderer();
-    if (!face_renderer) return;
+    FAIL_IF_UNWIRED(face_renderer);
     constexpr int kWornOrder = 15;  // over the face and its lids, with the hair
     prop.SetParent(face_renderer->gameObject());
     prop.transform.local_position = glm::vec3(0.f);

@@ -5,6 +5,7 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/characters/CharacterRigBuilder.h"
+#include "presentation/characters/WornOutfit.h"
 #include "presentation/ui_kit/UiKitFactory.h"
 
 namespace sprout {
@@ -24,6 +25,14 @@ Object* ChildPortrait::Build(Object* parent, const std::string& name, glm::vec2 
     const glm::vec2 box{width, width * 1.5f};
     Object* portrait = UiKitFactory::UiObject(name, parent, anchor, position, box);
     UiKitFactory::AddImage(portrait, model->body, glm::vec4(1.f));
+    // Dressed as on the set: the outfit's layer for the age over the body.
+    const PlaceableObjectID outfit = WornOutfit(save);
+    for (const RigClothes& clothes : block->clothes)
+        if (clothes.object_id == outfit && !OutfitArtAt(clothes, age).empty()) {
+            Object* layer = Object::Create("Clothes", portrait);
+            UiKitFactory::RectOf(layer)->Stretch();
+            UiKitFactory::AddImage(layer, OutfitArtAt(clothes, age), glm::vec4(1.f));
+        }
 
     Object* face_object = Object::Create("Face", portrait);
     UiKitFactory::RectOf(face_object)->Stretch();
