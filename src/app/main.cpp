@@ -161,6 +161,10 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
         std::fprintf(stderr, "sprout: %s\nRun sprout --help to see the options.\n", e.what());
         return 2;
     }
+    if (o.autoplay && !o.record.empty()) {
+        std::fprintf(stderr, "sprout: --record records a window or --headless session, not --autoplay\n");
+        return 2;
+    }
     return std::nullopt;
 }
 

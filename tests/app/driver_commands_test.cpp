@@ -225,15 +225,29 @@ TEST_F(DriverTruth, KeySaysWhyItDidNothing) {
         EXPECT_FALSE(answer["handled"].get<bool>()) << c.key;
         EXPECT_EQ(answer.value("why", ""), c.why) << c.key;
     }
+    // At home, while the curtain still lifts over the top bar, and while the options close.
     ASSERT_TRUE(TapWhenReady(Level(0) + ":Canvas/HomeButton"));
-    ASSERT_TRUE(TapWhenReady("baby_room:HomeCanvas/HomeScreen/TopBar/OptionsButton"));
-    // The options window pops in; until it rests the back key waits on it or goes through.
-    Json escape = Run("key escape");
-    if (!escape["handled"].get<bool>())
-        EXPECT_TRUE(escape.value("why", "").starts_with("an animation is in progress")) << escape.dump();
-    else
-        EXPECT_FALSE(escape.contains("why"));
-    ASSERT_TRUE(Wait("tappable " + std::string(kPlay), 5)) << "escape closed the options";
+    const std::string options = "baby_room:HomeCanvas/HomeScreen/TopBar/OptionsButton";
+    std::optional<Json> covered;
+    for (int i = 0; i < 600 && !covered; ++i) {
+        Run("frames 1");
+        if (auto e = Listed(options); e && e->value("covered_by", "").find("CurtainCanvas") != std::string::npos)
+            covered = e;
+    }
+    ASSERT_TRUE(covered) << "the curtain never covered the options button";
+    Json held = Run("key escape");
+    EXPECT_FALSE(held["handled"].get<bool>());
+    EXPECT_EQ(held.value("why", ""),
+              "an animation is in progress (" + options + " is covered by " + covered->value("covered_by", "") + ")");
+    ASSERT_TRUE(TapWhenReady(options));
+    const std::string close = "baby_room:HomeCanvas/OptionsMenu/Panel/CloseButton";
+    ASSERT_TRUE(TapWhenReady(close));
+    Json closing = Run("key escape");
+    EXPECT_FALSE(closing["handled"].get<bool>());
+    EXPECT_EQ(closing.value("why", ""), "an animation is in progress (" + close + " is moving)");
+    ASSERT_TRUE(Wait("tappable " + std::string(kPlay), 5));
+    EXPECT_TRUE(Run("key escape")["handled"].get<bool>()) << "at rest, Escape opens the options";
+    EXPECT_TRUE(Wait("tappable " + close, 5));
 }
 
 // pref reads and sets the accessibility preferences as the options menu does: stored, applied,
@@ -256,6 +270,9 @@ TEST_F(DriverTruth, PrefReadsAndSetsTheAccessibilityPreferences) {
     ASSERT_TRUE(Wait("tappable baby_room:HomeCanvas/OptionsMenu/Panel/CloseButton", 5));
     EXPECT_TRUE(Listed("baby_room:HomeCanvas/OptionsMenu/Panel/ReduceMotionToggle")->value("is_on", false));
     EXPECT_TRUE(Wait("text baby_room:HomeCanvas/OptionsMenu/Panel/TextSizeButton \"Text size: 150%\"", 0));
+    // The text size and motion are applied to the whole process: back as they were.
+    for (const char* line : {"pref text_size 100", "pref reduce_motion off", "pref colour_safe_meters off"})
+        EXPECT_TRUE(Run(line)["ok"].get<bool>()) << line;
 }
 
 // ------------------------------------------------------------------ the documentation

@@ -18,6 +18,7 @@
 #include "ScratchDataDir.h"
 #include "WindowGameHarness.h"
 #include "XvfbGameWindow.h"
+#include "app/PrefCommand.h"
 #include "platform/driver/LayoutCheckCommand.h"
 #include "platform/driver/SessionRecorder.h"
 #include "platform/engine/Random.h"
@@ -204,9 +205,13 @@ TEST(RecordAHeadlessSession, ItsReplayEndsOnTheSameSaveAndScreen) {
     EXPECT_EQ(input, expected) << "what ran and changed play, in order; the refused tap and seed left out";
     ExpectTheSameSession(recording, recorded, replayed);
 
-    // A recording never takes the place of the commands it reads.
+    // A recording never takes the place of the commands it reads; one it cannot write, or one
+    // of a bot's lives, stops the start with the reason.
     EXPECT_EQ(RunHeadless("quit\n", recorded, "--record '" + (recorded / "commands.txt").string() + "'"), 2);
     EXPECT_EQ(ReadAll(recorded / "commands.txt"), "quit\n");
+    EXPECT_EQ(RunHeadless("quit\n", recorded, "--record '" + (work / "no_such_folder/session.txt").string() + "'"), 2);
+    EXPECT_EQ(RunHeadless("quit\n", recorded, "--autoplay careful --record '" + (work / "bot.txt").string() + "'"), 2);
+    EXPECT_FALSE(fs::exists(work / "bot.txt"));
 }
 
 // At home in the game's own window, with SDL's events as the window loop reads them: a drag
@@ -231,7 +236,9 @@ class RecordedWindowAtHome : public WindowGameHarness {
         recording_ = data_dir_ + "/session.txt";
         std::string why;
         Random::Seed(11);
-        ASSERT_TRUE(recorder_.Open(recording_, {"seed 11"}, why)) << why;
+        std::vector<std::string> header = {"seed 11"};
+        for (const std::string& line : PrefCommandLines()) header.push_back(line);
+        ASSERT_TRUE(recorder_.Open(recording_, header, why)) << why;
         recorder_.Watch(engine_, *events_);
     }
     void BeforeClose() override {

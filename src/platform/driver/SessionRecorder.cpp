@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstring>
 #include <set>
 
 #include "platform/driver/LayoutCheckCommand.h"
@@ -41,7 +43,7 @@ const char* KeyName(EventSystem::Key key) {
 bool SessionRecorder::Open(const std::string& path, const std::vector<std::string>& header, std::string& why) {
     out_.open(path, std::ios::out | std::ios::trunc);
     if (!out_) {
-        why = "cannot write " + path;
+        why = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     for (const std::string& line : header) Line(line);
