@@ -63,8 +63,9 @@ struct TestArt {
         fs::create_directories(dir / "art" / "ui");
         const auto overwrite = fs::copy_options::overwrite_existing;
         fs::copy_file(Paths::ContentDir() + "/art/ui/coin.svg", dir / "art" / "ui" / "coin.svg", overwrite);
-        fs::copy_file(SPROUT_SOURCE_DIR "/tests/platform/fixtures/test_pattern.svg",
-                      dir / "art" / "ui" / "test_pattern.svg", overwrite);
+        for (const char* picture : {"test_pattern.svg", "opaque_block.svg"})
+            fs::copy_file(std::string(SPROUT_SOURCE_DIR "/tests/platform/fixtures/") + picture,
+                          dir / "art" / "ui" / picture, overwrite);
         Paths::SetContentDir(dir.string());
     }
     ~TestArt() { Paths::SetContentDir({}); }
@@ -171,6 +172,48 @@ TEST(RenderSdl, OffscreenFrameShowsSvgSpritesFillsAndText) {
     glm::vec2 c = renderer.WindowToCanvas({270.f, 480.f});
     EXPECT_NEAR(c.x, 540.f, 1.f);
     EXPECT_NEAR(c.y, 960.f, 1.f);
+}
+
+// A picture with no clear texel is copied, not blended, where it is drawn whole and unfaded (the
+// software renderer's copy is the cheaper): faded, it must still let what is behind show through;
+// turned, its corners must show what is behind, not black; a clear fill changes nothing.
+TEST(RenderSdl, AnOpaquePictureFadesAndTurnsAsABlendedOneWould) {
+    TestArt art;
+    Time::Reset();
+    Engine engine;
+    SdlRenderer renderer;
+    if (std::string error = OpenHidden(renderer, engine); !error.empty())
+        GTEST_SKIP() << "no SDL video here: " << error;
+    Object* turned = Object::Create("Turned");
+    turned->transform.local_position = {0.f, 3.f, 0.f};
+    turned->transform.local_euler = {0.f, 0.f, 45.f};
+    auto* sr = turned->AddComponent<SpriteRenderer>();
+    sr->sprite = "ui/opaque_block.svg";
+    sr->size = {2.f, 2.f};
+
+    Object* canvas = Object::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    const Rect base_r{0, 0, 1080, 900}, solid_r{100, 100, 300, 300}, faded_r{600, 100, 300, 300},
+        clear_r{100, 500, 800, 300};
+    Element(canvas, "Base", base_r)->AddComponent<Image>()->color = Rgba(kCoral);
+    Element(canvas, "Solid", solid_r)->AddComponent<Image>()->sprite = "ui/opaque_block.svg";
+    auto* faded = Element(canvas, "Faded", faded_r)->AddComponent<Image>();
+    faded->sprite = "ui/opaque_block.svg";
+    faded->color = {1.f, 1.f, 1.f, 0.5f};
+    Element(canvas, "Clear", clear_r)->AddComponent<Image>()->color = {0.f, 0.f, 0.f, 0.f};
+    engine.RunFrames(2);
+
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / "render_opaque.png").string();
+    ASSERT_TRUE(renderer.SavePng(path));
+    Pixels px(path);
+    ASSERT_NE(px.s, nullptr);
+    EXPECT_TRUE(Near(px.At(250, 250), kMint)) << "the opaque picture drawn whole";
+    EXPECT_TRUE(Near(px.At(750, 250), (kMint + kCoral) / 2, 8)) << "faded by half over the coral";
+    EXPECT_TRUE(Near(px.At(500, 650), kCoral)) << "a clear fill leaves what is behind";
+    // The world's view: 5 units up from the centre is the top; the square turned by 45 degrees
+    // about (0, 3) shows mint at its centre and the background at its box's corner.
+    EXPECT_TRUE(Near(px.At(540, 960 + 3 * 192), kMint)) << "the turned picture's middle";
+    EXPECT_TRUE(Near(px.At(540 - 170, 960 + 3 * 192 + 170), kCream)) << "a turned picture's corner shows black";
 }
 
 }  // namespace

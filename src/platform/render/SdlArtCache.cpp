@@ -167,7 +167,8 @@ namespace {
 struct Raster {
     SDL_Surface* surface = nullptr;
     SDL_Rect keep{};
-    std::string error;  // why there is no surface
+    bool opaque = false;  // every texel kept is fully opaque
+    std::string error;    // why there is no surface
     ~Raster() {
         if (surface) SDL_FreeSurface(surface);
     }
@@ -187,6 +188,7 @@ void RasteriseFile(const std::string& full, bool svg, int w, int h, bool whole, 
         return;
     }
     out.keep = whole ? SDL_Rect{0, 0, out.surface->w, out.surface->h} : OpaquePart(out.surface);
+    out.opaque = AllOpaque(out.surface, out.keep);
 }
 }  // namespace
 
@@ -195,14 +197,15 @@ Tex* SdlRenderer::Impl::Rasterise(const std::string& path, const std::string& ke
     SDL_Surface* s = LoadSurface(path, w, h);
     if (!s) return nullptr;
     const SDL_Rect keep = whole ? SDL_Rect{0, 0, s->w, s->h} : OpaquePart(s);
-    Tex* t = Upload(path, key, s, keep, w, h);
+    Tex* t = Upload(path, key, s, keep, w, h, AllOpaque(s, keep));
     SDL_FreeSurface(s);
     return t;
 }
 
 Tex* SdlRenderer::Impl::Upload(const std::string& path, const std::string& key, SDL_Surface* s, const SDL_Rect& keep,
-                               int w, int h) {
+                               int w, int h, bool opaque) {
     Tex t;
+    t.opaque = opaque;
     t.w = keep.w, t.h = keep.h, t.full_w = s->w, t.full_h = s->h, t.ox = keep.x, t.oy = keep.y;
     if (keep.w == s->w && keep.h == s->h) {
         t.texture = SDL_CreateTextureFromSurface(renderer, s);
@@ -244,7 +247,8 @@ void SdlRenderer::Impl::RasteriseLater(const std::string& path, const std::strin
             const Tex* now = art.Peek(key);
             if (now && now->box_w >= w && now->box_h >= h && key.find('@') == std::string::npos) return;
             const bool shown = now && !now->ahead;  // what it replaces is on screen
-            if (Tex* t = Upload(path, key, result->surface, result->keep, w, h)) t->ahead = ahead && !shown;
+            if (Tex* t = Upload(path, key, result->surface, result->keep, w, h, result->opaque))
+                t->ahead = ahead && !shown;
         });
 }
 

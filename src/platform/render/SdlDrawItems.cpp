@@ -105,6 +105,7 @@ void SdlRenderer::PrepareItems() {
     Letterbox lb = CurrentLetterbox();
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &out_w, &out_h);
+    impl_->output = {0, 0, out_w, out_h};
     ++impl_->frame;
     impl_->art.DestroyRetired();
     impl_->text.DestroyRetired();
@@ -219,6 +220,10 @@ void SdlRenderer::DrawPrepared(size_t i, const Letterbox& lb) {
     const PreparedItem& p = impl_->prepared[i];
     SDL_FRect dst = p.dst;
     const Tex* t = p.tex.texture ? &p.tex : nullptr;
+    // Wholly outside the window (a set's side walls while the camera looks at its middle):
+    // nothing to draw, and SDL's software renderer would scale the whole picture into a scratch
+    // surface before clipping all of it away.
+    if (!SDL_HasIntersection(&p.bounds, &impl_->output)) return;
     switch (d.kind) {
         case DrawItem::Kind::Sprite: {
             auto* sr = static_cast<const SpriteRenderer*>(d.component);
@@ -226,7 +231,8 @@ void SdlRenderer::DrawPrepared(size_t i, const Letterbox& lb) {
                 impl_->FillRect(dst, sr->sprite.empty() ? sr->color : kMissingArt);
                 break;
             }
-            SetTint(t->texture, sr->color);
+            // A turned picture is drawn from a turned copy with clear corners: always blended.
+            SetTint(t->texture, sr->color, t->opaque && d.angle == 0.f);
             if (p.src.w > 0) {  // cut to what shows, so neither turned nor flipped
                 SDL_RenderCopyF(r, t->texture, &p.src, &dst);
                 break;
@@ -274,7 +280,7 @@ void SdlRenderer::DrawPrepared(size_t i, const Letterbox& lb) {
                     impl_->FillRect(dst, color);
                 break;
             }
-            SetTint(t->texture, color);
+            SetTint(t->texture, color, t->opaque);
             const SDL_Rect* part = img->fill_method == FillMethod::Horizontal ? &crop : p.src.w > 0 ? &p.src : nullptr;
             SDL_RenderCopyF(r, t->texture, part, &dst);
             break;

@@ -22,6 +22,11 @@ void SetTint(SDL_Texture* t, glm::vec4 c) {
     SDL_SetTextureAlphaMod(t, Byte(c.a));
 }
 
+void SetTint(SDL_Texture* t, glm::vec4 c, bool opaque) {
+    SetTint(t, c);
+    SDL_SetTextureBlendMode(t, opaque && Byte(c.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 glm::vec2 SquareEdge(float deg) {
     float a = glm::radians(deg);
     glm::vec2 d{std::sin(a), std::cos(a)};
@@ -65,6 +70,24 @@ SDL_Rect OpaquePart(SDL_Surface* s) {
     x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1), x1 = std::min(s->w - 1, x1 + 1),
     y1 = std::min(s->h - 1, y1 + 1);
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+bool AllOpaque(SDL_Surface* s, const SDL_Rect& part) {
+    if (!s || s->format->Amask == 0) return s != nullptr;
+    if (s->format->BytesPerPixel != 4) return false;
+    const Uint32 alpha = s->format->Amask;
+    bool opaque = true;
+    SDL_LockSurface(s);
+    for (int y = part.y; opaque && y < part.y + part.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = part.x; x < part.x + part.w; ++x)
+            if ((row[x] & alpha) != alpha) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
 }
 
 SDL_FRect ContentBox(const Tex& t, const SDL_FRect& box, bool flip_x, bool flip_y) {

@@ -22,6 +22,10 @@ SDL_FRect SnapEdges(const SDL_FRect& r);
 
 // Tints a texture by a colour, alpha included.
 void SetTint(SDL_Texture* t, glm::vec4 c);
+// The tint, and the blend mode to draw with: a fully opaque picture drawn without fading is
+// copied, not blended (the software renderer's copy costs a fraction of its blend, scaled or not,
+// and gives the same pixels).
+void SetTint(SDL_Texture* t, glm::vec4 c, bool opaque);
 
 // Point on the edge of the unit square in direction `deg` (0 = up, clockwise).
 glm::vec2 SquareEdge(float deg);
@@ -36,6 +40,8 @@ SDL_FRect RotatedBounds(const SDL_FRect& r, glm::vec2 c, float deg);
 // character's face layer is a small part of its canvas, and what is not kept is neither held nor
 // blended.
 SDL_Rect OpaquePart(SDL_Surface* s);
+// Whether every texel of `part` of the picture is fully opaque (a picture without alpha is).
+bool AllOpaque(SDL_Surface* s, const SDL_Rect& part);
 
 // Where the kept texels of `t` land when the whole picture is drawn over `box`, mirrored as
 // the picture is.

@@ -80,6 +80,7 @@ struct SdlRenderer::Impl {
     uint64_t frame = 0;                                    // frames drawn, for the caches' recency
     uint64_t shown = 0;                                    // signature of the frame on screen (output size, background)
     std::vector<PreparedItem> prepared;                    // this frame's items, resolved
+    SDL_Rect output{};                                     // the window's pixels, as PrepareItems saw it
     std::vector<std::pair<uint64_t, SDL_Rect>> on_screen;  // signature and bounds of each item shown
     std::vector<SDL_Rect> regions;                         // the places this frame paints
     uint64_t partial = 0;                                  // frames painted and shown in places
@@ -137,7 +138,8 @@ struct SdlRenderer::Impl {
     glm::vec2 NaturalSize(const std::string& path);
     const Tex* Art(const std::string& path, float w, float h, bool whole = false, bool later = false);
     Tex* Rasterise(const std::string& path, const std::string& key, int w, int h, bool whole = false);
-    Tex* Upload(const std::string& path, const std::string& key, SDL_Surface* s, const SDL_Rect& keep, int w, int h);
+    Tex* Upload(const std::string& path, const std::string& key, SDL_Surface* s, const SDL_Rect& keep, int w, int h,
+                bool opaque);
     void RasteriseLater(const std::string& path, const std::string& key, int w, int h, bool whole);
     // Uploads what the background jobs rasterised, within the frame's budget (once a frame).
     void PumpJobs();

@@ -11,8 +11,11 @@ namespace sprout {
 using namespace sdl;
 
 void SdlRenderer::Impl::FillRect(const SDL_FRect& r, glm::vec4 c) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_Color k = ToSdl(c);
+    // A clear fill (a window's backdrop that only takes the taps) changes no pixel; an opaque
+    // one is a plain fill, which the software renderer does at a fraction of a blended one's cost.
+    if (k.a == 0) return;
+    SDL_SetRenderDrawBlendMode(renderer, k.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, k.r, k.g, k.b, k.a);
     SDL_RenderFillRectF(renderer, &r);
 }

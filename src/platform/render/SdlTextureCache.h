@@ -25,6 +25,7 @@ struct Tex {
     // Readied ahead for something not shown yet (Renderer::ReadyAhead): kept over the bound
     // until it is drawn, else it would be the first to go, being the least recently drawn.
     bool ahead = false;
+    bool opaque = false;  // every texel kept is fully opaque (see SetTint)
     size_t Bytes() const { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4u; }
 };
 
