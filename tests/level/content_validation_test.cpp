@@ -150,6 +150,12 @@ TEST(ContentValidation, EveryProblemIsReportedWithFileKeyAndReason) {
         {"wrong argument for an entry point",
          [](Fixture& f) { f.section(0)["activate_level_events"][1]["camera"] = 0; },
          "sections[0].activate_level_events[1].camera", "TriggerQuestionSystem takes no arguments"},
+        {"a shout without the layers it shows",
+         [](Fixture& f) {
+             f.section(0)["activate_level_events"].push_back({{"time", 0}, {"call", "PoliceJailShout"}});
+         },
+         "sections[0].activate_level_events[2].show_important_layer_mask",
+         "expected a non-empty list of render layer names"},
         {"expression is case-sensitive",
          [](Fixture& f) {
              f.section(0)["activate_level_events"].push_back(
