@@ -9,6 +9,8 @@
 #   - memory: peak resident memory of the largest browser process, all of them, the wasm heap;
 #   - blend frames: frame intervals and the game's time per frame for 4 s after an answer (the
 #     camera blends to the reaction and back); targets: no interval over 25 ms.
+#   - the browser's floor: what a bare canvas of the same size costs held still and changing one
+#     small square each frame (bench/web-floor.mjs), under which no animated page can idle here.
 # Targets: download <= 6 MB compressed; first answer within 1 s of native; idle <= 0.15 core.
 # Needs the site (scripts/web.sh) and the native build (cmake --build build).
 # Usage: bench/web.sh [native build dir, default build] [runs, default 3]
@@ -79,6 +81,14 @@ line("web blend frame interval, max", [r["blend_interval_ms"]["max"] for r in ru
 line("web blend frame interval, p95", [r["blend_interval_ms"]["p95"] for r in runs], " ms", "%.1f")
 line("web game time per blend frame, max", [r["blend_work_ms"]["max"] for r in runs], " ms", "%.1f")
 line("web blend frames over 25 ms", [r["over_25ms"] for r in runs], "")
+PY
+# The floor under the idle figure: any page that animates costs the browser this much here.
+floor=$(node bench/web-floor.mjs)
+python3 - "$floor" <<'PY'
+import json, sys
+f = json.loads(sys.argv[1])
+print(f"browser floor: a canvas of the same size changing 50 x 50 pixels each frame {f['animating_cores']:.3f} cores, "
+      f"held still {f['still_cores']:.3f} (no page that animates at a question can idle below the first here)")
 PY
 echo "native window (bench/window.sh $build 20 1):"
 bench/window.sh "$build" 20 1 | sed 's/^/  /'

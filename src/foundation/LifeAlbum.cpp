@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -203,8 +204,93 @@ bool AlbumEnding::Holds(const LifeShape& shape) const {
            middle.Holds(shape.middle) && late.Holds(shape.late);
 }
 
+namespace {
+
+using Problem = std::function<void(std::string)>;
+
+// The "when" rules of one ending; false (reported) when one is not a rule or not a range.
+bool ReadEndingRules(const Json& when, const std::string& where, AlbumEnding& end, const Problem& problem) {
+    bool ok = true;
+    for (const auto& [key, value] : when.items())
+        if (key != "lead" && key != "hard_years" && key != "hard_early" && key != "hard_middle" && key != "hard_late") {
+            problem(where + ": unknown rule \"" + key + "\"");
+            ok = false;
+        }
+    if (when.contains("lead")) {
+        const Json& l = when["lead"];
+        end.lead = l.is_string() ? l.get<std::string>() : "?";
+        if (end.lead != "brain" && end.lead != "heart" && end.lead != "moral" && end.lead != "even") {
+            problem(where + ": \"lead\" is not one of brain, heart, moral, even");
+            ok = false;
+        }
+    }
+    std::string why;
+    for (auto [key, range] : {std::pair{"hard_years", &end.all}, std::pair{"hard_early", &end.early},
+                              std::pair{"hard_middle", &end.middle}, std::pair{"hard_late", &end.late}})
+        if (!ReadRange(when, key, *range, why)) {
+            problem(where + ": " + why);
+            ok = false;
+        }
+    return ok;
+}
+
+// One ending of the list; false (reported) when anything in it is wrong. `kept` says whether it
+// goes into the list at all (an entry that is no object, or whose rules are no object, is not).
+bool ReadEnding(const Json& e, const std::string& where, AlbumEnding& end, bool& kept, const Problem& problem) {
+    bool ok = true;
+    kept = false;
+    if (!e.is_object()) {
+        problem(where + ": not an object");
+        return false;
+    }
+    for (auto [key, value] :
+         {std::pair{"id", &end.id}, std::pair{"title_key", &end.title_key}, std::pair{"title", &end.title},
+          std::pair{"text_key", &end.text_key}, std::pair{"text", &end.text}}) {
+        if (e.contains(key) && e[key].is_string() && !e[key].get<std::string>().empty()) {
+            *value = e[key].get<std::string>();
+        } else {
+            problem(where + ": \"" + key + "\" is missing or empty");
+            ok = false;
+        }
+    }
+    if (e.contains("picture")) {
+        if (!e["picture"].is_string()) {
+            problem(where + ": \"picture\" is not a text");
+            ok = false;
+        } else {
+            end.picture = e["picture"].get<std::string>();
+        }
+    }
+    const Json when = e.contains("when") ? e["when"] : Json::object();
+    if (!when.is_object()) {
+        problem(where + ": \"when\" is not an object");
+        return false;
+    }
+    kept = true;
+    return ReadEndingRules(when, where, end, problem) && ok;
+}
+
+// The last ending takes every life the others leave: it has no rules.
+bool LastTakesEveryLife(const AlbumEndings& out, const Problem& problem) {
+    if (out.endings.empty()) {
+        problem("has no endings");
+        return false;
+    }
+    const AlbumEnding& last = out.endings.back();
+    const AlbumEnding::Range open;
+    if (!last.lead.empty() || !(last.all.min == open.min && last.all.max == open.max) ||
+        !(last.early.min == 0 && last.early.max == -1) || !(last.middle.min == 0 && last.middle.max == -1) ||
+        !(last.late.min == 0 && last.late.max == -1)) {
+        problem("the last ending (\"" + last.id + "\") has rules; it must take every life the others leave");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<AlbumEndings> AlbumEndings::Load(const std::string& path, std::vector<std::string>* problems) {
-    auto problem = [&](std::string why) {
+    const Problem problem = [&](std::string why) {
         if (problems) problems->push_back(path + ": " + why);
     };
     auto text = ReadWholeFile(path);
@@ -223,78 +309,16 @@ std::optional<AlbumEndings> AlbumEndings::Load(const std::string& path, std::vec
     for (const Json& e : (*json)["endings"]) {
         const std::string where = "ending " + std::to_string(index++);
         AlbumEnding end;
-        auto text_of = [&](const char* key, std::string& value) {
-            if (e.contains(key) && e[key].is_string() && !e[key].get<std::string>().empty()) {
-                value = e[key].get<std::string>();
-                return true;
-            }
-            problem(where + ": \"" + key + "\" is missing or empty");
-            return ok = false;
-        };
-        if (!e.is_object()) {
-            problem(where + ": not an object");
-            ok = false;
-            continue;
-        }
-        text_of("id", end.id);
-        text_of("title_key", end.title_key);
-        text_of("title", end.title);
-        text_of("text_key", end.text_key);
-        text_of("text", end.text);
-        if (e.contains("picture")) {
-            if (!e["picture"].is_string()) {
-                problem(where + ": \"picture\" is not a text");
-                ok = false;
-            } else {
-                end.picture = e["picture"].get<std::string>();
-            }
-        }
-        const Json when = e.contains("when") ? e["when"] : Json::object();
-        if (!when.is_object()) {
-            problem(where + ": \"when\" is not an object");
-            ok = false;
-            continue;
-        }
-        for (const auto& [key, value] : when.items())
-            if (key != "lead" && key != "hard_years" && key != "hard_early" && key != "hard_middle" &&
-                key != "hard_late") {
-                problem(where + ": unknown rule \"" + key + "\"");
-                ok = false;
-            }
-        if (when.contains("lead")) {
-            const Json& l = when["lead"];
-            end.lead = l.is_string() ? l.get<std::string>() : "?";
-            if (end.lead != "brain" && end.lead != "heart" && end.lead != "moral" && end.lead != "even") {
-                problem(where + ": \"lead\" is not one of brain, heart, moral, even");
-                ok = false;
-            }
-        }
-        std::string why;
-        for (auto [key, range] : {std::pair{"hard_years", &end.all}, std::pair{"hard_early", &end.early},
-                                  std::pair{"hard_middle", &end.middle}, std::pair{"hard_late", &end.late}})
-            if (!ReadRange(when, key, *range, why)) {
-                problem(where + ": " + why);
-                ok = false;
-            }
+        bool kept = false;
+        ok = ReadEnding(e, where, end, kept, problem) && ok;
+        if (!kept) continue;
         if (out.Find(end.id)) {
             problem(where + ": the id \"" + end.id + "\" is used twice");
             ok = false;
         }
         out.endings.push_back(std::move(end));
     }
-    if (out.endings.empty()) {
-        problem("has no endings");
-        ok = false;
-    } else {
-        const AlbumEnding& last = out.endings.back();
-        const AlbumEnding::Range open;
-        if (!last.lead.empty() || !(last.all.min == open.min && last.all.max == open.max) ||
-            !(last.early.min == 0 && last.early.max == -1) || !(last.middle.min == 0 && last.middle.max == -1) ||
-            !(last.late.min == 0 && last.late.max == -1)) {
-            problem("the last ending (\"" + last.id + "\") has rules; it must take every life the others leave");
-            ok = false;
-        }
-    }
+    ok = LastTakesEveryLife(out, problem) && ok;
     if (!ok) return std::nullopt;
     return out;
 }

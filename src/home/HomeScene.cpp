@@ -341,6 +341,8 @@ Object* BuildRoomView(BabyRoomManager& room, Object* root, const PlaceablesDataS
     floor->transform.local_position = {0.f, -kRoomSize.y * 0.5f, 0.f};
     AddSprite(floor, "backgrounds/baby_room_floor.svg", {kRoomSize.x, home.floor_extension}, {0.5f, 1.f}, -100);
     BuildWall(room, view);
+    // The window and the pictures hang over whichever wallpaper is laid.
+    AddSprite(Object::Create("WallHangings", view), "backgrounds/baby_room_wall.svg", kRoomSize, {0.5f, 0.5f}, -85);
     BuildSlots(room, view, decorations, home);
     BuildGiftPlaces(room, view, home);
     room.item_purchased_explosion = MakeSparkles(view, "PurchaseEffect", 20, 0.6f);

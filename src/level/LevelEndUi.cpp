@@ -279,7 +279,7 @@ LevelEndUi LevelEndUi::Build(Object* canvas, AssetsManager& assets, const LevelL
     CoinParticleSystem* flight = CoinParticleSystem::Create(canvas, assets.coin_count_panel.get());
     assets.coin_prticle_system = flight;
     Object* prompt_canvas = UiKitFactory::MakeCanvas("RateUsCanvas", kPromptCanvasOrder);
-    assets.rateUsWidget = RateUsWidget::Create(prompt_canvas);
+    assets.rateUsWidget = RateUsWidget::Create(prompt_canvas, layout.rate_us);
     return out;
 }
 

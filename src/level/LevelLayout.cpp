@@ -1,31 +1,9 @@
 #include "level/LevelLayout.h"
 
-#include "platform/engine/Object.h"
 #include "platform/services/JsonRecord.h"
 #include "platform/services/Paths.h"
-#include "platform/ui/RectTransform.h"
-#include "presentation/ui_kit/UiKitFactory.h"
 
 namespace sprout {
-
-void LevelLayout::Rect::ApplyTo(RectTransform& rect) const {
-    rect.SetAnchors(anchor, anchor_max.value_or(anchor));
-    if (pivot) rect.pivot = *pivot;
-    rect.anchored_position = position;
-    rect.size_delta = size;
-}
-
-Object* LevelLayout::Rect::Make(std::string name, Object* parent) const {
-    Object* o = Object::Create(std::move(name), parent);
-    ApplyTo(*UiKitFactory::RectOf(o));
-    return o;
-}
-
-void LevelLayout::Rect::ApplyTo(UiKitFactory::ButtonSpec& spec) const {
-    spec.anchor = anchor;
-    spec.position = position;
-    spec.size = size;
-}
 
 std::optional<LevelLayout> LevelLayout::Load(const std::string& path, std::string* error) {
     std::vector<JsonProblem> problems;

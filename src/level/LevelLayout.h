@@ -4,44 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "level/complete/RateUsLayout.h"
 #include "platform/engine/FieldRule.h"
+#include "presentation/ui_kit/UiRect.h"
 
 namespace sprout {
 
-class Object;
-class RectTransform;
-namespace UiKitFactory {
-struct ButtonSpec;
-}
-
 // Where the level's UI stands: the question card, the meters' neighbours (age, coins, home), the
-// failure, continue and birthday windows. Authored in content/ui/level_layout.json; canvas units of
-// the 1080 x 1920 reference canvas, +y up, positions from the anchor to the rect's pivot.
+// failure, continue and birthday windows and the rating prompt. Authored in content/ui/level_layout.json; canvas units
+// of the 1080 x 1920 reference canvas, +y up, positions from the anchor to the rect's pivot.
 struct LevelLayout {
     static constexpr const char* kContentFile = "ui/level_layout.json";
 
-    // One rect: anchored at a point of its parent (or stretched between two), its pivot at the
-    // anchor unless given.
-    struct Rect {
-        glm::vec2 anchor{0.5f};
-        std::optional<glm::vec2> anchor_max;  // stretched: the other anchor
-        std::optional<glm::vec2> pivot;
-        glm::vec2 position{0.f}, size{0.f};
-
-        void ApplyTo(RectTransform& rect) const;
-        // A new UI object of that name under `parent`, placed here.
-        Object* Make(std::string name, Object* parent) const;
-        // A button made here: its anchor, position and size.
-        void ApplyTo(UiKitFactory::ButtonSpec& spec) const;
-        template <typename Field>
-        static void ForEachField(Field&& field) {
-            field("anchor", &Rect::anchor, FieldRule::Required());
-            field("anchor_max", &Rect::anchor_max);
-            field("pivot", &Rect::pivot);
-            field("position", &Rect::position);
-            field("size", &Rect::size, FieldRule::Required());
-        }
-    };
+    using Rect = UiRect;
     // The child's portrait in a window: its anchor, the point of its feet and its width.
     struct Portrait {
         glm::vec2 anchor{0.5f}, position{0.f};
@@ -152,6 +127,7 @@ struct LevelLayout {
     glm::vec2 failed_window_size{0.f};
     ContinueOffer continue_offer;
     Birthday birthday;
+    RateUsLayout rate_us;
 
     template <typename Field>
     static void ForEachField(Field&& field) {
@@ -160,6 +136,7 @@ struct LevelLayout {
         field("failed_window_size", &LevelLayout::failed_window_size, FieldRule::Required());
         field("continue_offer", &LevelLayout::continue_offer, FieldRule::Required());
         field("birthday", &LevelLayout::birthday, FieldRule::Required());
+        field("rate_us", &LevelLayout::rate_us, FieldRule::Required());
     }
 
     // The layout file below the content folder; nullopt with every problem ("file: key: reason",

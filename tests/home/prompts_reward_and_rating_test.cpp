@@ -3,6 +3,7 @@
 
 #include "foundation/Settings.h"
 #include "home/prompts/WatchVideoForRewardWidget.h"
+#include "level/LevelLayout.h"
 #include "level/LevelTestSupport.h"
 #include "level/complete/RateUsWidget.h"
 #include "platform/services/UrlOpener.h"
@@ -101,7 +102,7 @@ TEST_F(Prompts, RatingPromptPaths) {
     } cases[] = {{5, true, 1}, {4, true, 1}, {3, false, 1}, {0, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stars);
-        RateUsWidget* rate = RateUsWidget::Create(canvas_);
+        RateUsWidget* rate = RateUsWidget::Create(canvas_, LevelLayout::LoadShipped(nullptr).value().rate_us);
         std::vector<int> heard;
         const size_t urls_before = urls_->Opened().size();
         rate->SetUp([&](int32_t r) { heard.push_back(r); });

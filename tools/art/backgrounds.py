@@ -66,6 +66,17 @@ def baby_room():
                    "rectangle), white skirting board y 1240..1290, wooden plank floor below.")
 
 
+def baby_room_wall():
+    """What hangs on the baby room's wall, over whichever wallpaper is laid: a curtained window
+    on the left and two framed pictures on the right, in the band of wall the overview shows
+    (y 650..1100) inside the overview's width (x 110..970), clear of the clock (x 470..650) and above
+    the furniture."""
+    pictures = [*frame(700, 690, 160, 130, "#e3f3fb", [circle(748, 738, 18, SUN, stroke=False),
+                                                     poly([(722, 802), (778, 754), (840, 802)], MINT, stroke=False)]),
+                *frame(790, 860, 120, 150, LILAC, [poly(star_points(850, 935, 32, 14), SUN, sw=5)])]
+    return [group("window", *window(190, 700, 220, 290, "#bfe3f5", curtains=BLUSH)), group("pictures", *pictures)]
+
+
 def nursery():
     wall = [rect(0, 0, W, 1250, "#f3eaf8", stroke=False)]
     for i in range(0, 12):
@@ -289,4 +300,9 @@ def all_files():
         Pen.sw = SW
         parts, desc = fn()
         files[f"backgrounds/{name}.svg"] = (document(W, H, group(name, *parts)), desc)
+    Pen.sw = SW
+    files["backgrounds/baby_room_wall.svg"] = (
+        document(W, H, group("baby_room_wall", *baby_room_wall())),
+        "Baby room wall hangings (same canvas as baby_room.svg, transparent elsewhere): a curtained window and two "
+        "framed pictures, drawn over the wallpaper.")
     return files

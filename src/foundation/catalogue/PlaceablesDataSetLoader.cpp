@@ -28,6 +28,88 @@ class Reader : public JsonReader {
     }
 };
 
+// What a catalogue may hold once: a shelf per category, an item once over all its shelves.
+struct Seen {
+    std::set<PlaceableObjectCategory> categories;
+    std::set<PlaceableObjectID> ids;
+};
+
+// One item of a shelf; null (reported) when it is wrong.
+std::shared_ptr<PlaceableDefinition> ReadItem(const Json& ji, std::string iwhere,
+                                              const PlaceableDefinitionListScriptableObject& shelf, Seen& seen,
+                                              Reader& r) {
+    if (!r.ExpectObject(ji, iwhere)) return nullptr;
+    auto def = std::make_shared<PlaceableDefinition>();
+    auto id = r.Enum<PlaceableObjectID>(ji, "object_id", iwhere);
+    if (!id) return nullptr;
+    def->object_id = *id;
+    def->object_id_string = ToString(*id);
+    iwhere += " (" + def->object_id_string + ")";
+    // The shop stores purchases under the shelf's category and the room shows items
+    // under the item's own: the two must agree or a bought item never appears.
+    auto icat = r.Enum<PlaceableObjectCategory>(ji, "object_category", iwhere, false);
+    if (r.Rejected()) return nullptr;
+    def->object_category = icat.value_or(shelf.category);
+    if (def->object_category != shelf.category) {
+        r.Error(iwhere, fmt::format("\"object_category\" {} differs from the shelf's {}",
+                                    ToString(def->object_category), ToString(shelf.category)));
+        return nullptr;
+    }
+    if (def->object_id == PlaceableObjectID::NONE) {
+        r.Error(iwhere, "NONE is not an item");
+        return nullptr;
+    }
+    if (!seen.ids.insert(def->object_id).second) {
+        r.Error(iwhere, "this item is listed twice");
+        return nullptr;
+    }
+    r.ReadString(ji, "sprite", iwhere, def->sprite, false);
+    if (auto m = r.Enum<PurchaseMethod>(ji, "purchase_method", iwhere, false)) def->purchase_method = *m;
+    r.ReadInt(ji, "price", iwhere, def->price, false, 0, 1000000);
+    r.ReadInt(ji, "unlockable_after_level", iwhere, def->unlockable_after_level, false, 0, 18);
+    return r.Rejected() ? nullptr : def;
+}
+
+// One shelf with its items and its default; nullopt (reported) when it is wrong.
+std::optional<PlaceableDefinitionListScriptableObject> ReadShelf(const Json& js, std::string where, Seen& seen,
+                                                                 Reader& r) {
+    if (!r.ExpectObject(js, where)) return std::nullopt;
+    PlaceableDefinitionListScriptableObject shelf;
+    auto cat = r.Enum<PlaceableObjectCategory>(js, "category", where);
+    if (!cat) return std::nullopt;
+    shelf.category = *cat;
+    where += " (" + ToString(shelf.category) + ")";
+    if (!seen.categories.insert(shelf.category).second) {
+        r.Error(where, "a second shelf of this category");
+        return std::nullopt;
+    }
+    r.ReadColor(js, "category_color", where, shelf.category_color, false);
+    r.ReadString(js, "sprite", where, shelf.sprite, false);
+    auto items = js.find("placeables");
+    if (items == js.end() || !items->is_array()) {
+        r.Error(JsonReader::Key(where, "placeables"), "must be a list of items");
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < items->size() && !r.Rejected(); ++i) {
+        auto def = ReadItem((*items)[i], fmt::format("{}.placeables[{}]", where, i), shelf, seen, r);
+        if (!def) return std::nullopt;
+        shelf.placeables.push_back(std::move(def));
+    }
+    if (r.Rejected()) return std::nullopt;
+    auto dflt = js.find("default_placeable");
+    if (dflt != js.end() && !dflt->is_null()) {
+        auto id = r.Enum<PlaceableObjectID>(js, "default_placeable", where);
+        if (!id) return std::nullopt;
+        for (const auto& d : shelf.placeables)
+            if (d->object_id == *id) shelf.default_placeable = d;
+        if (!shelf.default_placeable) {
+            r.Error(where, fmt::format("\"default_placeable\" {} is not one of the shelf's items", ToString(*id)));
+            return std::nullopt;
+        }
+    }
+    return shelf;
+}
+
 std::optional<PlaceablesDataSet> ReadSet(const Json& json, Reader& r) {
     if (!r.ExpectObject(json, "")) return std::nullopt;
     PlaceablesDataSet set;
@@ -37,75 +119,11 @@ std::optional<PlaceablesDataSet> ReadSet(const Json& json, Reader& r) {
         r.Error("placeables_list", "must be a list of at least one shelf");
         return std::nullopt;
     }
-    std::set<PlaceableObjectCategory> seen_categories;
-    std::set<PlaceableObjectID> seen_ids;
+    Seen seen;
     for (size_t s = 0; s < shelves->size() && !r.Rejected(); ++s) {
-        const Json& js = (*shelves)[s];
-        std::string where = fmt::format("placeables_list[{}]", s);
-        if (!r.ExpectObject(js, where)) break;
-        PlaceableDefinitionListScriptableObject shelf;
-        auto cat = r.Enum<PlaceableObjectCategory>(js, "category", where);
-        if (!cat) break;
-        shelf.category = *cat;
-        where += " (" + ToString(shelf.category) + ")";
-        if (!seen_categories.insert(shelf.category).second) {
-            r.Error(where, "a second shelf of this category");
-            break;
-        }
-        r.ReadColor(js, "category_color", where, shelf.category_color, false);
-        r.ReadString(js, "sprite", where, shelf.sprite, false);
-        auto items = js.find("placeables");
-        if (items == js.end() || !items->is_array()) {
-            r.Error(JsonReader::Key(where, "placeables"), "must be a list of items");
-            break;
-        }
-        for (size_t i = 0; i < items->size() && !r.Rejected(); ++i) {
-            const Json& ji = (*items)[i];
-            std::string iwhere = fmt::format("{}.placeables[{}]", where, i);
-            if (!r.ExpectObject(ji, iwhere)) break;
-            auto def = std::make_shared<PlaceableDefinition>();
-            auto id = r.Enum<PlaceableObjectID>(ji, "object_id", iwhere);
-            if (!id) break;
-            def->object_id = *id;
-            def->object_id_string = ToString(*id);
-            iwhere += " (" + def->object_id_string + ")";
-            // The shop stores purchases under the shelf's category and the room shows items
-            // under the item's own: the two must agree or a bought item never appears.
-            auto icat = r.Enum<PlaceableObjectCategory>(ji, "object_category", iwhere, false);
-            if (r.Rejected()) break;
-            def->object_category = icat.value_or(shelf.category);
-            if (def->object_category != shelf.category) {
-                r.Error(iwhere, fmt::format("\"object_category\" {} differs from the shelf's {}",
-                                            ToString(def->object_category), ToString(shelf.category)));
-                break;
-            }
-            if (def->object_id == PlaceableObjectID::NONE) {
-                r.Error(iwhere, "NONE is not an item");
-                break;
-            }
-            if (!seen_ids.insert(def->object_id).second) {
-                r.Error(iwhere, "this item is listed twice");
-                break;
-            }
-            r.ReadString(ji, "sprite", iwhere, def->sprite, false);
-            if (auto m = r.Enum<PurchaseMethod>(ji, "purchase_method", iwhere, false)) def->purchase_method = *m;
-            r.ReadInt(ji, "price", iwhere, def->price, false, 0, 1000000);
-            r.ReadInt(ji, "unlockable_after_level", iwhere, def->unlockable_after_level, false, 0, 18);
-            if (!r.Rejected()) shelf.placeables.push_back(std::move(def));
-        }
-        if (r.Rejected()) break;
-        auto dflt = js.find("default_placeable");
-        if (dflt != js.end() && !dflt->is_null()) {
-            auto id = r.Enum<PlaceableObjectID>(js, "default_placeable", where);
-            if (!id) break;
-            for (const auto& d : shelf.placeables)
-                if (d->object_id == *id) shelf.default_placeable = d;
-            if (!shelf.default_placeable) {
-                r.Error(where, fmt::format("\"default_placeable\" {} is not one of the shelf's items", ToString(*id)));
-                break;
-            }
-        }
-        set.placeables_list.push_back(std::move(shelf));
+        auto shelf = ReadShelf((*shelves)[s], fmt::format("placeables_list[{}]", s), seen, r);
+        if (!shelf) break;
+        set.placeables_list.push_back(std::move(*shelf));
     }
     if (r.Rejected()) return std::nullopt;
     return set;

@@ -105,7 +105,7 @@ void StarRowView::Update() {
 
 void StarRowView::ForEachRef(RefVisitor& refs) { refs(stars, star_icons); }
 
-RateUsWidget* RateUsWidget::Create(Object* canvas_parent) {
+RateUsWidget* RateUsWidget::Create(Object* canvas_parent, const RateUsLayout& layout) {
     Object* root = UiKitFactory::Dormant("RateUs", canvas_parent);
     UiKitFactory::RectOf(root)->Stretch();
     auto* widget = root->AddComponent<RateUsWidget>();
@@ -115,7 +115,7 @@ RateUsWidget* RateUsWidget::Create(Object* canvas_parent) {
     spec.name = "Window";
     spec.title = GlobalSystemsManager::Translate("rate_us_title", "Enjoying the game?");
     spec.body = GlobalSystemsManager::Translate("rate_us_body", "Tell us how you like it! Tap a star to rate.");
-    spec.panel_size = {960.f, 900.f};
+    spec.panel_size = layout.panel_size;
     spec.with_close_button = false;
     GenericWindowWidget* window = UiKitFactory::MakeWindow(root, spec);
     widget->genericWindowWidget = window;
@@ -124,15 +124,15 @@ RateUsWidget* RateUsWidget::Create(Object* canvas_parent) {
     if (Label* body = window->body_text.get())
         body->GetComponent<RectTransform>()->SetOffsets(60.f, 480.f, 60.f, 200.f);
 
-    Object* stars = UiKitFactory::UiObject("Stars", panel, {0.5f, 0.f}, {0.f, 380.f}, {900.f, 160.f});
+    Object* stars = layout.stars.Make("Stars", panel);
     auto* row = stars->AddComponent<StarRowView>();
     widget->star_row = row;
     for (int i = 1; i <= kStars; ++i) {
         UiKitFactory::ButtonSpec star;
         star.name = "Star" + std::to_string(i);
         star.style = UiKitFactory::kSecondaryButtonStyle;
-        star.position = {static_cast<float>(i - 3) * 170.f, 0.f};
-        star.size = {150.f, 150.f};
+        star.position = {static_cast<float>(i - (kStars + 1) / 2) * layout.star_step, 0.f};  // centred
+        star.size = layout.star_size;
         star.action = [self, i] {
             if (RateUsWidget* r = self.get()) r->RateUsClicked(i);
         };
@@ -147,9 +147,7 @@ RateUsWidget* RateUsWidget::Create(Object* canvas_parent) {
     no.name = "NoButton";
     no.caption = GlobalSystemsManager::Translate("rate_us_no", "Not now");
     no.style = UiKitFactory::kSecondaryButtonStyle;
-    no.anchor = {0.5f, 0.f};
-    no.position = {0.f, 150.f};
-    no.size = {420.f, 140.f};
+    layout.no_button.ApplyTo(no);
     no.action = [self] {
         if (RateUsWidget* r = self.get()) r->NoClicked();
     };
@@ -167,9 +165,7 @@ RateUsWidget* RateUsWidget::Create(Object* canvas_parent) {
     UiKitFactory::ButtonSpec close;
     close.name = "CloseButton";
     close.caption = GlobalSystemsManager::Translate("ok", "OK");
-    close.anchor = {0.5f, 0.f};
-    close.position = {0.f, 150.f};
-    close.size = {420.f, 140.f};
+    layout.close_button.ApplyTo(close);
     close.action = [self] {
         if (RateUsWidget* r = self.get()) r->ThankYouPanelCloseClicked();
     };

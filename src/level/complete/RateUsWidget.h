@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "level/complete/RateUsLayout.h"
 #include "platform/engine/Component.h"
 #include "presentation/ui_kit/GenericButton.h"
 #include "presentation/ui_kit/GenericWindowWidget.h"
@@ -34,8 +35,9 @@ class RateUsWidget : public Behaviour<RateUsWidget> {
     void ThankYouPanelCloseClicked();
 
     // The prompt under `canvas_parent` (put it on a canvas above the loading curtain): a
-    // window with a row of stars, a decline control and the thank-you panel.
-    static RateUsWidget* Create(Object* canvas_parent);
+    // window with a row of stars, a decline control and the thank-you panel, laid out as the
+    // level's layout file says.
+    static RateUsWidget* Create(Object* canvas_parent, const RateUsLayout& layout);
 
     void ForEachRef(RefVisitor& refs) override;
 };

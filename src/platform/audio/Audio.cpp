@@ -50,22 +50,11 @@ bool Audio::LoadCues(const std::string& sounds_json, std::string& error) {
     }
 }
 
-bool Audio::ReadCues(const std::string& sounds_json, std::string& error) {
-    std::string read_error;
-    const std::optional<std::string> text = ReadWholeFile(sounds_json, &read_error);
-    if (!text) {
-        error = sounds_json + ": cannot read the sound table: " + read_error;
-        return false;
-    }
-    JsonSyntaxError syntax;
-    const std::optional<Json> parsed = ParseJson(*text, sounds_json, &syntax);
-    if (!parsed || !parsed->is_object()) {
-        error = sounds_json + ": " + (parsed ? std::string("not a JSON object") : syntax.ToString());
-        return false;
-    }
-    const Json& doc = *parsed;
-    std::string problems;
-    Mix mix;
+namespace {
+
+// The mix's levels; a bad value is added to `problems` and keeps its default.
+Audio::Mix ReadMix(const Json& doc, const std::string& sounds_json, std::string& problems) {
+    Audio::Mix mix;
     const auto mix_json = doc.value("mix", Json::object());
     ReadVolume(mix_json, "music", mix.music, problems, sounds_json + " mix");
     ReadVolume(mix_json, "effects_ceiling", mix.effects_ceiling, problems, sounds_json + " mix");
@@ -84,32 +73,37 @@ bool Audio::ReadCues(const std::string& sounds_json, std::string& error) {
         else
             problems += sounds_json + " mix: \"effect_voices\" must be a whole number from 1 to 16\n";
     }
-    const std::string folder = std::filesystem::path(sounds_json).parent_path().string();
-    auto file_of = [&](const std::string& where, const Json& cue, std::string& out) {
-        if (!cue.is_object() || !cue.contains("file") || !cue["file"].is_string()) {
-            problems += where + ": needs a \"file\"\n";
-            return false;
-        }
-        out = cue["file"].get<std::string>();
-        // A cue names a file inside the sound folder, never one elsewhere.
-        const std::filesystem::path p(out);
-        if (out.empty() || p.is_absolute() || std::find(p.begin(), p.end(), "..") != p.end() ||
-            p.extension() != ".ogg") {
-            problems += where + ": \"" + out + "\" must be an .ogg file inside the sound folder\n";
-            return false;
-        }
-        if (!std::filesystem::is_regular_file(folder + "/" + out)) {
-            problems += where + ": " + out + " is missing\n";
-            return false;
-        }
-        return true;
-    };
+    return mix;
+}
+
+// A cue's "file": an .ogg file inside the sound folder, never one elsewhere, and there.
+bool CueFile(const std::string& folder, const std::string& where, const Json& cue, std::string& out,
+             std::string& problems) {
+    if (!cue.is_object() || !cue.contains("file") || !cue["file"].is_string()) {
+        problems += where + ": needs a \"file\"\n";
+        return false;
+    }
+    out = cue["file"].get<std::string>();
+    const std::filesystem::path p(out);
+    if (out.empty() || p.is_absolute() || std::find(p.begin(), p.end(), "..") != p.end() || p.extension() != ".ogg") {
+        problems += where + ": \"" + out + "\" must be an .ogg file inside the sound folder\n";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(folder + "/" + out)) {
+        problems += where + ": " + out + " is missing\n";
+        return false;
+    }
+    return true;
+}
+
+// The music pieces; a piece that goes on to another ("then") must end, and the other exist.
+std::map<std::string, Audio::MusicCue> ReadMusic(const Json& doc, const std::string& sounds_json,
+                                                 const std::string& folder, std::string& problems) {
     const Json music_json = doc.value("music", Json::object());
-    const Json effects_json = doc.value("effects", Json::object());
-    std::map<std::string, MusicCue> music;
+    std::map<std::string, Audio::MusicCue> music;
     for (const auto& [name, cue] : music_json.items()) {
-        MusicCue m;
-        if (!file_of(sounds_json + " music \"" + name + "\"", cue, m.file)) continue;
+        Audio::MusicCue m;
+        if (!CueFile(folder, sounds_json + " music \"" + name + "\"", cue, m.file, problems)) continue;
         m.loop = cue.value("loop", true);
         m.seconds = cue.value("seconds", 0.0);
         m.then = cue.value("then", std::string());
@@ -121,11 +115,19 @@ bool Audio::ReadCues(const std::string& sounds_json, std::string& error) {
     for (const auto& [name, m] : music)
         if (!m.then.empty() && !music.count(m.then))
             problems += sounds_json + " music \"" + name + "\": \"then\" names no piece: \"" + m.then + "\"\n";
-    std::map<std::string, EffectCue> effects;
+    return music;
+}
+
+// The effects, each no louder than the mix's ceiling.
+std::map<std::string, Audio::EffectCue> ReadEffects(const Json& doc, const std::string& sounds_json,
+                                                    const std::string& folder, const Audio::Mix& mix,
+                                                    std::string& problems) {
+    const Json effects_json = doc.value("effects", Json::object());
+    std::map<std::string, Audio::EffectCue> effects;
     for (const auto& [name, cue] : effects_json.items()) {
-        EffectCue e;
+        Audio::EffectCue e;
         const std::string where = sounds_json + " effect \"" + name + "\"";
-        if (!file_of(where, cue, e.file)) continue;
+        if (!CueFile(folder, where, cue, e.file, problems)) continue;
         ReadVolume(cue, "gain", e.gain, problems, where);
         if (e.gain > mix.effects_ceiling + 1e-6f)
             problems += where + ": gain " + std::to_string(e.gain) + " is above the mix's effects ceiling\n";
@@ -134,6 +136,29 @@ bool Audio::ReadCues(const std::string& sounds_json, std::string& error) {
         e.min_gap = gap;
         effects[name] = e;
     }
+    return effects;
+}
+
+}  // namespace
+
+bool Audio::ReadCues(const std::string& sounds_json, std::string& error) {
+    std::string read_error;
+    const std::optional<std::string> text = ReadWholeFile(sounds_json, &read_error);
+    if (!text) {
+        error = sounds_json + ": cannot read the sound table: " + read_error;
+        return false;
+    }
+    JsonSyntaxError syntax;
+    const std::optional<Json> parsed = ParseJson(*text, sounds_json, &syntax);
+    if (!parsed || !parsed->is_object()) {
+        error = sounds_json + ": " + (parsed ? std::string("not a JSON object") : syntax.ToString());
+        return false;
+    }
+    std::string problems;
+    const std::string folder = std::filesystem::path(sounds_json).parent_path().string();
+    Mix mix = ReadMix(*parsed, sounds_json, problems);
+    auto music = ReadMusic(*parsed, sounds_json, folder, problems);
+    auto effects = ReadEffects(*parsed, sounds_json, folder, mix, problems);
     if (!problems.empty()) {
         problems.pop_back();
         error = problems;
