@@ -239,7 +239,7 @@ TEST_F(LongerTexts, TheFirstYearsStillLayOutWithTextsThirtyPercentLonger) {
     Report(walk);
 }
 
-// A whole life in each shipped language at the player's smallest and largest text size.
+// A whole life in each shipped language at each of the player's text sizes.
 class LifeInLanguage : public WholeLifeLayout, public ::testing::WithParamInterface<std::tuple<const char*, int>> {
   protected:
     void SetUp() override {
@@ -271,7 +271,7 @@ TEST_P(LifeInLanguage, EveryScreenFromBirthToEighteenLaysOutWithoutAProblem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, LifeInLanguage,
-                         ::testing::Combine(::testing::Values("en", "es", "de"), ::testing::Values(100, 150)),
+                         ::testing::Combine(::testing::Values("en", "es", "de"), ::testing::Values(100, 125, 150)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param)) + "_" +
                                     std::to_string(std::get<1>(info.param));

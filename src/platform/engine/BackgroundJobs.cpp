@@ -13,11 +13,6 @@ BackgroundJobs::Mode BackgroundJobs::PlatformMode() {
 #endif
 }
 
-int BackgroundJobs::DefaultWorkers() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores <= 2 ? 1 : static_cast<int>(std::min(3u, cores - 1));
-}
-
 BackgroundJobs::BackgroundJobs(Mode mode, int workers) : mode_(mode) {
     if (mode_ == Mode::Thread)
         for (int i = 0; i < std::max(1, workers); ++i) workers_.emplace_back([this] { WorkerLoop(); });

@@ -27,10 +27,6 @@ class BackgroundJobs {
     // This platform's: Slices in a browser build without pthreads, else Thread.
     static Mode PlatformMode();
 
-    // Worker threads for a back end that keeps the machine's other cores busy when it has
-    // them: up to three, and one on a machine of one or two cores.
-    static int DefaultWorkers();
-
     // `workers`: the threads of Mode::Thread (at least one); Slices has none.
     explicit BackgroundJobs(Mode mode = PlatformMode(), int workers = 1);
     // Waits for the work under way; work not started is dropped with its `done`.

@@ -122,7 +122,9 @@ struct SdlRenderer::Impl {
     uint64_t held_frames = 0;  // frames not shown while a new scene's pictures were prepared
     // Pictures rasterised off the frame, by the key they will be held under.
     std::unordered_map<std::string, BackgroundJobs::Handle> raster_jobs;
-    BackgroundJobs jobs{BackgroundJobs::PlatformMode(), BackgroundJobs::DefaultWorkers()};
+    // One worker: it keeps up with what a level readies ahead, and more side by side only raised
+    // the window's peak memory (each thread's heap holds its own rasterising scratch).
+    BackgroundJobs jobs;
 
     ~Impl() {
         ClearTextures();
