@@ -184,14 +184,14 @@ std::vector<KeptInView> LayoutCheck::Regions() {
     return out;
 }
 
-std::vector<LayoutProblem> LayoutCheck::Run(const Engine& engine) {
-    std::vector<DrawItem> items;
-    BuildDrawList(engine, items);
-    const Rect canvas{0.f, 0.f, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+namespace {
 
-    // The screen being checked starts over the top-most overlay that covers the canvas.
+using ImagesByObject = std::unordered_map<const Object*, const DrawItem*>;  // each object's image this frame
+
+// The screen being checked starts over the top-most overlay that covers the canvas; the
+// banners' rects are gathered on the way.
+size_t FirstOfTheScreen(const std::vector<DrawItem>& items, const Rect& canvas, std::vector<Rect>& banners) {
     size_t first = 0;
-    std::vector<Rect> banners;
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].kind == DrawItem::Kind::Sprite) continue;
         const Object* o = items[i].component->gameObject();
@@ -202,12 +202,14 @@ std::vector<LayoutProblem> LayoutCheck::Run(const Engine& engine) {
         else if (Area(Intersection(items[i].rect, canvas)) >= kOverlayCanvasShare * Area(canvas))
             first = i + 1;
     }
+    return first;
+}
 
-    std::vector<LayoutProblem> problems;
+// The controls and texts of the screen, from `first` on; a text that overflows its box or leaves
+// a word alone on its last line is reported on the way.
+std::vector<Element> CollectElements(const std::vector<DrawItem>& items, size_t first,
+                                     std::vector<LayoutProblem>& problems) {
     std::vector<Element> elements;
-    std::unordered_map<const Object*, const DrawItem*> images;  // each object's image this frame
-    for (const DrawItem& d : items)
-        if (d.kind == DrawItem::Kind::Image) images[d.component->gameObject()] = &d;
     for (size_t i = first; i < items.size(); ++i) {
         const DrawItem& d = items[i];
         if (d.kind == DrawItem::Kind::Sprite) continue;
@@ -251,7 +253,12 @@ std::vector<LayoutProblem> LayoutCheck::Run(const Engine& engine) {
         elements.push_back(e);
     }
 
-    // Off the canvas: anything seen; under the banner: controls and texts.
+    return elements;
+}
+
+// Off the canvas: anything seen; under the banner: controls and texts.
+void CheckOffCanvas(const std::vector<Element>& elements, const ImagesByObject& images,
+                    const std::vector<Rect>& banners, const Rect& canvas, std::vector<LayoutProblem>& problems) {
     for (size_t i = 0; i < elements.size(); ++i) {
         const Element& e = elements[i];
         if (!e.interactive && !e.seen) continue;
@@ -270,9 +277,12 @@ std::vector<LayoutProblem> LayoutCheck::Run(const Engine& engine) {
                 problems.push_back(
                     {"off_canvas", path, "banner", "at " + Str(e.rect) + ", under the banner " + Str(b)});
     }
+}
 
-    // Text padding: a text keeps its container's padding from the container's edges (the face as
-    // drawn: a pressed button's face sinks, and its caption with it).
+// Text padding: a text keeps its container's padding from the container's edges (the face as
+// drawn: a pressed button's face sinks, and its caption with it).
+void CheckTextPadding(const std::vector<Element>& elements, const ImagesByObject& images,
+                      std::vector<LayoutProblem>& problems) {
     for (const Element& e : elements) {
         if (!e.has_text || !e.seen || !e.fits) continue;
         const DrawItem* box = nullptr;
@@ -299,9 +309,11 @@ std::vector<LayoutProblem> LayoutCheck::Run(const Engine& engine) {
                                         "padding {:.0f} x {:.0f}",
                                         Str(e.text), least_x, least_y, Str(face), pad.x, pad.y)});
     }
+}
 
-    // Mixed sizes: labels of one group (under a TextGroup, or the captions of sibling controls)
-    // at one authored size are drawn at one size.
+// Mixed sizes: labels of one group (under a TextGroup, or the captions of sibling controls)
+// at one authored size are drawn at one size.
+void CheckMixedSizes(const std::vector<Element>& elements, std::vector<LayoutProblem>& problems) {
     struct Group {
         std::vector<const Element*> members;
     };
@@ -332,8 +344,11 @@ std::vector<LayoutProblem> LayoutCheck::Run(const Engine& engine) {
                             fmt::format("one group drawn at {} sizes from {} to {}: {}", group.members.size(),
                                         (*least)->px, (*most)->px, sizes)});
     }
+}
 
-    // Overlaps: interactive with interactive; a later opaque element over a control or a text.
+// Overlaps: interactive with interactive; a later opaque element over a control or a text; a
+// control over a window it is not part of.
+void CheckOverlaps(const std::vector<Element>& elements, std::vector<LayoutProblem>& problems) {
     for (size_t i = 0; i < elements.size(); ++i) {
         const Element& a = elements[i];
         if (!a.interactive && !a.has_text) continue;
@@ -362,10 +377,12 @@ std::vector<LayoutProblem> LayoutCheck::Run(const Engine& engine) {
                                             Str(Intersection(c.rect, w.rect)))});
         }
     }
+}
 
-    if (first == 0) CheckSeams(items, canvas, problems);
-
-    for (const KeptInView& k : Regions()) {
+// What must stay in view (the child): in view, and not covered by anything but a window.
+void CheckKeptInView(const std::vector<KeptInView>& regions, const std::vector<Element>& elements, const Rect& canvas,
+                     std::vector<LayoutProblem>& problems) {
+    for (const KeptInView& k : regions) {
         const float area = Area(k.rect);
         if (area <= 0.f) continue;
         const float in_view = Area(Intersection(k.rect, canvas)) / area;
@@ -382,6 +399,27 @@ std::vector<LayoutProblem> LayoutCheck::Run(const Engine& engine) {
                                 fmt::format("covers {:.0f}% of the {} at {}", share * 100.f, k.name, Str(k.rect))});
         }
     }
+}
+
+}  // namespace
+
+std::vector<LayoutProblem> LayoutCheck::Run(const Engine& engine) {
+    std::vector<DrawItem> items;
+    BuildDrawList(engine, items);
+    const Rect canvas{0.f, 0.f, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+    std::vector<Rect> banners;
+    const size_t first = FirstOfTheScreen(items, canvas, banners);
+    ImagesByObject images;
+    for (const DrawItem& d : items)
+        if (d.kind == DrawItem::Kind::Image) images[d.component->gameObject()] = &d;
+    std::vector<LayoutProblem> problems;
+    const std::vector<Element> elements = CollectElements(items, first, problems);
+    CheckOffCanvas(elements, images, banners, canvas, problems);
+    CheckTextPadding(elements, images, problems);
+    CheckMixedSizes(elements, problems);
+    CheckOverlaps(elements, problems);
+    if (first == 0) CheckSeams(items, canvas, problems);
+    CheckKeptInView(Regions(), elements, canvas, problems);
     return problems;
 }
 
