@@ -49,8 +49,9 @@ class SoundByDriver : public DriverPlay {
     std::vector<std::string> PlayToTheBirthdayListening() {
         std::vector<std::string> heard;
         for (int frame = 0; frame < 60 * 120 && (heard.empty() || heard.back() != "home"); ++frame) {
-            if (Run("wait_until tappable " + Answer(0, 0) + " 0")["ok"].get<bool>())
+            if (Run("wait_until tappable " + Answer(0, 0) + " 0")["ok"].get<bool>()) {
                 EXPECT_TRUE(TapWhenReady(Answer(0, CarefulAnswer())));
+            }
             const Json music = Music();
             const std::string piece = music.is_null() ? "" : music.get<std::string>();
             if (heard.empty() || heard.back() != piece) heard.push_back(piece);

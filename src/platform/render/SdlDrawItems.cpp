@@ -99,6 +99,76 @@ bool CoversCanvas(const SDL_FRect& box, const Letterbox& lb) {
 }
 }  // namespace
 
+// A world picture's texture at its box, fitted to the picture's kept part; the pixels it may
+// touch, turned. The box is changed in place.
+SDL_FRect SdlRenderer::PrepareSprite(size_t i, SDL_FRect& dst) {
+    const DrawItem& d = items_[i];
+    PreparedItem& p = impl_->prepared[i];
+    auto* sr = static_cast<const SpriteRenderer*>(d.component);
+    if (!sr->sprite.empty()) p.tex = Held(impl_->Art(sr->sprite, dst.w, dst.h));
+    for (const std::string& other : sr->alternates) impl_->Ready(other, dst.w, dst.h);
+    // Turned about the pivot of the whole picture, wherever its kept part lies.
+    const glm::vec2 pivot{dst.x + d.pivot.x * dst.w, dst.y + (1.f - d.pivot.y) * dst.h};
+    if (p.tex.texture) dst = impl_->Snapped(ContentBox(p.tex, dst, d.flip_x, d.flip_y));
+    p.centre = {pivot.x - dst.x, pivot.y - dst.y};
+    return d.angle != 0.f ? RotatedBounds(dst, pivot, -d.angle) : dst;
+}
+
+// A UI image's picture at its box (kept to its aspect where it says so), or the reach of its
+// shape's offset and shadow. The box is changed in place.
+SDL_FRect SdlRenderer::PrepareImage(size_t i, SDL_FRect& dst, const Letterbox& lb) {
+    const DrawItem& d = items_[i];
+    PreparedItem& p = impl_->prepared[i];
+    auto* img = static_cast<const Image*>(d.component);
+    if (!img->sprite.empty()) {
+        if (img->preserve_aspect) {
+            glm::vec2 n = impl_->NaturalSize(img->sprite);
+            if (n.x > 0.f && n.y > 0.f) {
+                float s = std::min(dst.w / n.x, dst.h / n.y);
+                float w = n.x * s, h = n.y * s;
+                dst = {dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
+                if (impl_->keeps_output) dst = SnapEdges(dst);
+            }
+        }
+        const bool pie = img->fill_method == FillMethod::Radial360;
+        p.tex = Held(impl_->Art(img->sprite, dst.w, dst.h, pie));
+        if (p.tex.texture && img->fill_method == FillMethod::None) dst = impl_->Snapped(ContentBox(p.tex, dst));
+        return dst;
+    } else if (!img->shape.IsPlain()) {
+        // The face may sink by its offset; the shadow lies off it and is grown.
+        const ShapeStyle& sh = img->shape;
+        const float m = (std::abs(sh.offset.x) + std::abs(sh.offset.y) + std::abs(sh.shadow_offset.x) +
+                         std::abs(sh.shadow_offset.y) + 3.f) *
+                            lb.scale +
+                        1.f;
+        return {dst.x - m, dst.y - m, dst.w + 2.f * m, dst.h + 2.f * m};
+    }
+    return dst;
+}
+
+// A label's text fitted to its box, and its inline icons; the pixels its words may touch.
+SDL_FRect SdlRenderer::PrepareLabel(size_t i, const SDL_FRect& dst, const Letterbox& lb) {
+    const DrawItem& d = items_[i];
+    PreparedItem& p = impl_->prepared[i];
+    auto* label = static_cast<const Label*>(d.component);
+    p.fitted = FitLabel(*label, {dst.w, dst.h}, lb.scale, impl_->metrics);
+    // A word wider than its box stays whole, so text may reach past the box.
+    float x0 = dst.x, y0 = dst.y, x1 = dst.x + dst.w, y1 = dst.y + dst.h;
+    for (const PlacedPiece& piece : p.fitted.layout.pieces) {
+        const float ax = dst.x + p.fitted.origin.x + piece.position.x,
+                    ay = dst.y + p.fitted.origin.y + piece.position.y, pad = 0.5f * piece.size.y + 2.f;
+        x0 = std::min(x0, ax - pad), y0 = std::min(y0, ay - pad);
+        x1 = std::max(x1, ax + piece.size.x + pad), y1 = std::max(y1, ay + piece.size.y + pad);
+        const Tex* icon = nullptr;
+        if (piece.kind == RunKind::Sprite) {
+            const std::string& path = SpriteTable::Path(piece.sprite);
+            if (!path.empty()) icon = impl_->Art(path, piece.size.x, piece.size.y);
+        }
+        p.icons.push_back(Held(icon));
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // Resolves every item of the draw list: where it lands in pixels, the picture it is drawn
 // with (rasterising what is needed), the pixels it may touch and its signature.
 void SdlRenderer::PrepareItems() {
@@ -127,65 +197,15 @@ void SdlRenderer::PrepareItems() {
         p.icons.clear();
         SDL_FRect reach = dst;  // every pixel the item may touch
         switch (d.kind) {
-            case DrawItem::Kind::Sprite: {
-                auto* sr = static_cast<const SpriteRenderer*>(d.component);
-                if (!sr->sprite.empty()) p.tex = Held(impl_->Art(sr->sprite, dst.w, dst.h));
-                for (const std::string& other : sr->alternates) impl_->Ready(other, dst.w, dst.h);
-                // Turned about the pivot of the whole picture, wherever its kept part lies.
-                const glm::vec2 pivot{dst.x + d.pivot.x * dst.w, dst.y + (1.f - d.pivot.y) * dst.h};
-                if (p.tex.texture) dst = impl_->Snapped(ContentBox(p.tex, dst, d.flip_x, d.flip_y));
-                p.centre = {pivot.x - dst.x, pivot.y - dst.y};
-                reach = d.angle != 0.f ? RotatedBounds(dst, pivot, -d.angle) : dst;
+            case DrawItem::Kind::Sprite:
+                reach = PrepareSprite(i, dst);
                 break;
-            }
-            case DrawItem::Kind::Image: {
-                auto* img = static_cast<const Image*>(d.component);
-                if (!img->sprite.empty()) {
-                    if (img->preserve_aspect) {
-                        glm::vec2 n = impl_->NaturalSize(img->sprite);
-                        if (n.x > 0.f && n.y > 0.f) {
-                            float s = std::min(dst.w / n.x, dst.h / n.y);
-                            float w = n.x * s, h = n.y * s;
-                            dst = {dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
-                            if (impl_->keeps_output) dst = SnapEdges(dst);
-                        }
-                    }
-                    const bool pie = img->fill_method == FillMethod::Radial360;
-                    p.tex = Held(impl_->Art(img->sprite, dst.w, dst.h, pie));
-                    if (p.tex.texture && img->fill_method == FillMethod::None)
-                        dst = impl_->Snapped(ContentBox(p.tex, dst));
-                    reach = dst;
-                } else if (!img->shape.IsPlain()) {
-                    // The face may sink by its offset; the shadow lies off it and is grown.
-                    const ShapeStyle& sh = img->shape;
-                    const float m = (std::abs(sh.offset.x) + std::abs(sh.offset.y) + std::abs(sh.shadow_offset.x) +
-                                     std::abs(sh.shadow_offset.y) + 3.f) *
-                                        lb.scale +
-                                    1.f;
-                    reach = {dst.x - m, dst.y - m, dst.w + 2.f * m, dst.h + 2.f * m};
-                }
+            case DrawItem::Kind::Image:
+                reach = PrepareImage(i, dst, lb);
                 break;
-            }
-            case DrawItem::Kind::Label: {
-                auto* label = static_cast<const Label*>(d.component);
-                p.fitted = FitLabel(*label, {dst.w, dst.h}, lb.scale, impl_->metrics);
-                // A word wider than its box stays whole, so text may reach past the box.
-                float x0 = dst.x, y0 = dst.y, x1 = dst.x + dst.w, y1 = dst.y + dst.h;
-                for (const PlacedPiece& piece : p.fitted.layout.pieces) {
-                    const float ax = dst.x + p.fitted.origin.x + piece.position.x,
-                                ay = dst.y + p.fitted.origin.y + piece.position.y, pad = 0.5f * piece.size.y + 2.f;
-                    x0 = std::min(x0, ax - pad), y0 = std::min(y0, ay - pad);
-                    x1 = std::max(x1, ax + piece.size.x + pad), y1 = std::max(y1, ay + piece.size.y + pad);
-                    const Tex* icon = nullptr;
-                    if (piece.kind == RunKind::Sprite) {
-                        const std::string& path = SpriteTable::Path(piece.sprite);
-                        if (!path.empty()) icon = impl_->Art(path, piece.size.x, piece.size.y);
-                    }
-                    p.icons.push_back(Held(icon));
-                }
-                reach = {x0, y0, x1 - x0, y1 - y0};
+            case DrawItem::Kind::Label:
+                reach = PrepareLabel(i, dst, lb);
                 break;
-            }
         }
         p.bleeds = d.kind == DrawItem::Kind::Sprite;
         if (d.kind == DrawItem::Kind::Image && !p.tex.texture && CoversCanvas(dst, lb)) {
@@ -215,109 +235,126 @@ void SdlRenderer::PrepareItems() {
 }
 
 void SdlRenderer::DrawPrepared(size_t i, const Letterbox& lb) {
+    // Wholly outside the window (a set's side walls while the camera looks at its middle):
+    // nothing to draw, and SDL's software renderer would scale the whole picture into a scratch
+    // surface before clipping all of it away.
+    if (!SDL_HasIntersection(&impl_->prepared[i].bounds, &impl_->output)) return;
+    switch (items_[i].kind) {
+        case DrawItem::Kind::Sprite:
+            return DrawSprite(i);
+        case DrawItem::Kind::Image:
+            return DrawImage(i, lb);
+        case DrawItem::Kind::Label:
+            return DrawLabel(i);
+    }
+}
+
+// A world picture: its texture turned and flipped about its pivot, or its colour where it has none.
+void SdlRenderer::DrawSprite(size_t i) {
     SDL_Renderer* r = impl_->renderer;
     const DrawItem& d = items_[i];
     const PreparedItem& p = impl_->prepared[i];
     SDL_FRect dst = p.dst;
     const Tex* t = p.tex.texture ? &p.tex : nullptr;
-    // Wholly outside the window (a set's side walls while the camera looks at its middle):
-    // nothing to draw, and SDL's software renderer would scale the whole picture into a scratch
-    // surface before clipping all of it away.
-    if (!SDL_HasIntersection(&p.bounds, &impl_->output)) return;
-    switch (d.kind) {
-        case DrawItem::Kind::Sprite: {
-            auto* sr = static_cast<const SpriteRenderer*>(d.component);
-            if (!t) {
-                impl_->FillRect(dst, sr->sprite.empty() ? sr->color : kMissingArt);
-                break;
-            }
-            // A turned picture is drawn from a turned copy with clear corners: always blended.
-            SetTint(t->texture, sr->color, t->opaque && d.angle == 0.f);
-            if (p.src.w > 0) {  // cut to what shows, so neither turned nor flipped
-                SDL_RenderCopyF(r, t->texture, &p.src, &dst);
-                break;
-            }
-            SDL_FPoint centre = p.centre;
-            SDL_RenderCopyExF(r, t->texture, nullptr, &dst, -d.angle, &centre,
-                              static_cast<SDL_RendererFlip>((d.flip_x ? SDL_FLIP_HORIZONTAL : 0) |
-                                                            (d.flip_y ? SDL_FLIP_VERTICAL : 0)));
-            break;
+    auto* sr = static_cast<const SpriteRenderer*>(d.component);
+    if (!t) {
+        impl_->FillRect(dst, sr->sprite.empty() ? sr->color : kMissingArt);
+        return;
+    }
+    // A turned picture is drawn from a turned copy with clear corners: always blended.
+    SetTint(t->texture, sr->color, t->opaque && d.angle == 0.f);
+    if (p.src.w > 0) {  // cut to what shows, so neither turned nor flipped
+        SDL_RenderCopyF(r, t->texture, &p.src, &dst);
+        return;
+    }
+    SDL_FPoint centre = p.centre;
+    SDL_RenderCopyExF(
+        r, t->texture, nullptr, &dst, -d.angle, &centre,
+        static_cast<SDL_RendererFlip>((d.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (d.flip_y ? SDL_FLIP_VERTICAL : 0)));
+}
+
+// A UI image: a picture, a shape or a fill, filled in part (a bar, a pie) where it says so.
+void SdlRenderer::DrawImage(size_t i, const Letterbox& lb) {
+    SDL_Renderer* r = impl_->renderer;
+    const DrawItem& d = items_[i];
+    const PreparedItem& p = impl_->prepared[i];
+    SDL_FRect dst = p.dst;
+    const Tex* t = p.tex.texture ? &p.tex : nullptr;
+    auto* img = static_cast<const Image*>(d.component);
+    glm::vec4 color = img->color;
+    if (!img->sprite.empty() && !t) color = kMissingArt;
+    float amount = img->EffectiveFill();
+    if (img->fill_method == FillMethod::Radial360) {
+        impl_->Radial(dst, t ? t->texture : nullptr, color, amount, img->fill_origin, img->fill_clockwise);
+        return;
+    }
+    SDL_Rect crop{};
+    if (img->fill_method == FillMethod::Horizontal) {
+        if (amount <= 0.f) return;
+        // The shown span of the whole picture, in its texels, then the kept part of it.
+        const bool from_right = img->fill_origin == kFillRight;
+        const int fw = t && t->full_w > 0 ? t->full_w : t ? t->w : 1, fh = t && t->full_h > 0 ? t->full_h : 1;
+        const int ox = t && t->full_w > 0 ? t->ox : 0, oy = t && t->full_h > 0 ? t->oy : 0;
+        const float span = static_cast<float>(fw) * std::min(amount, 1.f);
+        float u0 = from_right ? static_cast<float>(fw) - span : 0.f, u1 = u0 + span;
+        if (t) u0 = std::max(u0, static_cast<float>(ox)), u1 = std::min(u1, static_cast<float>(ox + t->w));
+        if (u1 <= u0) return;
+        const float sx = dst.w / static_cast<float>(fw);
+        SDL_FRect shown{dst.x + u0 * sx, dst.y, (u1 - u0) * sx, dst.h};
+        if (t) {
+            const float sy = dst.h / static_cast<float>(fh);
+            shown.y = dst.y + static_cast<float>(oy) * sy, shown.h = static_cast<float>(t->h) * sy;
+            crop = {static_cast<int>(std::lround(u0)) - ox, 0, std::max(1, static_cast<int>(std::lround(u1 - u0))),
+                    t->h};
         }
-        case DrawItem::Kind::Image: {
-            auto* img = static_cast<const Image*>(d.component);
-            glm::vec4 color = img->color;
-            if (!img->sprite.empty() && !t) color = kMissingArt;
-            float amount = img->EffectiveFill();
-            if (img->fill_method == FillMethod::Radial360) {
-                impl_->Radial(dst, t ? t->texture : nullptr, color, amount, img->fill_origin, img->fill_clockwise);
-                break;
+        dst = shown;
+    }
+    if (!t) {
+        if (img->sprite.empty() && !img->shape.IsPlain())
+            impl_->Shape(dst, img->shape, color, lb.scale);
+        else
+            impl_->FillRect(dst, color);
+        return;
+    }
+    SetTint(t->texture, color, t->opaque);
+    const SDL_Rect* part = img->fill_method == FillMethod::Horizontal ? &crop : p.src.w > 0 ? &p.src : nullptr;
+    SDL_RenderCopyF(r, t->texture, part, &dst);
+}
+
+// A label: each laid-out piece of its text, and its inline icons.
+void SdlRenderer::DrawLabel(size_t i) {
+    SDL_Renderer* r = impl_->renderer;
+    const DrawItem& d = items_[i];
+    const PreparedItem& p = impl_->prepared[i];
+    const SDL_FRect dst = p.dst;
+    auto* label = static_cast<const Label*>(d.component);
+    const FittedText& fitted = p.fitted;
+    for (size_t k = 0; k < fitted.layout.pieces.size(); ++k) {
+        const PlacedPiece& piece = fitted.layout.pieces[k];
+        SDL_FRect at{dst.x + fitted.origin.x + piece.position.x, dst.y + fitted.origin.y + piece.position.y, 0.f, 0.f};
+        if (piece.kind == RunKind::Sprite) {
+            at.w = piece.size.x;
+            at.h = piece.size.y;
+            const Tex* icon = p.icons[k].texture ? &p.icons[k] : nullptr;
+            if (!icon) {
+                if (SpriteTable::Path(piece.sprite).empty())
+                    impl_->Missing("<sprite=" + std::to_string(piece.sprite) + ">", "no such inline sprite");
+                impl_->FillRect(at, kMissingArt);
+                continue;
             }
-            SDL_Rect crop{};
-            if (img->fill_method == FillMethod::Horizontal) {
-                if (amount <= 0.f) break;
-                // The shown span of the whole picture, in its texels, then the kept part of it.
-                const bool from_right = img->fill_origin == kFillRight;
-                const int fw = t && t->full_w > 0 ? t->full_w : t ? t->w : 1, fh = t && t->full_h > 0 ? t->full_h : 1;
-                const int ox = t && t->full_w > 0 ? t->ox : 0, oy = t && t->full_h > 0 ? t->oy : 0;
-                const float span = static_cast<float>(fw) * std::min(amount, 1.f);
-                float u0 = from_right ? static_cast<float>(fw) - span : 0.f, u1 = u0 + span;
-                if (t) u0 = std::max(u0, static_cast<float>(ox)), u1 = std::min(u1, static_cast<float>(ox + t->w));
-                if (u1 <= u0) break;
-                const float sx = dst.w / static_cast<float>(fw);
-                SDL_FRect shown{dst.x + u0 * sx, dst.y, (u1 - u0) * sx, dst.h};
-                if (t) {
-                    const float sy = dst.h / static_cast<float>(fh);
-                    shown.y = dst.y + static_cast<float>(oy) * sy, shown.h = static_cast<float>(t->h) * sy;
-                    crop = {static_cast<int>(std::lround(u0)) - ox, 0,
-                            std::max(1, static_cast<int>(std::lround(u1 - u0))), t->h};
-                }
-                dst = shown;
-            }
-            if (!t) {
-                if (img->sprite.empty() && !img->shape.IsPlain())
-                    impl_->Shape(dst, img->shape, color, lb.scale);
-                else
-                    impl_->FillRect(dst, color);
-                break;
-            }
-            SetTint(t->texture, color, t->opaque);
-            const SDL_Rect* part = img->fill_method == FillMethod::Horizontal ? &crop : p.src.w > 0 ? &p.src : nullptr;
-            SDL_RenderCopyF(r, t->texture, part, &dst);
-            break;
+            // Inline icons keep their own colours; only the alpha follows the text.
+            SetTint(icon->texture, {1.f, 1.f, 1.f, piece.color.a});
+            at = ContentBox(*icon, at);
+            SDL_RenderCopyF(r, icon->texture, nullptr, &at);
+            continue;
         }
-        case DrawItem::Kind::Label: {
-            auto* label = static_cast<const Label*>(d.component);
-            const FittedText& fitted = p.fitted;
-            for (size_t k = 0; k < fitted.layout.pieces.size(); ++k) {
-                const PlacedPiece& piece = fitted.layout.pieces[k];
-                SDL_FRect at{dst.x + fitted.origin.x + piece.position.x, dst.y + fitted.origin.y + piece.position.y,
-                             0.f, 0.f};
-                if (piece.kind == RunKind::Sprite) {
-                    at.w = piece.size.x;
-                    at.h = piece.size.y;
-                    const Tex* icon = p.icons[k].texture ? &p.icons[k] : nullptr;
-                    if (!icon) {
-                        if (SpriteTable::Path(piece.sprite).empty())
-                            impl_->Missing("<sprite=" + std::to_string(piece.sprite) + ">", "no such inline sprite");
-                        impl_->FillRect(at, kMissingArt);
-                        continue;
-                    }
-                    // Inline icons keep their own colours; only the alpha follows the text.
-                    SetTint(icon->texture, {1.f, 1.f, 1.f, piece.color.a});
-                    at = ContentBox(*icon, at);
-                    SDL_RenderCopyF(r, icon->texture, nullptr, &at);
-                    continue;
-                }
-                if (piece.text.find_first_not_of(' ') == std::string::npos) continue;
-                const Tex* tt = impl_->Text(piece.text, piece.px, label->bold);
-                if (!tt) continue;
-                at.w = static_cast<float>(tt->w);
-                at.h = static_cast<float>(tt->h);
-                SetTint(tt->texture, piece.color);
-                SDL_RenderCopyF(r, tt->texture, nullptr, &at);
-            }
-            break;
-        }
+        if (piece.text.find_first_not_of(' ') == std::string::npos) continue;
+        const Tex* tt = impl_->Text(piece.text, piece.px, label->bold);
+        if (!tt) continue;
+        at.w = static_cast<float>(tt->w);
+        at.h = static_cast<float>(tt->h);
+        SetTint(tt->texture, piece.color);
+        SDL_RenderCopyF(r, tt->texture, nullptr, &at);
     }
 }
 

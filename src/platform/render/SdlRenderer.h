@@ -12,6 +12,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Rect;
+struct SDL_FRect;
 
 namespace sprout {
 
@@ -83,11 +84,17 @@ class SdlRenderer : public Renderer {
     struct Impl;
     void DrawFrame(const Engine& engine);
     void PrepareItems();
+    SDL_FRect PrepareSprite(size_t i, SDL_FRect& dst);
+    SDL_FRect PrepareImage(size_t i, SDL_FRect& dst, const Letterbox& lb);
+    SDL_FRect PrepareLabel(size_t i, const SDL_FRect& dst, const Letterbox& lb);
     void ReadyWaitingAhead();
     void Paint(size_t from, size_t to, const SDL_Rect* region, bool base);
     bool KeepBackdrop(size_t steady, uint64_t frame_signature, int out_w, int out_h);
     void PaintFrame(const SDL_Rect* region, bool from_backdrop);
     void DrawPrepared(size_t i, const Letterbox& lb);
+    void DrawSprite(size_t i);
+    void DrawImage(size_t i, const Letterbox& lb);
+    void DrawLabel(size_t i);
     std::unique_ptr<Impl> impl_;
 };
 
