@@ -1,8 +1,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -54,12 +56,18 @@ bool Near(glm::ivec3 got, glm::ivec3 want, int tolerance = 6) {
     return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
 }
 
+// A path in the temporary folder that is this process's own: two test runs at once (two
+// checkouts on one machine) must not write each other's pictures.
+std::string Scratch(const std::string& name) {
+    return (std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-" + name)).string();
+}
+
 // The renderer's test picture lives with this test, not with the game's art: the frame is drawn
 // from a content folder of its own holding it and the coin.
 struct TestArt {
     TestArt() {
         namespace fs = std::filesystem;
-        const fs::path dir = fs::path(::testing::TempDir()) / "render_sdl_content";
+        const fs::path dir = dir_;
         fs::create_directories(dir / "art" / "ui");
         const auto overwrite = fs::copy_options::overwrite_existing;
         fs::copy_file(Paths::ContentDir() + "/art/ui/coin.svg", dir / "art" / "ui" / "coin.svg", overwrite);
@@ -68,7 +76,12 @@ struct TestArt {
                           dir / "art" / "ui" / picture, overwrite);
         Paths::SetContentDir(dir.string());
     }
-    ~TestArt() { Paths::SetContentDir({}); }
+    ~TestArt() {
+        Paths::SetContentDir({});
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    const std::filesystem::path dir_ = Scratch("render_sdl_content");
 };
 
 Object* Element(Object* parent, const char* name, Rect r) {
@@ -132,7 +145,7 @@ TEST(RenderSdl, OffscreenFrameShowsSvgSpritesFillsAndText) {
     EXPECT_EQ(renderer.frames(), 2u);
     EXPECT_EQ(renderer.last_draw_calls(), 6u);
 
-    std::string path = (std::filesystem::path(::testing::TempDir()) / "render_frame.png").string();
+    std::string path = Scratch("render_frame.png");
     ASSERT_TRUE(renderer.SavePng(path));
     ASSERT_TRUE(std::filesystem::exists(path));
 #ifdef SPROUT_BINARY_DIR
@@ -203,7 +216,7 @@ TEST(RenderSdl, AnOpaquePictureFadesAndTurnsAsABlendedOneWould) {
     Element(canvas, "Clear", clear_r)->AddComponent<Image>()->color = {0.f, 0.f, 0.f, 0.f};
     engine.RunFrames(2);
 
-    const std::string path = (std::filesystem::path(::testing::TempDir()) / "render_opaque.png").string();
+    const std::string path = Scratch("render_opaque.png");
     ASSERT_TRUE(renderer.SavePng(path));
     Pixels px(path);
     ASSERT_NE(px.s, nullptr);
@@ -247,7 +260,7 @@ TEST(RenderSdl, ATallScreenShowsTheWorldPastTheCanvasAWideOneKeepsItsBars) {
         auto* dimmer = Element(canvas, "Dimmer", {0, 0, 1080, 1920})->AddComponent<Image>();
         dimmer->color = Rgba(kCoral);
         dimmer->gameObject()->SetActive(false);
-        const std::string path = (std::filesystem::path(::testing::TempDir()) / "render_bleed.png").string();
+        const std::string path = Scratch("render_bleed.png");
         const glm::ivec3 kBlack{0, 0, 0};
 
         engine.RunFrames(1);
@@ -301,7 +314,7 @@ TEST(RenderSdl, StyledShapesHaveRoundCornersAnOutlineOverTheFillAShadowAndPatter
     striped->color = Rgba(kCream);
     striped->shape.pattern = ShapeStyle::Pattern::Stripes;
     engine.RunFrames(1);
-    std::string path = (std::filesystem::path(::testing::TempDir()) / "render_shapes.png").string();
+    std::string path = Scratch("render_shapes.png");
     ASSERT_TRUE(renderer.SavePng(path));
     Pixels px(path);
     ASSERT_NE(px.s, nullptr);

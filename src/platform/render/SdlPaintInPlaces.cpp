@@ -143,6 +143,67 @@ void SdlRenderer::PaintFrame(const SDL_Rect* region, bool from_backdrop) {
     Paint(impl_->backdrop_items.size(), items_.size(), region, false);
 }
 
+// The active scene changed: its first frames wait for its pictures (not at boot, where the
+// first frame of all is shown as soon as it can be).
+void SdlRenderer::NewScene(const std::string& scene) {
+    impl_->scene = scene;
+    if (impl_->presented > 0) impl_->holding = 1;
+#ifdef __GLIBC__
+    // A scene was replaced behind the curtain: give the freed heap back, so a long session
+    // keeps the footprint of the scene it shows, not the largest it has passed through.
+    malloc_trim(0);
+#endif
+}
+
+// Prepares the frame's items; true when the frame is held instead. A new scene's pictures are
+// rasterised off the frame while the screen keeps what it showed (the curtain that covered the
+// change) for a few frames; what has not arrived by the bound is rasterised here, as before.
+bool SdlRenderer::PrepareOrHold() {
+    if (impl_->holding == 0) {
+        PrepareItems();
+        return false;
+    }
+    impl_->defer_first = true;
+    impl_->deferred = 0;
+    PrepareItems();
+    impl_->defer_first = false;
+    if (impl_->deferred > 0 && impl_->holding < kMaxHoldFrames) {
+        ++impl_->holding;
+        ++impl_->held_frames;
+        return true;
+    }
+    if (impl_->deferred > 0) PrepareItems();
+    impl_->holding = 0;
+    return false;
+}
+
+// Paints and shows the frame, whole or in the places gathered in `regions`, and remembers what
+// is on screen now.
+void SdlRenderer::Show(bool whole, bool from_backdrop, uint64_t frame_signature) {
+    std::vector<SDL_Rect>& regions = impl_->regions;
+    if (whole) {
+        PaintFrame(nullptr, from_backdrop);
+        SDL_RenderPresent(impl_->renderer);
+    } else {
+        for (const SDL_Rect& region : regions) PaintFrame(&region, from_backdrop);
+        if (impl_->software) {
+            // The software renderer draws straight into the window's surface: show the painted
+            // places only.
+            SDL_RenderFlush(impl_->renderer);
+            SDL_UpdateWindowSurfaceRects(impl_->window, regions.data(), static_cast<int>(regions.size()));
+        } else {
+            SDL_RenderPresent(impl_->renderer);  // the page shows its canvas, kept as it was around them
+        }
+        ++impl_->partial;
+    }
+    impl_->on_screen.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i)
+        impl_->on_screen[i] = {impl_->prepared[i].signature, impl_->prepared[i].bounds};
+    impl_->shown = frame_signature;
+    impl_->dirty = false;
+    ++impl_->presented;
+}
+
 void SdlRenderer::RenderFrame(const Engine& engine) {
     if (!IsOpen()) {
         Count(0);
@@ -160,16 +221,7 @@ void SdlRenderer::RenderFrame(const Engine& engine) {
             ++impl.rendered;
         }
     } timed{*impl_, started};
-    if (const std::string scene = engine.ActiveSceneName(); scene != impl_->scene) {
-        impl_->scene = scene;
-        // Not at boot: the first frame of all is shown as soon as it can be.
-        if (impl_->presented > 0) impl_->holding = 1;
-#ifdef __GLIBC__
-        // A scene was replaced behind the curtain: give the freed heap back, so a long session
-        // keeps the footprint of the scene it shows, not the largest it has passed through.
-        malloc_trim(0);
-#endif
-    }
+    if (const std::string scene = engine.ActiveSceneName(); scene != impl_->scene) NewScene(scene);
     BuildDrawList(engine, items_);
     CameraBrain* brain = CameraBrain::Current();
     impl_->hold_sizes = brain && brain->IsBlending();
@@ -177,24 +229,7 @@ void SdlRenderer::RenderFrame(const Engine& engine) {
     // draws with what the frame on screen had).
     impl_->PumpJobs();
     Count(items_.size());
-    if (impl_->holding > 0) {
-        // A new scene: its pictures are rasterised off the frame while the screen keeps what it
-        // showed (the curtain that covered the change) for a few frames; what has not arrived by
-        // the bound is rasterised here, as before.
-        impl_->defer_first = true;
-        impl_->deferred = 0;
-        PrepareItems();
-        impl_->defer_first = false;
-        if (impl_->deferred > 0 && impl_->holding < kMaxHoldFrames) {
-            ++impl_->holding;
-            ++impl_->held_frames;
-            return;
-        }
-        if (impl_->deferred > 0) PrepareItems();
-        impl_->holding = 0;
-    } else {
-        PrepareItems();
-    }
+    if (PrepareOrHold()) return;
     ReadyWaitingAhead();
 
     // What changed since the frame on screen: nothing (draw nothing), a few places (the
@@ -230,27 +265,7 @@ void SdlRenderer::RenderFrame(const Engine& engine) {
         for (const SDL_Rect& r : regions) area += static_cast<int64_t>(r.w) * r.h;
         whole = area * 10 > static_cast<int64_t>(out_w) * out_h * 6;
     }
-    if (whole) {
-        PaintFrame(nullptr, from_backdrop);
-        SDL_RenderPresent(impl_->renderer);
-    } else {
-        for (const SDL_Rect& region : regions) PaintFrame(&region, from_backdrop);
-        if (impl_->software) {
-            // The software renderer draws straight into the window's surface: show the painted
-            // places only.
-            SDL_RenderFlush(impl_->renderer);
-            SDL_UpdateWindowSurfaceRects(impl_->window, regions.data(), static_cast<int>(regions.size()));
-        } else {
-            SDL_RenderPresent(impl_->renderer);  // the page shows its canvas, kept as it was around them
-        }
-        ++impl_->partial;
-    }
-    impl_->on_screen.resize(items_.size());
-    for (size_t i = 0; i < items_.size(); ++i)
-        impl_->on_screen[i] = {impl_->prepared[i].signature, impl_->prepared[i].bounds};
-    impl_->shown = frame_signature;
-    impl_->dirty = false;
-    ++impl_->presented;
+    Show(whole, from_backdrop, frame_signature);
 }
 
 }  // namespace sprout

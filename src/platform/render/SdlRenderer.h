@@ -83,6 +83,9 @@ class SdlRenderer : public Renderer {
   private:
     struct Impl;
     void DrawFrame(const Engine& engine);
+    void NewScene(const std::string& scene);
+    bool PrepareOrHold();
+    void Show(bool whole, bool from_backdrop, uint64_t frame_signature);
     void PrepareItems();
     SDL_FRect PrepareSprite(size_t i, SDL_FRect& dst);
     SDL_FRect PrepareImage(size_t i, SDL_FRect& dst, const Letterbox& lb);

@@ -200,55 +200,47 @@ constexpr float kOneLineShrink = 0.85f;
 constexpr size_t kWidowSteps = 8;  // how many 5% steps a label shrinks to keep a word company
 }  // namespace
 
-FittedText FitLabel(const Label& label, glm::vec2 box_px, float scale, TextMetrics& metrics) {
-    FittedText out;
-    const glm::vec2 pad = label.fit_to_box ? label.padding * scale : glm::vec2(0.f);
-    out.origin = pad;
-    out.inner = glm::max(box_px - pad * 2.f, glm::vec2(1.f));
-    // The player's text size enlarges the authored size; the minimum stays the authored one, so
-    // a label with no room for the larger text shrinks back rather than leave its box.
-    const float base = label.StartFontSize() * scale;
-    const float least = std::min(base, label.MinFontSize() * scale);
-    auto layout = [&](int px, bool wrap) {
+namespace {
+
+// One label's fitting: its box, its sizes, and the layouts tried on the way to the one it keeps.
+struct Fitter {
+    const Label& label;
+    TextMetrics& metrics;
+    FittedText& out;
+    float base = 0.f, least = 0.f;  // pixels: the size it starts at, the smallest it may take
+
+    TextLayoutResult Layout(int px, bool wrap) const {
         return LayoutText(label.Runs(), static_cast<float>(px), label.color, label.bold, out.inner, label.alignment,
                           wrap, metrics);
-    };
-    auto inside = [&](const TextLayoutResult& r) {
+    }
+    bool Inside(const TextLayoutResult& r) const {
         return r.size.x <= out.inner.x + 0.5f && r.size.y <= out.inner.y + 0.5f;
-    };
-    const int top = std::max(1, static_cast<int>(std::lround(base)));
-    if (!label.fit_to_box) {
-        out.px = top;
-        out.layout = layout(top, label.wrap);
-        out.fits = inside(out.layout);
-        return out;
     }
-    const int bottom = std::max(1, static_cast<int>(std::lround(least)));
-    Label::FitMemo& memo = label.fit_memo;
-    if (memo.text == label.text && memo.box == out.inner && memo.base_px == base && memo.min_px == least &&
-        memo.wrap == label.wrap) {
-        out.px = memo.px;
-        out.layout = layout(memo.px, memo.wrapped);
-        out.fits = inside(out.layout);
-        return out;
-    }
-    auto next = [](int px) { return std::min(px - 1, static_cast<int>(std::floor(px * 0.95f))); };
-    auto remember = [&](int px, bool wrapped) {
-        memo = {label.text, out.inner, base, least, label.wrap, px, wrapped};
+    void Remember(int px, bool wrapped) const {
+        label.fit_memo = {label.text, out.inner, base, least, label.wrap, px, wrapped};
         out.px = px;
-    };
+    }
+    // Laid out at `px` as it stands (no shrinking).
+    FittedText& At(int px, bool wrap) const {
+        out.px = px;
+        out.layout = Layout(px, wrap);
+        out.fits = Inside(out.layout);
+        return out;
+    }
+    static int Next(int px) { return std::min(px - 1, static_cast<int>(std::floor(px * 0.95f))); }
+
     // The largest size from `from` down to `to` that fits, laid out wrapped or on one line. A
     // smaller size never needs more room, so the sizes are halved rather than walked: each size
     // tried is a font opened and every word shaped at it.
-    auto search = [&](int from, int to, bool wrapped) {
+    bool Search(int from, int to, bool wrapped) const {
         std::vector<int> sizes;
-        for (int px = from; px >= to; px = next(px)) sizes.push_back(px);
+        for (int px = from; px >= to; px = Next(px)) sizes.push_back(px);
         std::optional<TextLayoutResult> best;
         size_t lo = 0, hi = sizes.size();  // sizes[hi] and beyond fit, when `best` is set
         while (lo < hi) {
             const size_t mid = lo == 0 && !best ? 0 : lo + (hi - lo) / 2;
-            TextLayoutResult r = layout(sizes[mid], wrapped);
-            if (inside(r)) {
+            TextLayoutResult r = Layout(sizes[mid], wrapped);
+            if (Inside(r)) {
                 hi = mid;
                 best = std::move(r);
             } else {
@@ -263,28 +255,49 @@ FittedText FitLabel(const Label& label, glm::vec2 box_px, float scale, TextMetri
         // (Or all of it on one line there: two words never make a widow on one line.)
         for (size_t k = hi + 1; wrapped && best->widow && k < sizes.size() && k <= hi + kWidowSteps; ++k)
             for (bool wrap_there : {true, false}) {
-                TextLayoutResult r = layout(sizes[k], wrap_there);
-                if (inside(r) && !r.widow) {
+                TextLayoutResult r = Layout(sizes[k], wrap_there);
+                if (Inside(r) && !r.widow) {
                     chosen = k;
                     chosen_wrap = wrap_there;
                     best = std::move(r);
                     break;
                 }
             }
-        remember(sizes[chosen], chosen_wrap);
+        Remember(sizes[chosen], chosen_wrap);
         out.layout = std::move(*best);
         return true;
-    };
+    }
+};
+
+}  // namespace
+
+FittedText FitLabel(const Label& label, glm::vec2 box_px, float scale, TextMetrics& metrics) {
+    FittedText out;
+    const glm::vec2 pad = label.fit_to_box ? label.padding * scale : glm::vec2(0.f);
+    out.origin = pad;
+    out.inner = glm::max(box_px - pad * 2.f, glm::vec2(1.f));
+    // The player's text size enlarges the authored size; the minimum stays the authored one, so
+    // a label with no room for the larger text shrinks back rather than leave its box.
+    Fitter fit{label, metrics, out};
+    fit.base = label.StartFontSize() * scale;
+    fit.least = std::min(fit.base, label.MinFontSize() * scale);
+    const int top = std::max(1, static_cast<int>(std::lround(fit.base)));
+    if (!label.fit_to_box) return fit.At(top, label.wrap);
+    const int bottom = std::max(1, static_cast<int>(std::lround(fit.least)));
+    const Label::FitMemo& memo = label.fit_memo;
+    if (memo.text == label.text && memo.box == out.inner && memo.base_px == fit.base && memo.min_px == fit.least &&
+        memo.wrap == label.wrap)
+        return fit.At(memo.px, memo.wrapped);
     // One line first, shrinking a little (a short text that just misses stays on one line), then
     // wrapped down to the minimum; a label that does not wrap shrinks on one line instead.
     // A label started at its group's size does not shrink on one line: the group chose that size
     // as the one every caption fits at, wrapped or not.
     const bool from_group = label.shared_size > 0.f && label.shared_size < label.ResolvedFontSize();
     const int one_line_floor = from_group ? top : std::max(bottom, static_cast<int>(std::lround(top * kOneLineShrink)));
-    if (search(top, one_line_floor, false)) return out;
-    if (label.wrap ? search(top, bottom, true) : search(one_line_floor, bottom, false)) return out;
-    remember(bottom, label.wrap);
-    out.layout = layout(bottom, label.wrap);
+    if (fit.Search(top, one_line_floor, false)) return out;
+    if (label.wrap ? fit.Search(top, bottom, true) : fit.Search(one_line_floor, bottom, false)) return out;
+    fit.Remember(bottom, label.wrap);
+    out.layout = fit.Layout(bottom, label.wrap);
     out.fits = false;
     return out;
 }
