@@ -205,13 +205,19 @@ ParticleEffect* MakeSparkles(Object* parent, std::string name, int order, float 
 
 // ---------------------------------------------------------------- the room
 
+// Over the child's layers: the front of a bed that holds the child (a crib's rails).
+constexpr int kBedFrontOrder = 18;
+
 PlaceableObject* MakeItem(Object* slot, const PlaceableDefinition& def, const HomeLayout::Slot& layout,
-                          const HomeLayout& home) {
+                          const HomeLayout& home, const BodySizes* sizes) {
     Object* o = Dormant(ToString(def.object_id), slot);
     auto* placeable = o->AddComponent<PlaceableObject>();
     placeable->object_id = def.object_id;
     Object* visual = Object::Create("Visual", o);
     AddSprite(visual, def.sprite, {layout.size, layout.size}, {0.5f, 0.f}, layout.order);
+    // The bed's front is the same drawing as the bed's own, so it only shows over a child in it.
+    if (const std::string front = sizes ? sizes->FrontOf(ToString(def.object_id)) : std::string(); !front.empty())
+        AddSprite(Object::Create("Front", visual), front, {layout.size, layout.size}, {0.5f, 0.f}, kBedFrontOrder);
     auto* reveal = o->AddComponent<ObjectRevealWidget>();
     reveal->thing_to_scale = visual;
     reveal->start_scale = glm::vec3(0.f);
@@ -237,7 +243,7 @@ void BuildSlots(BabyRoomManager& room, Object* view, const PlaceablesDataSet& de
         auto* slot = slot_object->AddComponent<PlacebleObjectProcessor>();
         slot->PlaceableObjectCategory = layout.category;
         for (const auto& def : shelf->placeables)
-            if (def) slot->placeableObjects.push_back(MakeItem(slot_object, *def, layout, home));
+            if (def) slot->placeableObjects.push_back(MakeItem(slot_object, *def, layout, home, room.body_sizes.get()));
         // A close-up that frames the item above the shop window.
         const HomeLayout::Camera close_up = home.CloseUpOf(layout, kRoomSize, kWing);
         slot->focus_camera =
