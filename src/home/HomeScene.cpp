@@ -85,7 +85,7 @@ constexpr float kWing = 1080.f / kWallColumns * kWingColumns * kWorldPerCanvas;
 constexpr glm::vec2 kRoomSpan{kRoomSize.x + 2.f * kWing, kRoomSize.y};
 constexpr int kWallRows = 5;
 constexpr float kBannerHeight = 170.f;
-constexpr float kTopBarDepth = 220.f;     // canvas units the home's top bar takes from the top
+constexpr float kTopBarDepth = 270.f;     // canvas units the home's top bar takes from the top, its captions too
 constexpr float kShopTitleInset = 150.f;  // canvas units each side of a shop's title
 
 // A canvas point of the room picture (top-left origin) in the room's world space.
@@ -697,6 +697,11 @@ void BuildMenu(HomeScreenManager& home, Object* canvas, const HomeLayout& layout
     // Hidden until the room has shown its new gifts.
     menu->SetActive(false);
 
+    // Behind the top bar while the room shop is open: the close-ups' wall ends at its edge.
+    Object* backing = UiObject("TopBarBacking", menu, {0.5f, 1.f}, {0.f, -kTopBarDepth * 0.5f}, {1080.f, kTopBarDepth});
+    UiStyle::Apply(AddImage(backing, "", kPanel), UiStyle::kPanel);
+    backing->SetActive(false);
+    home.top_bar_backing = backing;
     Object* top = UiObject("TopBar", menu, {0.5f, 1.f}, {0.f, -110.f}, {1040.f, 160.f});
     Object* coins = UiObject("Coins", top, {0.f, 0.5f}, {190.f, 0.f}, {340.f, 120.f});
     UiStyle::Apply(AddImage(coins, "", kPanel), UiStyle::kBadge);
