@@ -30,7 +30,6 @@ Object* WalkBack(Object* o, bool is_root, const std::function<bool(const Object*
     return test(o) ? o : nullptr;
 }
 
-
 // Every canvas that exists, in no order: a tap tests the canvases three times and the bot
 // reads them every few frames, and finding them by walking whole scenes cost more than the
 // tests. Never destroyed, so a canvas outliving the statics is still taken off.
@@ -70,7 +69,8 @@ std::vector<Canvas*> Canvas::Outermost(const Engine& engine) {
         const int scene = o ? SceneIndex(scenes, o->scene()) : -1;
         if (scene < 0) continue;
         bool nested = false;
-        for (const Object* p = o->parent(); p && !nested; p = p->parent()) nested = p->GetComponent<Canvas>() != nullptr;
+        for (const Object* p = o->parent(); p && !nested; p = p->parent())
+            nested = p->GetComponent<Canvas>() != nullptr;
         if (nested || o->GetComponent<Canvas>() != c) continue;  // the object's first canvas stands for it
         std::vector<int> place;
         for (const Object* p = o; p; p = p->parent()) place.push_back(p->SiblingIndex());
