@@ -92,7 +92,8 @@ HomeLayout::Camera HomeLayout::CloseUpKeeping(const Slot& slot, glm::vec2 room_s
     // What hangs on the wall, as world boxes (min, max).
     std::vector<std::pair<glm::vec2, glm::vec2>> hung;
     for (const Hanging& h : wall_hangings)
-        hung.push_back({world({h.top_left.x, h.top_left.y + h.size.y}), world({h.top_left.x + h.size.x, h.top_left.y})});
+        hung.push_back(
+            {world({h.top_left.x, h.top_left.y + h.size.y}), world({h.top_left.x + h.size.x, h.top_left.y})});
     for (const Slot& s : slots)
         if (s.on_wall && &s != &slot && s.category != slot.category)
             hung.push_back({world(s.floor_point) - glm::vec2(s.size * 0.5f, 0.f),
@@ -118,7 +119,8 @@ HomeLayout::Camera HomeLayout::CloseUpKeeping(const Slot& slot, glm::vec2 room_s
         if (!keep_hangings_whole) return cam;
         // Where the camera may stand: the box inside the band, the view inside the room, and
         // each hanging in view either whole under the band's top or wholly above the canvas.
-        Spans spans{{std::max(bottom, hi.y - (band_y.y - 960.f) / upw), std::min(top, lo.y - (band_y.x - 960.f) / upw)}};
+        Spans spans{
+            {std::max(bottom, hi.y - (band_y.y - 960.f) / upw), std::min(top, lo.y - (band_y.x - 960.f) / upw)}};
         if (spans[0].x > spans[0].y) return std::nullopt;
         const float half_w = cam.ortho_size * kAspect;
         for (const auto& [h_min, h_max] : hung)

@@ -48,7 +48,8 @@ class RoomCloseUps : public DriverPlay {
     // A box of the room picture (top-left origin) as the live camera shows it.
     static Rect Shown(glm::vec2 top_left, glm::vec2 size, glm::vec2 room_origin) {
         WorldBox box;
-        box.min = room_origin + glm::vec2{(top_left.x - 540.f) * kPerCanvas, (960.f - top_left.y - size.y) * kPerCanvas};
+        box.min =
+            room_origin + glm::vec2{(top_left.x - 540.f) * kPerCanvas, (960.f - top_left.y - size.y) * kPerCanvas};
         box.max = box.min + size * kPerCanvas;
         return OnCanvas(box, CameraView::Current());
     }
@@ -60,7 +61,8 @@ TEST_F(RoomCloseUps, WhatHangsOnTheWallIsWholeBelowTheTopBarOutOfViewOrCutByItsB
     ASSERT_TRUE(layout) << error;
     std::vector<std::pair<std::string, std::pair<glm::vec2, glm::vec2>>> hung;
     for (size_t i = 0; i < layout->wall_hangings.size(); ++i)
-        hung.push_back({"hanging " + std::to_string(i), {layout->wall_hangings[i].top_left, layout->wall_hangings[i].size}});
+        hung.push_back(
+            {"hanging " + std::to_string(i), {layout->wall_hangings[i].top_left, layout->wall_hangings[i].size}});
     for (const HomeLayout::Slot& s : layout->slots)
         if (s.on_wall) {
             const float side = s.size / kPerCanvas;
@@ -130,10 +132,11 @@ TEST(RoomWallHangings, TheLayoutsBoxesHoldEveryPixelOfTheWallPicture) {
             if ((p >> 24) < 16) continue;
             ++drawn;
             const glm::vec2 at{(static_cast<float>(x) + 0.5f) * scale, (static_cast<float>(y) + 0.5f) * scale};
-            const bool held = std::any_of(layout->wall_hangings.begin(), layout->wall_hangings.end(), [&](const auto& h) {
-                return at.x >= h.top_left.x && at.y >= h.top_left.y && at.x <= h.top_left.x + h.size.x &&
-                       at.y <= h.top_left.y + h.size.y;
-            });
+            const bool held =
+                std::any_of(layout->wall_hangings.begin(), layout->wall_hangings.end(), [&](const auto& h) {
+                    return at.x >= h.top_left.x && at.y >= h.top_left.y && at.x <= h.top_left.x + h.size.x &&
+                           at.y <= h.top_left.y + h.size.y;
+                });
             outside += !held;
         }
     SDL_FreeSurface(s);
