@@ -8,10 +8,10 @@
 #include "platform/audio/Audio.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Time.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "presentation/ui_kit/GenericWindowWidget.h"
 #include "presentation/ui_kit/UiStyle.h"
 
@@ -115,8 +115,7 @@ void CoinCounter::Update() {
     if (gain_text) {
         gain_text->color = kGainColor;
         gain_text->color.a = 1.f - t * t;
-        if (auto* rt = RectOfGain())
-            rt->anchored_position = gain_home_ + glm::vec2{0.f, still ? 0.f : kGainRise * t};
+        if (auto* rt = RectOfGain()) rt->anchored_position = gain_home_ + glm::vec2{0.f, still ? 0.f : kGainRise * t};
     }
     if (badge) {
         const float p = std::clamp(g / kPopSeconds, 0.f, 1.f);
