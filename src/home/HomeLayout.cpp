@@ -5,6 +5,7 @@
 #include "foundation/JsonEnum.h"
 #include "platform/services/JsonRecord.h"
 #include "platform/services/Paths.h"
+#include "platform/services/StampedCache.h"
 
 namespace sprout {
 
@@ -27,7 +28,9 @@ glm::vec2 HomeLayout::GiftPlaces::At(int n) const {
 }
 
 std::optional<HomeLayout> HomeLayout::LoadShipped(std::string* error) {
-    return Load(Paths::ContentDir() + "/" + kContentFile, error);
+    static StampedCache<HomeLayout> read;
+    const std::string path = Paths::ContentDir() + "/" + kContentFile;
+    return read.Get(path, [&] { return Load(path, error); });
 }
 
 HomeLayout::Camera HomeLayout::CloseUpOf(const Slot& slot, glm::vec2 room_size, float wings) const {

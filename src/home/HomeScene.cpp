@@ -34,6 +34,7 @@
 #include "platform/services/FileIO.h"
 #include "platform/services/Json.h"
 #include "platform/services/Paths.h"
+#include "platform/services/StampedCache.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -169,22 +170,30 @@ std::shared_ptr<const AnimatorController> PulseController() {
 // The child's animation set while it sits in the car bed: the usual reactions, coming back to
 // a "driving" pose instead of the idle one.
 std::shared_ptr<const AnimatorController> CarBedController() {
-    auto text = ReadWholeFile(Paths::ContentDir() + "/characters/child_body.animator.json");
-    std::string error;
-    std::shared_ptr<AnimatorController> base =
-        text ? AnimatorController::FromJsonText(*text, "characters/child_body.animator.json", &error) : nullptr;
-    if (!base) {
-        Log::Errorf("baby room: no car-bed animation set ({})",
-                    error.empty() ? "the child's body animations are missing" : error);
-        return nullptr;
-    }
-    auto car = std::make_shared<AnimatorController>(*base);
-    car->name = "car_bed";
-    for (AnimatorState& s : car->states)
-        if (s.next == base->default_state) s.next = "driving";
-    car->states.push_back({"driving", 1.0f, true, "", ""});
-    car->default_state = "driving";
-    return car;
+    static StampedCache<std::shared_ptr<const AnimatorController>> read;
+    const std::string path = Paths::ContentDir() + "/characters/child_body.animator.json";
+    return read
+        .Get(path,
+             [&]() -> std::optional<std::shared_ptr<const AnimatorController>> {
+                 auto text = ReadWholeFile(path);
+                 std::string error;
+                 std::shared_ptr<AnimatorController> base =
+                     text ? AnimatorController::FromJsonText(*text, "characters/child_body.animator.json", &error)
+                          : nullptr;
+                 if (!base) {
+                     Log::Errorf("baby room: no car-bed animation set ({})",
+                                 error.empty() ? "the child's body animations are missing" : error);
+                     return std::nullopt;
+                 }
+                 auto car = std::make_shared<AnimatorController>(*base);
+                 car->name = "car_bed";
+                 for (AnimatorState& s : car->states)
+                     if (s.next == base->default_state) s.next = "driving";
+                 car->states.push_back({"driving", 1.0f, true, "", ""});
+                 car->default_state = "driving";
+                 return car;
+             })
+        .value_or(nullptr);
 }
 
 ParticleEffect* MakeSparkles(Object* parent, std::string name, int order, float spread) {

@@ -5,6 +5,7 @@
 #include "platform/services/FileIO.h"
 #include "platform/services/JsonReader.h"
 #include "platform/services/Paths.h"
+#include "platform/services/StampedCache.h"
 
 namespace sprout {
 namespace {
@@ -132,10 +133,13 @@ std::optional<BodySizes> BodySizes::FromText(std::string_view text, const std::s
 }
 
 std::optional<BodySizes> BodySizes::LoadShipped(std::string* error) {
+    static StampedCache<BodySizes> read;
     const std::string path = Paths::ContentDir() + "/" + kContentFile;
-    auto text = ReadWholeFile(path, error);
-    if (!text) return std::nullopt;
-    return FromText(*text, kContentFile, error);
+    return read.Get(path, [&]() -> std::optional<BodySizes> {
+        auto text = ReadWholeFile(path, error);
+        if (!text) return std::nullopt;
+        return FromText(*text, kContentFile, error);
+    });
 }
 
 }  // namespace sprout
