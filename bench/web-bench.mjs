@@ -10,27 +10,12 @@
 //   the end, and the WebAssembly heap.
 // - blend frames: after a tap on the top answer, the intervals between the game's frames and the
 //   time the game spends in each, for 4 s (the camera's blends to the reaction and back).
-import { createRequire } from "node:module";
 import fs from "node:fs";
-import os from "node:os";
-import path from "node:path";
-
-const require = createRequire(path.join(process.cwd(), "tests/web/package.json"));
-const { chromium } = require("playwright-core");
+import { chromiumPids as pidsUnder, cpuSeconds, launchPhone } from "./web-chromium.mjs";
 
 const [url, ...numbers] = process.argv.slice(2);
 const [cx, cy, cw, ch, ax, ay, aw, ah] = numbers.map(Number);
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), "sprout-bench-"));
-const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-              "--disable-component-update", "--disable-sync"];
-if (process.geteuid() === 0) args.push("--no-sandbox");
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true, args,
-  // SPROUT_WEB_DPR: another device pixel ratio, to see what the pixels cost.
-  viewport: { width: 390, height: 844 }, deviceScaleFactor: Number(process.env.SPROUT_WEB_DPR || 3),
-  isMobile: true, hasTouch: true,
-});
-const page = context.pages()[0] || await context.newPage();
+const { profile, context, page, close } = await launchPhone("sprout-bench-");
 
 // Before the page's own scripts: every animation frame callback is timed, and after the game's,
 // while its drawing is still in the buffer, the card's margin and the answer's left end are read.
@@ -68,35 +53,7 @@ await context.addInitScript(([cx, cy, cw, ch, ax, ay, aw, ah]) => {
   });
 }, [cx, cy, cw, ch, ax, ay, aw, ah]);
 
-// The browser (the process given our profile folder) and everything under it.
-function chromiumPids() {
-  const parent = new Map();
-  const out = [];
-  for (const d of fs.readdirSync("/proc")) {
-    if (!/^\d+$/.test(d)) continue;
-    try {
-      if (fs.readFileSync(`/proc/${d}/cmdline`, "utf8").includes("--user-data-dir=" + profile)) out.push(Number(d));
-      parent.set(Number(d), Number(fs.readFileSync(`/proc/${d}/stat`, "utf8").split(") ")[1].split(" ")[1]));
-    } catch {}
-  }
-  for (let grew = true; grew;) {
-    grew = false;
-    for (const [pid, ppid] of parent)
-      if (out.includes(ppid) && !out.includes(pid)) { out.push(pid); grew = true; }
-  }
-  return out;
-}
-function cpuSeconds(pids) {
-  const hz = 100;
-  let ticks = 0;
-  for (const pid of pids) {
-    try {
-      const f = fs.readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
-      ticks += Number(f[11]) + Number(f[12]);
-    } catch {}
-  }
-  return ticks / hz;
-}
+const chromiumPids = () => pidsUnder(profile);
 // CPU seconds per kind of process (browser, renderer, gpu-process, utility...).
 function cpuByKind(pids) {
   const out = {};
@@ -164,5 +121,4 @@ console.log(JSON.stringify({
   blend_work_ms: { median: Number(pct(work, 0.5).toFixed(1)), p95: Number(pct(work, 0.95).toFixed(1)), max: Number(Math.max(...work).toFixed(1)) },
   over_25ms: intervals.filter((v) => v > 25).length,
 }));
-await context.close();
-fs.rmSync(profile, { recursive: true, force: true });
+await close();

@@ -203,15 +203,19 @@ struct Element {
     }
 };
 
-// Buttons live on canvases: the world's objects are passed over until a canvas is met.
 // Hidden ones are listed too: whether an element is shown and ready is asked at each look.
-void CollectElements(Object* o, bool on_canvas, std::vector<Element>& out) {
-    on_canvas = on_canvas || o->GetComponent<Canvas>();
-    if (on_canvas && HasHandler(*o)) {
+void CollectElements(Object* o, std::vector<Element>& out) {
+    if (HasHandler(*o)) {
         out.emplace_back();
         out.back().object = o;
     }
-    for (size_t i = 0; i < o->ChildCount(); ++i) CollectElements(o->Child(i), on_canvas, out);
+    for (size_t i = 0; i < o->ChildCount(); ++i) CollectElements(o->Child(i), out);
+}
+
+// Buttons live on canvases: each outermost canvas's tree, in the scenes' order (the world's
+// objects are not walked).
+void CollectElements(const Engine& engine, std::vector<Element>& out) {
+    for (Canvas* c : Canvas::Outermost(engine)) CollectElements(c->gameObject(), out);
 }
 
 struct Meters {
@@ -412,8 +416,7 @@ class Bot {
         // The scenes are walked again only when their hierarchy changed since the last look.
         if (Object::TreeRevision() != elements_revision_) {
             elements_.clear();
-            for (Scene* s : engine_.Scenes())
-                for (Object* root : s->Roots()) CollectElements(root, false, elements_);
+            CollectElements(engine_, elements_);
             elements_revision_ = Object::TreeRevision();
         }
         std::vector<std::pair<Object*, Role>>& found = found_;

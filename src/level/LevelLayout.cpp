@@ -2,6 +2,7 @@
 
 #include "platform/services/JsonRecord.h"
 #include "platform/services/Paths.h"
+#include "platform/services/StampedCache.h"
 
 namespace sprout {
 
@@ -24,7 +25,9 @@ std::optional<LevelLayout> LevelLayout::Load(const std::string& path, std::strin
 }
 
 std::optional<LevelLayout> LevelLayout::LoadShipped(std::string* error) {
-    return Load(Paths::ContentDir() + "/" + kContentFile, error);
+    static StampedCache<LevelLayout> read;
+    const std::string path = Paths::ContentDir() + "/" + kContentFile;
+    return read.Get(path, [&] { return Load(path, error); });
 }
 
 }  // namespace sprout

@@ -38,6 +38,16 @@ class LevelLayoutFile : public GameDriverHarness {
         Paths::SetContentDir("");
     }
 
+    // The coin panel placed at `position` in the copied file.
+    void MoveCoinPanel(const char* position) {
+        const fs::path file = content_ / "ui/level_layout.json";
+        std::stringstream text;
+        text << std::ifstream(file).rdbuf();
+        Json layout = Json::parse(text.str());
+        layout["hud"]["coin_panel"]["position"] = Json::parse(position);
+        std::ofstream(file, std::ios::trunc) << layout.dump(2);
+    }
+
     fs::path content_;
 };
 
@@ -53,6 +63,20 @@ TEST_F(LevelLayoutFile, ARectMovedInTheFileIsMovedOnScreen) {
     EXPECT_EQ((*home)["rect"], Json::parse("[125.0, 1360.0, 150.0, 120.0]"));
     // The player still reaches it there.
     EXPECT_TRUE(Run("tap level_0:Canvas/HomeButton")["ok"].get<bool>());
+}
+
+// A level's layout is kept between builds while its file is unchanged, and read again once it
+// is edited: an author moving a rect sees it moved at the next level without a restart.
+TEST_F(LevelLayoutFile, AFileEditedWhileTheGameRunsIsReadAtTheNextBuild) {
+    ASSERT_TRUE(Run(std::string("wait_until tappable ") + kAnswers + "0 60")["ok"].get<bool>());
+    MoveCoinPanel("[-250, -600]");
+    ASSERT_TRUE(Run("tap level_0:Canvas/HomeButton")["ok"].get<bool>());
+    ASSERT_TRUE(Run("wait_until tappable baby_room:HomeCanvas/HomeScreen/PlayButton 60")["ok"].get<bool>());
+    ASSERT_TRUE(Run("tap baby_room:HomeCanvas/HomeScreen/PlayButton")["ok"].get<bool>());
+    ASSERT_TRUE(Run(std::string("wait_until tappable ") + kAnswers + "0 60")["ok"].get<bool>());
+    const auto coins = Element("level_0:Canvas/CoinPanel");
+    ASSERT_TRUE(coins);
+    EXPECT_EQ((*coins)["rect"], Json::parse("[730.0, 1280.0, 200.0, 80.0]"));
 }
 
 }  // namespace

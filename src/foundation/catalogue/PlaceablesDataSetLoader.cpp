@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/services/FileIO.h"
 #include "platform/services/Paths.h"
+#include "platform/services/StampedCache.h"
 
 namespace sprout {
 namespace {
@@ -160,11 +161,15 @@ std::optional<PlaceablesDataSet> PlaceablesDataSetLoader::LoadFile(const std::st
 }
 
 std::optional<PlaceablesDataSet> PlaceablesDataSetLoader::LoadDecorations(std::string* error) {
-    return LoadFile(Paths::ContentDir() + "/catalogues/decorations.json", error);
+    static StampedCache<PlaceablesDataSet> read;
+    const std::string path = Paths::ContentDir() + "/catalogues/decorations.json";
+    return read.Get(path, [&] { return LoadFile(path, error); });
 }
 
 std::optional<PlaceablesDataSet> PlaceablesDataSetLoader::LoadSkins(std::string* error) {
-    return LoadFile(Paths::ContentDir() + "/catalogues/skins.json", error);
+    static StampedCache<PlaceablesDataSet> read;
+    const std::string path = Paths::ContentDir() + "/catalogues/skins.json";
+    return read.Get(path, [&] { return LoadFile(path, error); });
 }
 
 }  // namespace sprout

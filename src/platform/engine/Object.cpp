@@ -10,6 +10,16 @@
 
 namespace sprout {
 
+namespace {
+// Takes a stack back to the height it had, however the walk above it ends.
+template <typename T>
+struct StackMark {
+    std::vector<T>& stack;
+    size_t height;
+    ~StackMark() { stack.resize(height); }
+};
+}  // namespace
+
 Object::~Object() {
     // Children and components go with their object; the engine has already called their hooks.
     children_.clear();
@@ -77,19 +87,29 @@ void Object::PropagateActivation(bool active) {
     if (!active) {
         for (auto& c : components_) Engine::Current().StopAllSequences(c.get());
     }
-    // Hooks may add or remove components and children: walk over copies and re-check.
-    std::vector<Component*> comps;
-    comps.reserve(components_.size());
-    for (auto& c : components_) comps.push_back(c.get());
-    for (Component* c : comps) {
+    // Hooks may add or remove components and children: walk over copies and re-check. The
+    // copies go on stacks kept for the whole game (a hook's own activation stacks its copies
+    // above these and takes them off again), not in two new lists for every object.
+    thread_local std::vector<Component*> component_stack;
+    thread_local std::vector<Object*> child_stack;
+    const size_t first_component = component_stack.size();
+    const StackMark<Component*> components_mark{component_stack, first_component};
+    for (auto& c : components_) component_stack.push_back(c.get());
+    const size_t end_component = component_stack.size();
+    for (size_t i = first_component; i < end_component; ++i) {
         if (active_in_hierarchy_ != active) return;  // a hook flipped us back
         if (active)
-            ActivateComponent(c);
+            ActivateComponent(component_stack[i]);
         else
-            DeactivateComponent(c);
+            DeactivateComponent(component_stack[i]);
     }
     if (active_in_hierarchy_ != active) return;
-    for (Object* ch : Children()) {
+    const size_t first_child = child_stack.size();
+    const StackMark<Object*> children_mark{child_stack, first_child};
+    for (auto& c : children_) child_stack.push_back(c.get());
+    const size_t end_child = child_stack.size();
+    for (size_t i = first_child; i < end_child; ++i) {
+        Object* ch = child_stack[i];
         if (ch->parent_ != this || !ch->active_self_) continue;
         if (ch->active_in_hierarchy_ != active) ch->PropagateActivation(active);
     }

@@ -21,8 +21,12 @@ class Canvas final : public Behaviour<Canvas> {
 
     Canvas();
     Canvas(const Canvas& other);
+    ~Canvas() override;
     uint64_t creation_index() const { return creation_index_; }
 
+    // The canvases of the loaded scenes that are inside no other canvas, shown or not, in the
+    // scenes' tree order (depth first); one per object.
+    static std::vector<Canvas*> Outermost(const Engine& engine);
     // Active, enabled canvases of every loaded scene, first drawn first.
     static std::vector<Canvas*> InDrawOrder(const Engine& engine);
     // Objects of this canvas in draw order (depth first; later = on top), skipping hidden

@@ -5,6 +5,7 @@
 #include "platform/services/FileIO.h"
 #include "platform/services/JsonReader.h"
 #include "platform/services/Paths.h"
+#include "platform/services/StampedCache.h"
 
 namespace sprout {
 namespace {
@@ -47,12 +48,13 @@ void ReadRoom(JsonReader& r, const Json& j, BodySizes& out) {
         const Json& b = (*beds)[i];
         const std::string where = JsonReader::Index("room.in_bed", i);
         if (!r.ExpectObject(b, where)) continue;
-        r.CheckKeys(b, where, {"bed", "from_age", "to_age"});
+        r.CheckKeys(b, where, {"bed", "from_age", "to_age", "front"});
         BodySizes::BedRule rule;
         r.ReadString(b, "bed", where, rule.bed, true);
         r.ReadInt(b, "from_age", where, rule.from_age, true, 0, kAges - 1);
         r.ReadInt(b, "to_age", where, rule.to_age, true, 0, kAges - 1);
         if (rule.to_age < rule.from_age) r.Error(where, "to_age is before from_age");
+        r.ReadString(b, "front", where, rule.front, false);
         out.in_bed.push_back(rule);
     }
 }
@@ -100,6 +102,12 @@ bool BodySizes::InBed(std::string_view bed, int age) const {
                        [&](const BedRule& r) { return r.bed == bed && age >= r.from_age && age <= r.to_age; });
 }
 
+std::string BodySizes::FrontOf(std::string_view bed) const {
+    for (const BedRule& r : in_bed)
+        if (r.bed == bed && !r.front.empty()) return r.front;
+    return {};
+}
+
 std::optional<BodySizes> BodySizes::FromText(std::string_view text, const std::string& file, std::string* error) {
     std::string problems;
     JsonReader r(file, JsonFailure::Reject, [&](JsonProblem p) { problems += p.ToString() + "\n"; });
@@ -132,10 +140,13 @@ std::optional<BodySizes> BodySizes::FromText(std::string_view text, const std::s
 }
 
 std::optional<BodySizes> BodySizes::LoadShipped(std::string* error) {
+    static StampedCache<BodySizes> read;
     const std::string path = Paths::ContentDir() + "/" + kContentFile;
-    auto text = ReadWholeFile(path, error);
-    if (!text) return std::nullopt;
-    return FromText(*text, kContentFile, error);
+    return read.Get(path, [&]() -> std::optional<BodySizes> {
+        auto text = ReadWholeFile(path, error);
+        if (!text) return std::nullopt;
+        return FromText(*text, kContentFile, error);
+    });
 }
 
 }  // namespace sprout

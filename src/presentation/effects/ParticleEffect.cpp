@@ -9,8 +9,15 @@
 namespace sprout {
 
 void ParticleEffect::KnowHomes() {
-    auto particles = object().Children();
-    for (size_t i = homes_.size(); i < particles.size(); ++i) homes_.push_back(particles[i]->transform.local_position);
+    const Object& o = object();
+    for (size_t i = homes_.size(); i < o.ChildCount(); ++i) homes_.push_back(o.Child(i)->transform.local_position);
+}
+
+const std::vector<Object*>& ParticleEffect::Particles() {
+    // Every frame while it plays: the list is kept rather than made anew.
+    particles_.clear();
+    for (size_t i = 0; i < object().ChildCount(); ++i) particles_.push_back(object().Child(i));
+    return particles_;
 }
 
 void ParticleEffect::Awake() {
@@ -44,7 +51,7 @@ void ParticleEffect::Stop() {
 
 void ParticleEffect::ShowParticles(bool show) {
     KnowHomes();
-    auto particles = object().Children();
+    const std::vector<Object*>& particles = Particles();
     for (size_t i = 0; i < particles.size(); ++i) {
         particles[i]->SetActive(show);
         if (!show) particles[i]->transform.local_position = homes_[i];
@@ -57,7 +64,7 @@ float ParticleEffect::Stagger(size_t i, size_t n) const {
 
 void ParticleEffect::Update() {
     if (!playing_ || lifetime <= 0.f) return;
-    auto particles = object().Children();
+    const std::vector<Object*>& particles = Particles();
     KnowHomes();
     for (size_t i = 0; i < particles.size(); ++i) {
         float age = 0.f;

@@ -33,12 +33,16 @@ class ParticleEffect : public Behaviour<ParticleEffect> {
 
   private:
     void KnowHomes();
+    // The particles (the object's children) as they are now, in a list that stays this
+    // effect's: valid until the next call.
+    const std::vector<Object*>& Particles();
     void ShowParticles(bool show);
     float Stagger(size_t i, size_t n) const;
     bool playing_ = false;
     bool awake_ = false;
     float time_ = 0.f;
     std::vector<glm::vec3> homes_;
+    std::vector<Object*> particles_;
 };
 
 }  // namespace sprout
