@@ -50,7 +50,7 @@ class BlockPool {
         return head;
     }
     static void Refill(Free*& head) {
-        auto* chunk = static_cast<unsigned char*>(::operator new(kBlock * kPerChunk, std::align_val_t(kAlign)));
+        auto* chunk = static_cast<unsigned char*>(::operator new(kBlock* kPerChunk, std::align_val_t(kAlign)));
         for (size_t i = kPerChunk; i-- > 0;) {
             auto* block = reinterpret_cast<Free*>(chunk + i * kBlock);
             block->next = head;
