@@ -94,6 +94,8 @@ class LevelZeroPlayer : public GameDriverHarness {
     struct Plan {
         std::vector<Question> questions;
         Rect next;  // the birthday window's "next" button
+        // Played carelessly: the continue offer's video and "No thanks" buttons.
+        Rect video, no_thanks;
     };
 
     // The card is up when its left margin shows the card and the answer's button its colour (the
@@ -115,8 +117,9 @@ class LevelZeroPlayer : public GameDriverHarness {
     // Plays the learnt questions on a real screen, as a player does: waits for each card, checks
     // that the child stays in view beside it, answers, waits for the card to close; then waits
     // for the birthday window's next button.
+    // With `to_birthday` false it stops after the last answer (a level played to its failure).
     void PlayOnScreen(const Plan& plan, const Screenshot& screenshot, const std::function<void(Point)>& tap,
-                      const WaitFor& wait_for) {
+                      const WaitFor& wait_for, bool to_birthday = true) {
         for (size_t q = 0; q < plan.questions.size(); ++q) {
             const Question& question = plan.questions[q];
             auto card_up = [&](const level_zero::Shot& s) { return CardUp(s, question); };
@@ -128,11 +131,17 @@ class LevelZeroPlayer : public GameDriverHarness {
             EXPECT_GT(Distance(s->Mean(question.child), kCardColour), 60.f)
                 << "question " << q + 1 << ": the child's region is the card's colour (covered?)";
             tap(question.answer);
+            if (q == 0) {
+                // The mother's reaction and the meters moving, mid-move.
+                std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                screenshot("reaction");
+            }
             // Gone, not only its tapped button greyed: the next card may have the same layout.
             ASSERT_TRUE(wait_for(
                 name + "-answered", [&](const level_zero::Shot& shot) { return !CardShown(shot, question); }, 20))
                 << "the card did not close after the answer to question " << q + 1;
         }
+        if (!to_birthday) return;
         // The button's left end, clear of its caption.
         const Rect next{plan.next.x + 8.f, plan.next.y + 16.f, 20.f, plan.next.height - 32.f};
         EXPECT_TRUE(wait_for(
@@ -153,22 +162,25 @@ class LevelZeroPlayer : public GameDriverHarness {
         const Rect r = RectOf(e);
         return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     }
-    static int BestAnswer() {
+    // The answer of the best total (the worst with `worst`) among those that need no video.
+    static int BestAnswer(bool worst = false) {
         AssetsManager* assets = LevelAccess::Assets();
         ChoicesWidget* panel = assets ? assets->choices_widget.get() : nullptr;
         ChoicesData* q = panel ? panel->current_choice_data.get() : nullptr;
         int best = 0;
         float best_sum = -1e9f;
         for (size_t i = 0; q && i < q->data.size(); ++i)
-            if (q->data[i].choice_type == ChoiceDataType::normal && q->data[i].ImpactSum() > best_sum) {
-                best_sum = q->data[i].ImpactSum();
+            if (const float sum = worst ? -q->data[i].ImpactSum() : q->data[i].ImpactSum();
+                q->data[i].choice_type == ChoiceDataType::normal && sum > best_sum) {
+                best_sum = sum;
                 best = static_cast<int>(i);
             }
         return best;
     }
 
-    // Plays the first level headless and notes where a player taps.
-    Plan Learn() {
+    // Plays the first level headless and notes where a player taps; with `careless`, the worst
+    // answers until the level fails and the continue offer's "No thanks" shows (not tapped).
+    Plan Learn(bool careless = false) {
         Plan plan;
         std::string last;
         for (int step = 0; step < 3000; ++step) {
@@ -185,11 +197,17 @@ class LevelZeroPlayer : public GameDriverHarness {
                 const Json shown = Run("ui");
                 q.card = RectOf(*Find(shown, "QuestionPanel/Panel"));
                 const std::string path = first->value("path", "");
-                const std::string answer = path.substr(0, path.size() - 1) + std::to_string(BestAnswer());
+                const std::string answer = path.substr(0, path.size() - 1) + std::to_string(BestAnswer(careless));
                 q.answer = Centre(*Find(shown, answer));
                 q.button = RectOf(*Find(shown, answer));
                 plan.questions.push_back(q);
                 Run("tap " + answer);
+            }
+            if (auto no = Find(ui, "ContinueOffer/Window/Panel/NoThanksButton");
+                no && no->value("interactable", false)) {
+                plan.video = RectOf(*Find(ui, "ContinueOffer/Window/Panel/VideoButton"));
+                plan.no_thanks = RectOf(*no);
+                return plan;
             }
             if (auto next = Find(ui, "LevelComplete/Panel/NextButton"); next && next->value("interactable", false)) {
                 plan.next = RectOf(*next);

@@ -32,6 +32,7 @@ struct HomeLayout {
         glm::vec2 floor_point{0.f};  // where the item's bottom centre stands
         float size = 1.f;            // world size of the 512 x 512 item picture
         int32_t order = 0;           // sorting order of its picture
+        bool on_wall = false;        // hangs on the wall (a clock): kept whole or out of a close-up, as the hangings
 
         template <typename Field>
         static void ForEachField(Field&& field) {
@@ -39,6 +40,17 @@ struct HomeLayout {
             field("floor_point", &Slot::floor_point, FieldRule::Required());
             field("size", &Slot::size, FieldRule::Required().Above(0));
             field("order", &Slot::order, FieldRule::Required());
+            field("on_wall", &Slot::on_wall, FieldRule::Optional());
+        }
+    };
+    // A picture hanging on the wall (the window, a frame): its box on the room picture.
+    struct Hanging {
+        glm::vec2 top_left{0.f}, size{0.f};
+
+        template <typename Field>
+        static void ForEachField(Field&& field) {
+            field("top_left", &Hanging::top_left, FieldRule::Required());
+            field("size", &Hanging::size, FieldRule::Required());
         }
     };
     // Where the child sits on a bed, and its scale there.
@@ -104,6 +116,7 @@ struct HomeLayout {
     glm::vec2 display_feet{0.f};  // where the dressed child stands in the dressing view
     float floor_extension = 0.f;  // world units of floor drawn on below the room picture
     std::vector<Slot> slots;
+    std::vector<Hanging> wall_hangings;  // what backgrounds/baby_room_wall.svg hangs on the wall
     Seat seat;
     GiftPlaces gift_places;
     CloseUp close_up;
@@ -119,6 +132,7 @@ struct HomeLayout {
         field("display_feet", &HomeLayout::display_feet, FieldRule::Required());
         field("floor_extension", &HomeLayout::floor_extension, FieldRule::Required().AtLeast(0));
         field("slots", &HomeLayout::slots, FieldRule::Required());
+        field("wall_hangings", &HomeLayout::wall_hangings, FieldRule::Required());
         field("seat", &HomeLayout::seat, FieldRule::Required());
         field("gift_places", &HomeLayout::gift_places, FieldRule::Required());
         field("close_up", &HomeLayout::close_up, FieldRule::Required());
@@ -136,7 +150,10 @@ struct HomeLayout {
     Camera CloseUpOf(const Slot& slot, glm::vec2 room_size, float wings = 0.f) const;
     // A slot's close-up that also keeps `keep` (world units: the child's face and upper body)
     // in view: both inside the canvas band `band_y` (lowest and highest canvas y the shop
-    // window leaves free), zoomed out as far as that needs and the room allows.
+    // window leaves free), zoomed out as far as that needs and the room allows. What hangs on
+    // the wall (the hangings and the wall slots other than this one) is then, where a little
+    // more zoom or a shift inside the band allows it, whole below the band's top or wholly
+    // above the canvas; otherwise the top bar's backing cuts it at the band's top.
     Camera CloseUpKeeping(const Slot& slot, glm::vec2 room_size, float wings, glm::vec2 keep_min, glm::vec2 keep_max,
                           glm::vec2 band_y) const;
 };

@@ -86,7 +86,7 @@ constexpr float kWing = 1080.f / kWallColumns * kWingColumns * kWorldPerCanvas;
 constexpr glm::vec2 kRoomSpan{kRoomSize.x + 2.f * kWing, kRoomSize.y};
 constexpr int kWallRows = 5;
 constexpr float kBannerHeight = 170.f;
-constexpr float kTopBarDepth = 220.f;     // canvas units the home's top bar takes from the top
+constexpr float kTopBarDepth = 270.f;     // canvas units the home's top bar takes from the top, its captions too
 constexpr float kShopTitleInset = 150.f;  // canvas units each side of a shop's title
 
 // A canvas point of the room picture (top-left origin) in the room's world space.
@@ -214,13 +214,19 @@ ParticleEffect* MakeSparkles(Object* parent, std::string name, int order, float 
 
 // ---------------------------------------------------------------- the room
 
+// Over the child's layers: the front of a bed that holds the child (a crib's rails).
+constexpr int kBedFrontOrder = 18;
+
 PlaceableObject* MakeItem(Object* slot, const PlaceableDefinition& def, const HomeLayout::Slot& layout,
-                          const HomeLayout& home) {
+                          const HomeLayout& home, const BodySizes* sizes) {
     Object* o = Dormant(ToString(def.object_id), slot);
     auto* placeable = o->AddComponent<PlaceableObject>();
     placeable->object_id = def.object_id;
     Object* visual = Object::Create("Visual", o);
     AddSprite(visual, def.sprite, {layout.size, layout.size}, {0.5f, 0.f}, layout.order);
+    // The bed's front is the same drawing as the bed's own, so it only shows over a child in it.
+    if (const std::string front = sizes ? sizes->FrontOf(ToString(def.object_id)) : std::string(); !front.empty())
+        AddSprite(Object::Create("Front", visual), front, {layout.size, layout.size}, {0.5f, 0.f}, kBedFrontOrder);
     auto* reveal = o->AddComponent<ObjectRevealWidget>();
     reveal->thing_to_scale = visual;
     reveal->start_scale = glm::vec3(0.f);
@@ -246,7 +252,7 @@ void BuildSlots(BabyRoomManager& room, Object* view, const PlaceablesDataSet& de
         auto* slot = slot_object->AddComponent<PlacebleObjectProcessor>();
         slot->PlaceableObjectCategory = layout.category;
         for (const auto& def : shelf->placeables)
-            if (def) slot->placeableObjects.push_back(MakeItem(slot_object, *def, layout, home));
+            if (def) slot->placeableObjects.push_back(MakeItem(slot_object, *def, layout, home, room.body_sizes.get()));
         // A close-up that frames the item above the shop window.
         const HomeLayout::Camera close_up = home.CloseUpOf(layout, kRoomSize, kWing);
         slot->focus_camera =
@@ -700,6 +706,11 @@ void BuildMenu(HomeScreenManager& home, Object* canvas, const HomeLayout& layout
     // Hidden until the room has shown its new gifts.
     menu->SetActive(false);
 
+    // Behind the top bar while the room shop is open: the close-ups' wall ends at its edge.
+    Object* backing = UiObject("TopBarBacking", menu, {0.5f, 1.f}, {0.f, -kTopBarDepth * 0.5f}, {1080.f, kTopBarDepth});
+    UiStyle::Apply(AddImage(backing, "", kPanel), UiStyle::kPanel);
+    backing->SetActive(false);
+    home.top_bar_backing = backing;
     Object* top = UiObject("TopBar", menu, {0.5f, 1.f}, {0.f, -110.f}, {1040.f, 160.f});
     Object* coins = UiObject("Coins", top, {0.f, 0.5f}, {190.f, 0.f}, {340.f, 120.f});
     UiStyle::Apply(AddImage(coins, "", kPanel), UiStyle::kBadge);

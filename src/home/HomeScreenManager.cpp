@@ -116,6 +116,7 @@ void HomeScreenManager::RoomRotation(bool on) {
 
 void HomeScreenManager::EditRoomClicked() {
     if (babyRoomManager) babyRoomManager->FocusOn(babyRoomManager->focus_camera);
+    if (top_bar_backing) top_bar_backing->SetActive(true);
     if (itemsSelectionWidget) {
         Ref<HomeScreenManager> self = this;
         Ref<BabyRoomManager> room = babyRoomManager;
@@ -136,6 +137,7 @@ void HomeScreenManager::EditRoomClicked() {
 void HomeScreenManager::RoomItemSelectionWidgetStateCallback(int response) {
     if (response != 0) return;
     if (babyRoomManager) babyRoomManager->FocusOn(babyRoomManager->default_camera);
+    if (top_bar_backing) top_bar_backing->SetActive(false);
     RoomRotation(true);
 }
 
@@ -221,7 +223,7 @@ void HomeScreenManager::ActuallyGoToGiftsOptions(bool) {
 void HomeScreenManager::ForEachRef(RefVisitor& refs) {
     refs(loading_screen_widget, coin_count_text, current_age_text, options_menu_widget, itemsSelectionWidget,
          clothesItemsSelectionWidget, babyRoomManager, HOME_SCREEN_RECT, SCREEN_WHEN_BANNER_IS_ACTIVE,
-         room_rotation_touchInteractionWidget);
+         room_rotation_touchInteractionWidget, top_bar_backing);
 }
 
 }  // namespace sprout

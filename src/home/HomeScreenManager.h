@@ -32,6 +32,9 @@ class HomeScreenManager : public Behaviour<HomeScreenManager> {
     RectTransform* HOME_SCREEN_RECT = nullptr;
     RectTransform* SCREEN_WHEN_BANNER_IS_ACTIVE = nullptr;
     TouchInteractionWidget* room_rotation_touchInteractionWidget = nullptr;
+    // The solid strip under the top bar while the room shop frames a close-up, so the wall
+    // behind is cut at its edge rather than showing between the coins and the age.
+    Object* top_bar_backing = nullptr;
     std::optional<GiftGroup> TEMP_GIFT_GROUP;
 
     void Awake() override;

@@ -1,8 +1,10 @@
 #include "level/ContinueGameWidget.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "foundation/Accessibility.h"
 #include "foundation/CoinMath.h"
 #include "foundation/SaveDataManager.h"
 #include "level/AssetsManager.h"
@@ -36,6 +38,8 @@ void ContinueGameWidget::SetUp() {
     gameObject()->SetActive(true);
     if (GenericWindowWidget* w = my_generic_window_widget.get()) w->Setup("", "", nullptr);
     if (Object* no = no_thanks_button.get()) no->SetActive(false);
+    if (auto* rt = no_thanks_button ? no_thanks_button->GetComponent<RectTransform>() : nullptr)
+        rt->SetLocalScale({1.f, 1.f});
     const int price = ContinuePrice();
     const int coins = SaveDataManager::Live() ? SaveDataManager::Live()->coin_count : 0;
     if (GenericButton* b = use_coins_to_continue_button.get()) {
@@ -63,13 +67,32 @@ void ContinueGameWidget::Update() {
         shown_second_ = second;
         if (second > 0) Audio::Instance().PlayEffect("countdown_tick");
     }
-    if (duration - time_passed <= show_no_thanks_in_time_remaining)
-        if (Object* no = no_thanks_button.get()) no->SetActive(true);
+    if (duration - time_passed <= show_no_thanks_in_time_remaining) ShowNoThanks();
     if (progress >= 1.f) {
         if (Label* label = time_display_text.get()) label->SetText("0");
         if (Image* ring = circle_fill.get()) ring->SetFillAmount(0.f);
+        if (auto* rt = no_thanks_button ? no_thanks_button->GetComponent<RectTransform>() : nullptr)
+            rt->SetLocalScale({1.f, 1.f});
         SetEnabled(false);
     }
+}
+
+// The decline comes in with the count's "2": it pops up into the place kept for it under the
+// two ways on, so its arrival reads as a step of the countdown rather than a late control.
+void ContinueGameWidget::ShowNoThanks() {
+    Object* no = no_thanks_button.get();
+    if (!no) return;
+    if (!no->activeSelf()) {
+        no->SetActive(true);
+        no_thanks_since_ = time_passed;
+    }
+    auto* rt = no->GetComponent<RectTransform>();
+    if (!rt) return;
+    const float t = std::clamp((time_passed - no_thanks_since_) / kNoThanksPopSeconds, 0.f, 1.f);
+    // Ease out with a small overshoot, as the windows pop.
+    const float u = t - 1.f;
+    const float s = Accessibility::ReduceMotion() ? 1.f : 0.6f + 0.4f * (1.f + 2.7f * u * u * u + 1.7f * u * u);
+    rt->SetLocalScale({s, s});
 }
 
 void ContinueGameWidget::WatchVideoClicked() {

@@ -27,6 +27,7 @@ class ContinueGameWidget : public Behaviour<ContinueGameWidget> {
     bool reward_was_granted = false;
 
     static constexpr float kCountdown = 5.f;
+    static constexpr float kNoThanksPopSeconds = 0.3f;
 
     ContinueGameWidget() { SetEnabled(false); }
 
@@ -50,6 +51,8 @@ class ContinueGameWidget : public Behaviour<ContinueGameWidget> {
     int shown_second_ = -1;
     void OpenLoadingScreen(void (ContinueGameWidget::*then)(bool));
     void Decline();
+    void ShowNoThanks();
+    float no_thanks_since_ = 0.f;  // countdown time the decline came in at
     bool leaving_ = false;
     bool video_pending_ = false;  // a continue video was asked for and has not ended
 };

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "home/HomeTestSupport.h"
 #include "home/RoomTurnView.h"
 #include "platform/engine/Animator.h"
@@ -79,6 +81,16 @@ TEST_F(HomeTest, TheChildFitsItsBedOrStandsBesideItAtEveryAge) {
             if (age >= bed.in_from && age <= bed.in_to) {
                 EXPECT_GT(feet.y, floor.y + 0.1f) << "a child in its bed stands on the mattress";
                 EXPECT_LT(std::abs(feet.x - floor.x), bed_half_width);
+                // A crib's rails are drawn over the child standing in it, not behind its legs.
+                if (bed.id == Id::BED_CRIB) {
+                    const Object* front = shown->object().Find("Visual/Front");
+                    ASSERT_NE(front, nullptr) << "the crib has no front";
+                    int child_top = std::numeric_limits<int>::min();
+                    for (const SpriteRenderer* r : child.GetComponentsInChildren<SpriteRenderer>())
+                        child_top = std::max(child_top, r->sorting_order);
+                    EXPECT_TRUE(front->activeInHierarchy());
+                    EXPECT_GT(front->GetComponent<SpriteRenderer>()->sorting_order, child_top);
+                }
             } else {
                 EXPECT_NEAR(feet.y, floor.y, 1e-4f) << "an outgrown bed: the child stands on the floor";
                 EXPECT_GT(std::abs(feet.x - floor.x), bed_half_width) << "beside the bed, not in it";

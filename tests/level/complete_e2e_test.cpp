@@ -75,6 +75,29 @@ TEST_F(LevelEndByDriver, ANewPlayerFinishesIsPaidPicksABirthdayGiftAndLandsHome)
     EXPECT_TRUE(gift) << record.dump();
 }
 
+// The reward is counted up while the birthday window is open under the coin badge: the "+N" and
+// the badge's own count stay clear of the window, as the layout check sees them.
+TEST_F(LevelEndByDriver, TheBirthdaysCoinGainFloatsClearOfTheBirthdayWindow) {
+    ASSERT_TRUE(Until([&] { return Scene() == "level_0"; }));
+    for (int answer : {1, 2, 0, 3, 0, 0}) Answer(answer);
+    ASSERT_TRUE(Until([&] { return Element("CoinPanel/Gain/Text").has_value(); }, 400)) << "no \"+N\" at the birthday";
+    auto rect = [](const Json& e) {
+        const Json& r = e["rect"];
+        return Rect{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+    };
+    for (int frame = 0; frame < 40 && Element("CoinPanel/Gain/Text"); frame += 4) {
+        const Rect gain = rect(*Element("CoinPanel/Gain"));
+        const Rect panel = rect(*Element("LevelComplete/Panel"));
+        EXPECT_TRUE(gain.y >= panel.y + panel.height || gain.x + gain.width <= panel.x ||
+                    gain.x >= panel.x + panel.width)
+            << "the \"+N\" at [" << gain.x << ", " << gain.y << ", " << gain.width << ", " << gain.height
+            << "] meets the window";
+        for (const Json& p : Run("layout_check")["problems"])
+            if (p["kind"] == "overlap") ADD_FAILURE() << p.dump();
+        Run("frames 4");
+    }
+}
+
 TEST_F(LevelEndByDriver, AFailedLevelContinuesForAVideoAndForCoinsThenDeclinesHome) {
     ASSERT_TRUE(Until([&] { return Scene() == "level_0"; }));
     // A careless parent empties a meter on the fourth question.

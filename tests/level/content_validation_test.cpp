@@ -162,6 +162,13 @@ TEST(ContentValidation, EveryProblemIsReportedWithFileKeyAndReason) {
                  {{"time", 0}, {"call", "mother_widget.SetExpression"}, {"expression", "Happy"}});
          },
          "sections[0].activate_level_events[2].expression", "unknown mother expression \"Happy\""},
+        {"tears over a face that is not sad",
+         [](Fixture& f) {
+             Json& events = f.section(0)["activate_level_events"];
+             events.push_back({{"time", 0}, {"call", "main_character.SetExpression"}, {"expression", "surprized"}});
+             events.push_back({{"time", 0.5}, {"call", "main_character.PlayTears"}, {"play", true}});
+         },
+         "sections[0].activate_level_events", "tears at 0.5 s over the \"surprized\" face"},
         {"item of the wrong category",
          [](Fixture& f) {
              f.section(0)["affect_save_data_widgets"][0]["placeable_definition"]["object_category"] = "BED";

@@ -100,6 +100,11 @@ TEST(ContinueOffer, CountdownReadsInGameTimeAndNeverDecidesByItself) {
     EXPECT_FALSE(offer.NoThanksShown());
     run_to(3.0);
     EXPECT_TRUE(offer.NoThanksShown()) << "the decline control shows with 2 s left";
+    // It pops in, and is at its full size a moment later.
+    auto scale = [&] { return offer.widget().no_thanks_button->GetComponent<RectTransform>()->LocalScale().x; };
+    EXPECT_LT(scale(), 0.9f);
+    run_to(3.0 + ContinueGameWidget::kNoThanksPopSeconds + 0.02);
+    EXPECT_FLOAT_EQ(scale(), 1.f);
     run_to(4.98);
     EXPECT_EQ(offer.Seconds(), "1");
     run_to(5.0);

@@ -168,9 +168,13 @@ TEST_F(LayoutCheckTest, AWindowMayCoverTheCharacterButNoControlMayLieOverIt) {
     // A pill of another canvas drawn over the window's corner.
     Object* top = UiKitFactory::MakeCanvas("Top", 5);
     Button(top, "Pill", {460.f, 450.f}, "Privacy");
+    // And a text that is no control: a "+100" floating over the window's edge.
+    UiKitFactory::MakeLabel(UiKitFactory::UiObject("Gain", top, {0.5f, 0.5f}, {-200.f, 450.f}, {220.f, 70.f}), "Text",
+                            "+100", 48.f, UiStyle::kPlum);
     const auto overlaps = Found("overlap");
-    EXPECT_NE(std::find(overlaps.begin(), overlaps.end(), "ui:Top/Pill / ui:Canvas/Window/Panel"), overlaps.end())
-        << ::testing::PrintToString(overlaps);
+    for (const char* expected : {"ui:Top/Pill / ui:Canvas/Window/Panel", "ui:Top/Gain/Text / ui:Canvas/Window/Panel"})
+        EXPECT_NE(std::find(overlaps.begin(), overlaps.end(), expected), overlaps.end())
+            << expected << " in " << ::testing::PrintToString(overlaps);
 }
 
 }  // namespace

@@ -14,18 +14,19 @@ def shadow(w=200, cx=256):
 
 # ---------------------------------------------------------------- beds
 
+def crib_front():
+    """The crib's front: the rails and bars in front of the mattress, and the posts."""
+    bars = [rect(x, 232, 14, 140, WOOD_LIGHT) for x in range(118, 400, 34)]
+    return [rect(70, 200, 26, FLOOR - 200, WOOD), rect(416, 200, 26, FLOOR - 200, WOOD),
+            group("bars", *bars), rect(84, 216, 344, 22, WOOD, rx=10), rect(84, 396, 344, 26, WOOD, rx=8),
+            circle(83, 196, 18, WOOD_LIGHT), circle(429, 196, 18, WOOD_LIGHT)]
+
+
 def bed_crib():
     parts = [shadow(210)]
-    parts.append(rect(70, 200, 26, FLOOR - 200, WOOD))
-    parts.append(rect(416, 200, 26, FLOOR - 200, WOOD))
     parts.append(rect(96, 340, 320, 60, MINT, rx=14))
     parts.append(rect(110, 310, 90, 40, WHITE, rx=18))
-    bars = [rect(x, 232, 14, 140, WOOD_LIGHT) for x in range(118, 400, 34)]
-    parts.append(group("bars", *bars))
-    parts.append(rect(84, 216, 344, 22, WOOD, rx=10))
-    parts.append(rect(84, 396, 344, 26, WOOD, rx=8))
-    parts.append(circle(83, 196, 18, WOOD_LIGHT))
-    parts.append(circle(429, 196, 18, WOOD_LIGHT))
+    parts += crib_front()
     return parts, "Wooden baby crib with bars and a mint mattress."
 
 
@@ -411,5 +412,8 @@ def all_files():
         Pen.sw = 6
         parts, desc = fn()
         files[f"items/{iid}.svg"] = (document(512, 512, group(iid, *parts)), desc)
+    Pen.sw = 6
+    files["items/BED_CRIB.front.svg"] = (document(512, 512, group("BED_CRIB_front", *crib_front())),
+                                         "The crib's front rails, bars and posts alone: drawn over a child standing in the crib.")
     files.update(wallpaper_files())
     return files

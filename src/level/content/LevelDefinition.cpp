@@ -219,6 +219,28 @@ std::vector<EntryPointCall> ReadCalls(ContentReader& r, const Json& owner, std::
     return calls;
 }
 
+// Tears belong to the sad and crying faces: a list of calls that sets another face and then
+// plays the tears (or the other way round) would draw them over a smile or a surprise.
+void CheckTearsOnSadFaces(ContentReader& r, const std::vector<EntryPointCall>& calls, const std::string& where) {
+    auto sad = [](std::string_view face) { return face == "sad" || face == "crying" || face == "bawling"; };
+    std::string face;  // the latest face set, "" before any
+    bool tears = false;
+    for (const EntryPointCall& c : calls) {
+        if (c.entry_point == EntryPoint::MainCharacterSetExpression) {
+            face = c.text;
+            tears = face == "crying" || face == "bawling";  // every other face stops them
+        } else if (c.entry_point == EntryPoint::MainCharacterPlayTears) {
+            tears = c.flag;
+        } else {
+            continue;
+        }
+        if (tears && !face.empty() && !sad(face))
+            r.Error(where, fmt::format("tears at {} over the \"{}\" face; tears go with the sad, crying or bawling "
+                                       "faces only",
+                                       Seconds(c.time), face));
+    }
+}
+
 bool Has(const std::vector<EntryPointCall>& calls, std::initializer_list<EntryPoint> any,
          double* first_time = nullptr) {
     for (const auto& c : calls) {
@@ -591,6 +613,7 @@ void ReadSectionStaging(ContentReader& r, const Json& j, const std::string& w, c
     ReadQuestion(r, j, w, questions, sec);
     SectionScope scope{sec};
     sec.activate_level_events = ReadCalls(r, j, "activate_level_events", w, scope);
+    CheckTearsOnSadFaces(r, sec.activate_level_events, R::Key(w, "activate_level_events"));
     if (!Has(sec.activate_level_events, {EntryPoint::TriggerQuestionSystem, EntryPoint::AskThisQuestion}))
         r.Error(R::Key(w, "activate_level_events"),
                 "the section never asks its question: call TriggerQuestionSystem (or AskThisQuestion)");

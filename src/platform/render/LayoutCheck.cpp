@@ -366,15 +366,17 @@ void CheckOverlaps(const std::vector<Element>& elements, std::vector<LayoutProbl
         }
     }
 
-    // A control over a window it is not part of (a window's panel is opaque and not interactive).
+    // A control or a text over a window it is not part of (a window's panel is opaque and not
+    // interactive): a badge's caption or a floating "+100" drawn over a window's edge.
     for (const Element& w : elements) {
         if (!w.overlay || !w.opaque || w.interactive || w.kind != DrawItem::Kind::Image) continue;
         for (const Element& c : elements) {
-            if (!c.interactive || c.overlay == w.overlay || !Overlaps(c.rect, w.rect)) continue;
+            const bool text = c.has_text && c.seen;
+            if ((!c.interactive && !text) || c.overlay == w.overlay || !Overlaps(c.rect, w.rect)) continue;
             if (IsAncestor(w.object, c.object)) continue;
             problems.push_back({"overlap", EventSystem::ElementPath(c.object), EventSystem::ElementPath(w.object),
-                                fmt::format("{} lies over the window {} at {}", Str(c.rect), Str(w.rect),
-                                            Str(Intersection(c.rect, w.rect)))});
+                                fmt::format("{} {} over the window {} at {}", text ? "the text" : "the control",
+                                            Str(c.rect), Str(w.rect), Str(Intersection(c.rect, w.rect)))});
         }
     }
 }

@@ -32,7 +32,7 @@ struct KeptInView {
 //   window, or any other overlay, is meant to cover what is behind it and does not count);
 // - overlap: two visible interactive elements overlap, a visible non-interactive element
 //   (other than a declared overlay) covers an interactive one or the text of a label, or a
-//   control lies over a window it is not part of;
+//   control or a text lies over a window it is not part of;
 // - text_overflow: a label's text does not fit its box even at its minimum size;
 // - off_canvas: a visible element reaches outside the canvas, or a control or a text under the
 //   banner;

@@ -48,12 +48,13 @@ void ReadRoom(JsonReader& r, const Json& j, BodySizes& out) {
         const Json& b = (*beds)[i];
         const std::string where = JsonReader::Index("room.in_bed", i);
         if (!r.ExpectObject(b, where)) continue;
-        r.CheckKeys(b, where, {"bed", "from_age", "to_age"});
+        r.CheckKeys(b, where, {"bed", "from_age", "to_age", "front"});
         BodySizes::BedRule rule;
         r.ReadString(b, "bed", where, rule.bed, true);
         r.ReadInt(b, "from_age", where, rule.from_age, true, 0, kAges - 1);
         r.ReadInt(b, "to_age", where, rule.to_age, true, 0, kAges - 1);
         if (rule.to_age < rule.from_age) r.Error(where, "to_age is before from_age");
+        r.ReadString(b, "front", where, rule.front, false);
         out.in_bed.push_back(rule);
     }
 }
@@ -99,6 +100,12 @@ float BodySizes::RoomScale(int age, std::string_view band) const {
 bool BodySizes::InBed(std::string_view bed, int age) const {
     return std::any_of(in_bed.begin(), in_bed.end(),
                        [&](const BedRule& r) { return r.bed == bed && age >= r.from_age && age <= r.to_age; });
+}
+
+std::string BodySizes::FrontOf(std::string_view bed) const {
+    for (const BedRule& r : in_bed)
+        if (r.bed == bed && !r.front.empty()) return r.front;
+    return {};
 }
 
 std::optional<BodySizes> BodySizes::FromText(std::string_view text, const std::string& file, std::string* error) {

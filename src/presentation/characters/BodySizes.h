@@ -18,6 +18,7 @@ struct BodySizes {
     struct BedRule {
         std::string bed;  // a bed's item name, e.g. "BED_CRIB"
         int from_age = 0, to_age = 0;
+        std::string front;  // optional: the bed's front (a crib's rails), drawn over the child it holds
     };
 
     std::vector<float> height_by_age;          // metres, one a year from 0 to 18
@@ -42,6 +43,8 @@ struct BodySizes {
     float RoomScale(int age, std::string_view band) const;
     // Whether the child sits or lies in `bed` at `age` rather than standing beside it.
     bool InBed(std::string_view bed, int age) const;
+    // The picture of `bed`'s front drawn over a child in it, or empty when it has none.
+    std::string FrontOf(std::string_view bed) const;
 
     static std::optional<BodySizes> FromText(std::string_view text, const std::string& file, std::string* error);
     static std::optional<BodySizes> LoadShipped(std::string* error);
