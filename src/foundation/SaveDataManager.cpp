@@ -104,7 +104,7 @@ class SaveDataManager::Writer {
     }
 
   private:
-    struct Job {
+    struct QueuedSave {
         std::string path, bytes;
     };
     void Run() {
@@ -112,7 +112,7 @@ class SaveDataManager::Writer {
         for (;;) {
             changed_.wait(hold, [this] { return stop_ || !queue_.empty(); });
             if (queue_.empty()) return;
-            Job job = std::move(queue_.front());
+            QueuedSave job = std::move(queue_.front());
             queue_.pop_front();
             writing_ = true;
             hold.unlock();
@@ -129,7 +129,7 @@ class SaveDataManager::Writer {
     SaveDataManager& owner_;
     std::mutex lock_;
     std::condition_variable changed_;
-    std::deque<Job> queue_;
+    std::deque<QueuedSave> queue_;
     bool writing_ = false;
     bool stop_ = false;
     std::thread thread_;  // last: it starts once the rest is there
