@@ -149,7 +149,7 @@ static void BM_ShopOpeningFrames(benchmark::State& state) {
         return;
     }
     const bool counted = std::getenv("SPROUT_CALLGRIND_FRAMES") != nullptr;
-    constexpr int kFrames = 24;  // the tap's frame and the pop-in (0.3 s) with some to spare
+    constexpr int kFrames = 70;  // the tap's frame, the camera's one-second move and the pop-in, with some to spare
     double slowest = 0.0;
     int opening = 0;
     for (auto _ : state) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Instructions of each frame of a shop opening in the window, counted by callgrind: the home
 # (every slot filled, every gift shown) drawn by the SDL renderer offscreen, as on a machine
-# without a GPU; the tap on "Room" and the 24 frames after it (the camera moving to the room,
-# the shop popping in), three openings, each frame counted from zero and dumped alone
+# without a GPU; the tap on "Room" and the 70 frames after it (the camera moving to the room's
+# slot for a second, the shop popping in), three openings, each frame counted from zero and dumped alone
 # (BM_ShopOpeningFrames with SPROUT_CALLGRIND_FRAMES=1). Prints each frame of the first opening
 # (the one a player sees, pictures first shown), then over all the openings the median and the
 # busiest frame. No clock: callgrind counts instructions, the same from run to run (the worker

@@ -672,6 +672,9 @@ int RunAutoplayProcess(Engine& engine, const AutoplayOptions& options, std::stri
         Paths::SetDataDir(chosen);
     }
     Random::Seed(options.seed);
+    // The saves are written behind the frames (each in turn, whole, as before), and the run
+    // ends once the last save moment's is on disk.
+    SaveDataManager::SetWriteBehind(true);
     AutoplayOptions o = options;
     if (const char* t = std::getenv("SPROUT_AUTOPLAY_TRACE"); t && *t && std::string_view(t) != "0") o.trace = true;
     std::ofstream record;
@@ -703,6 +706,7 @@ int RunAutoplayProcess(Engine& engine, const AutoplayOptions& options, std::stri
     engine.LoadScene(kFirstScene);
     const AutoplayResult result = RunAutoplay(engine, events, o, out);
     engine.Clear();
+    SaveDataManager::SetWriteBehind(false);
     if (StopRequest::Requested()) return StopRequest::ExitCode();
     return result.ok ? 0 : 1;
 }

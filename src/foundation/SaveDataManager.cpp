@@ -1,9 +1,12 @@
 #include "foundation/SaveDataManager.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "foundation/Rijndael.h"
 #include "foundation/Settings.h"
@@ -22,9 +25,14 @@ std::function<void()>& WriteFailureHandler() {
     return handler;
 }
 
-SaveFailure& LastFailure() {
-    static SaveFailure failure = SaveFailure::None;
+std::atomic<SaveFailure>& LastFailure() {
+    static std::atomic<SaveFailure> failure = SaveFailure::None;
     return failure;
+}
+
+std::atomic<bool>& WriteBehindOn() {
+    static std::atomic<bool> on = false;
+    return on;
 }
 
 SaveFailure FailureOfErrno(int err) {
@@ -66,12 +74,92 @@ std::optional<Json> ParseSaveText(std::string_view text, std::string_view source
 
 }  // namespace
 
+// Writes the saves handed to it in the order they came, on a thread of its own.
+class SaveDataManager::Writer {
+  public:
+    explicit Writer(SaveDataManager& owner) : owner_(owner), thread_([this] { Run(); }) {}
+    // Writes what is still queued, then ends.
+    ~Writer() {
+        {
+            std::lock_guard hold(lock_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void Push(std::string path, std::string bytes) {
+        {
+            std::lock_guard hold(lock_);
+            queue_.push_back({std::move(path), std::move(bytes)});
+        }
+        changed_.notify_all();
+    }
+    // Until everything pushed before is written.
+    void Wait() {
+        std::unique_lock hold(lock_);
+        changed_.wait(hold, [this] { return queue_.empty() && !writing_; });
+    }
+
+  private:
+    struct QueuedSave {
+        std::string path, bytes;
+    };
+    void Run() {
+        std::unique_lock hold(lock_);
+        for (;;) {
+            changed_.wait(hold, [this] { return stop_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            QueuedSave job = std::move(queue_.front());
+            queue_.pop_front();
+            writing_ = true;
+            hold.unlock();
+            {
+                std::lock_guard state(owner_.state_);
+                owner_.WriteBytes(job.path, job.bytes);
+            }
+            hold.lock();
+            writing_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    SaveDataManager& owner_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::deque<QueuedSave> queue_;
+    bool writing_ = false;
+    bool stop_ = false;
+    std::thread thread_;  // last: it starts once the rest is there
+};
+
 const std::string& SaveDataManager::ENCRYPTION_KEY() { return Settings::Current().save_key; }
 
 SaveDataManager::SaveDataManager() { saveDataManager = this; }
 
 SaveDataManager::~SaveDataManager() {
+    writer_.reset();  // what is queued reaches the disk first
     if (saveDataManager == this) saveDataManager = nullptr;
+}
+
+void SaveDataManager::SetWriteBehind(bool on) {
+#ifndef __EMSCRIPTEN__
+    WriteBehindOn() = on;
+#else
+    (void)on;
+#endif
+}
+
+void SaveDataManager::FinishWrites() const {
+    if (writer_) writer_->Wait();
+    TellWriteFailure();
+}
+
+void SaveDataManager::TellWriteFailure() const {
+    if (!failure_untold_.exchange(false)) return;
+    if (auto& handler = WriteFailureHandler()) handler();
 }
 
 std::string SaveDataManager::SaveFilePath() { return Paths::InData(SAVE_GAME_DATA_FILE_NAME); }
@@ -84,13 +172,16 @@ void SaveDataManager::SetWriteFailureHandler(std::function<void()> handler) {
     WriteFailureHandler() = std::move(handler);
 }
 
-SaveFailure SaveDataManager::LastWriteFailure() { return LastFailure(); }
+SaveFailure SaveDataManager::LastWriteFailure() {
+    if (saveDataManager) saveDataManager->FinishWrites();
+    return LastFailure();
+}
 
 bool SaveDataManager::ReportWriteFailure(SaveFailure why) {
     LastFailure() = why;
     if (!write_failure_reported_) {
         write_failure_reported_ = true;
-        if (auto& handler = WriteFailureHandler()) handler();
+        failure_untold_ = true;
     }
     return false;
 }
@@ -106,13 +197,35 @@ std::optional<std::string> SaveDataManager::BuildFileBytes() {
 
 bool SaveDataManager::saveGame() {
     Log::Info("SaveDataManager: <<SaveGame called>>");
+    TellWriteFailure();  // one the writer met since the last save moment
     auto bytes = BuildFileBytes();
     if (!bytes) {
+        FinishWrites();  // this failure comes after the writes queued before it
         // Rijndael has logged why; the previous file stays as it was
         Log::Error("SaveDataManager: the save could not be encrypted; the previous save file is unchanged");
-        return ReportWriteFailure(SaveFailure::CannotEncrypt);
+        {
+            std::lock_guard state(state_);
+            ReportWriteFailure(SaveFailure::CannotEncrypt);
+        }
+        TellWriteFailure();
+        return false;
     }
-    const std::string path = SaveFilePath();
+    if (WriteBehindOn()) {
+        if (!writer_) writer_ = std::make_unique<Writer>(*this);
+        writer_->Push(SaveFilePath(), std::move(*bytes));
+        return true;
+    }
+    if (writer_) writer_->Wait();  // write-behind was on until now
+    bool ok = false;
+    {
+        std::lock_guard state(state_);
+        ok = WriteBytes(SaveFilePath(), *bytes);
+    }
+    TellWriteFailure();
+    return ok;
+}
+
+bool SaveDataManager::WriteBytes(const std::string& path, const std::string& bytes) {
     if (!unread_path_.empty() && unread_path_ == path &&
         std::filesystem::exists(std::filesystem::symlink_status(path))) {
         // Never write over a save that was there but could not be read.
@@ -142,7 +255,7 @@ bool SaveDataManager::saveGame() {
         }
     }
     int err = 0;
-    if (!target.empty() && WriteWholeFile(target, *bytes, &err)) {
+    if (!target.empty() && WriteWholeFile(target, bytes, &err)) {
         known_stamp_ = StampOf(target);
         known_path_ = target;
         write_failure_reported_ = false;
@@ -189,6 +302,8 @@ std::string SaveDataManager::WriteTarget(const std::string& path, std::string& w
 }
 
 void SaveDataManager::loadGame() {
+    FinishWrites();
+    std::lock_guard state(state_);
     save_data = SaveData();
     unread_path_.clear();
     const std::string path = SaveFilePath();
@@ -242,6 +357,7 @@ bool SaveDataManager::KeepAside(const std::string& path, const char* kind) {
 Json SaveDataManager::LiveRecordJson() const { return save_data.ToJson(); }
 
 std::optional<Json> SaveDataManager::ReadFileJson(std::string* error) {
+    if (saveDataManager) saveDataManager->FinishWrites();
     const std::string path = SaveFilePath();
     if (path.empty() || !FileExists(path)) {
         if (error) *error = "there is no save file";
@@ -263,6 +379,7 @@ std::optional<Json> SaveDataManager::ReadFileJson(std::string* error) {
 }
 
 bool SaveDataManager::StartFromSaveFile(const std::string& path, std::string* error) {
+    FinishWrites();
     auto fail = [&](std::string why) {
         Log::Errorf("SaveDataManager: cannot start from {}: {}", path, why);
         if (error) *error = std::move(why);

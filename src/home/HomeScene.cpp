@@ -865,6 +865,8 @@ void BuildHomeUi(HomeScreenManager& home, const std::shared_ptr<PlaceablesDataSe
     home.clothesItemsSelectionWidget = MakeShop(canvas, "ClothesShop", T("shop_clothes_title", "Dress up"), skins,
                                                 HomeScene::ReadDisplayNames(dir + "skins.json"), coin_offer, layout);
     if (coin_offer) coin_offer->object().SetAsLastSibling();  // over the shops
+    for (ItemsSelectionWidget* shop : {home.itemsSelectionWidget, home.clothesItemsSelectionWidget})
+        if (shop) shop->ReadyBeforeOpening();
     home.options_menu_widget = OptionsMenuWidget::Create(canvas);
 
     Object* curtain_canvas = UiKitFactory::MakeCanvas("CurtainCanvas", kCurtainCanvasOrder);

@@ -6,6 +6,7 @@
 #include "home/ConfirmPurchaseWidget.h"
 #include "home/PurchaseItemButton.h"
 #include "platform/engine/Log.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "presentation/global/GlobalSystemsManager.h"
 #include "presentation/ui_kit/GenericButton.h"
@@ -60,11 +61,21 @@ void ItemsSelectionWidget::SetUp(IndexCallback state_callback, ItemSelectionCall
     WIDGET_STATE_CALLBACK = std::move(state_callback);
     ITEM_SELECTION_CALLBACK = std::move(itemSelectionCallback);
     TAB_SELECTION_CALLBACK = std::move(tabSelectionCallback);
+    if (!FillShelves(true)) return;
+    if (my_generic_window) my_generic_window->Setup("", "", {});
+}
+
+void ItemsSelectionWidget::ReadyBeforeOpening() {
+    if (!FillShelves(false)) return;
+    ReadyArtAhead(object());
+}
+
+bool ItemsSelectionWidget::FillShelves(bool opening) {
     ACTIVE_TAB_INDEX = -1;
     ACTIVE_ITEM_CLICKED_INDEX = -1;
     if (!placeablesDataSet || placeablesDataSet->placeables_list.empty()) {
-        Log::Error("ItemsSelectionWidget: no data set; the shop does not open");
-        return;
+        if (opening) Log::Error("ItemsSelectionWidget: no data set; the shop does not open");
+        return false;
     }
     for (PurchaseItemButton* tab : tab_buttons)
         if (tab) tab->object().SetActive(false);
@@ -81,8 +92,11 @@ void ItemsSelectionWidget::SetUp(IndexCallback state_callback, ItemSelectionCall
         tab->object().SetActive(true);
         RefreshShelfData(static_cast<int>(t));
     }
-    TabClicked(0);
-    if (my_generic_window) my_generic_window->Setup("", "", {});
+    if (opening)
+        TabClicked(0);
+    else
+        SetUpShelf(0, false);
+    return true;
 }
 
 void ItemsSelectionWidget::RefreshShelfData(int tab_index) {
@@ -148,7 +162,7 @@ void ItemsSelectionWidget::SetUpPurchaseButton(PurchaseItemButton* item_button,
     }
 }
 
-void ItemsSelectionWidget::SetUpShelf(int shlef_index) {
+void ItemsSelectionWidget::SetUpShelf(int shlef_index, bool select) {
     if (!placeablesDataSet || shlef_index < 0 ||
         shlef_index >= static_cast<int>(placeablesDataSet->placeables_list.size()))
         return;
@@ -191,6 +205,7 @@ void ItemsSelectionWidget::SetUpShelf(int shlef_index) {
                 place_item_button(&item_buttons[i]->object(), static_cast<int>(i));
     }
     ACTIVE_ITEM_CLICKED_INDEX = -1;
+    if (!select) return;
     // Every shelf set-up re-selects the category's active item (made active again and saved).
     if (button_to_select_ >= 0 && button_to_select_ < static_cast<int>(item_buttons.size())) {
         item_buttons[button_to_select_]->Clicked();

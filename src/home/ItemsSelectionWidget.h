@@ -62,9 +62,13 @@ class ItemsSelectionWidget : public Behaviour<ItemsSelectionWidget> {
 
     void SetUp(IndexCallback state_callback, ItemSelectionCallback itemSelectionCallback,
                TabSelectionCallback tabSelectionCallback);
+    // Makes the tabs and the first shelf as an opening shows them, without opening the shop,
+    // and has their pictures readied off the frame: the tap that opens it rasterises nothing.
+    void ReadyBeforeOpening();
     void RefreshShelfData(int tab_index);
     void TabClicked(int index);
-    void SetUpShelf(int shlef_index);
+    // `select`: the category's active item is selected again (and saved), as a tab's tap does.
+    void SetUpShelf(int shlef_index, bool select = true);
     void SetUpPurchaseButton(PurchaseItemButton* item_button, const std::shared_ptr<PlaceableDefinition>& definition,
                              int index, IndexCallback clicked_callback,
                              std::shared_ptr<const ButtonUIDefinition> buttonUIDefinition);
@@ -88,6 +92,8 @@ class ItemsSelectionWidget : public Behaviour<ItemsSelectionWidget> {
     void ForEachRef(RefVisitor& refs) override;
 
   private:
+    // The tabs and the first shelf; `opening` tells the room which tab shows. False without a data set.
+    bool FillShelves(bool opening);
     PurchaseItemButton* MakeButton(PurchaseItemButton* templ, Object* parent, std::vector<PurchaseItemButton*>& pool,
                                    size_t index, const std::function<void(Object*, int)>& place);
     int button_to_select_ = -1;

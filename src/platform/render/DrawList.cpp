@@ -31,6 +31,10 @@ glm::vec2 CameraView::WorldToCanvas(glm::vec2 w) const {
     return (w - center) * UnitsPerWorld() + glm::vec2(Canvas::kReferenceWidth, Canvas::kReferenceHeight) * 0.5f;
 }
 
+glm::vec2 CameraView::CanvasToWorld(glm::vec2 c) const {
+    return (c - glm::vec2(Canvas::kReferenceWidth, Canvas::kReferenceHeight) * 0.5f) / UnitsPerWorld() + center;
+}
+
 namespace {
 
 bool IsCanvasRoot(const Object* o) {
@@ -56,7 +60,9 @@ void WalkWorld(Object* o, const glm::mat4& parent, const CameraView& view, float
         DrawItem d;
         d.kind = DrawItem::Kind::Sprite;
         d.component = sr;
-        glm::vec2 size = glm::abs(sr->size) * scale * upw;
+        d.world_at = pos;
+        d.world_size = glm::abs(sr->size) * scale;
+        glm::vec2 size = d.world_size * upw;
         glm::vec2 at = view.WorldToCanvas(pos);
         d.rect = {at.x - size.x * sr->pivot.x, at.y - size.y * sr->pivot.y, size.x, size.y};
         // A mirrored transform (negative determinant) is a flip in x plus a rotation.

@@ -17,6 +17,7 @@ struct CameraView {
     float ortho_size = 5.f;
     static CameraView Current();  // the camera brain's state, or the default view
     glm::vec2 WorldToCanvas(glm::vec2 world) const;
+    glm::vec2 CanvasToWorld(glm::vec2 canvas) const;
     float UnitsPerWorld() const;  // canvas units per world unit
 };
 
@@ -28,6 +29,9 @@ struct DrawItem {
     float angle = 0.f;                     // degrees counter-clockwise (world sprites)
     glm::vec2 pivot{0.5f};                 // rotation centre, fraction of rect
     bool flip_x = false, flip_y = false;
+    // World sprites: where the picture stands in the world, its pivot point and its size in
+    // world units, the same wherever the camera looks (rect follows from them and the camera).
+    glm::vec2 world_at{0.f}, world_size{0.f};
 };
 
 // Everything to draw this frame, back to front: the world layer (sorting_order, then

@@ -89,6 +89,17 @@ uint64_t Signature(const DrawItem& d, const PreparedItem& p, bool exact) {
     }
     return h;
 }
+
+// A world sprite as the world holds it: the picture, its tint, turn and mirroring, and where it
+// stands and how large it is in world units. Equal from frame to frame while only the camera
+// moves.
+uint64_t WorldLook(const DrawItem& d, const PreparedItem& p) {
+    auto* s = static_cast<const SpriteRenderer*>(d.component);
+    uint64_t h = Mix(Mix(1469598103934665603ull, d.component), p.tex.texture != nullptr);
+    h = Mix(Mix(MixText(h, s->sprite), ColourKey(s->color)), d.angle);
+    h = Mix(Mix(Mix(Mix(h, d.pivot), d.flip_x), d.flip_y), d.world_at);
+    return Mix(h, d.world_size);
+}
 }  // namespace
 
 namespace {
@@ -231,6 +242,7 @@ void SdlRenderer::PrepareItems() {
         p.bounds = {static_cast<int>(std::floor(reach.x)) - 2, static_cast<int>(std::floor(reach.y)) - 2,
                     static_cast<int>(std::ceil(reach.w)) + 5, static_cast<int>(std::ceil(reach.h)) + 5};
         p.signature = Signature(d, p, impl_->keeps_output);
+        p.world_look = d.kind == DrawItem::Kind::Sprite ? WorldLook(d, p) : 0;
     }
 }
 
@@ -263,8 +275,11 @@ void SdlRenderer::DrawSprite(size_t i) {
     }
     // A turned picture is drawn from a turned copy with clear corners: always blended.
     SetTint(t->texture, sr->color, t->opaque && d.angle == 0.f);
-    if (p.src.w > 0) {  // cut to what shows, so neither turned nor flipped
-        SDL_RenderCopyF(r, t->texture, &p.src, &dst);
+    if (p.src.w > 0 || (impl_->strip && d.angle == 0.f && !d.flip_x && !d.flip_y)) {
+        // Cut to what shows, so neither turned nor flipped.
+        SDL_Rect src = p.src;
+        if (impl_->strip && !CropToArea(*t, dst, src, *impl_->strip)) return;
+        SDL_RenderCopyF(r, t->texture, src.w > 0 ? &src : nullptr, &dst);
         return;
     }
     SDL_FPoint centre = p.centre;
@@ -317,7 +332,9 @@ void SdlRenderer::DrawImage(size_t i, const Letterbox& lb) {
         return;
     }
     SetTint(t->texture, color, t->opaque);
-    const SDL_Rect* part = img->fill_method == FillMethod::Horizontal ? &crop : p.src.w > 0 ? &p.src : nullptr;
+    SDL_Rect src = p.src;
+    if (impl_->strip && img->fill_method == FillMethod::None && !CropToArea(*t, dst, src, *impl_->strip)) return;
+    const SDL_Rect* part = img->fill_method == FillMethod::Horizontal ? &crop : src.w > 0 ? &src : nullptr;
     SDL_RenderCopyF(r, t->texture, part, &dst);
 }
 

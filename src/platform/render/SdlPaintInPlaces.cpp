@@ -24,6 +24,8 @@ namespace {
 // The most frames a new scene's first frame waits for its pictures (at 60 a second, a tenth of
 // a second more of the curtain).
 constexpr int kMaxHoldFrames = 6;
+// Frames more of the world must hold still before the backdrop is painted again to hold it.
+constexpr int kBackdropGrowFrames = 30;
 }  // namespace
 
 namespace {
@@ -52,10 +54,16 @@ void GrowOverWholeItems(std::vector<SDL_Rect>& regions, const std::vector<Prepar
 }
 }  // namespace
 
-void SdlRenderer::DrawFrame(const Engine& engine) {
+void SdlRenderer::DrawFrame(const Engine& engine, bool from_pictures) {
     BuildDrawList(engine, items_);
     PrepareItems();
-    Paint(0, items_.size(), nullptr, true);
+    // As the frame on screen was painted: a camera blend's world from the moved backdrop.
+    if (from_pictures || !PaintWorldMoved(FrameSignature(), false)) Paint(0, items_.size(), nullptr, true);
+}
+
+// What the whole frame depends on besides its items: the output's size and the background.
+uint64_t SdlRenderer::FrameSignature() const {
+    return Mix(Mix(Mix(1469598103934665603ull, impl_->output.w), impl_->output.h), ColourKey(background));
 }
 
 // Paints inside `region` (null: the whole output) the letterbox's black bars and the canvas
@@ -64,9 +72,8 @@ void SdlRenderer::DrawFrame(const Engine& engine) {
 // bottom edges, so a phone's screen is filled; a wide screen keeps its bars at the sides.
 void SdlRenderer::Paint(size_t from, size_t to, const SDL_Rect* region, bool base) {
     SDL_Renderer* r = impl_->renderer;
-    const Letterbox lb = CurrentLetterbox();
-    int out_w = 0, out_h = 0;
-    SDL_GetRendererOutputSize(r, &out_w, &out_h);
+    const int out_h = impl_->output.h;
+    const Letterbox lb = Letterbox::Fit(impl_->output.w, out_h);
     const SDL_Rect canvas{static_cast<int>(std::lround(lb.offset.x)), static_cast<int>(std::lround(lb.offset.y)),
                           static_cast<int>(std::lround(lb.canvas_px.x)), static_cast<int>(std::lround(lb.canvas_px.y))};
     const SDL_Rect column{canvas.x, 0, canvas.w, out_h};
@@ -111,11 +118,30 @@ bool SdlRenderer::KeepBackdrop(size_t steady, uint64_t frame_signature, int out_
             if (m.backdrop_items[i] != m.prepared[i].signature) return false;
         return true;
     };
-    if (held_still()) return true;
-    m.backdrop_items.clear();
     // Only layers that did not change since the frame before are worth keeping: a backdrop
-    // that moves every frame (a camera blend) would be painted twice a frame for nothing.
+    // that moves every frame (a camera blend) would be painted twice a frame for nothing. It
+    // holds the world's pictures only, which a camera blend moves together (PaintWorldMoved).
+    size_t world = 0;
+    while (world < steady && items_[world].kind == DrawItem::Kind::Sprite) ++world;
+    steady = world;
+    if (held_still()) {
+        // More of the world has held still for a while (the gifts shown one by one have all
+        // arrived): the backdrop is painted again to hold it too.
+        m.backdrop_growing = steady > m.backdrop_items.size() ? m.backdrop_growing + 1 : 0;
+        if (m.backdrop_growing < kBackdropGrowFrames || steady >= items_.size()) return true;
+    }
+    m.backdrop_growing = 0;
+    m.backdrop_items.clear();
+    m.backdrop_looks.clear();
     if (steady == 0 || steady >= items_.size()) return false;
+    return PaintBackdrop(steady, frame_signature, out_w, out_h);
+}
+
+// Paints the leading `n` items into the backdrop through the camera as it is now.
+bool SdlRenderer::PaintBackdrop(size_t n, uint64_t frame_signature, int out_w, int out_h) {
+    Impl& m = *impl_;
+    m.backdrop_items.clear();
+    m.backdrop_looks.clear();
     if (!m.backdrop || m.backdrop_w != out_w || m.backdrop_h != out_h) {
         if (m.backdrop) SDL_DestroyTexture(m.backdrop);
         Uint32 format = SDL_GetWindowPixelFormat(m.window);
@@ -126,11 +152,96 @@ bool SdlRenderer::KeepBackdrop(size_t steady, uint64_t frame_signature, int out_
         m.backdrop_w = out_w, m.backdrop_h = out_h;
     }
     if (SDL_SetRenderTarget(m.renderer, m.backdrop) != 0) return false;
-    Paint(0, steady, nullptr, true);
+    Paint(0, n, nullptr, true);
     SDL_SetRenderTarget(m.renderer, nullptr);
     m.backdrop_signature = frame_signature;
-    for (size_t i = 0; i < steady; ++i) m.backdrop_items.push_back(m.prepared[i].signature);
+    for (size_t i = 0; i < n; ++i) {
+        m.backdrop_items.push_back(m.prepared[i].signature);
+        m.backdrop_looks.push_back(m.prepared[i].world_look);
+    }
+    m.backdrop_view = CameraView::Current();
     ++m.backdrops;
+    return true;
+}
+
+namespace {
+// The parts of `column` outside `cover` (which lies inside it): at most four strips.
+int Strips(const SDL_Rect& column, const SDL_Rect& cover, SDL_Rect out[4]) {
+    int n = 0;
+    const int top = cover.y - column.y, bottom = column.y + column.h - (cover.y + cover.h);
+    const int left = cover.x - column.x, right = column.x + column.w - (cover.x + cover.w);
+    if (top > 0) out[n++] = {column.x, column.y, column.w, top};
+    if (bottom > 0) out[n++] = {column.x, cover.y + cover.h, column.w, bottom};
+    if (left > 0) out[n++] = {column.x, cover.y, left, cover.h};
+    if (right > 0) out[n++] = {cover.x + cover.w, cover.y, right, cover.h};
+    return n;
+}
+}  // namespace
+
+// While the camera blends, the world's pictures stand still in the world and only the camera
+// moves: the backdrop, painted through the camera as it was, is moved and scaled as the camera
+// is, instead of every picture of the room being drawn again each frame. Where it no longer
+// reaches (the camera has moved or zoomed out past it) the pictures are painted in the strips
+// it leaves; once those pass a third of the screen, a `live` frame paints the backdrop anew
+// through the camera as it is now. The items after it are drawn over it whole. False (nothing
+// drawn) when the camera is not blending or the backdrop does not hold this frame's world; a
+// screenshot's repaint (not `live`) draws what the frame on screen drew.
+bool SdlRenderer::PaintWorldMoved(uint64_t frame_signature, bool live) {
+    Impl& m = *impl_;
+    const size_t n = m.backdrop_items.size();
+    if (!m.keeps_output || !m.hold_sizes || !m.backdrop || n == 0 || n > items_.size() ||
+        m.backdrop_signature != frame_signature)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (m.prepared[i].world_look == 0 || m.prepared[i].world_look != m.backdrop_looks[i]) return false;
+    const CameraView now = CameraView::Current(), then = m.backdrop_view;
+    if (now.center == then.center && now.ortho_size == then.ortho_size) return false;  // painted in places
+    const int out_w = m.output.w, out_h = m.output.h;
+    const Letterbox lb = Letterbox::Fit(out_w, out_h);
+    // A pixel of the backdrop to where that point of the world shows now.
+    const auto moved = [&](glm::vec2 px) { return lb.ToPixel(now.WorldToCanvas(then.CanvasToWorld(lb.ToCanvas(px)))); };
+    const float w = static_cast<float>(out_w), h = static_cast<float>(out_h);
+    const glm::vec2 a = moved({0.f, 0.f}), b = moved({w, h});
+    SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    // Scaled by less than half a pixel across the screen: moved by whole pixels, not resampled.
+    // Else on whole pixels too, as each picture is (the software renderer would cut the edges).
+    if (std::abs(dst.w - w) < 0.5f && std::abs(dst.h - h) < 0.5f)
+        dst = {std::round(dst.x), std::round(dst.y), w, h};
+    else
+        dst = SnapEdges(dst);
+    const SDL_Rect column{static_cast<int>(std::lround(lb.offset.x)), 0, static_cast<int>(std::lround(lb.canvas_px.x)),
+                          out_h};
+    const auto covered = [&](const SDL_FRect& f) {
+        const SDL_Rect inner{static_cast<int>(std::ceil(f.x)), static_cast<int>(std::ceil(f.y)),
+                             static_cast<int>(std::floor(f.x + f.w)) - static_cast<int>(std::ceil(f.x)),
+                             static_cast<int>(std::floor(f.y + f.h)) - static_cast<int>(std::ceil(f.y))};
+        SDL_Rect c{};
+        return SDL_IntersectRect(&inner, &column, &c) ? c : SDL_Rect{column.x, column.y, 0, 0};
+    };
+    SDL_Rect cover = covered(dst);
+    if (static_cast<int64_t>(cover.w) * cover.h * 3 < static_cast<int64_t>(column.w) * column.h * 2) {
+        if (!live || !PaintBackdrop(n, frame_signature, out_w, out_h)) return false;
+        dst = {0.f, 0.f, w, h};
+        cover = column;
+    }
+    SDL_Renderer* r = m.renderer;
+    SDL_RenderSetClipRect(r, nullptr);
+    if (column.x > 0 || column.w < out_w) {  // the bars beside the canvas
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+    }
+    SDL_Rect strips[4];
+    for (int i = 0, k = Strips(column, cover, strips); i < k; ++i) {
+        m.strip = &strips[i];
+        Paint(0, n, &strips[i], true);
+    }
+    m.strip = nullptr;
+    SDL_Rect src{0, 0, out_w, out_h};
+    SDL_FRect to = dst;
+    CropToOutput(Tex{m.backdrop, out_w, out_h}, to, src, out_w, out_h);
+    SDL_RenderSetClipRect(r, &cover);
+    SDL_RenderCopyF(r, m.backdrop, &src, &to);
+    Paint(n, items_.size(), nullptr, false);
     return true;
 }
 
@@ -196,11 +307,16 @@ void SdlRenderer::Show(bool whole, bool from_backdrop, uint64_t frame_signature)
         }
         ++impl_->partial;
     }
+    Shown(frame_signature);
+    impl_->dirty = false;
+}
+
+// Remembers what is on screen now.
+void SdlRenderer::Shown(uint64_t frame_signature) {
     impl_->on_screen.resize(items_.size());
     for (size_t i = 0; i < items_.size(); ++i)
         impl_->on_screen[i] = {impl_->prepared[i].signature, impl_->prepared[i].bounds};
     impl_->shown = frame_signature;
-    impl_->dirty = false;
     ++impl_->presented;
 }
 
@@ -234,9 +350,16 @@ void SdlRenderer::RenderFrame(const Engine& engine) {
 
     // What changed since the frame on screen: nothing (draw nothing), a few places (the
     // software renderer paints and shows only those), or the whole frame.
-    int out_w = 0, out_h = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, &out_w, &out_h);
-    uint64_t frame_signature = Mix(Mix(Mix(1469598103934665603ull, out_w), out_h), ColourKey(background));
+    const int out_w = impl_->output.w, out_h = impl_->output.h;
+    const uint64_t frame_signature = FrameSignature();
+    if (PaintWorldMoved(frame_signature, true)) {
+        SDL_RenderPresent(impl_->renderer);
+        Shown(frame_signature);
+        ++impl_->world_moved;
+        // The screen holds resampled pictures: the frame after the blend is painted whole.
+        impl_->dirty = true;
+        return;
+    }
     const auto& shown = impl_->on_screen;
     bool whole = impl_->dirty || frame_signature != impl_->shown || shown.size() != items_.size();
     // The leading items as they were on screen.

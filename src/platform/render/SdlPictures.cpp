@@ -121,24 +121,40 @@ void AddRegion(std::vector<SDL_Rect>& regions, const SDL_Rect& r, const SDL_Rect
     }
 }
 
+bool CropToArea(const Tex& t, SDL_FRect& dst, SDL_Rect& src, const SDL_Rect& area) {
+    const SDL_Rect part = src.w > 0 ? src : SDL_Rect{0, 0, t.w, t.h};
+    if (dst.w <= 0.f || dst.h <= 0.f || part.w <= 0 || part.h <= 0) return false;
+    const float ax = static_cast<float>(area.x), ay = static_cast<float>(area.y);
+    const float x0 = std::max(dst.x, ax), y0 = std::max(dst.y, ay);
+    const float x1 = std::min(dst.x + dst.w, ax + static_cast<float>(area.w)),
+                y1 = std::min(dst.y + dst.h, ay + static_cast<float>(area.h));
+    if (x1 <= x0 || y1 <= y0) return false;
+    src = part;
+    if (x0 == dst.x && y0 == dst.y && x1 == dst.x + dst.w && y1 == dst.y + dst.h) return true;
+    const float sx = static_cast<float>(part.w) / dst.w, sy = static_cast<float>(part.h) / dst.h;
+    const int u0 = std::clamp(static_cast<int>(std::floor((x0 - dst.x) * sx)), 0, part.w),
+              u1 = std::clamp(static_cast<int>(std::ceil((x1 - dst.x) * sx)), 0, part.w),
+              v0 = std::clamp(static_cast<int>(std::floor((y0 - dst.y) * sy)), 0, part.h),
+              v1 = std::clamp(static_cast<int>(std::ceil((y1 - dst.y) * sy)), 0, part.h);
+    if (u1 <= u0 || v1 <= v0) return false;
+    src = {part.x + u0, part.y + v0, u1 - u0, v1 - v0};
+    dst = SnapEdges({dst.x + static_cast<float>(u0) / sx, dst.y + static_cast<float>(v0) / sy,
+                     static_cast<float>(u1 - u0) / sx, static_cast<float>(v1 - v0) / sy});
+    return true;
+}
+
 bool CropToOutput(const Tex& t, SDL_FRect& dst, SDL_Rect& src, int out_w, int out_h) {
     if (dst.w <= 0.f || dst.h <= 0.f ||
         (dst.x >= 0.f && dst.y >= 0.f && dst.x + dst.w <= static_cast<float>(out_w) &&
          dst.y + dst.h <= static_cast<float>(out_h)))
         return false;
-    const float sx = static_cast<float>(t.w) / dst.w, sy = static_cast<float>(t.h) / dst.h;
-    const float x0 = std::max(dst.x, 0.f), y0 = std::max(dst.y, 0.f);
-    const float x1 = std::min(dst.x + dst.w, static_cast<float>(out_w)),
-                y1 = std::min(dst.y + dst.h, static_cast<float>(out_h));
-    if (x1 <= x0 || y1 <= y0) return false;
-    const int u0 = std::clamp(static_cast<int>(std::floor((x0 - dst.x) * sx)), 0, t.w),
-              u1 = std::clamp(static_cast<int>(std::ceil((x1 - dst.x) * sx)), 0, t.w),
-              v0 = std::clamp(static_cast<int>(std::floor((y0 - dst.y) * sy)), 0, t.h),
-              v1 = std::clamp(static_cast<int>(std::ceil((y1 - dst.y) * sy)), 0, t.h);
-    if (u1 <= u0 || v1 <= v0 || (u0 == 0 && v0 == 0 && u1 == t.w && v1 == t.h)) return false;
-    src = {u0, v0, u1 - u0, v1 - v0};
-    dst = SnapEdges({dst.x + static_cast<float>(u0) / sx, dst.y + static_cast<float>(v0) / sy,
-                     static_cast<float>(u1 - u0) / sx, static_cast<float>(v1 - v0) / sy});
+    SDL_FRect to = dst;
+    SDL_Rect part{};
+    if (!CropToArea(t, to, part, SDL_Rect{0, 0, out_w, out_h}) ||
+        (part.x == 0 && part.y == 0 && part.w == t.w && part.h == t.h))
+        return false;
+    src = part;
+    dst = to;
     return true;
 }
 

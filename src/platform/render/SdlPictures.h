@@ -57,6 +57,10 @@ void AddRegion(std::vector<SDL_Rect>& regions, const SDL_Rect& r, const SDL_Rect
 // times the window, would cost its full size in time and memory every frame. False when the
 // whole picture shows (or none of it).
 bool CropToOutput(const Tex& t, SDL_FRect& dst, SDL_Rect& src, int out_w, int out_h);
+// The same for the part of the picture `src` (w 0: all of it) drawn over `dst` that shows inside
+// `area`: `src` and `dst` become those texels and their box (unchanged when all of it shows).
+// False when none of it shows.
+bool CropToArea(const Tex& t, SDL_FRect& dst, SDL_Rect& src, const SDL_Rect& area);
 
 // The size an SVG file gives itself (its width and height, else its viewBox) as SDL_image
 // rasterises it at its own size; zero when the opening tag does not say.

@@ -103,10 +103,11 @@ SdlRenderer::SdlRenderer() : impl_(std::make_unique<Impl>()) {}
 SdlRenderer::~SdlRenderer() {
     if (impl_->rendered > 0)
         Log::Infof(
-            "renderer: {} frames, {} presented ({} in places, {} backdrops), {} pictures rasterised ({} readied "
+            "renderer: {} frames, {} presented ({} in places, {} with the world moved, {} backdrops), {} pictures "
+            "rasterised ({} readied "
             "ahead, {} while the camera blended, {} in the frame that showed them first), {} frames held for a new "
             "scene's pictures, slowest frame {:.1f} ms ({:.1f} ms while the camera blended), textures {:.1f} MB",
-            impl_->rendered, impl_->presented, impl_->partial, impl_->backdrops, impl_->rasterised,
+            impl_->rendered, impl_->presented, impl_->partial, impl_->world_moved, impl_->backdrops, impl_->rasterised,
             impl_->readied_ahead, impl_->rasterised_in_blend, impl_->rasterised_in_frame, impl_->held_frames,
             impl_->slowest_ms, impl_->slowest_blend_ms, static_cast<double>(CachedTextureBytes()) / (1024.0 * 1024.0));
     Uninstall();
@@ -180,6 +181,7 @@ size_t SdlRenderer::CachedTextures() const { return impl_->art.Size() + impl_->t
 size_t SdlRenderer::CachedTextureBytes() const { return impl_->art.Bytes() + impl_->text.Bytes(); }
 uint64_t SdlRenderer::PresentedFrames() const { return impl_->presented; }
 uint64_t SdlRenderer::FramesShownInPlaces() const { return impl_->partial; }
+uint64_t SdlRenderer::FramesWithWorldMoved() const { return impl_->world_moved; }
 uint64_t SdlRenderer::RasterisedWhileBlending() const { return impl_->rasterised_in_blend; }
 uint64_t SdlRenderer::Rasterisations() const { return impl_->rasterised; }
 uint64_t SdlRenderer::RasterisedInFrame() const { return impl_->rasterised_in_frame; }
@@ -239,14 +241,19 @@ SDL_RWops* MemoryWriter(std::string& bytes) {
 
 }  // namespace
 
-bool SdlRenderer::SavePng(const std::string& path, std::string* error) {
+bool SdlRenderer::SavePng(const std::string& path, std::string* error) { return SaveDrawnPng(path, error, false); }
+bool SdlRenderer::SavePngFromPictures(const std::string& path, std::string* error) {
+    return SaveDrawnPng(path, error, true);
+}
+
+bool SdlRenderer::SaveDrawnPng(const std::string& path, std::string* error, bool from_pictures) {
     auto fail = [&](std::string why) {
         Log::Errorf("SdlRenderer: cannot save {}: {}", path, why);
         if (error) *error = std::move(why);
         return false;
     };
     if (!IsOpen() || !Engine::HasCurrent()) return fail("no open window");
-    DrawFrame(Engine::Current());
+    DrawFrame(Engine::Current(), from_pictures);
     impl_->dirty = true;  // the window's surface now holds this frame, not the one shown
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);

@@ -59,6 +59,9 @@ class SdlRenderer : public Renderer {
     uint64_t PresentedFrames() const;
     // Frames of those painted and shown only where something changed (the software renderer).
     uint64_t FramesShownInPlaces() const;
+    // Frames of a camera blend drawn with the world's pictures from the backdrop, moved and
+    // scaled as the camera moved, rather than each drawn again.
+    uint64_t FramesWithWorldMoved() const;
     uint64_t Rasterisations() const;  // SVG pictures rasterised so far
     // Of those, pictures seen first while the camera blended (a hitch in a moving frame).
     uint64_t RasterisedWhileBlending() const;
@@ -70,6 +73,9 @@ class SdlRenderer : public Renderer {
     size_t CachedTextureBytes() const;
     // Draws the current engine's frame again and writes it as PNG.
     bool SavePng(const std::string& path, std::string* error = nullptr) override;
+    // The same drawn from every picture alone, with nothing taken from the backdrop (a camera
+    // blend's frame moves it): how close such a frame is to painting the world anew.
+    bool SavePngFromPictures(const std::string& path, std::string* error = nullptr);
 
     // Window coordinates (as SDL reports the mouse) to canvas units.
     glm::vec2 WindowToCanvas(glm::vec2 window_point) const;
@@ -82,7 +88,8 @@ class SdlRenderer : public Renderer {
 
   private:
     struct Impl;
-    void DrawFrame(const Engine& engine);
+    void DrawFrame(const Engine& engine, bool from_pictures = false);
+    bool SaveDrawnPng(const std::string& path, std::string* error, bool from_pictures);
     void NewScene(const std::string& scene);
     bool PrepareOrHold();
     void Show(bool whole, bool from_backdrop, uint64_t frame_signature);
@@ -93,6 +100,10 @@ class SdlRenderer : public Renderer {
     void ReadyWaitingAhead();
     void Paint(size_t from, size_t to, const SDL_Rect* region, bool base);
     bool KeepBackdrop(size_t steady, uint64_t frame_signature, int out_w, int out_h);
+    bool PaintBackdrop(size_t n, uint64_t frame_signature, int out_w, int out_h);
+    bool PaintWorldMoved(uint64_t frame_signature, bool live);
+    uint64_t FrameSignature() const;
+    void Shown(uint64_t frame_signature);
     void PaintFrame(const SDL_Rect* region, bool from_backdrop);
     void DrawPrepared(size_t i, const Letterbox& lb);
     void DrawSprite(size_t i);

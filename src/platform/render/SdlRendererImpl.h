@@ -57,6 +57,9 @@ struct PreparedItem {
     SDL_FPoint centre{};     // sprites: the point they turn about, from dst's corner
     SDL_Rect bounds{};       // every pixel its drawing may touch
     uint64_t signature = 0;
+    // World sprites: what the picture is and where it stands in the world, not where the camera
+    // shows it (see SdlRenderer::PaintWorldMoved); 0 for everything else.
+    uint64_t world_look = 0;
     bool clip_exact = true;  // painted in part, its pixels are those of a whole paint
     // Drawn past the canvas's top and bottom edges, over a screen taller than the canvas: the
     // world, and plain fills that cover the whole canvas (dimmers, curtains).
@@ -90,7 +93,16 @@ struct SdlRenderer::Impl {
     uint64_t backdrop_signature = 0;       // the frame signature it was painted for
     std::vector<uint64_t> backdrop_items;  // signatures of the leading items it holds
     uint64_t backdrops = 0;                // backdrops painted
-    bool dirty = true;                     // draw the next frame whatever its signature
+    // The backdrop holds world pictures only: what each showed (PreparedItem::world_look) and the
+    // camera it was painted through, so a camera blend can move and scale it.
+    std::vector<uint64_t> backdrop_looks;
+    CameraView backdrop_view;
+    // Painting the strips a moved backdrop leaves: plain pictures are cut to the strip first
+    // (the software renderer would scale each whole before clipping it to a sliver).
+    const SDL_Rect* strip = nullptr;
+    int backdrop_growing = 0;  // frames running that more of the world held still than it holds
+    uint64_t world_moved = 0;  // frames drawn with the backdrop moved for the camera
+    bool dirty = true;         // draw the next frame whatever its signature
     uint64_t presented = 0;
     bool avoided_software_gl = false;
     bool software = false;  // SDL's software renderer draws
