@@ -358,6 +358,14 @@ Object* BuildRoomView(BabyRoomManager& room, Object* root, const PlaceablesDataS
     BuildWall(room, view);
     // The window and the pictures hang over whichever wallpaper is laid.
     AddSprite(Object::Create("WallHangings", view), "backgrounds/baby_room_wall.svg", kRoomSize, {0.5f, 0.5f}, -85);
+    // The furniture that is always there, in the room and its wings.
+    Object* scenery = Object::Create("Scenery", view);
+    for (size_t i = 0; i < home.scenery.size(); ++i) {
+        const HomeLayout::Scenery& piece = home.scenery[i];
+        Object* o = Object::Create("Piece" + std::to_string(i), scenery);
+        o->transform.local_position = RoomPoint(piece.floor_point.x, piece.floor_point.y);
+        AddSprite(o, piece.art, {piece.size, piece.size}, {0.5f, 0.f}, piece.order);
+    }
     BuildSlots(room, view, decorations, home);
     BuildGiftPlaces(room, view, home);
     room.item_purchased_explosion = MakeSparkles(view, "PurchaseEffect", 20, 0.6f);

@@ -18,6 +18,7 @@ import items  # noqa: E402
 import gifts  # noqa: E402
 import ui  # noqa: E402
 import props  # noqa: E402
+import furniture  # noqa: E402
 import held  # noqa: E402
 import backgrounds  # noqa: E402
 import stages  # noqa: E402
@@ -35,7 +36,7 @@ KINDS = [
 
 def main():
     files = {}
-    for mod in (characters, items, gifts, ui, props, held, backgrounds, stages):
+    for mod in (characters, items, gifts, ui, props, furniture, held, backgrounds, stages):
         for name, value in mod.all_files().items():
             assert name not in files, name
             files[name] = value
