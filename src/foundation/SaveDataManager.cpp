@@ -28,7 +28,6 @@ std::atomic<SaveFailure>& LastFailure() {
     return failure;
 }
 
-
 SaveFailure FailureOfErrno(int err) {
     switch (err) {
         case ENOSPC:

@@ -110,7 +110,7 @@ class Audio {
     const MusicCue* sounding_cue_ = nullptr;
     std::string sounding_cue_of_;
     uint64_t cues_read_ = 0, sounding_cue_read_ = UINT64_MAX;
-    double played_ = 0.0;   // seconds the sounding piece has been heard
+    double played_ = 0.0;  // seconds the sounding piece has been heard
     bool music_on_ = true;
     bool effects_on_ = true;
     bool quieter_effects_ = false;
