@@ -261,8 +261,8 @@ struct Fitter {
         while (lo < hi) {
             const size_t mid = lo == 0 && !best ? 0 : lo + (hi - lo) / 2;
             // On one line a size too wide is known from the words that overflow, unmeasured past them.
-            if (!wrapped && !FitsOneLine(label.Runs(), static_cast<float>(sizes[mid]), label.bold,
-                                         out.inner.x + 0.5f, metrics)) {
+            if (!wrapped &&
+                !FitsOneLine(label.Runs(), static_cast<float>(sizes[mid]), label.bold, out.inner.x + 0.5f, metrics)) {
                 lo = mid + 1;
                 continue;
             }
