@@ -122,6 +122,11 @@ ChildParts AddChildBody(const ChildModel& model, const std::string& name, Object
     widget->body_skinned_mesh_renderer = Layer(visual, "clothes", "", model.size, kClothesOrder);
     SpriteRenderer* face = Layer(visual, "face", model.faces.neutral, model.size, kFaceOrder);
     widget->face_mesh_renderer = face;
+    if (model.hand) {
+        Object* hand = Object::Create("hand", visual);
+        hand->transform.local_position = glm::vec3(*model.hand, 0.f);
+        widget->hand = hand;
+    }
     const ChildFaces& faces = model.faces;
     widget->happy_face = faces.happy;
     widget->sad_face = faces.sad;
