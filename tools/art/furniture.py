@@ -207,10 +207,48 @@ def bench():
     return parts, "A wooden park bench with a slatted back and dark iron legs."
 
 
+def laundry_basket():
+    parts = [shadow(240),
+             # clothes heaped over the rim: a striped shirt, a sock, a towel
+             path("M120 230 Q170 150 250 190 Q330 140 392 224 Z", SKY),
+             line(170, 206, 350, 206, color=WHITE, width=8),
+             path("M300 170 Q330 110 368 128 Q352 170 340 196 Z", CORAL),
+             rect(140, 196, 90, 44, SUN, rx=16, rot=(-10, 185, 218)),
+             path("M96 236 L416 236 L392 496 Q390 504 380 504 L132 504 Q122 504 120 496 Z", WHITE),
+             rect(84, 224, 344, 30, "#d8d4e0", rx=14)]
+    for x in range(150, 380, 46):
+        parts.append(rect(x, 290, 22, 150, "#d8d4e0", rx=10, stroke=False))
+    return parts, "A white laundry basket heaped with clothes: a striped shirt, a yellow towel, a coral sock."
+
+
+def step_stool():
+    parts = [shadow(220), rect(126, 380, 260, 40, MINT, rx=14),
+             path("M146 420 L176 504 L206 504 L196 420 Z", "#5aa88a"), path("M366 420 L336 504 L306 504 L316 420 Z", "#5aa88a"),
+             rect(160, 456, 192, 18, "#5aa88a", rx=8)]
+    return parts, "A little mint step stool, for reaching the sink."
+
+
+def drum_kit():
+    metal = "#8a8698"
+    parts = [shadow(300),
+             # the cymbal and the snare on their stands
+             line(430, 504, 430, 150, color=metal, width=10),
+             line(400, 504, 430, 440, color=metal, width=8), line(460, 504, 430, 440, color=metal, width=8),
+             ellipse(430, 146, 76, 15, SUN),
+             line(112, 290, 112, 504, color=metal, width=10),
+             line(82, 504, 112, 450, color=metal, width=8), line(142, 504, 112, 450, color=metal, width=8),
+             rect(50, 236, 124, 56, LILAC, rx=14), ellipse(112, 236, 62, 14, WHITE),
+             line(40, 214, 140, 180, color=WOOD, width=10), line(70, 228, 168, 188, color=WOOD, width=10),
+             # the bass drum on the floor
+             circle(282, 400, 104, WHITE), circle(282, 400, 76, CORAL), circle(282, 400, 104, None)]
+    return parts, "A small drum kit: a coral bass drum, a lilac snare on its stand with two sticks, and a cymbal on a stand."
+
+
 FURNITURE = {
     "bookshelf": bookshelf, "house_plant": house_plant, "dresser": dresser, "toy_blocks": toy_blocks,
     "boots": boots, "drawing": drawing, "potty": potty, "shopping_bag": shopping_bag, "backpack": backpack,
     "suitcase": suitcase, "side_table": side_table, "dinner_table": dinner_table, "football": football, "bench": bench,
+    "laundry_basket": laundry_basket, "step_stool": step_stool, "drum_kit": drum_kit,
 }
 
 
