@@ -1,12 +1,9 @@
 #include "foundation/SaveDataManager.h"
 
 #include <cerrno>
-#include <condition_variable>
 #include <ctime>
-#include <deque>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
 #include "foundation/Rijndael.h"
 #include "foundation/Settings.h"
@@ -16,6 +13,7 @@
 #include "platform/services/Crypto.h"
 #include "platform/services/FileIO.h"
 #include "platform/services/Paths.h"
+#include "platform/services/WriteBehind.h"
 
 namespace sprout {
 namespace {
@@ -28,11 +26,6 @@ std::function<void()>& WriteFailureHandler() {
 std::atomic<SaveFailure>& LastFailure() {
     static std::atomic<SaveFailure> failure = SaveFailure::None;
     return failure;
-}
-
-std::atomic<bool>& WriteBehindOn() {
-    static std::atomic<bool> on = false;
-    return on;
 }
 
 SaveFailure FailureOfErrno(int err) {
@@ -74,67 +67,6 @@ std::optional<Json> ParseSaveText(std::string_view text, std::string_view source
 
 }  // namespace
 
-// Writes the saves handed to it in the order they came, on a thread of its own.
-class SaveDataManager::Writer {
-  public:
-    explicit Writer(SaveDataManager& owner) : owner_(owner), thread_([this] { Run(); }) {}
-    // Writes what is still queued, then ends.
-    ~Writer() {
-        {
-            std::lock_guard hold(lock_);
-            stop_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
-    Writer(const Writer&) = delete;
-    Writer& operator=(const Writer&) = delete;
-
-    void Push(std::string path, std::string bytes) {
-        {
-            std::lock_guard hold(lock_);
-            queue_.push_back({std::move(path), std::move(bytes)});
-        }
-        changed_.notify_all();
-    }
-    // Until everything pushed before is written.
-    void Wait() {
-        std::unique_lock hold(lock_);
-        changed_.wait(hold, [this] { return queue_.empty() && !writing_; });
-    }
-
-  private:
-    struct QueuedSave {
-        std::string path, bytes;
-    };
-    void Run() {
-        std::unique_lock hold(lock_);
-        for (;;) {
-            changed_.wait(hold, [this] { return stop_ || !queue_.empty(); });
-            if (queue_.empty()) return;
-            QueuedSave job = std::move(queue_.front());
-            queue_.pop_front();
-            writing_ = true;
-            hold.unlock();
-            {
-                std::lock_guard state(owner_.state_);
-                owner_.WriteBytes(job.path, job.bytes);
-            }
-            hold.lock();
-            writing_ = false;
-            changed_.notify_all();
-        }
-    }
-
-    SaveDataManager& owner_;
-    std::mutex lock_;
-    std::condition_variable changed_;
-    std::deque<QueuedSave> queue_;
-    bool writing_ = false;
-    bool stop_ = false;
-    std::thread thread_;  // last: it starts once the rest is there
-};
-
 const std::string& SaveDataManager::ENCRYPTION_KEY() { return Settings::Current().save_key; }
 
 SaveDataManager::SaveDataManager() { saveDataManager = this; }
@@ -142,14 +74,6 @@ SaveDataManager::SaveDataManager() { saveDataManager = this; }
 SaveDataManager::~SaveDataManager() {
     writer_.reset();  // what is queued reaches the disk first
     if (saveDataManager == this) saveDataManager = nullptr;
-}
-
-void SaveDataManager::SetWriteBehind(bool on) {
-#ifndef __EMSCRIPTEN__
-    WriteBehindOn() = on;
-#else
-    (void)on;
-#endif
 }
 
 void SaveDataManager::FinishWrites() const {
@@ -210,9 +134,12 @@ bool SaveDataManager::saveGame() {
         TellWriteFailure();
         return false;
     }
-    if (WriteBehindOn()) {
-        if (!writer_) writer_ = std::make_unique<Writer>(*this);
-        writer_->Push(SaveFilePath(), std::move(*bytes));
+    if (WriteBehind::Enabled()) {
+        if (!writer_) writer_ = std::make_unique<WriteBehind>();
+        writer_->Push([this, path = SaveFilePath(), bytes = std::move(*bytes)] {
+            std::lock_guard state(state_);
+            WriteBytes(path, bytes);
+        });
         return true;
     }
     if (writer_) writer_->Wait();  // write-behind was on until now

@@ -10,6 +10,7 @@
 #include "foundation/SaveData.h"
 #include "platform/services/FileIO.h"
 #include "platform/services/Json.h"
+#include "platform/services/WriteBehind.h"
 
 namespace sprout {
 
@@ -54,7 +55,7 @@ class SaveDataManager {
     // Temporaries left beside the file by a killed write are removed.
     void loadGame();
     // Writes `save_data` to the file, replacing it atomically; synchronous unless write-behind
-    // is on (see SetWriteBehind). False when nothing was written (logged; the previous file
+    // is on (see FinishWrites). False when nothing was written (logged; the previous file
     // stays whole; the failure handler is told).
     // A save file that is a symbolic link is written through to the file it names (the link
     // stays); a link to nothing is refused. A file that changed on disk since this game loaded
@@ -96,15 +97,13 @@ class SaveDataManager {
     // queued before it.
     static SaveFailure LastWriteFailure();
 
-    // Write-behind, for every manager (on: a run that saves often and wants its frames, the
-    // autoplay bot and the window): saveGame still makes the bytes at the save moment, on the
-    // calling thread, then hands them to a writer thread of the manager's own, which writes
-    // them in the order they came, each one atomically as before. Whatever reads the file or
-    // asks how the last write went (loadGame, ReadFileJson, StartFromSaveFile,
-    // LastWriteFailure, KeptAsidePath) first waits for the writes queued before it, and so does
-    // the manager's end: a run stopped by a signal ends with the save of its last save moment.
-    // A no-op where the game has no threads (the web page).
-    static void SetWriteBehind(bool on);
+    // With write-behind on (WriteBehind::SetEnabled), saveGame still makes the bytes at the
+    // save moment, on the calling thread, then hands them to a writer thread of the manager's
+    // own, which writes them in the order they came, each one atomically as before. Whatever
+    // reads the file or asks how the last write went (loadGame, ReadFileJson,
+    // StartFromSaveFile, LastWriteFailure, KeptAsidePath) first waits for the writes queued
+    // before it, and so does the manager's end: a run stopped by a signal ends with the save of
+    // its last save moment.
     // Waits until every save handed to the writer is on disk (or failed), then tells the
     // failure handler about a failed one.
     void FinishWrites() const;
@@ -122,8 +121,7 @@ class SaveDataManager {
     // The write half of saveGame, on the calling thread or the writer's; `state_` held.
     bool WriteBytes(const std::string& path, const std::string& bytes);
 
-    class Writer;
-    mutable std::unique_ptr<Writer> writer_;
+    mutable std::unique_ptr<WriteBehind> writer_;
     // The file state below, written by the writer thread while it writes.
     mutable std::mutex state_;
     mutable std::atomic<bool> failure_untold_{false};

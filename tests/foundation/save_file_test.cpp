@@ -14,6 +14,7 @@
 #include "platform/services/Crypto.h"
 #include "platform/services/FileIO.h"
 #include "platform/services/Paths.h"
+#include "platform/services/WriteBehind.h"
 
 namespace sprout {
 namespace {
@@ -392,9 +393,9 @@ TEST_F(SaveFileTest, FailedWritesKeepThePreviousFileAndTellOnce) {
 // one is there once the manager ends, and a failed write is still told once and kept apart from
 // the writes before and after it.
 TEST_F(SaveFileTest, WrittenBehindTheLastSaveMomentWinsAndFailuresAreStillTold) {
-    SaveDataManager::SetWriteBehind(true);
+    WriteBehind::SetEnabled(true);
     struct Off {
-        ~Off() { SaveDataManager::SetWriteBehind(false); }
+        ~Off() { WriteBehind::SetEnabled(false); }
     } off;
     int told = 0;
     SaveDataManager::SetWriteFailureHandler([&] { ++told; });
