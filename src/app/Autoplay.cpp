@@ -39,6 +39,7 @@
 #include "platform/services/Json.h"
 #include "platform/services/Paths.h"
 #include "platform/services/SimulatedAdNetwork.h"
+#include "platform/services/WriteBehind.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -701,8 +702,12 @@ int RunAutoplayProcess(Engine& engine, const AutoplayOptions& options, std::stri
     EventSystem events(engine);
     RegisterGame(engine, nullptr);
     engine.LoadScene(kFirstScene);
+    // The save and the album are written behind the frames (each in turn, whole, as before);
+    // the run ends once its last save moment's are on disk (the game's end waits for them).
+    WriteBehind::SetEnabled(true);
     const AutoplayResult result = RunAutoplay(engine, events, o, out);
     engine.Clear();
+    WriteBehind::SetEnabled(false);
     if (StopRequest::Requested()) return StopRequest::ExitCode();
     return result.ok ? 0 : 1;
 }

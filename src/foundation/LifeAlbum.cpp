@@ -397,6 +397,7 @@ std::optional<AlbumBook> AlbumBook::FromJsonText(std::string_view text, std::str
 LifeAlbum::LifeAlbum() { LiveAlbum() = this; }
 
 LifeAlbum::~LifeAlbum() {
+    writer_.reset();  // what is handed over reaches the disk first
     if (LiveAlbum() == this) LiveAlbum() = nullptr;
 }
 
@@ -405,6 +406,7 @@ LifeAlbum* LifeAlbum::Live() { return LiveAlbum(); }
 std::string LifeAlbum::FilePath() { return Paths::InData(kFileName); }
 
 void LifeAlbum::Load() {
+    if (writer_) writer_->Wait();
     book_ = AlbumBook{};
     year_ = Year{};
     unread_ = false;
@@ -453,13 +455,22 @@ std::string LifeAlbum::NowUtc() {
 }
 
 bool LifeAlbum::Save() {
-    const std::string path = FilePath();
+    if (WriteBehind::Enabled()) {
+        if (!writer_) writer_ = std::make_unique<WriteBehind>();
+        writer_->Push([this, path = FilePath(), book = book_] { Write(path, book); });
+        return true;
+    }
+    if (writer_) writer_->Wait();  // write-behind was on until now
+    return Write(FilePath(), book_);
+}
+
+bool LifeAlbum::Write(const std::string& path, const AlbumBook& book) {
     if (unread_ && FileExists(path) && !KeepAside(path)) {
         Log::Errorf("album: {} was not replaced: the unread one could not be kept aside", path);
         return false;
     }
     unread_ = false;
-    if (path.empty() || !WriteWholeFile(path, book_.ToJsonText())) {
+    if (path.empty() || !WriteWholeFile(path, book.ToJsonText())) {
         Log::Errorf("album: {} could not be written; the album on disk is as it was", path);
         return false;
     }

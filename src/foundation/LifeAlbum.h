@@ -3,12 +3,14 @@
 // them most, the gift chosen, the room and the child's clothes at that age) and, once the child
 // is grown, who they grew up to be. Kept in "life_album.json" beside the save, never inside it:
 // the save record's fields and bytes stay as they are, and a damaged album never touches it.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/SaveData.h"
+#include "platform/services/WriteBehind.h"
 
 namespace sprout {
 
@@ -127,6 +129,9 @@ class LifeAlbum {
     // (life_album.json.damaged-<UTC time>) and the album starts empty; the save is not touched.
     void Load();
     // Writes the file atomically (temporary file, sync, rename). False (logged) when it failed.
+    // With write-behind on (WriteBehind::SetEnabled) the album as it is now is turned to text and
+    // written by a thread of the album's own, in turn (true: handed over); Load, KeptAsidePath
+    // and the album's end wait for the writes handed over before them.
     bool Save();
     static std::string FilePath();
     // Now, as "2027-01-02T00:10:00Z".
@@ -147,7 +152,10 @@ class LifeAlbum {
     int FinishLife(const AlbumEndings& endings, std::string finished_utc);
 
     const AlbumBook& book() const { return book_; }
-    const std::string& KeptAsidePath() const { return kept_aside_path_; }
+    const std::string& KeptAsidePath() const {
+        if (writer_) writer_->Wait();
+        return kept_aside_path_;
+    }
 
     // The next album screen's request, set before loading the scene.
     static AlbumRequest request;
@@ -165,7 +173,10 @@ class LifeAlbum {
     };
     Year& YearOf(int32_t age);
     bool KeepAside(const std::string& path);
+    // Save's write, of `book` as it was at the save; on the calling thread or the writer's.
+    bool Write(const std::string& path, const AlbumBook& book);
 
+    std::unique_ptr<WriteBehind> writer_;
     AlbumBook book_;
     Year year_;
     std::string kept_aside_path_;

@@ -13,6 +13,7 @@
 #include "platform/services/Crypto.h"
 #include "platform/services/FileIO.h"
 #include "platform/services/Paths.h"
+#include "platform/services/WriteBehind.h"
 
 namespace sprout {
 namespace {
@@ -22,8 +23,8 @@ std::function<void()>& WriteFailureHandler() {
     return handler;
 }
 
-SaveFailure& LastFailure() {
-    static SaveFailure failure = SaveFailure::None;
+std::atomic<SaveFailure>& LastFailure() {
+    static std::atomic<SaveFailure> failure = SaveFailure::None;
     return failure;
 }
 
@@ -71,7 +72,18 @@ const std::string& SaveDataManager::ENCRYPTION_KEY() { return Settings::Current(
 SaveDataManager::SaveDataManager() { saveDataManager = this; }
 
 SaveDataManager::~SaveDataManager() {
+    writer_.reset();  // what is queued reaches the disk first
     if (saveDataManager == this) saveDataManager = nullptr;
+}
+
+void SaveDataManager::FinishWrites() const {
+    if (writer_) writer_->Wait();
+    TellWriteFailure();
+}
+
+void SaveDataManager::TellWriteFailure() const {
+    if (!failure_untold_.exchange(false)) return;
+    if (auto& handler = WriteFailureHandler()) handler();
 }
 
 std::string SaveDataManager::SaveFilePath() { return Paths::InData(SAVE_GAME_DATA_FILE_NAME); }
@@ -84,13 +96,16 @@ void SaveDataManager::SetWriteFailureHandler(std::function<void()> handler) {
     WriteFailureHandler() = std::move(handler);
 }
 
-SaveFailure SaveDataManager::LastWriteFailure() { return LastFailure(); }
+SaveFailure SaveDataManager::LastWriteFailure() {
+    if (saveDataManager) saveDataManager->FinishWrites();
+    return LastFailure();
+}
 
 bool SaveDataManager::ReportWriteFailure(SaveFailure why) {
     LastFailure() = why;
     if (!write_failure_reported_) {
         write_failure_reported_ = true;
-        if (auto& handler = WriteFailureHandler()) handler();
+        failure_untold_ = true;
     }
     return false;
 }
@@ -106,13 +121,38 @@ std::optional<std::string> SaveDataManager::BuildFileBytes() {
 
 bool SaveDataManager::saveGame() {
     Log::Info("SaveDataManager: <<SaveGame called>>");
+    TellWriteFailure();  // one the writer met since the last save moment
     auto bytes = BuildFileBytes();
     if (!bytes) {
+        FinishWrites();  // this failure comes after the writes queued before it
         // Rijndael has logged why; the previous file stays as it was
         Log::Error("SaveDataManager: the save could not be encrypted; the previous save file is unchanged");
-        return ReportWriteFailure(SaveFailure::CannotEncrypt);
+        {
+            std::lock_guard state(state_);
+            ReportWriteFailure(SaveFailure::CannotEncrypt);
+        }
+        TellWriteFailure();
+        return false;
     }
-    const std::string path = SaveFilePath();
+    if (WriteBehind::Enabled()) {
+        if (!writer_) writer_ = std::make_unique<WriteBehind>();
+        writer_->Push([this, path = SaveFilePath(), bytes = std::move(*bytes)] {
+            std::lock_guard state(state_);
+            WriteBytes(path, bytes);
+        });
+        return true;
+    }
+    if (writer_) writer_->Wait();  // write-behind was on until now
+    bool ok = false;
+    {
+        std::lock_guard state(state_);
+        ok = WriteBytes(SaveFilePath(), *bytes);
+    }
+    TellWriteFailure();
+    return ok;
+}
+
+bool SaveDataManager::WriteBytes(const std::string& path, const std::string& bytes) {
     if (!unread_path_.empty() && unread_path_ == path &&
         std::filesystem::exists(std::filesystem::symlink_status(path))) {
         // Never write over a save that was there but could not be read.
@@ -142,7 +182,7 @@ bool SaveDataManager::saveGame() {
         }
     }
     int err = 0;
-    if (!target.empty() && WriteWholeFile(target, *bytes, &err)) {
+    if (!target.empty() && WriteWholeFile(target, bytes, &err)) {
         known_stamp_ = StampOf(target);
         known_path_ = target;
         write_failure_reported_ = false;
@@ -189,6 +229,8 @@ std::string SaveDataManager::WriteTarget(const std::string& path, std::string& w
 }
 
 void SaveDataManager::loadGame() {
+    FinishWrites();
+    std::lock_guard state(state_);
     save_data = SaveData();
     unread_path_.clear();
     const std::string path = SaveFilePath();
@@ -242,6 +284,7 @@ bool SaveDataManager::KeepAside(const std::string& path, const char* kind) {
 Json SaveDataManager::LiveRecordJson() const { return save_data.ToJson(); }
 
 std::optional<Json> SaveDataManager::ReadFileJson(std::string* error) {
+    if (saveDataManager) saveDataManager->FinishWrites();
     const std::string path = SaveFilePath();
     if (path.empty() || !FileExists(path)) {
         if (error) *error = "there is no save file";
@@ -263,6 +306,7 @@ std::optional<Json> SaveDataManager::ReadFileJson(std::string* error) {
 }
 
 bool SaveDataManager::StartFromSaveFile(const std::string& path, std::string* error) {
+    FinishWrites();
     auto fail = [&](std::string why) {
         Log::Errorf("SaveDataManager: cannot start from {}: {}", path, why);
         if (error) *error = std::move(why);

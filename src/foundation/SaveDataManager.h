@@ -1,5 +1,8 @@
 #pragma once
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +10,7 @@
 #include "foundation/SaveData.h"
 #include "platform/services/FileIO.h"
 #include "platform/services/Json.h"
+#include "platform/services/WriteBehind.h"
 
 namespace sprout {
 
@@ -50,8 +54,9 @@ class SaveDataManager {
     // stays where it is until the first save, which first renames it aside the same way.
     // Temporaries left beside the file by a killed write are removed.
     void loadGame();
-    // Writes `save_data` to the file, replacing it atomically; synchronous. False when nothing
-    // was written (logged; the previous file stays whole; the failure handler is told).
+    // Writes `save_data` to the file, replacing it atomically; synchronous unless write-behind
+    // is on (see FinishWrites). False when nothing was written (logged; the previous file
+    // stays whole; the failure handler is told).
     // A save file that is a symbolic link is written through to the file it names (the link
     // stays); a link to nothing is refused. A file that changed on disk since this game loaded
     // or wrote it (another game, a copy put there by hand) is not lost: it is renamed aside
@@ -79,20 +84,47 @@ class SaveDataManager {
     bool StartFromSaveFile(const std::string& path, std::string* error = nullptr);
 
     // Where the last unreadable file was kept aside, or "".
-    const std::string& KeptAsidePath() const { return kept_aside_path_; }
+    const std::string& KeptAsidePath() const {
+        FinishWrites();
+        return kept_aside_path_;
+    }
 
     // Called once when a write fails, so the player can be told; again only after a write has
-    // succeeded in between.
+    // succeeded in between. Always on the thread that saves (with write-behind, at the first of
+    // the next save, TellWriteFailure or FinishWrites after the failed write).
     static void SetWriteFailureHandler(std::function<void()> handler);
-    // Why the most recent save failed (None after a save that succeeded).
+    // Why the most recent save failed (None after a save that succeeded); waits for the writes
+    // queued before it.
     static SaveFailure LastWriteFailure();
+
+    // With write-behind on (WriteBehind::SetEnabled), saveGame still makes the bytes at the
+    // save moment, on the calling thread, then hands them to a writer thread of the manager's
+    // own, which writes them in the order they came, each one atomically as before. Whatever
+    // reads the file or asks how the last write went (loadGame, ReadFileJson,
+    // StartFromSaveFile, LastWriteFailure, KeptAsidePath) first waits for the writes queued
+    // before it, and so does the manager's end: a run stopped by a signal ends with the save of
+    // its last save moment.
+    // Waits until every save handed to the writer is on disk (or failed), then tells the
+    // failure handler about a failed one.
+    void FinishWrites() const;
+    // Tells the failure handler about a write the writer could not make; cheap when there is
+    // none (the game asks every frame).
+    void TellWriteFailure() const;
 
   private:
     bool KeepAside(const std::string& path, const char* kind = "damaged");
     // The file a write to `path` replaces: `path`, or the file its link names; "" (with the
     // reason) for a link to nothing.
     static std::string WriteTarget(const std::string& path, std::string& why);
+    // Records the failure; the handler hears of it from TellWriteFailure.
     bool ReportWriteFailure(SaveFailure why);
+    // The write half of saveGame, on the calling thread or the writer's; `state_` held.
+    bool WriteBytes(const std::string& path, const std::string& bytes);
+
+    mutable std::unique_ptr<WriteBehind> writer_;
+    // The file state below, written by the writer thread while it writes.
+    mutable std::mutex state_;
+    mutable std::atomic<bool> failure_untold_{false};
 
     std::string kept_aside_path_;
     // The file loadGame found but could not read; kept aside before the first write over it.

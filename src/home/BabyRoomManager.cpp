@@ -147,7 +147,8 @@ void BabyRoomManager::PlaceChildByBed(const PlaceableObject& bed, Object& seat) 
     // outgrown the bed and stands on the floor beside it, at the height of a child of that age.
     const int age = Age();
     const bool in_bed = body_sizes->InBed(ToString(bed.object_id), age);
-    seat.transform.local_position = in_bed ? seat_on_bed : body_sizes->beside_bed;
+    seat.transform.local_position =
+        in_bed ? body_sizes->SeatIn(ToString(bed.object_id)).value_or(seat_on_bed) : body_sizes->beside_bed;
     seat.transform.local_scale = glm::vec3(1.f);
     main_character->object().transform.local_scale *= body_sizes->RoomScale(age, CharacterRigBuilder::BandOf(age));
 }

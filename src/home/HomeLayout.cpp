@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <utility>
 
 #include "foundation/JsonEnum.h"
@@ -18,6 +19,13 @@ std::optional<HomeLayout> HomeLayout::Load(const std::string& path, std::string*
         if (layout->slots[i].category == PlaceableObjectCategory::NONE)
             problems.push_back(
                 {path, JsonReader::Key(JsonReader::Index("slots", i), "category"), "NONE is not a furniture category"});
+    for (size_t i = 0; layout && i < layout->scenery.size(); ++i) {
+        const std::string& art = layout->scenery[i].art;
+        if (art.empty() || art.find("..") != std::string::npos || art.front() == '/' ||
+            !std::filesystem::is_regular_file(Paths::ContentDir() + "/art/" + art))
+            problems.push_back({path, JsonReader::Key(JsonReader::Index("scenery", i), "art"),
+                                "\"" + art + "\" is not a picture in content/art"});
+    }
     if (problems.empty()) return layout;
     if (error) *error = JoinProblems(problems);
     return std::nullopt;

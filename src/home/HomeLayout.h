@@ -43,6 +43,22 @@ struct HomeLayout {
             field("on_wall", &Slot::on_wall, FieldRule::Optional());
         }
     };
+    // Furniture that is always there (a bookcase, a plant), not bought: it dresses the room and
+    // the wings the turn shows past the room's picture.
+    struct Scenery {
+        std::string art;             // picture under content/art/
+        glm::vec2 floor_point{0.f};  // where its bottom centre stands (x below 0 or past 1080: a wing)
+        float size = 1.f;            // world size of its 512 x 512 picture
+        int32_t order = 0;           // sorting order of its picture
+
+        template <typename Field>
+        static void ForEachField(Field&& field) {
+            field("art", &Scenery::art, FieldRule::Required());
+            field("floor_point", &Scenery::floor_point, FieldRule::Required());
+            field("size", &Scenery::size, FieldRule::Required().Above(0));
+            field("order", &Scenery::order, FieldRule::Required());
+        }
+    };
     // A picture hanging on the wall (the window, a frame): its box on the room picture.
     struct Hanging {
         glm::vec2 top_left{0.f}, size{0.f};
@@ -117,6 +133,7 @@ struct HomeLayout {
     float floor_extension = 0.f;  // world units of floor drawn on below the room picture
     std::vector<Slot> slots;
     std::vector<Hanging> wall_hangings;  // what backgrounds/baby_room_wall.svg hangs on the wall
+    std::vector<Scenery> scenery;
     Seat seat;
     GiftPlaces gift_places;
     CloseUp close_up;
@@ -133,6 +150,7 @@ struct HomeLayout {
         field("floor_extension", &HomeLayout::floor_extension, FieldRule::Required().AtLeast(0));
         field("slots", &HomeLayout::slots, FieldRule::Required());
         field("wall_hangings", &HomeLayout::wall_hangings, FieldRule::Required());
+        field("scenery", &HomeLayout::scenery, FieldRule::Required());
         field("seat", &HomeLayout::seat, FieldRule::Required());
         field("gift_places", &HomeLayout::gift_places, FieldRule::Required());
         field("close_up", &HomeLayout::close_up, FieldRule::Required());

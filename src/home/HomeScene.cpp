@@ -358,6 +358,14 @@ Object* BuildRoomView(BabyRoomManager& room, Object* root, const PlaceablesDataS
     BuildWall(room, view);
     // The window and the pictures hang over whichever wallpaper is laid.
     AddSprite(Object::Create("WallHangings", view), "backgrounds/baby_room_wall.svg", kRoomSize, {0.5f, 0.5f}, -85);
+    // The furniture that is always there, in the room and its wings.
+    Object* scenery = Object::Create("Scenery", view);
+    for (size_t i = 0; i < home.scenery.size(); ++i) {
+        const HomeLayout::Scenery& piece = home.scenery[i];
+        Object* o = Object::Create("Piece" + std::to_string(i), scenery);
+        o->transform.local_position = RoomPoint(piece.floor_point.x, piece.floor_point.y);
+        AddSprite(o, piece.art, {piece.size, piece.size}, {0.5f, 0.f}, piece.order);
+    }
     BuildSlots(room, view, decorations, home);
     BuildGiftPlaces(room, view, home);
     room.item_purchased_explosion = MakeSparkles(view, "PurchaseEffect", 20, 0.6f);
@@ -712,17 +720,22 @@ void BuildMenu(HomeScreenManager& home, Object* canvas, const HomeLayout& layout
     backing->SetActive(false);
     home.top_bar_backing = backing;
     Object* top = UiObject("TopBar", menu, {0.5f, 1.f}, {0.f, -110.f}, {1040.f, 160.f});
-    Object* coins = UiObject("Coins", top, {0.f, 0.5f}, {190.f, 0.f}, {340.f, 120.f});
+    // The coins and the age read as one row: their numbers at one size.
+    Object* badges = Object::Create("Badges", top);
+    RectOf(badges)->Stretch();
+    badges->AddComponent<TextGroup>()->captions_only = false;
+    Object* coins = UiObject("Coins", badges, {0.f, 0.5f}, {190.f, 0.f}, {340.f, 120.f});
     UiStyle::Apply(AddImage(coins, "", kPanel), UiStyle::kBadge);
     AddImage(UiObject("CoinIcon", coins, {0.f, 0.5f}, {60.f, 0.f}, {90.f, 90.f}), "ui/coin.svg", glm::vec4(1.f));
-    home.coin_count_text = UiKitFactory::MakeLabel(coins, "CoinCount", "", 60.f, kPlum);
+    home.coin_count_text = UiKitFactory::MakeLabel(coins, "CoinCount", "", 56.f, kPlum);
     RectOf(home.coin_count_text->gameObject())->Place({0.f, 0.5f}, {215.f, 0.f}, {220.f, 110.f});
     home.coin_count_text->bold = true;
     home.coin_count_text->padding = UiStyle::Shape(UiStyle::kBadge).text_padding;
     CoinCounter::Attach(home.coin_count_text, RectOf(coins));
     // Coins paid here (the coins-for-video prompt) fly to the counter as in the levels.
     CoinParticleSystem::Create(canvas, coins);
-    Object* age = UiObject("Age", top, {0.5f, 0.5f}, {0.f, 0.f}, {280.f, 120.f});
+    // As wide as the row allows between the coins and the gifts' star ("ALTER 18" at 150%).
+    Object* age = UiObject("Age", badges, {0.5f, 0.5f}, {35.f, 0.f}, {330.f, 120.f});
     UiStyle::Apply(AddImage(age, "", kPanel), UiStyle::kBadge);
     home.current_age_text = UiKitFactory::MakeLabel(age, "AgeText", "", 56.f, kPlum);
     home.current_age_text->bold = true;
@@ -745,7 +758,7 @@ void BuildMenu(HomeScreenManager& home, Object* canvas, const HomeLayout& layout
         UiKitFactory::MakeLabel(gifts->gameObject(), "Caption", T("home_gifts_shortcut", "Gifts"), 34.f, kPlum);
     gifts_caption->bold = true;
     // Room for the caption at every text size.
-    RectOf(gifts_caption->gameObject())->Place({0.5f, 0.f}, {0.f, -44.f}, {220.f, 66.f});
+    RectOf(gifts_caption->gameObject())->Place({0.5f, 0.f}, {0.f, -44.f}, {300.f, 66.f});
     // The album of the finished lives, once there is one, under the coins.
     const LifeAlbum* album = LifeAlbum::Live();
     GenericButton* album_button =
@@ -761,13 +774,16 @@ void BuildMenu(HomeScreenManager& home, Object* canvas, const HomeLayout& layout
     Object* bar =
         UiObject("MenuBar", menu, {0.5f, 0.f}, {0.f, layout.menu_bar.height * 0.5f}, {1080.f, layout.menu_bar.height});
     UiStyle::Apply(AddImage(bar, "", kPanel), UiStyle::kPanel);
+    home.menu_bar = {bar};
     const float y = layout.menu_bar.button_y;
-    MenuButton(menu, "EditRoomButton", T("home_room", "Room"), nullptr, {0.5f, 0.f}, {-350.f, y}, {300.f, 150.f},
-               call(&HomeScreenManager::EditRoomClicked), UiKitFactory::kQuietButtonStyle);
-    MenuButton(menu, "EditClothesButton", T("home_clothes", "Clothes"), nullptr, {0.5f, 0.f}, {350.f, y},
-               {300.f, 150.f}, call(&HomeScreenManager::EditClothesClicked), UiKitFactory::kQuietButtonStyle);
-    MenuButton(menu, "PlayButton", T("home_play", "Play"), nullptr, {0.5f, 0.f}, {0.f, y}, {340.f, 180.f},
-               call(&HomeScreenManager::PlayClicked));
+    for (GenericButton* b :
+         {MenuButton(menu, "EditRoomButton", T("home_room", "Room"), nullptr, {0.5f, 0.f}, {-350.f, y}, {300.f, 150.f},
+                     call(&HomeScreenManager::EditRoomClicked), UiKitFactory::kQuietButtonStyle),
+          MenuButton(menu, "EditClothesButton", T("home_clothes", "Clothes"), nullptr, {0.5f, 0.f}, {350.f, y},
+                     {300.f, 150.f}, call(&HomeScreenManager::EditClothesClicked), UiKitFactory::kQuietButtonStyle),
+          MenuButton(menu, "PlayButton", T("home_play", "Play"), nullptr, {0.5f, 0.f}, {0.f, y}, {340.f, 180.f},
+                     call(&HomeScreenManager::PlayClicked))})
+        home.menu_bar.push_back(b->gameObject());
 }
 
 }  // namespace

@@ -114,9 +114,15 @@ void HomeScreenManager::RoomRotation(bool on) {
     if (room_rotation_touchInteractionWidget) room_rotation_touchInteractionWidget->Activate(on);
 }
 
+void HomeScreenManager::ShowMenuBar(bool show) {
+    for (Object* o : menu_bar)
+        if (o) o->SetActive(show);
+}
+
 void HomeScreenManager::EditRoomClicked() {
     if (babyRoomManager) babyRoomManager->FocusOn(babyRoomManager->focus_camera);
     if (top_bar_backing) top_bar_backing->SetActive(true);
+    ShowMenuBar(false);
     if (itemsSelectionWidget) {
         Ref<HomeScreenManager> self = this;
         Ref<BabyRoomManager> room = babyRoomManager;
@@ -138,6 +144,7 @@ void HomeScreenManager::RoomItemSelectionWidgetStateCallback(int response) {
     if (response != 0) return;
     if (babyRoomManager) babyRoomManager->FocusOn(babyRoomManager->default_camera);
     if (top_bar_backing) top_bar_backing->SetActive(false);
+    ShowMenuBar(true);
     RoomRotation(true);
 }
 
@@ -151,6 +158,7 @@ void HomeScreenManager::RoomItemSelectionCallback(const PlaceableDefinition& pla
 }
 
 void HomeScreenManager::EditClothesClicked() {
+    ShowMenuBar(false);
     if (clothesItemsSelectionWidget) {
         Ref<HomeScreenManager> self = this;
         clothesItemsSelectionWidget->SetUp(
@@ -169,6 +177,7 @@ void HomeScreenManager::EditClothesClicked() {
 
 void HomeScreenManager::ClothesItemSelectionWidgetStateCallback(int response) {
     if (response != 0) return;
+    ShowMenuBar(true);
     if (babyRoomManager && babyRoomManager->characterDisplayWidget)
         babyRoomManager->characterDisplayWidget->object().SetActive(false);
     RoomRotation(true);
@@ -224,6 +233,7 @@ void HomeScreenManager::ForEachRef(RefVisitor& refs) {
     refs(loading_screen_widget, coin_count_text, current_age_text, options_menu_widget, itemsSelectionWidget,
          clothesItemsSelectionWidget, babyRoomManager, HOME_SCREEN_RECT, SCREEN_WHEN_BANNER_IS_ACTIVE,
          room_rotation_touchInteractionWidget, top_bar_backing);
+    for (Object*& o : menu_bar) refs(o);
 }
 
 }  // namespace sprout

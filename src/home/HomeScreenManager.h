@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "foundation/SaveData.h"
 #include "foundation/SaveDataManager.h"
@@ -35,6 +36,8 @@ class HomeScreenManager : public Behaviour<HomeScreenManager> {
     // The solid strip under the top bar while the room shop frames a close-up, so the wall
     // behind is cut at its edge rather than showing between the coins and the age.
     Object* top_bar_backing = nullptr;
+    // The menu bar and its buttons: hidden while a shop's window, which stands over them, is open.
+    std::vector<Object*> menu_bar;
     std::optional<GiftGroup> TEMP_GIFT_GROUP;
 
     void Awake() override;
@@ -62,6 +65,7 @@ class HomeScreenManager : public Behaviour<HomeScreenManager> {
 
   private:
     void RoomRotation(bool on);
+    void ShowMenuBar(bool show);
     bool booted_ = false;
     bool subscribed_ = false;
     bool leaving_for_album_ = false;

@@ -71,6 +71,7 @@ void BuildCountdown(ContinueGameWidget& offer, Object* panel, const Layout::Cont
     Image* back = UiStyle::Apply(AddImage(ring, "", UiStyle::kTrackBack, true), UiStyle::kBadge);
     back->shape.corner_radius = layout.countdown.size.x * 0.5f;
     Object* fill = Object::Create("Fill", ring);
+    RectOf(fill)->Stretch();  // the ring's size, less its outline
     RectOf(fill)->SetOffsets(10.f, 10.f, 10.f, 10.f);
     Image* fill_image = AddImage(fill, "ui/disc.svg", kSun, true);
     fill_image->fill_method = FillMethod::Radial360;

@@ -12,7 +12,10 @@
 #include "level/LevelInstanceManager.h"
 #include "level/PoliceJailShout.h"
 #include "platform/engine/Log.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/services/JsonReader.h"
+#include "presentation/characters/BodySizes.h"
+#include "presentation/characters/CharacterRigBuilder.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
 #include "presentation/characters/Reaction_SO.h"
@@ -218,6 +221,34 @@ void MainCharacterWear(LevelEventRunner& r, const TimelineSignal& s) {
     CharacterWidget* child = Child(r);
     FAIL_IF_UNWIRED(child);
     if (Object* o = ObjectNamed(r, s)) child->Wear(*o);
+}
+
+// The child takes a thing in its hand, drawn at its real height against the child's at this
+// age; a small one (a phone, a book) a little larger, within what the staging allows small
+// things, so it reads on a phone.
+void MainCharacterHold(LevelEventRunner& r, const TimelineSignal& s) {
+    CharacterWidget* child = Child(r);
+    FAIL_IF_UNWIRED(child);
+    constexpr float kReadable = 1.5f;
+    static const std::optional<BodySizes> sizes = BodySizes::LoadShipped(nullptr);
+    LevelInstanceManager* section = r.section.get();
+    const int age = section ? std::max(0, section->level_index) : 0;
+    const float metres = static_cast<float>(s.args.value("height", 0.0));
+    float units = metres;  // without the sizes, a metre a unit
+    if (sizes) {
+        const float band = sizes->band_height.count(CharacterRigBuilder::BandOf(age))
+                               ? sizes->band_height.at(CharacterRigBuilder::BandOf(age))
+                               : 3.f;
+        const float boost =
+            metres < sizes->staging.held_below_metres ? std::min(kReadable, sizes->staging.held_max) : 1.f;
+        units = band * metres / sizes->HeightAt(age) * boost;
+    }
+    const std::string art = Text(s, "art");
+    Object* held = Object::Create("held", child->gameObject());
+    auto* picture = held->AddComponent<SpriteRenderer>();
+    picture->sprite = art;
+    picture->size = {units, units};
+    child->Hold(*held);
 }
 
 void MotherSetExpression(LevelEventRunner& r, const TimelineSignal& s) {

@@ -26,6 +26,7 @@ namespace {
 // The rows of the privacy choices and the privacy policy buttons, from the panel's top.
 constexpr float kChoicesRowY = -1010.f;
 constexpr float kPolicyRowY = -1150.f;
+constexpr float kPanelHeight = 1660.f;
 }  // namespace
 
 void OptionsMenuWidget::SetUp() {
@@ -43,9 +44,14 @@ void OptionsMenuWidget::SetUp() {
     if (GenericButton* b = GDPRButton.get()) {
         AdsManager* ads = AdsManager::instance.get();
         b->gameObject()->SetActive(ads && ads->IS_GDPR_COUNTRY);
+        const bool choices = b->gameObject()->activeSelf();
         if (GenericButton* policy = privacy_policy_button.get())
             if (RectTransform* at = policy->GetComponent<RectTransform>())
-                at->anchored_position.y = b->gameObject()->activeSelf() ? kPolicyRowY : kChoicesRowY;
+                at->anchored_position.y = choices ? kPolicyRowY : kChoicesRowY;
+        // Without the choices row the panel is a row shorter, so no empty band is left where it was.
+        if (Object* panel = UiKitFactory::WindowPanel(my_generic_window.get()))
+            if (auto* rt = panel->GetComponent<RectTransform>())
+                rt->size_delta.y = kPanelHeight - (choices ? 0.f : kChoicesRowY - kPolicyRowY);
     }
 }
 
@@ -135,7 +141,7 @@ OptionsMenuWidget* OptionsMenuWidget::Create(Object* parent) {
     spec.name = "OptionsMenu";
     spec.title = T("options_title", "Options");
     spec.body = " ";
-    spec.panel_size = {940.f, 1660.f};
+    spec.panel_size = {940.f, kPanelHeight};
     spec.close_caption = T("options_close", "Close");
     GenericWindowWidget* window = UiKitFactory::MakeWindow(parent, spec);
     if (!window) return nullptr;

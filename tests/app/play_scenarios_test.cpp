@@ -352,6 +352,29 @@ TEST_F(ShopPreview, AHatTriedOnLeavesWhenTheDialogClosesOrTheVideoEndsEarly) {
     EXPECT_EQ(Hat(), nullptr);
 }
 
+// A shop's window stands over the menu bar: the bar and its buttons go while it is open (no edge
+// of them showing round the window, no Play under it) and come back when it closes.
+TEST_F(ShopPreview, TheMenuBarGivesWayToAShopAndComesBackAfter) {
+    struct Case {
+        const char* shop;
+        const char* button;
+        Cat category;
+    };
+    for (Case c :
+         {Case{"ClothesShop", "EditClothesButton", Cat::HAT}, Case{"RoomShop", "EditRoomButton", Cat::BIG_BEAR}}) {
+        SCOPED_TRACE(c.shop);
+        ASSERT_NO_FATAL_FAILURE(OpenShop(c.shop, c.button, c.category));
+        for (const Json& e : Run("ui")["ui"]) {
+            const std::string path = e.value("path", "");
+            EXPECT_FALSE(path.ends_with("HomeScreen/MenuBar") || path.ends_with("HomeScreen/PlayButton") ||
+                         path.ends_with("HomeScreen/EditRoomButton") || path.ends_with("HomeScreen/EditClothesButton"))
+                << path << " shows while the shop is open";
+        }
+        ASSERT_TRUE(TapWhenReady(Shop(c.shop, "Panel/CloseButton")));
+        EXPECT_TRUE(Wait("tappable " + std::string(kPlay)));
+    }
+}
+
 TEST_F(ShopPreview, ABearTriedInTheRoomLeavesWhenTheDialogCloses) {
     ASSERT_NO_FATAL_FAILURE(OpenShop("RoomShop", "EditRoomButton", Cat::BIG_BEAR));
     ASSERT_EQ(Shown(Cat::BIG_BEAR), nullptr);

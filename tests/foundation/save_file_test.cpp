@@ -14,6 +14,7 @@
 #include "platform/services/Crypto.h"
 #include "platform/services/FileIO.h"
 #include "platform/services/Paths.h"
+#include "platform/services/WriteBehind.h"
 
 namespace sprout {
 namespace {
@@ -386,6 +387,45 @@ TEST_F(SaveFileTest, FailedWritesKeepThePreviousFileAndTellOnce) {
     EXPECT_FALSE(m.saveGame());
     EXPECT_TRUE(Log::Contains("Error: Key must be 32 bytes (has 5)"));
     EXPECT_EQ(*ReadWholeFile(SavePath()), before);
+}
+
+// Written behind (the bot's runs): every save moment's bytes reach the file in turn, the last
+// one is there once the manager ends, and a failed write is still told once and kept apart from
+// the writes before and after it.
+TEST_F(SaveFileTest, WrittenBehindTheLastSaveMomentWinsAndFailuresAreStillTold) {
+    WriteBehind::SetEnabled(true);
+    struct Off {
+        ~Off() { WriteBehind::SetEnabled(false); }
+    } off;
+    int told = 0;
+    SaveDataManager::SetWriteFailureHandler([&] { ++told; });
+    {
+        SaveDataManager m;
+        for (int coins = 1; coins <= 40; ++coins) {
+            m.save_data.coin_count = coins;
+            EXPECT_TRUE(m.saveGame());
+        }
+    }
+    EXPECT_EQ(Json::parse(DecryptFile())["coin_count"], 40);
+
+    SaveDataManager m;
+    m.loadGame();
+    EXPECT_EQ(m.save_data.coin_count, 40);
+    const std::string before = *ReadWholeFile(SavePath());
+    const fs::path blocked = dir_ / "blocked";
+    fs::create_directories(blocked / "game_data.dat" / "inside");
+    Paths::SetDataDir(blocked.string());
+    m.save_data.coin_count = 41;
+    m.saveGame();
+    m.saveGame();
+    EXPECT_EQ(SaveDataManager::LastWriteFailure(), SaveFailure::Other);
+    EXPECT_EQ(told, 1);
+    Paths::SetDataDir(dir_.string());
+    m.save_data.coin_count = 42;
+    m.saveGame();
+    EXPECT_EQ(SaveDataManager::LastWriteFailure(), SaveFailure::None);
+    EXPECT_NE(*ReadWholeFile(SavePath()), before);
+    EXPECT_EQ(Json::parse(DecryptFile())["coin_count"], 42);
 }
 
 // A write that dies before its rename leaves only a temporary file beside the save; the save

@@ -81,10 +81,10 @@ TEST_F(HomeTest, TheChildFitsItsBedOrStandsBesideItAtEveryAge) {
             if (age >= bed.in_from && age <= bed.in_to) {
                 EXPECT_GT(feet.y, floor.y + 0.1f) << "a child in its bed stands on the mattress";
                 EXPECT_LT(std::abs(feet.x - floor.x), bed_half_width);
-                // A crib's rails are drawn over the child standing in it, not behind its legs.
-                if (bed.id == Id::BED_CRIB) {
+                // A crib's rails and the car's side are drawn over the child in it, not behind its legs.
+                if (bed.id == Id::BED_CRIB || bed.id == Id::BED_CAR_RED) {
                     const Object* front = shown->object().Find("Visual/Front");
-                    ASSERT_NE(front, nullptr) << "the crib has no front";
+                    ASSERT_NE(front, nullptr) << "the bed has no front";
                     int child_top = std::numeric_limits<int>::min();
                     for (const SpriteRenderer* r : child.GetComponentsInChildren<SpriteRenderer>())
                         child_top = std::max(child_top, r->sorting_order);

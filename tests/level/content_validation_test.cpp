@@ -169,6 +169,18 @@ TEST(ContentValidation, EveryProblemIsReportedWithFileKeyAndReason) {
              events.push_back({{"time", 0.5}, {"call", "main_character.PlayTears"}, {"play", true}});
          },
          "sections[0].activate_level_events", "tears at 0.5 s over the \"surprized\" face"},
+        {"a held thing of no height",
+         [](Fixture& f) {
+             f.section(0)["activate_level_events"].push_back(
+                 {{"time", 0}, {"call", "main_character.Hold"}, {"art", "held/book.svg"}, {"height", 0}});
+         },
+         "sections[0].activate_level_events[2].height", "a held thing's height is more than 0"},
+        {"a held thing without a picture",
+         [](Fixture& f) {
+             f.section(0)["activate_level_events"].push_back(
+                 {{"time", 0}, {"call", "main_character.Hold"}, {"height", 0.2}});
+         },
+         "sections[0].activate_level_events[2]", "missing field \"art\""},
         {"item of the wrong category",
          [](Fixture& f) {
              f.section(0)["affect_save_data_widgets"][0]["placeable_definition"]["object_category"] = "BED";

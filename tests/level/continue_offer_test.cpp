@@ -90,6 +90,11 @@ TEST(ContinueOffer, CountdownReadsInGameTimeAndNeverDecidesByItself) {
     Offer offer{h};
     EXPECT_EQ(offer.Seconds(), "5");
     EXPECT_FALSE(offer.NoThanksShown());
+    // The ring that empties is the clock's own size (less its outline), not a dot at its middle.
+    const Rect ring = offer.widget().circle_fill->gameObject()->parent()->GetComponent<RectTransform>()->WorldRect();
+    const Rect fill = offer.widget().circle_fill->GetComponent<RectTransform>()->WorldRect();
+    EXPECT_GT(fill.width, ring.width * 0.9f);
+    EXPECT_GT(fill.height, ring.height * 0.9f);
     const float start = offer.widget().start_time;
     auto run_to = [&](double t) { h.RunUntil([&] { return Time::time - start >= t; }); };
     run_to(0.95);

@@ -1,6 +1,8 @@
 #include "level/LevelTestSupport.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
+#include "presentation/characters/BodySizes.h"
+#include "presentation/characters/CharacterRigBuilder.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/effects/ParticleEffect.h"
 
@@ -39,6 +41,39 @@ TEST(LevelStaging, ASectionOpensOnTheFaceItAsksForWithTearsOnlyWhenCrying) {
         EXPECT_FALSE((child->*c.face).empty());
         EXPECT_EQ(child->face_renderer->sprite, child->*c.face);
         EXPECT_EQ(TearsPlaying(*child), c.tears);
+    }
+}
+
+// A section's child takes what the story names in its hand: drawn in front of the body, centred
+// on the hand, at its real height against the child's at this age (a small thing a little
+// larger, to read on a phone), and carried with the body as it bobs.
+TEST(LevelStaging, TheChildHoldsWhatTheSectionGivesItInItsHand) {
+    LevelFixture fixture;
+    fixture.level["sections"][0]["activate_level_events"].push_back(
+        Json{{"time", 0}, {"call", "main_character.Hold"}, {"art", "held/phone.svg"}, {"height", 0.15}});
+    LevelHarness h(fixture);
+    h.StartLevel();
+    h.engine.RunFrames(3);
+    CharacterWidget* child = h.section(0)->main_character.get();
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(child->hand, nullptr) << "the child's model names its hand";
+    Object* held = child->hand->Find("held");
+    ASSERT_NE(held, nullptr);
+    ASSERT_TRUE(held->activeInHierarchy());
+    auto* phone = held->GetComponent<SpriteRenderer>();
+    ASSERT_NE(phone, nullptr);
+    EXPECT_EQ(phone->sprite, "held/phone.svg");
+    EXPECT_GT(phone->sorting_order, child->face_mesh_renderer->sorting_order) << "in front of the body and face";
+    const auto sizes = BodySizes::LoadShipped(nullptr);
+    ASSERT_TRUE(sizes);
+    const int age = h.section(0)->level_index;
+    const float real = sizes->band_height.at(CharacterRigBuilder::BandOf(age)) * 0.15f / sizes->HeightAt(age);
+    EXPECT_GT(phone->size.y, real * 1.01f) << "a phone is drawn a little larger than life";
+    EXPECT_LE(phone->size.y, real * sizes->staging.held_max);
+    // The hand carries it: the held thing stays in the hand as the body bobs.
+    for (int i = 0; i < 30; ++i) {
+        h.engine.RunFrames(2);
+        EXPECT_EQ(held->WorldPosition(), child->hand->WorldPosition());
     }
 }
 

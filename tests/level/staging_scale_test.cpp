@@ -105,6 +105,10 @@ TEST_F(StagingScale, EveryRoomItemIsSizedForTheChildAtItsHeight) {
         for (const auto& item : shelf->placeables)
             Check("room", item->sprite, slot.size, sizes.HeightAt(0) * sizes.room_units_per_metre, 0);
     }
+    // And the furniture that is always there, in the room and its wings.
+    for (const HomeLayout::Scenery& piece : home->scenery)
+        Check("room scenery", piece.art, piece.size, sizes.HeightAt(0) * sizes.room_units_per_metre, 0);
+    EXPECT_FALSE(home->scenery.empty());
     EXPECT_EQ(faults.str(), "");
 }
 

@@ -40,12 +40,23 @@ TEST_F(Options, TenthTapOpensTheDebugPanelAndTheCountSurvivesClosing) {
     EXPECT_TRUE(debug->gameObject()->activeSelf()) << "the twentieth tap opens it again";
 }
 
+// Without the choices button no empty band is left where it was: the last button keeps the same
+// gap to the player's ID below it either way.
 TEST_F(Options, ConsentButtonOnlyForPlayersUnderConsentRules) {
+    std::vector<float> gaps;
     for (bool gdpr_country : {false, true}) {
         ads->IS_GDPR_COUNTRY = gdpr_country;
         menu->SetUp();
+        engine.RunFrames(30);
         EXPECT_EQ(menu->GDPRButton->gameObject()->activeSelf(), gdpr_country);
+        const Rect policy = menu->privacy_policy_button->GetComponent<RectTransform>()->WorldRect();
+        const Object* caption = menu->gameObject()->Find("Panel/UserIdCaption");
+        ASSERT_NE(caption, nullptr);
+        const Rect id = caption->GetComponent<RectTransform>()->WorldRect();
+        gaps.push_back(policy.y - (id.y + id.height));
     }
+    EXPECT_GT(gaps[0], 0.f);
+    EXPECT_NEAR(gaps[0], gaps[1], 1.f) << "the gap above the player's ID with and without the choices row";
 }
 
 TEST_F(Options, VibrationSwitchIsSavedAtOnceAndTheUserIdIsShown) {

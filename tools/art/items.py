@@ -45,20 +45,28 @@ def bed_box():
     return parts, "Low wooden box bed with storage drawers, a pillow and a sky-blue blanket."
 
 
-def bed_car():
-    body = ("M40 440 L40 350 Q44 300 100 296 L170 290 Q200 230 270 230 L330 230 Q372 232 392 290 "
+CAR_BODY = ("M40 440 L40 350 Q44 300 100 296 L170 290 Q200 230 270 230 L330 230 Q372 232 392 290 "
             "L440 300 Q478 310 478 360 L478 440 Z")
+
+
+def car_front():
+    """The car bed's side below its door line: drawn over a child sitting in it."""
+    return [path("M40 440 L40 362 L478 362 L478 440 Z", CORAL),
+            path("M60 380 L460 380", None, stroke="#f29a9a", sw=10),
+            rect(50, 400, 420, 22, SUN, rx=10, stroke=False),
+            circle(130, 446, 52, DARK), circle(130, 446, 22, "#d8d4e0"),
+            circle(390, 446, 52, DARK), circle(390, 446, 22, "#d8d4e0")]
+
+
+def bed_car():
     parts = [shadow(230),
-             path(body, CORAL),
+             path(CAR_BODY, CORAL),
              path("M190 290 Q212 250 266 250 L322 250 Q352 252 366 290 Z", "#bfe3f5"),
              rect(110, 304, 300, 40, WHITE, rx=18),
              rect(120, 290, 90, 34, CREAM, rx=16),
-             path("M60 380 L460 380", None, stroke="#f29a9a", sw=10),
-             rect(50, 400, 420, 22, SUN, rx=10, stroke=False),
-             circle(130, 446, 52, DARK), circle(130, 446, 22, "#d8d4e0"),
-             circle(390, 446, 52, DARK), circle(390, 446, 22, "#d8d4e0"),
              ellipse(468, 352, 12, 18, SUN), rect(36, 336, 14, 30, WHITE, rx=6)]
-    return parts, "Red race-car bed with big wheels, a yellow stripe and headlights."
+    parts += car_front()
+    return parts, "Red race-car bed with big wheels, a yellow stripe, a door line and headlights."
 
 
 # ---------------------------------------------------------------- carpets (lying on the floor, seen from the room's camera)
@@ -415,5 +423,7 @@ def all_files():
     Pen.sw = 6
     files["items/BED_CRIB.front.svg"] = (document(512, 512, group("BED_CRIB_front", *crib_front())),
                                          "The crib's front rails, bars and posts alone: drawn over a child standing in the crib.")
+    files["items/BED_CAR_RED.front.svg"] = (document(512, 512, group("BED_CAR_RED_front", *car_front())),
+                                            "The car bed's side below its door line, with the wheels: drawn over a child sitting in it.")
     files.update(wallpaper_files())
     return files

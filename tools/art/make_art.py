@@ -18,6 +18,8 @@ import items  # noqa: E402
 import gifts  # noqa: E402
 import ui  # noqa: E402
 import props  # noqa: E402
+import furniture  # noqa: E402
+import held  # noqa: E402
 import backgrounds  # noqa: E402
 import stages  # noqa: E402
 
@@ -27,13 +29,14 @@ KINDS = [
     ("gifts", "Birthday gifts (512 x 512, floor contact at bottom centre)"),
     ("ui", "Icons (128 x 128, centred) and UI shapes"),
     ("props", "Props (512 x 512, floor contact at bottom centre; the crib mobile hangs from the top centre)"),
+    ("held", "Held things (512 x 512, centred on the grip the child's hand closes on)"),
     ("backgrounds", "Backgrounds (1080 x 1920, top-left)"),
 ]
 
 
 def main():
     files = {}
-    for mod in (characters, items, gifts, ui, props, backgrounds, stages):
+    for mod in (characters, items, gifts, ui, props, furniture, held, backgrounds, stages):
         for name, value in mod.all_files().items():
             assert name not in files, name
             files[name] = value

@@ -71,6 +71,27 @@ def backdrops():
         group('door', rect(-10, 1000, 1100, 260, '#6f6a80'), rect(140, 1080, 200, 40, '#8a8698', 18), rect(740, 1080, 200, 40, '#8a8698', 18)),
         group('seat', rect(-10, 1240, 1100, 160, SKY, 40), rect(-10, 1380, 1100, 560, '#5a8fc4'),
               line(540, 1250, 540, 1900, PLUM, 10), rect(470, 1300, 140, 50, '#3d3650', 16)))
+    # The front seats seen through the windscreen, for a driving lesson: the driver and the
+    # passenger sit in front of their seat backs, the rear window shows the road left behind,
+    # and the wheel and dashboard are a prop in front of the driver.
+    seats = []
+    for cx in (202, 540, 878):
+        seats += [rect(cx - 70, 600, 140, 110, '#4f7fb0', 40), rect(cx - 30, 700, 60, 70, '#3d3650', 10, False),
+                  rect(cx - 140, 740, 280, 600, '#5a8fc4', 60), line(cx, 800, cx, 1300, '#4f7fb0', 10)]
+    files['car_front'] = svg('car_front',
+        rect(-10, -10, 1100, 1940, '#6f6a80', outline=False),
+        group('rear_window', path('M150 260 L930 260 L980 640 L100 640 Z', fill='#bfe3f5', width=14),
+              rect(110, 520, 860, 120, '#9fd4b8', outline=False),
+              path('M470 640 L525 520 L555 520 L610 640 Z', fill='#8a8698', width=8),
+              *[ellipse(220 + 300 * k, 510, 70, 50, MINT) for k in range(3)],
+              ellipse(420, 340, 90, 34, WHITE, False), ellipse(760, 380, 70, 28, WHITE, False),
+              path('M150 260 L930 260 L980 640 L100 640 Z', width=14)),
+        group('roof', rect(-10, -10, 1100, 240, '#8a8698', outline=False), path('M-10 230 Q540 190 1090 230', width=14)),
+        group('back_seat', rect(60, 640, 960, 140, '#4f7fb0', 40)),
+        group('front_seats', *seats),
+        group('pillars', path('M-10 200 L90 200 L30 1300 L-10 1300 Z', fill='#8a8698', width=14),
+              path('M1090 200 L990 200 L1050 1300 L1090 1300 Z', fill='#8a8698', width=14)),
+        group('floor', rect(-10, 1300, 1100, 640, '#3d3650'), rect(-10, 1300, 1100, 70, '#5a8fc4', 24)))
     # A teenager's bedroom: posters, fairy lights, a desk and a bed.
     lights = [circle(80 + 80 * k, 150 + (30 if k % 2 else 0), 16, [SUN, CORAL, MINT, SKY, LILAC][k % 5]) for k in range(12)]
     files['teen_bedroom'] = svg('teen_bedroom',
@@ -150,6 +171,7 @@ def room_floor():
 DESCRIPTIONS = {
     "classroom": "Classroom stage: chalkboard, alphabet cards, a clock, three desks, wooden floor.",
     "car": "Car from the back seat: two side windows with houses and trees going by, the seat in front.",
+    "car_front": "Through the windscreen: the driver's and the passenger's seat backs, the back seat, the rear window with the road left behind; the wheel and dashboard are a prop in front.",
     "teen_bedroom": "A teenager's bedroom: fairy lights, two posters, a night window, a desk with a laptop, a bed, a rug.",
     "station": "Railway platform: canopy on pillars, a hanging clock, a red train in, a bench, the yellow safety line.",
     "supermarket": "Supermarket aisle: shelves of colourful packets, ceiling lamps, a tiled floor and a trolley.",

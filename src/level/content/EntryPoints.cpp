@@ -16,6 +16,7 @@ constexpr ArgSpec kChildAnimationArgs[] = {{"animation", ArgKind::ChildAnimation
 constexpr ArgSpec kTearsArgs[] = {{"play", ArgKind::Bool, true}};
 constexpr ArgSpec kMotherExpressionArgs[] = {{"expression", ArgKind::MotherExpression, true}};
 constexpr ArgSpec kMotherAnimationArgs[] = {{"reaction", ArgKind::MotherAnimation, true}};
+constexpr ArgSpec kHoldArgs[] = {{"art", ArgKind::ArtPath, true}, {"height", ArgKind::Metres, true}};
 constexpr ArgSpec kShoutArgs[] = {{"show_important_layer_mask", ArgKind::LayerList, true}};
 
 // The level events: name, arguments and handler of each call on one row. Declared in the order
@@ -45,6 +46,7 @@ const EntryPointInfo kEntryPoints[] = {
      LevelEvents::MainCharacterSetAnimation},
     {EntryPoint::MainCharacterPlayTears, "main_character.PlayTears", kTearsArgs, LevelEvents::MainCharacterPlayTears},
     {EntryPoint::MainCharacterWear, "main_character.Wear", kObjectArgs, LevelEvents::MainCharacterWear},
+    {EntryPoint::MainCharacterHold, "main_character.Hold", kHoldArgs, LevelEvents::MainCharacterHold},
     {EntryPoint::MotherSetExpression, "mother_widget.SetExpression", kMotherExpressionArgs,
      LevelEvents::MotherSetExpression},
     {EntryPoint::MotherDoAnimation, "mother_widget.DoAnimation", kMotherAnimationArgs, LevelEvents::MotherDoAnimation},
@@ -107,6 +109,12 @@ TimelineSignal EntryPointCall::ToSignal() const {
                 break;
             case ArgKind::LayerList:
                 s.args[key] = layers;
+                break;
+            case ArgKind::ArtPath:
+                s.args[key] = art;
+                break;
+            case ArgKind::Metres:
+                s.args[key] = metres;
                 break;
         }
     }

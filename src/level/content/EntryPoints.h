@@ -31,6 +31,7 @@ enum class EntryPoint {
     MainCharacterSetAnimation,
     MainCharacterPlayTears,
     MainCharacterWear,
+    MainCharacterHold,
     MotherSetExpression,
     MotherDoAnimation,
     ShowObject,
@@ -51,6 +52,8 @@ enum class ArgKind {
     MotherExpression,  // "happy", "sad", "surprized"
     MotherAnimation,   // a `MothersReaction`
     LayerList,         // non-empty list of render layer names
+    ArtPath,           // a picture below content/art
+    Metres,            // a real-world size, more than 0 and at most 3
 };
 
 struct ArgSpec {
@@ -95,6 +98,7 @@ void MainCharacterSetExpression(LevelEventRunner&, const TimelineSignal&);
 void MainCharacterSetAnimation(LevelEventRunner&, const TimelineSignal&);
 void MainCharacterPlayTears(LevelEventRunner&, const TimelineSignal&);
 void MainCharacterWear(LevelEventRunner&, const TimelineSignal&);
+void MainCharacterHold(LevelEventRunner&, const TimelineSignal&);
 void MotherSetExpression(LevelEventRunner&, const TimelineSignal&);
 void MotherDoAnimation(LevelEventRunner&, const TimelineSignal&);
 void ShowObject(LevelEventRunner&, const TimelineSignal&);
@@ -129,6 +133,8 @@ struct EntryPointCall {
     AnimationState animation = AnimationState::none;
     MothersReaction mothers_reaction = MothersReaction::idle;
     std::vector<std::string> layers;  // PoliceJailShout
+    std::string art;                  // main_character.Hold: the held thing's picture
+    double metres = 0;                // main_character.Hold: its real height
     std::string where;                // "level_0.json: sections[1].activate_level_events[2]", for log lines
 
     std::string_view Name() const { return EntryPoints::Name(entry_point); }

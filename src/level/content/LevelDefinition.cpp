@@ -179,6 +179,18 @@ bool ReadArg(ContentReader& r, const Json& j, const std::string& w, const ArgSpe
             call.layers = v->get<std::vector<std::string>>();
             return true;
         }
+        case ArgKind::ArtPath:
+            if (!j.contains(key)) {
+                r.Error(w, "missing field \"" + key + "\" (a picture below content/art)");
+                return false;
+            }
+            return r.ReadArtPath(j, key, w, call.art);
+        case ArgKind::Metres:
+            if (!r.ReadDouble(j, key, w, call.metres, true)) return false;
+            if (call.metres > 0 && call.metres <= 3) return true;
+            r.Error(R::Key(w, key),
+                    fmt::format("{:g} metres; a held thing's height is more than 0 and at most 3", call.metres));
+            return false;
     }
     return true;
 }

@@ -168,6 +168,7 @@ bool Audio::ReadCues(const std::string& sounds_json, std::string& error) {
     mix_ = mix;
     music_cues_ = std::move(music);
     effect_cues_ = std::move(effects);
+    ++cues_read_;
     return true;
 }
 
@@ -203,6 +204,8 @@ void Audio::DeviceLost() {
 }
 
 void Audio::PlayMusic(const std::string& name) {
+    // Asked every frame for the piece already playing (an unknown one was reported the first time).
+    if (name == piece_) return;
     if (!name.empty() && !HasMusic(name)) {
         static std::set<std::string> said;
         if (said.insert(name).second) Log::Errorf("Audio: no music \"{}\" in the sound table", name);
@@ -277,11 +280,21 @@ void Audio::Update() {
     if (device_open_ && !output_->Update()) DeviceLost();
     if (sounding_.empty() || !Audible()) return;
     played_ += Time::unscaledDeltaTime;
-    auto cue = music_cues_.find(sounding_);
-    if (cue != music_cues_.end() && !cue->second.then.empty() && played_ >= cue->second.seconds) {
-        piece_ = cue->second.then;
+    const MusicCue* cue = SoundingCue();
+    if (cue && !cue->then.empty() && played_ >= cue->seconds) {
+        piece_ = cue->then;
         ApplyMusic(mix_.music_fade_seconds);
     }
+}
+
+const Audio::MusicCue* Audio::SoundingCue() {
+    if (sounding_cue_read_ != cues_read_ || sounding_cue_of_ != sounding_) {
+        auto it = music_cues_.find(sounding_);
+        sounding_cue_ = it == music_cues_.end() ? nullptr : &it->second;
+        sounding_cue_of_ = sounding_;
+        sounding_cue_read_ = cues_read_;
+    }
+    return sounding_cue_;
 }
 
 void Audio::Reset() {

@@ -104,7 +104,13 @@ class Audio {
     std::deque<Heard> heard_;
     std::string piece_;     // the piece the game asks for
     std::string sounding_;  // the piece the output was last told to play
-    double played_ = 0.0;   // seconds the sounding piece has been heard
+    // The cue of `sounding_` (null: none), found again only when the piece or the cues change:
+    // the frame asks for it every time.
+    const MusicCue* SoundingCue();
+    const MusicCue* sounding_cue_ = nullptr;
+    std::string sounding_cue_of_;
+    uint64_t cues_read_ = 0, sounding_cue_read_ = UINT64_MAX;
+    double played_ = 0.0;  // seconds the sounding piece has been heard
     bool music_on_ = true;
     bool effects_on_ = true;
     bool quieter_effects_ = false;

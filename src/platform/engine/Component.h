@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/engine/BlockPool.h"
 #include "platform/engine/Sequence.h"
 
 namespace sprout {
@@ -100,7 +101,7 @@ class Component {
     bool destroy_pending_ = false;
     int update_index_ = -1;
     int sequence_count_ = 0;
-    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
+    std::shared_ptr<const int> life_ = NewLifeToken();
 };
 
 template <typename D>

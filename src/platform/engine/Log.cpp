@@ -1,6 +1,7 @@
 #include "platform/engine/Log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <set>
 
 namespace sprout {
@@ -17,7 +18,14 @@ bool& Echo() {
     static bool echo = true;
     return echo;
 }
+// Lines may come from other threads than the frame's (the save writer): the buffer is taken
+// in turns.
+std::mutex& Lock() {
+    static std::mutex lock;
+    return lock;
+}
 void Write(LogLevel level, std::string_view text) {
+    std::lock_guard hold(Lock());
     if (Echo())
         std::fprintf(stderr, "[%s] %.*s\n", level == LogLevel::Info ? "info" : "error", static_cast<int>(text.size()),
                      text.data());
@@ -31,23 +39,31 @@ void Write(LogLevel level, std::string_view text) {
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 std::vector<LogLine> Log::Drain() {
+    std::lock_guard hold(Lock());
     std::vector<LogLine> out;
     out.swap(Buffer());
     return out;
 }
 const std::vector<LogLine>& Log::Pending() { return Buffer(); }
 bool Log::Contains(std::string_view fragment) {
+    std::lock_guard hold(Lock());
     for (const auto& l : Buffer())
         if (l.text.find(fragment) != std::string::npos) return true;
     return false;
 }
 void Log::SetEcho(bool echo) { Echo() = echo; }
 void Log::Clear() {
+    std::lock_guard hold(Lock());
     Buffer().clear();
     Written().clear();
 }
 void Log::ErrorOnce(std::string_view text) {
-    if (Written().emplace(text).second) Error(text);
+    bool first = false;
+    {
+        std::lock_guard hold(Lock());
+        first = Written().emplace(text).second;
+    }
+    if (first) Error(text);
 }
 
 }  // namespace sprout

@@ -27,6 +27,16 @@ Object::~Object() {
     ++tree_revision_;
 }
 
+void* Object::operator new(size_t size) {
+    if (size != sizeof(Object)) return ::operator new(size);
+    return BlockPool<sizeof(Object), alignof(Object)>::Take();
+}
+
+void Object::operator delete(void* p, size_t size) noexcept {
+    if (size != sizeof(Object)) return ::operator delete(p);
+    BlockPool<sizeof(Object), alignof(Object)>::Give(p);
+}
+
 Object* Object::Create(std::string name, Object* parent) {
     auto obj = std::make_unique<Object>(std::move(name));
     Object* raw = obj.get();
@@ -47,6 +57,9 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     raw->type_ = &typeid(*raw);
+    // Room for three from the first: most objects have one to three, and three take no more
+    // of the heap than one.
+    if (components_.empty()) components_.reserve(3);
     components_.push_back(std::move(c));
     ++tree_revision_;
     if (active_in_hierarchy_) ActivateComponent(raw);
@@ -169,6 +182,7 @@ void Object::SetSceneRecursive(Scene* scene) {
 void Object::AdoptChild(std::unique_ptr<Object> child) {
     child->parent_ = this;
     child->SetSceneRecursive(scene_);
+    if (children_.empty()) children_.reserve(3);
     children_.push_back(std::move(child));
     ++tree_revision_;
 }

@@ -26,6 +26,10 @@ class Object {
     // New active object under `parent`, or at the root of the scene being built (else the
     // active scene).
     static Object* Create(std::string name, Object* parent = nullptr);
+    // Objects are made and dropped by the ten thousand in a life: their memory comes from a
+    // pool.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size) noexcept;
     // Deep copy of `original` with its components and children, under `parent` (or at the
     // root beside the original). Copies wake up as any new object does.
     static Object* Instantiate(const Object& original, Object* parent = nullptr);
@@ -164,7 +168,7 @@ class Object {
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
+    std::shared_ptr<const int> life_ = NewLifeToken();
     static inline uint64_t tree_revision_ = 0;
 };
 

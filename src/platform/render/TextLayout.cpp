@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,11 @@ class Builder {
     Builder(float box_w, bool wrap, TextMetrics& m, size_t break_before)
         : box_w_(box_w), wrap_(wrap), m_(m), break_before_(break_before) {}
 
+    // A line wider than this ends the layout at once: all the caller asks is whether the text
+    // fits, and words are not measured past the point where it cannot.
+    void GiveUpPast(float width) { give_up_ = width; }
+    bool GaveUp() const { return gave_up_; }
+
     void Break(int px, bool bold) {
         Touch(m_.Ascent(px, bold), m_.LineSkip(px, bold));
         Finish(false);
@@ -44,7 +50,7 @@ class Builder {
     }
     void Text(const std::string& text, int px, glm::vec4 color, bool bold) {
         size_t i = 0;
-        while (i < text.size()) {
+        while (i < text.size() && !gave_up_) {
             size_t word_end = text.find(' ', i);
             if (word_end == std::string::npos) word_end = text.size();
             size_t tok_end = text.find_first_not_of(' ', word_end);
@@ -85,6 +91,7 @@ class Builder {
         p.position.x = x_;
         p.line = static_cast<int>(lines_.size());
         cur_.width = x_ + trimmed;
+        if (cur_.width > give_up_) gave_up_ = true;
         x_ += full;
         Touch(ascent, height);
         cur_.pieces.push_back(pieces.size());
@@ -103,6 +110,8 @@ class Builder {
     std::vector<Line> lines_;
     Line cur_;
     float x_ = 0.f;
+    float give_up_ = std::numeric_limits<float>::infinity();
+    bool gave_up_ = false;
 };
 }  // namespace
 
@@ -118,6 +127,7 @@ bool Widowed(const std::vector<Line>& lines, const std::vector<PlacedPiece>& pie
 
 void Build(Builder& b, const std::vector<TextRun>& runs, float base_px, glm::vec4 base_color, bool bold) {
     for (const TextRun& r : runs) {
+        if (b.GaveUp()) return;
         int px = std::max(1, static_cast<int>(std::lround(base_px * r.size)));
         glm::vec4 color =
             r.has_color ? glm::vec4(r.color.r, r.color.g, r.color.b, r.color.a * base_color.a) : base_color;
@@ -196,6 +206,17 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, float base_px, glm
 }
 
 namespace {
+// Whether the text laid out on one line at `base_px` is no wider than `width`: what a full
+// layout's width would say, from only the words up to the first line that is too wide.
+bool FitsOneLine(const std::vector<TextRun>& runs, float base_px, bool bold, float width, TextMetrics& metrics) {
+    Builder b(std::numeric_limits<float>::infinity(), false, metrics, kNoBreak);
+    b.GiveUpPast(width);
+    Build(b, runs, base_px, glm::vec4(1.f), bold);
+    return !b.GaveUp();
+}
+}  // namespace
+
+namespace {
 constexpr float kOneLineShrink = 0.85f;
 constexpr size_t kWidowSteps = 8;  // how many 5% steps a label shrinks to keep a word company
 }  // namespace
@@ -239,6 +260,12 @@ struct Fitter {
         size_t lo = 0, hi = sizes.size();  // sizes[hi] and beyond fit, when `best` is set
         while (lo < hi) {
             const size_t mid = lo == 0 && !best ? 0 : lo + (hi - lo) / 2;
+            // On one line a size too wide is known from the words that overflow, unmeasured past them.
+            if (!wrapped &&
+                !FitsOneLine(label.Runs(), static_cast<float>(sizes[mid]), label.bold, out.inner.x + 0.5f, metrics)) {
+                lo = mid + 1;
+                continue;
+            }
             TextLayoutResult r = Layout(sizes[mid], wrapped);
             if (Inside(r)) {
                 hi = mid;

@@ -48,13 +48,18 @@ void ReadRoom(JsonReader& r, const Json& j, BodySizes& out) {
         const Json& b = (*beds)[i];
         const std::string where = JsonReader::Index("room.in_bed", i);
         if (!r.ExpectObject(b, where)) continue;
-        r.CheckKeys(b, where, {"bed", "from_age", "to_age", "front"});
+        r.CheckKeys(b, where, {"bed", "from_age", "to_age", "front", "seat"});
         BodySizes::BedRule rule;
         r.ReadString(b, "bed", where, rule.bed, true);
         r.ReadInt(b, "from_age", where, rule.from_age, true, 0, kAges - 1);
         r.ReadInt(b, "to_age", where, rule.to_age, true, 0, kAges - 1);
         if (rule.to_age < rule.from_age) r.Error(where, "to_age is before from_age");
         r.ReadString(b, "front", where, rule.front, false);
+        if (b.contains("seat")) {
+            glm::vec3 seat{0.f};
+            r.ReadVec3(b, "seat", where, seat, true);
+            rule.seat = seat;
+        }
         out.in_bed.push_back(rule);
     }
 }
@@ -100,6 +105,12 @@ float BodySizes::RoomScale(int age, std::string_view band) const {
 bool BodySizes::InBed(std::string_view bed, int age) const {
     return std::any_of(in_bed.begin(), in_bed.end(),
                        [&](const BedRule& r) { return r.bed == bed && age >= r.from_age && age <= r.to_age; });
+}
+
+std::optional<glm::vec3> BodySizes::SeatIn(std::string_view bed) const {
+    for (const BedRule& r : in_bed)
+        if (r.bed == bed && r.seat) return r.seat;
+    return std::nullopt;
 }
 
 std::string BodySizes::FrontOf(std::string_view bed) const {

@@ -18,7 +18,8 @@ struct BodySizes {
     struct BedRule {
         std::string bed;  // a bed's item name, e.g. "BED_CRIB"
         int from_age = 0, to_age = 0;
-        std::string front;  // optional: the bed's front (a crib's rails), drawn over the child it holds
+        std::string front;              // optional: the bed's front (a crib's rails), drawn over the child it holds
+        std::optional<glm::vec3> seat;  // optional: where the child's feet go in it, from its floor point
     };
 
     std::vector<float> height_by_age;          // metres, one a year from 0 to 18
@@ -43,6 +44,8 @@ struct BodySizes {
     float RoomScale(int age, std::string_view band) const;
     // Whether the child sits or lies in `bed` at `age` rather than standing beside it.
     bool InBed(std::string_view bed, int age) const;
+    // Where the child's feet go in `bed`, when it says (else the room's seat on a bed).
+    std::optional<glm::vec3> SeatIn(std::string_view bed) const;
     // The picture of `bed`'s front drawn over a child in it, or empty when it has none.
     std::string FrontOf(std::string_view bed) const;
 

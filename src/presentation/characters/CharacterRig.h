@@ -55,6 +55,7 @@ struct ChildModel {
     ChildFaces faces;
     std::string eyes_closed;
     std::optional<std::vector<glm::vec2>> eye_positions;  // two, left then right
+    std::optional<glm::vec2> hand;                        // where a held thing's grip goes
     std::string tear;
     glm::vec2 head_pivot{0.f};
     float head_pivot_scale = 1.f;
@@ -71,6 +72,7 @@ struct ChildModel {
         field("faces", &ChildModel::faces, FieldRule::Required());
         field("eyes_closed", &ChildModel::eyes_closed);
         field("eye_positions", &ChildModel::eye_positions);
+        field("hand", &ChildModel::hand);
         field("tear", &ChildModel::tear);
         field("head_pivot", &ChildModel::head_pivot, FieldRule::Required());
         field("head_pivot_scale", &ChildModel::head_pivot_scale, FieldRule().Above(0));

@@ -16,6 +16,7 @@
 #include "platform/services/FileIO.h"
 #include "platform/services/JsonRecord.h"
 #include "platform/services/Paths.h"
+#include "platform/services/StampedCache.h"
 #include "presentation/characters/CharacterManager.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
@@ -121,6 +122,11 @@ ChildParts AddChildBody(const ChildModel& model, const std::string& name, Object
     widget->body_skinned_mesh_renderer = Layer(visual, "clothes", "", model.size, kClothesOrder);
     SpriteRenderer* face = Layer(visual, "face", model.faces.neutral, model.size, kFaceOrder);
     widget->face_mesh_renderer = face;
+    if (model.hand) {
+        Object* hand = Object::Create("hand", visual);
+        hand->transform.local_position = glm::vec3(*model.hand, 0.f);
+        widget->hand = hand;
+    }
     const ChildFaces& faces = model.faces;
     widget->happy_face = faces.happy;
     widget->sad_face = faces.sad;
@@ -292,20 +298,24 @@ const RigGender* CharacterRig::OfGender(std::string_view name) const {
 }
 
 std::shared_ptr<const CharacterRig> CharacterRigBuilder::LoadRig(const std::string& rig_path, std::string* error) {
-    // Read once per parsed text: every scene builds its characters from the same file.
-    static std::map<std::shared_ptr<const Json>, std::shared_ptr<const CharacterRig>> read;
+    // Read again only when the file changed: every scene builds its characters from it.
+    static std::map<std::string, StampedCache<std::shared_ptr<const CharacterRig>>> read;
     const std::string full = Paths::ContentDir() + "/" + rig_path;
-    std::string why;
-    JsonReader r(rig_path, JsonFailure::Reject, [&why](JsonProblem p) { why = p.ToString(); });
-    auto json = json_record::ParseFile(r, full);
-    if (!json) {
-        if (error) *error = why;
-        return nullptr;
-    }
-    if (auto it = read.find(json); it != read.end()) return it->second;
-    auto rig = ReadRig(*json, rig_path, error);
-    if (rig) read.emplace(json, rig);
-    return rig;
+    return read[full]
+        .Get(full,
+             [&]() -> std::optional<std::shared_ptr<const CharacterRig>> {
+                 std::string why;
+                 JsonReader r(rig_path, JsonFailure::Reject, [&why](JsonProblem p) { why = p.ToString(); });
+                 auto json = json_record::ParseFile(r, full);
+                 if (!json) {
+                     if (error) *error = why;
+                     return std::nullopt;
+                 }
+                 auto rig = ReadRig(*json, rig_path, error);
+                 if (!rig) return std::nullopt;
+                 return rig;
+             })
+        .value_or(nullptr);
 }
 
 bool CharacterRigBuilder::CheckRig(std::string* error) {

@@ -46,7 +46,8 @@ class MotherWidget;
 // points (world units from the feet). The open-eye objects are hidden to close the eyes; the lids are drawn while they
 // are. | | `head_pivot`, `head_pivot_scale` | Where hats sit, and the pivot's own scale: the band's hat scale (3.0,
 // 0.86, 0.9164701) times this gives the hat's drawn size. | | `hair` | `{sprite, size}`: the default hair at the head
-// pivot. | | `tear` | The tear drop picture of the two tear effects. | | `character_state` | Gaze mode: `idle`,
+// pivot. | | `hand` | Optional: the hand a held thing's grip goes to (world units from the feet). | | `tear` | The
+// tear drop picture of the two tear effects. | | `character_state` | Gaze mode: `idle`,
 // `look_for_target`, `look_side_to_side`, `look_around`, `no_blinking`. | | `poses` | Per body state: `bob` (units),
 // `sway` (degrees), `pulse` (scale fraction), `frequency` (Hz), optional `layer` picture. The game logic relies on the
 // animator's states and their timings; the pose is how they look. |

@@ -134,6 +134,19 @@ void CharacterWidget::Wear(Object& prop) {
     prop.SetActive(true);
 }
 
+void CharacterWidget::Hold(Object& prop) {
+    constexpr int kHeldOrder = 16;  // in front of the body, the clothes, the face and the hair
+    Object* holder = hand ? hand : face_mesh_renderer ? face_mesh_renderer->gameObject()->parent() : gameObject();
+    prop.SetParent(holder);
+    prop.transform.local_position = glm::vec3(0.f);
+    prop.transform.local_scale = glm::vec3(1.f);
+    if (auto* picture = prop.GetComponent<SpriteRenderer>()) {
+        picture->pivot = {0.5f, 0.5f};
+        picture->sorting_order = kHeldOrder;
+    }
+    prop.SetActive(true);
+}
+
 void CharacterWidget::PlayTears(bool play) {
     for (ParticleEffect* tears : tears_particle_systems) {
         if (!tears) continue;
@@ -239,7 +252,7 @@ void CharacterWidget::SetProperty(PlaceableObjectCategory category, PlaceableObj
 }
 
 void CharacterWidget::ForEachRef(RefVisitor& refs) {
-    refs(my_animator, face_animator, eyes, look_at_target, head_pivot_transform, body_skinned_mesh_renderer,
+    refs(my_animator, face_animator, eyes, look_at_target, head_pivot_transform, hand, body_skinned_mesh_renderer,
          pampers_skinned_mesh_renderer, face_skinned_mesh_renderer, face_mesh_renderer, face_renderer,
          tears_particle_systems, default_hair, current_hat);
     // current_clothes is a template held by the character manager, not part of this tree.

@@ -31,6 +31,7 @@ class CharacterWidget : public Behaviour<CharacterWidget> {
     AnimationState starting_animation_state = AnimationState::none;
     Object* look_at_target = nullptr;
     Object* head_pivot_transform = nullptr;
+    Object* hand = nullptr;  // on the body: where a held thing's grip goes (the body's root without one)
     SpriteRenderer* body_skinned_mesh_renderer = nullptr;     // the clothes layer over the body
     SpriteRenderer* pampers_skinned_mesh_renderer = nullptr;  // optional second clothes layer
     SpriteRenderer* face_skinned_mesh_renderer = nullptr;
@@ -68,6 +69,10 @@ class CharacterWidget : public Behaviour<CharacterWidget> {
     // Puts on a picture drawn over the face on the character's own canvas (glasses): `prop`
     // moves onto the face, so it follows the head's looks and bobs, and shows.
     void Wear(Object& prop);
+    // Takes `prop` in the hand: it moves onto the body with its grip (its picture's centre) in
+    // the hand and is drawn in front of the body, so it bobs and sways with the child. Its
+    // picture's size is in the body's units.
+    void Hold(Object& prop);
     void SetEyesState(bool open);
     Sequence Blink();
     void SetUpCharacterClothing();

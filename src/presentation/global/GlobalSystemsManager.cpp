@@ -73,6 +73,10 @@ void GlobalSystemsManager::Awake() {
 
 void GlobalSystemsManager::Start() { Object::DontDestroyOnLoad(gameObject()); }
 
+void GlobalSystemsManager::Update() {
+    if (save_data_manager_) save_data_manager_->TellWriteFailure();
+}
+
 void GlobalSystemsManager::OnDestroy() {
     if (globalSystemsManager.get() == this) {
         globalSystemsManager = nullptr;

@@ -77,6 +77,8 @@ class GlobalSystemsManager : public Behaviour<GlobalSystemsManager> {
 
     void Awake() override;
     void Start() override;
+    // A save the writer could not make is told to the player at the next frame.
+    void Update() override;
     void OnDestroy() override;
 
   private:
