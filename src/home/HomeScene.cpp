@@ -38,6 +38,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutMark.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextGroup.h"
 #include "presentation/characters/BodySizes.h"
@@ -637,18 +638,24 @@ void BuildConfirmPurchaseControls(Object* dpanel, ConfirmPurchaseWidget& dialog)
     indication->indication_aniamtor = indicator;
 }
 
-// The purchase dialog, over the shelf.
+// The purchase dialog, over the shop's window: it dims that window only, so the child above it,
+// trying the item on, stays bright; the dialog's panel covers the window's title and shelf.
 void BuildConfirmPurchase(Object* window, ItemsSelectionWidget& shop,
-                          std::unordered_map<PlaceableObjectID, std::string> names) {
+                          std::unordered_map<PlaceableObjectID, std::string> names, const HomeLayout& home) {
     Object* dialog_object = Dormant("ConfirmPurchase", window);
-    RectOf(dialog_object)->Stretch();
-    AddImage(dialog_object, "", glm::vec4(kPlum.r, kPlum.g, kPlum.b, 0.35f), true);
+    RectOf(dialog_object)->Place({0.5f, 0.f}, home.shop_window.position, home.shop_window.size);
+    AddImage(dialog_object, "", glm::vec4(kPlum.r, kPlum.g, kPlum.b, 0.35f), true)->shape.corner_radius =
+        UiStyle::Shape(UiStyle::kPanel).corner_radius;  // the window's own corners
+    dialog_object->AddComponent<LayoutMark>();          // a dialog: meant to cover the shelf under it
     auto* dialog = dialog_object->AddComponent<ConfirmPurchaseWidget>();
     dialog->itemsSelectionWidget = &shop;
     dialog->item_names = std::move(names);
     shop.confirmPurchaseWidget = dialog;
-    Object* dpanel = UiObject("Panel", dialog_object, {0.5f, 0.f}, {0.f, 560.f}, {860.f, 900.f});
+    constexpr float kDialogHeight = 900.f;
+    Object* dpanel =
+        UiObject("Panel", dialog_object, {0.5f, 1.f}, {0.f, -kDialogHeight * 0.5f}, {860.f, kDialogHeight});
     UiStyle::Apply(AddImage(dpanel, "", kPanel), UiStyle::kPanel);
+    dpanel->AddComponent<TextGroup>();  // "Back" and the price at one size
     dialog->item_name_text = UiKitFactory::MakeLabel(dpanel, "Name", "", 60.f, kPlum);
     dialog->item_name_text->bold = true;
     RectOf(dialog->item_name_text->gameObject())->Place({0.5f, 1.f}, {0.f, -80.f}, {800.f, 100.f});
@@ -679,7 +686,7 @@ ItemsSelectionWidget* MakeShop(Object* canvas, const std::string& name, const st
     BuildShopTabs(panel, *shop);
     BuildShopShelf(panel, *shop);
     BuildShopCloseButton(panel, *shop);
-    BuildConfirmPurchase(shop->my_generic_window->gameObject(), *shop, std::move(names));
+    BuildConfirmPurchase(shop->my_generic_window->gameObject(), *shop, std::move(names), home);
     return shop;
 }
 

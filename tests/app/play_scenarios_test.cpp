@@ -364,7 +364,8 @@ TEST_F(ShopPreview, TheMenuBarGivesWayToAShopAndComesBackAfter) {
          {Case{"ClothesShop", "EditClothesButton", Cat::HAT}, Case{"RoomShop", "EditRoomButton", Cat::BIG_BEAR}}) {
         SCOPED_TRACE(c.shop);
         ASSERT_NO_FATAL_FAILURE(OpenShop(c.shop, c.button, c.category));
-        for (const Json& e : Run("ui")["ui"]) {
+        const Json ui = Run("ui");
+        for (const Json& e : ui["ui"]) {
             const std::string path = e.value("path", "");
             EXPECT_FALSE(path.ends_with("HomeScreen/MenuBar") || path.ends_with("HomeScreen/PlayButton") ||
                          path.ends_with("HomeScreen/EditRoomButton") || path.ends_with("HomeScreen/EditClothesButton"))
@@ -373,6 +374,32 @@ TEST_F(ShopPreview, TheMenuBarGivesWayToAShopAndComesBackAfter) {
         ASSERT_TRUE(TapWhenReady(Shop(c.shop, "Panel/CloseButton")));
         EXPECT_TRUE(Wait("tappable " + std::string(kPlay)));
     }
+}
+
+// The purchase dialog at the largest text size: the child trying the item on above the shop's
+// window is not dimmed (the dim stays on the window), the dialog covers the window's title and shelf, "Back" and the
+// price read at one size; the layout check finds nothing (the dialog covering the shelf is what it is for).
+TEST_F(ShopPreview, ThePurchaseDialogLaysOutCleanAndLeavesTheChildBright) {
+    Run("pref text_size 150");
+    ASSERT_NO_FATAL_FAILURE(OpenShop("ClothesShop", "EditClothesButton", Cat::HAT));
+    const int hat = FirstItemPaidBy("ClothesShop", PurchaseMethod::coin);
+    ASSERT_GE(hat, 0);
+    ASSERT_TRUE(TapWhenReady(Item("ClothesShop", hat)));
+    ASSERT_TRUE(Wait("tappable " + Shop("ClothesShop", "ConfirmPurchase/Panel/BuyButton")));
+    const Json check = Run("layout_check");
+    EXPECT_TRUE(check["problems"].empty()) << check["problems"].dump(1);
+    std::optional<Rect> dim, window;
+    auto rect = [](const Json& r) {
+        return Rect{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+    };
+    const Json ui = Run("ui");
+    for (const Json& e : ui["ui"]) {
+        const std::string path = e.value("path", "");
+        if (path.ends_with("ClothesShop/Window/ConfirmPurchase")) dim = rect(e["rect"]);
+        if (path.ends_with("ClothesShop/Window/Panel")) window = rect(e["rect"]);
+    }
+    ASSERT_TRUE(dim && window);
+    EXPECT_LE(dim->y + dim->height, window->y + window->height + 1.f) << "the dim reaches above the shop's window";
 }
 
 TEST_F(ShopPreview, ABearTriedInTheRoomLeavesWhenTheDialogCloses) {

@@ -147,6 +147,22 @@ TEST_F(LayoutCheckTest, TwoSetsSeenSideBySideWithoutAJoinAreASeam) {
     EXPECT_TRUE(Found("seam").empty()) << details_;
 }
 
+// A dialog over part of the screen (a declared overlay) covers the controls under it on purpose;
+// the same panel undeclared hides them.
+TEST_F(LayoutCheckTest, ADialogOverPartOfTheScreenMayCoverTheControlsUnderIt) {
+    Button(canvas_, "Shelf", {0.f, -300.f}, "Hat");
+    Object* dialog = UiKitFactory::UiObject("Dialog", canvas_, {0.5f, 0.5f}, {0.f, -300.f}, {900.f, 700.f});
+    Object* panel = UiKitFactory::UiObject("Panel", dialog, {0.5f, 0.5f}, {0.f, 0.f}, {800.f, 600.f});
+    UiStyle::Apply(panel->AddComponent<Image>(), UiStyle::kPanel, UiStyle::kPanelWhite);
+    Button(panel, "Buy", {0.f, -150.f}, "Buy");
+    const auto undeclared = Found("overlap");
+    EXPECT_NE(std::find(undeclared.begin(), undeclared.end(), "ui:Canvas/Shelf / ui:Canvas/Dialog/Panel"),
+              undeclared.end())
+        << ::testing::PrintToString(undeclared);
+    dialog->AddComponent<LayoutMark>();
+    EXPECT_TRUE(Found("overlap").empty()) << details_;
+}
+
 TEST_F(LayoutCheckTest, AWindowMayCoverTheCharacterButNoControlMayLieOverIt) {
     LayoutCheck::AddRegionSource([](std::vector<KeptInView>& out) {
         out.push_back({"child", {340.f, 700.f, 400.f, 600.f}});

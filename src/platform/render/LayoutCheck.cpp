@@ -358,6 +358,9 @@ void CheckOverlaps(const std::vector<Element>& elements, std::vector<LayoutProbl
             const bool both = a.interactive && b.interactive;
             const bool hides = b.kind == DrawItem::Kind::Image && b.opaque && !b.interactive;
             if (!both && !hides) continue;
+            // A dialog drawn over part of the screen (a declared overlay) is meant to cover what
+            // lies under it.
+            if (b.overlay && b.overlay != a.overlay && !IsAncestor(b.overlay, a.object)) continue;
             if (!Overlaps(a.rect, b.rect)) continue;
             std::string what = both ? "overlaps" : a.interactive ? "is covered by" : "has its text covered by";
             problems.push_back(
@@ -368,12 +371,15 @@ void CheckOverlaps(const std::vector<Element>& elements, std::vector<LayoutProbl
 
     // A control or a text over a window it is not part of (a window's panel is opaque and not
     // interactive): a badge's caption or a floating "+100" drawn over a window's edge.
-    for (const Element& w : elements) {
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const Element& w = elements[i];
         if (!w.overlay || !w.opaque || w.interactive || w.kind != DrawItem::Kind::Image) continue;
-        for (const Element& c : elements) {
+        for (size_t j = i + 1; j < elements.size(); ++j) {  // drawn over the window, not under it
+            const Element& c = elements[j];
             const bool text = c.has_text && c.seen;
             if ((!c.interactive && !text) || c.overlay == w.overlay || !Overlaps(c.rect, w.rect)) continue;
             if (IsAncestor(w.object, c.object)) continue;
+            if (IsAncestor(w.overlay, c.object)) continue;  // a dialog the window opened over itself
             problems.push_back({"overlap", EventSystem::ElementPath(c.object), EventSystem::ElementPath(w.object),
                                 fmt::format("{} {} over the window {} at {}", text ? "the text" : "the control",
                                             Str(c.rect), Str(w.rect), Str(Intersection(c.rect, w.rect)))});

@@ -17,6 +17,7 @@
 #include "platform/services/FileIO.h"
 #include "platform/services/Json.h"
 #include "platform/services/Paths.h"
+#include "platform/services/WriteBehind.h"
 
 namespace sprout {
 
@@ -209,7 +210,10 @@ bool AnalyticsEvent::FromLine(const std::string& line, AnalyticsEvent& out) {
 
 AnalyticsOutbox::AnalyticsOutbox(std::string directory) : directory_(std::move(directory)) {}
 
-AnalyticsOutbox::~AnalyticsOutbox() { Flush(); }
+AnalyticsOutbox::~AnalyticsOutbox() {
+    Flush();
+    writer_.reset();  // what is handed over is written first
+}
 
 AnalyticsOutbox& AnalyticsOutbox::Current() {
     auto& o = CurrentOutbox();
@@ -265,20 +269,33 @@ void AnalyticsOutbox::ScheduleFlush() {
 
 void AnalyticsOutbox::Flush() {
     if (pending_bytes_ == 0) return;
-    std::error_code ec;
-    fs::create_directories(directory_, ec);
+    std::vector<std::pair<std::string, std::string>> batch;
     for (auto& [service, lines] : pending_) {
         if (lines.empty()) continue;
-        // Private to the player like the id file: every line carries the player's id.
-        std::string why;
-        if (!AppendLines(FilePath(service), lines, &why)) {
-            // Sending is fire-and-forget, but a lost line is worth one line in the log.
-            if (!reported_write_error_) Log::Errorf("Analytics: cannot write to {}: {}", FilePath(service), why);
-            reported_write_error_ = true;
-        }
+        batch.emplace_back(FilePath(service), std::move(lines));
         lines.clear();
     }
     pending_bytes_ = 0;
+    if (WriteBehind::Enabled()) {
+        if (!writer_) writer_ = std::make_unique<WriteBehind>();
+        writer_->Push([this, batch = std::move(batch)] { Append(batch); });
+        return;
+    }
+    if (writer_) writer_->Wait();  // write-behind was on until now
+    Append(batch);
+}
+
+void AnalyticsOutbox::Append(const std::vector<std::pair<std::string, std::string>>& batch) {
+    std::error_code ec;
+    fs::create_directories(directory_, ec);
+    for (const auto& [path, lines] : batch) {
+        // Private to the player like the id file: every line carries the player's id.
+        std::string why;
+        if (!AppendLines(path, lines, &why)) {
+            // Sending is fire-and-forget, but a lost line is worth one line in the log.
+            if (!reported_write_error_.exchange(true)) Log::Errorf("Analytics: cannot write to {}: {}", path, why);
+        }
+    }
 }
 
 std::vector<AnalyticsEvent> AnalyticsOutbox::EventsSinceLastCall() {
@@ -293,6 +310,7 @@ std::vector<AnalyticsEvent> AnalyticsOutbox::EventsSinceLastCall() {
 
 std::vector<AnalyticsEvent> AnalyticsOutbox::ReadFile(const std::string& service) {
     Flush();
+    if (writer_) writer_->Wait();
     std::vector<AnalyticsEvent> out;
     std::ifstream in(FilePath(service), std::ios::binary);
     std::string line;

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -8,6 +9,8 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "platform/services/WriteBehind.h"
 
 namespace sprout {
 
@@ -81,14 +84,18 @@ class AnalyticsOutbox {
 
   private:
     void ScheduleFlush();
+    // Appends each file's lines; on the frame's thread, or the writer's with write-behind on
+    // (WriteBehind::SetEnabled), where Flush hands them over and ReadFile and the end wait.
+    void Append(const std::vector<std::pair<std::string, std::string>>& batch);
 
+    std::unique_ptr<WriteBehind> writer_;
     std::string directory_;
     std::map<std::string, std::string> pending_;  // service -> queued lines
     size_t pending_bytes_ = 0;
     std::deque<AnalyticsEvent> recent_;
     size_t dropped_recent_ = 0;
     bool flush_posted_ = false;
-    bool reported_write_error_ = false;
+    std::atomic<bool> reported_write_error_ = false;
     int torn_lines_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -19,7 +19,6 @@ namespace sprout {
 namespace {
 constexpr glm::vec4 kGainColor{0x2e / 255.f, 0x7d / 255.f, 0x32 / 255.f, 1.f};  // a deep green, read on any panel
 constexpr float kGainRise = 24.f;                                               // canvas units
-constexpr float kGainBelow = -84.f;
 constexpr float kGainGap = 16.f;  // between the badge and a "+N" beside it
 constexpr glm::vec2 kGainSize{220.f, 70.f};
 
@@ -55,13 +54,17 @@ void CoinCounter::PlaceGain() {
     const Rect b = badge->WorldRect();
     const glm::vec2 centre = b.Center();
     const float scale = b.width / std::max(1.f, badge->size_delta.x);  // canvas units per badge unit
-    const Rect below{centre.x - kGainSize.x * 0.5f * scale, centre.y + (kGainBelow - kGainSize.y * 0.5f) * scale,
-                     kGainSize.x * scale, (kGainSize.y + kGainRise) * scale};
-    gain_home_ = {0.f, kGainBelow};
+    // The tag grows with the text size, so its "+N" does too.
+    const glm::vec2 size = kGainSize * Label::TextScale();
+    rt->size_delta = size;
+    const float below_y = -(badge->size_delta.y * 0.5f + kGainGap * 0.25f + size.y * 0.5f);
+    const Rect below{centre.x - size.x * 0.5f * scale, centre.y + (below_y - size.y * 0.5f) * scale, size.x * scale,
+                     (size.y + kGainRise) * scale};
+    gain_home_ = {0.f, below_y};
     for (const Rect& panel : OpenWindowPanels(badge->gameObject()))
         if (Meet(below, panel)) {
             const float side = centre.x > Canvas::kReferenceWidth * 0.5f ? -1.f : 1.f;
-            gain_home_ = {side * (badge->size_delta.x * 0.5f + kGainGap + kGainSize.x * 0.5f), 0.f};
+            gain_home_ = {side * (badge->size_delta.x * 0.5f + kGainGap + size.x * 0.5f), 0.f};
             break;
         }
     rt->anchored_position = gain_home_;
@@ -143,7 +146,6 @@ CoinCounter* CoinCounter::Attach(Label* label, RectTransform* badge) {
         Object* gain = Object::Create("Gain", badge->gameObject());
         auto* rt = gain->AddComponent<RectTransform>();
         rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        rt->anchored_position = {0.f, kGainBelow};
         rt->size_delta = kGainSize;
         // A small white tag of the badge's shape, so the "+N" reads over any scene.
         auto* chip = gain->AddComponent<Image>();
