@@ -253,9 +253,4 @@ FURNITURE = {
 
 
 def all_files():
-    files = {}
-    for name, fn in FURNITURE.items():
-        Pen.sw = 6
-        parts, desc = fn()
-        files[f"props/{name}.svg"] = (document(512, 512, group(name, *parts)), desc)
-    return files
+    return picture_files("props", FURNITURE)

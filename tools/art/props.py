@@ -291,9 +291,4 @@ PROPS = {"steering_wheel": steering_wheel, "night_lamp": night_lamp, "high_chair
 
 
 def all_files():
-    files = {}
-    for name, fn in PROPS.items():
-        Pen.sw = 6
-        parts, desc = fn()
-        files[f"props/{name}.svg"] = (document(512, 512, group(name, *parts)), desc)
-    return files
+    return picture_files("props", PROPS)

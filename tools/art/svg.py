@@ -117,3 +117,14 @@ def document(w, h, *parts):
     body = "\n".join(p for p in parts if p)
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n'
             f"{body}\n</svg>\n")
+
+
+def picture_files(folder, table, w=512, h=512):
+    """One file per entry of `table` (name -> function giving (parts, description)), each a
+    picture w x h named after its entry under `folder`, outlines at the default width."""
+    files = {}
+    for name, fn in table.items():
+        Pen.sw = 6
+        parts, desc = fn()
+        files[f"{folder}/{name}.svg"] = (document(w, h, group(name, *parts)), desc)
+    return files
