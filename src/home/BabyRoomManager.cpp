@@ -294,16 +294,24 @@ void BabyRoomManager::FinishFlight() {
     flight_landed_ = true;
 }
 
-void BabyRoomManager::EditRoomTabClickedCallback(PlaceableObjectCategory category) {
-    for (PlacebleObjectProcessor* p : placebleObjectProcessors)
+void BabyRoomManager::EditRoomTabClickedCallback(PlaceableObjectCategory category, int shelf_items) {
+    PlacebleObjectProcessor* bed = nullptr;
+    for (PlacebleObjectProcessor* p : placebleObjectProcessors) {
         if (p && p->PlaceableObjectCategory == category) {
-            KeepChildInCloseUp(*p);
+            KeepChildInCloseUp(*p, shelf_items);
             FocusOn(p->focus_camera);
             return;
         }
+        if (p && p->PlaceableObjectCategory == PlaceableObjectCategory::BED) bed = p;
+    }
+    // The wallpaper has no slot: the child by its bed, with the wall behind them.
+    if (bed) {
+        KeepChildInCloseUp(*bed, shelf_items);
+        FocusOn(bed->focus_camera);
+    }
 }
 
-void BabyRoomManager::KeepChildInCloseUp(PlacebleObjectProcessor& slot) {
+void BabyRoomManager::KeepChildInCloseUp(PlacebleObjectProcessor& slot, int shelf_items) {
     // Framed when shown, since the child's place depends on its age and its bed: the slot with
     // the child beside it, never the slot's floor alone.
     VirtualCamera* cam = slot.focus_camera;
@@ -319,7 +327,8 @@ void BabyRoomManager::KeepChildInCloseUp(PlacebleObjectProcessor& slot) {
     // The box starts at the hat pivot; the hair stands above it.
     const glm::vec2 hair{0.f, (child->max.y - child->min.y) * 0.3f};
     glm::vec2 band = shop_band;
-    if (shop_band_bottom_for) band.x = shop_band_bottom_for(static_cast<int>(slot.placeableObjects.size()));
+    if (shop_band_bottom_for)
+        band.x = shop_band_bottom_for(shelf_items >= 0 ? shelf_items : static_cast<int>(slot.placeableObjects.size()));
     const HomeLayout::Camera pose =
         layout->CloseUpKeeping(*at, room_size, room_wings, child->min - shift, child->max - shift + hair, band);
     cam->object().transform.local_position = pose.World() - slot.object().transform.local_position;

@@ -83,8 +83,10 @@ class BabyRoomManager : public Behaviour<BabyRoomManager> {
     void ShowMainMenu(bool show);
     void GrantedGiftCallback(GiftPlaceableObject* giftPlaceableObject, int state);
     Sequence IndicateGiftGrant(GiftPlaceableObject* giftPlaceableObject);
-    void EditRoomTabClickedCallback(PlaceableObjectCategory category);
-    void KeepChildInCloseUp(PlacebleObjectProcessor& slot);
+    // A tab of the room shop: its slot's close-up, or for the walls (no slot) the bed's, with
+    // the child and the wall behind; `shelf_items` (when known) sets the shop window's height.
+    void EditRoomTabClickedCallback(PlaceableObjectCategory category, int shelf_items = -1);
+    void KeepChildInCloseUp(PlacebleObjectProcessor& slot, int shelf_items = -1);
     void FocusOn(VirtualCamera* cam);
     void SetProperty(PlaceableObjectCategory category, PlaceableObjectID id, bool animate,
                      bool show_purchase_animation);

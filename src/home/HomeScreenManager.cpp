@@ -133,8 +133,13 @@ void HomeScreenManager::EditRoomClicked() {
             [self](const PlaceableDefinition& placeable, int32_t state) {
                 if (HomeScreenManager* home = self.get()) home->RoomItemSelectionCallback(placeable, state);
             },
-            [room](PlaceableObjectCategory category) {
-                if (BabyRoomManager* r = room.get()) r->EditRoomTabClickedCallback(category);
+            [room, shop = Ref<ItemsSelectionWidget>(itemsSelectionWidget)](PlaceableObjectCategory category) {
+                // The shelf's size sets how tall the shop window stands over the close-up.
+                const ItemsSelectionWidget* widget = shop.get();
+                const auto* shelf =
+                    widget && widget->placeablesDataSet ? widget->placeablesDataSet->FindShelf(category) : nullptr;
+                const int items = shelf ? static_cast<int>(shelf->placeables.size()) : -1;
+                if (BabyRoomManager* r = room.get()) r->EditRoomTabClickedCallback(category, items);
             });
     }
     RoomRotation(false);
