@@ -125,10 +125,11 @@ HomeLayout::Camera HomeLayout::CloseUpKeeping(const Slot& slot, glm::vec2 room_s
         y = std::clamp(y, bottom, top);
         cam.position = {x, y};
         if (!keep_hangings_whole) return cam;
-        // Where the camera may stand: the box inside the band, the view inside the room, and
-        // each hanging in view either whole under the band's top or wholly above the canvas.
+        // Where the camera may stand: the box inside the band, never lower than the middle (so
+        // the child does not sink behind the shop window), the view inside the room, and each
+        // hanging in view either whole under the band's top or wholly above the canvas.
         Spans spans{
-            {std::max(bottom, hi.y - (band_y.y - 960.f) / upw), std::min(top, lo.y - (band_y.x - 960.f) / upw)}};
+            {std::max(bottom, hi.y - (band_y.y - 960.f) / upw), std::min({top, y, lo.y - (band_y.x - 960.f) / upw})}};
         if (spans[0].x > spans[0].y) return std::nullopt;
         const float half_w = cam.ortho_size * kAspect;
         for (const auto& [h_min, h_max] : hung)

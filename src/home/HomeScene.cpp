@@ -336,6 +336,21 @@ void SetUpRoomManager(BabyRoomManager& room, const HomeLayout& home) {
         Log::Errorf("baby room: the child keeps one size at every age ({})", sizes_error);
 }
 
+// The floor going on below the room picture for `extension` world units: its picture laid
+// again as often as that takes (it repeats seamlessly; the last one is squeezed to fit, so
+// the extension is best a whole number of pictures, 4.267 units each).
+void AddFloorBelow(Object* parent, float extension, int order) {
+    constexpr float kFloorPicture = 720.f * kWorldPerCanvas;  // the 1080 x 720 picture's height
+    Object* floor = Object::Create("FloorBelow", parent);
+    floor->transform.local_position = {0.f, -kRoomSize.y * 0.5f, 0.f};
+    for (int k = 0; static_cast<float>(k) * kFloorPicture < extension; ++k) {
+        Object* piece = k == 0 ? floor : Object::Create("More" + std::to_string(k), floor);
+        piece->transform.local_position = {0.f, k == 0 ? 0.f : -kFloorPicture * static_cast<float>(k), 0.f};
+        const float h = std::min(kFloorPicture, extension - kFloorPicture * static_cast<float>(k));
+        AddSprite(piece, "backgrounds/baby_room_floor.svg", {kRoomSize.x, h}, {0.5f, 1.f}, order);
+    }
+}
+
 // What the room shows: its picture with the wings and the floor below, the wall, the furniture
 // slots and the gift places.
 Object* BuildRoomView(BabyRoomManager& room, Object* root, const PlaceablesDataSet& decorations,
@@ -348,14 +363,10 @@ Object* BuildRoomView(BabyRoomManager& room, Object* root, const PlaceablesDataS
         Object* wing = Object::Create(side < 0.f ? "WingLeft" : "WingRight", view);
         wing->transform.local_position = {side * kRoomSize.x, 0.f, 0.f};
         AddSprite(wing, "backgrounds/baby_room.svg", kRoomSize, {0.5f, 0.5f}, -101);
-        Object* below = Object::Create("FloorBelow", wing);
-        below->transform.local_position = {0.f, -kRoomSize.y * 0.5f, 0.f};
-        AddSprite(below, "backgrounds/baby_room_floor.svg", {kRoomSize.x, home.floor_extension}, {0.5f, 1.f}, -101);
+        AddFloorBelow(wing, home.floor_extension, -101);
     }
     // The floor goes on below the picture, so the low close-ups see floor, not the void.
-    Object* floor = Object::Create("FloorBelow", view);
-    floor->transform.local_position = {0.f, -kRoomSize.y * 0.5f, 0.f};
-    AddSprite(floor, "backgrounds/baby_room_floor.svg", {kRoomSize.x, home.floor_extension}, {0.5f, 1.f}, -100);
+    AddFloorBelow(view, home.floor_extension, -100);
     BuildWall(room, view);
     // The window and the pictures hang over whichever wallpaper is laid.
     AddSprite(Object::Create("WallHangings", view), "backgrounds/baby_room_wall.svg", kRoomSize, {0.5f, 0.5f}, -85);

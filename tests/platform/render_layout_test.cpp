@@ -72,6 +72,8 @@ TEST(TextLayout, NoWordIsLeftAloneOnTheLastLineWhenTheWordBeforeCanJoinIt) {
         {"aaaaaaa bbbbbbb", {"aaaaaaa ", "bbbbbbb"}, false},         // two words stacked are balanced
         {"aa bb cc dd ee ff gg", {"aa bb cc ", "dd ee ", "ff gg"}, false},
         {"aaaa bbb cc dddddd", {"aaaa bbb ", "cc ", "dddddd"}, true},  // the line before is one word
+        // The lines balanced, rather than one word pulled down leaving another alone in the middle.
+        {"aa b ccc dd e fffff", {"aa b ", "ccc dd ", "e fffff"}, false},
     };
     for (const Case& c : cases) {
         // 10 px a character: a box of 8 characters.

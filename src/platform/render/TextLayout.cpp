@@ -153,8 +153,38 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, float base_px, glm
     Builder b(box.x, wrap, metrics, kNoBreak);
     Build(b, runs, base_px, base_color, bold);
     std::vector<Line> lines = b.Done();
-    // No word alone on the last line: the line before gives its last word down when that keeps
-    // the number of lines and the moved word fits beside the widow.
+    // No word alone on the last line. First the lines are balanced: wrapped as narrow as they go
+    // while keeping their number, so the words share the lines evenly and no line above is left
+    // with one word either ("Nada de / fiestas hasta / los dieciocho", not "... / hasta / los
+    // dieciocho").
+    if (wrap && Widowed(lines, b.pieces) && lines.size() >= 3) {
+        constexpr int kSteps = 8;
+        float lo = box.x * 0.5f, hi = box.x;
+        std::vector<Line> balanced;
+        std::vector<PlacedPiece> balanced_pieces;
+        for (int i = 0; i < kSteps; ++i) {
+            const float mid = 0.5f * (lo + hi);
+            Builder narrow(mid, wrap, metrics, kNoBreak);
+            Build(narrow, runs, base_px, base_color, bold);
+            std::vector<Line> tried = narrow.Done();
+            if (tried.size() == lines.size()) {
+                hi = mid;
+                balanced = std::move(tried);
+                balanced_pieces = std::move(narrow.pieces);
+            } else {
+                lo = mid;
+            }
+        }
+        const bool lone_above =
+            !balanced.empty() && std::any_of(balanced.begin(), balanced.end() - 1,
+                                             [](const Line& l) { return l.wrapped && l.pieces.size() == 1; });
+        if (!balanced.empty() && !lone_above && !Widowed(balanced, balanced_pieces)) {
+            lines = std::move(balanced);
+            b.pieces = std::move(balanced_pieces);
+        }
+    }
+    // Else the line before gives its last word down when that keeps the number of lines and the
+    // moved word fits beside the widow.
     if (wrap && Widowed(lines, b.pieces) && lines[lines.size() - 2].pieces.size() >= 2) {
         Builder again(box.x, wrap, metrics, lines[lines.size() - 2].pieces.back());
         Build(again, runs, base_px, base_color, bold);
