@@ -59,7 +59,10 @@ GiftPlaceableObject* MakePlace(Object* parent, const std::string& name, glm::vec
 Label* NameLabel(Object* parent, const char* name, glm::vec2 at) {
     Label* l = UiKitFactory::MakeLabel(parent, name, "", 46.f, kPlum);
     l->bold = true;
-    l->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, at, {500.f, 90.f});
+    // Narrower than the half screen, so the two names side by side never run into each other,
+    // and tall enough for a long name on two lines at the largest text size.
+    l->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, at, {460.f, 110.f});
+    l->padding = {16.f, 4.f};
     return l;
 }
 
@@ -127,8 +130,8 @@ void BuildMultipleOffer(GiftSelectionWidget& widget, Object* canvas) {
         if (GiftSelectionWidget* w = self.get()) w->GiftSelected(1);
     };
     widget.choice_2 = UiKitFactory::MakeButton(multiple, c2);
-    widget.normal_name_text = NameLabel(multiple, "NormalName", UnderWorld(kLeft, 200.f));
-    widget.special_name_text = NameLabel(multiple, "SpecialName", UnderWorld(kRight, 200.f));
+    widget.normal_name_text = NameLabel(multiple, "NormalName", UnderWorld(kLeft, 190.f));
+    widget.special_name_text = NameLabel(multiple, "SpecialName", UnderWorld(kRight, 190.f));
     widget.multiple_options_panel = multiple;
 }
 

@@ -14,7 +14,9 @@
 #include "platform/engine/CameraBrain.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 
 namespace sprout {
 
@@ -120,9 +122,13 @@ bool SdlRenderer::KeepBackdrop(size_t steady, uint64_t frame_signature, int out_
     };
     // Only layers that did not change since the frame before are worth keeping: a backdrop
     // that moves every frame (a camera blend) would be painted twice a frame for nothing. It
-    // holds the world's pictures only, which a camera blend moves together (PaintWorldMoved).
+    // holds the world's pictures only, which a camera blend moves together (PaintWorldMoved),
+    // up to the first character (a picture with alternates: faces and poses that change while
+    // it stands, which would end the backdrop's use in the next blend).
     size_t world = 0;
-    while (world < steady && items_[world].kind == DrawItem::Kind::Sprite) ++world;
+    while (world < steady && items_[world].kind == DrawItem::Kind::Sprite &&
+           static_cast<const SpriteRenderer*>(items_[world].component)->alternates.empty())
+        ++world;
     steady = world;
     if (held_still()) {
         // More of the world has held still for a while (the gifts shown one by one have all
@@ -131,8 +137,7 @@ bool SdlRenderer::KeepBackdrop(size_t steady, uint64_t frame_signature, int out_
         if (m.backdrop_growing < kBackdropGrowFrames || steady >= items_.size()) return true;
     }
     m.backdrop_growing = 0;
-    m.backdrop_items.clear();
-    m.backdrop_looks.clear();
+    // Nothing to hold now: the backdrop stays as it was, for a camera blend to move.
     if (steady == 0 || steady >= items_.size()) return false;
     return PaintBackdrop(steady, frame_signature, out_w, out_h);
 }
@@ -182,10 +187,10 @@ int Strips(const SDL_Rect& column, const SDL_Rect& cover, SDL_Rect out[4]) {
 // moves: the backdrop, painted through the camera as it was, is moved and scaled as the camera
 // is, instead of every picture of the room being drawn again each frame. Where it no longer
 // reaches (the camera has moved or zoomed out past it) the pictures are painted in the strips
-// it leaves; once those pass a third of the screen, a `live` frame paints the backdrop anew
-// through the camera as it is now. The items after it are drawn over it whole. False (nothing
-// drawn) when the camera is not blending or the backdrop does not hold this frame's world; a
-// screenshot's repaint (not `live`) draws what the frame on screen drew.
+// it leaves; once those pass a third of the screen, or the camera has zoomed in on it, a `live`
+// frame paints the backdrop anew through the camera as it is now. The items after it are drawn over it whole. False
+// (nothing drawn) when the camera is not blending or the backdrop does not hold this frame's world; a screenshot's
+// repaint (not `live`) draws what the frame on screen drew.
 bool SdlRenderer::PaintWorldMoved(uint64_t frame_signature, bool live) {
     Impl& m = *impl_;
     const size_t n = m.backdrop_items.size();
@@ -219,30 +224,87 @@ bool SdlRenderer::PaintWorldMoved(uint64_t frame_signature, bool live) {
         return SDL_IntersectRect(&inner, &column, &c) ? c : SDL_Rect{column.x, column.y, 0, 0};
     };
     SDL_Rect cover = covered(dst);
-    if (static_cast<int64_t>(cover.w) * cover.h * 3 < static_cast<int64_t>(column.w) * column.h * 2) {
+    // Enlarged, the backdrop would show blurred (and the software renderer enlarges slowly).
+    if (static_cast<int64_t>(cover.w) * cover.h * 3 < static_cast<int64_t>(column.w) * column.h * 2 ||
+        dst.w > w * 1.05f) {
         if (!live || !PaintBackdrop(n, frame_signature, out_w, out_h)) return false;
         dst = {0.f, 0.f, w, h};
         cover = column;
     }
+    // A live frame leaves alone what an opaque panel standing still covers (the screen keeps it);
+    // a screenshot's repaint leaves the same, so it shows what the window shows.
+    if (live) m.moved_kept = SteadyOpaqueCore(n, frame_signature);
     SDL_Renderer* r = m.renderer;
     SDL_RenderSetClipRect(r, nullptr);
     if (column.x > 0 || column.w < out_w) {  // the bars beside the canvas
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
     }
-    SDL_Rect strips[4];
-    for (int i = 0, k = Strips(column, cover, strips); i < k; ++i) {
-        m.strip = &strips[i];
-        Paint(0, n, &strips[i], true);
-    }
-    m.strip = nullptr;
+    SDL_Rect strips[4], areas[4] = {column};
+    const int k = Strips(column, cover, strips);
+    const int parts = m.moved_kept.w > 0 ? Strips(column, m.moved_kept, areas) : 1;
     SDL_Rect src{0, 0, out_w, out_h};
     SDL_FRect to = dst;
     CropToOutput(Tex{m.backdrop, out_w, out_h}, to, src, out_w, out_h);
-    SDL_RenderSetClipRect(r, &cover);
-    SDL_RenderCopyF(r, m.backdrop, &src, &to);
-    Paint(n, items_.size(), nullptr, false);
+    for (int j = 0; j < parts; ++j) {
+        SDL_Rect part;
+        for (int i = 0; i < k; ++i) {
+            if (!SDL_IntersectRect(&strips[i], &areas[j], &part)) continue;
+            m.strip = &part;
+            Paint(0, n, &part, true);
+        }
+        m.strip = nullptr;
+        // Cut to the part first: the software renderer would scale the whole before clipping it.
+        SDL_FRect at = to;
+        SDL_Rect texels = src;
+        if (SDL_IntersectRect(&cover, &areas[j], &part) &&
+            CropToArea(Tex{m.backdrop, out_w, out_h}, at, texels, part)) {
+            SDL_RenderSetClipRect(r, &part);
+            SDL_RenderCopyF(r, m.backdrop, &texels, &at);
+        }
+        Paint(n, items_.size(), &areas[j], false);
+    }
     return true;
+}
+
+// The inside of the largest opaque plain fill or shape after the backdrop that, with everything
+// drawn over it, is as it was on screen: the window keeps those pixels. Empty when there is none
+// worth leaving or the screen cannot be trusted to hold the frame shown.
+SDL_Rect SdlRenderer::SteadyOpaqueCore(size_t from, uint64_t frame_signature) const {
+    const Impl& m = *impl_;
+    SDL_Rect best{};
+    if (m.dirty || m.shown != frame_signature || m.on_screen.size() != items_.size()) return best;
+    const Letterbox lb = Letterbox::Fit(m.output.w, m.output.h);
+    const SDL_Rect canvas{static_cast<int>(std::lround(lb.offset.x)), static_cast<int>(std::lround(lb.offset.y)),
+                          static_cast<int>(std::lround(lb.canvas_px.x)), static_cast<int>(std::lround(lb.canvas_px.y))};
+    for (size_t i = from; i < items_.size(); ++i) {
+        if (items_[i].kind != DrawItem::Kind::Image || m.prepared[i].signature != m.on_screen[i].first) continue;
+        auto* img = static_cast<const Image*>(items_[i].component);
+        if (!img->sprite.empty() || img->fill_method != FillMethod::None || Byte(img->color.a) != 255 ||
+            img->shape.hollow)
+            continue;
+        // The face: inside its rounded corners and outline, every pixel is its own fill.
+        const ShapeStyle& sh = img->shape;
+        SDL_FRect f = m.prepared[i].dst;
+        f.x += sh.offset.x * lb.scale, f.y += sh.offset.y * lb.scale;
+        const float inset = std::ceil((sh.corner_radius + sh.outline_width) * lb.scale) + 2.f;
+        const int x0 = static_cast<int>(std::ceil(f.x + inset)), y0 = static_cast<int>(std::ceil(f.y + inset));
+        const SDL_Rect face{x0, y0, static_cast<int>(std::floor(f.x + f.w - inset)) - x0,
+                            static_cast<int>(std::floor(f.y + f.h - inset)) - y0};
+        SDL_Rect core;
+        if (!SDL_IntersectRect(&face, &canvas, &core) ||
+            static_cast<int64_t>(core.w) * core.h <= static_cast<int64_t>(best.w) * best.h)
+            continue;
+        bool still = true;
+        for (size_t j = i + 1; j < items_.size() && still; ++j)
+            still = m.prepared[j].signature == m.on_screen[j].first ||
+                    !SDL_HasIntersection(&m.prepared[j].bounds, &core) ||
+                    !SDL_HasIntersection(&m.on_screen[j].second, &core);
+        if (still) best = core;
+    }
+    // A small one saves less than painting round it costs.
+    if (static_cast<int64_t>(best.w) * best.h * 8 < static_cast<int64_t>(m.output.w) * m.output.h) return {};
+    return best;
 }
 
 // Paints the frame inside `region` (null: everywhere), from the backdrop when it holds the
@@ -308,7 +370,7 @@ void SdlRenderer::Show(bool whole, bool from_backdrop, uint64_t frame_signature)
         ++impl_->partial;
     }
     Shown(frame_signature);
-    impl_->dirty = false;
+    impl_->dirty = impl_->repaint_whole = false;
 }
 
 // Remembers what is on screen now.
@@ -357,11 +419,12 @@ void SdlRenderer::RenderFrame(const Engine& engine) {
         Shown(frame_signature);
         ++impl_->world_moved;
         // The screen holds resampled pictures: the frame after the blend is painted whole.
-        impl_->dirty = true;
+        impl_->repaint_whole = true;
         return;
     }
     const auto& shown = impl_->on_screen;
-    bool whole = impl_->dirty || frame_signature != impl_->shown || shown.size() != items_.size();
+    bool whole =
+        impl_->dirty || impl_->repaint_whole || frame_signature != impl_->shown || shown.size() != items_.size();
     // The leading items as they were on screen.
     size_t steady = 0;
     if (!whole)

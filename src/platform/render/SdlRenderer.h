@@ -102,6 +102,7 @@ class SdlRenderer : public Renderer {
     bool KeepBackdrop(size_t steady, uint64_t frame_signature, int out_w, int out_h);
     bool PaintBackdrop(size_t n, uint64_t frame_signature, int out_w, int out_h);
     bool PaintWorldMoved(uint64_t frame_signature, bool live);
+    SDL_Rect SteadyOpaqueCore(size_t from, uint64_t frame_signature) const;
     uint64_t FrameSignature() const;
     void Shown(uint64_t frame_signature);
     void PaintFrame(const SDL_Rect* region, bool from_backdrop);

@@ -100,9 +100,12 @@ struct SdlRenderer::Impl {
     // Painting the strips a moved backdrop leaves: plain pictures are cut to the strip first
     // (the software renderer would scale each whole before clipping it to a sliver).
     const SDL_Rect* strip = nullptr;
-    int backdrop_growing = 0;  // frames running that more of the world held still than it holds
-    uint64_t world_moved = 0;  // frames drawn with the backdrop moved for the camera
-    bool dirty = true;         // draw the next frame whatever its signature
+    // What the latest frame with the world moved left as the screen held it (w 0: nothing).
+    SDL_Rect moved_kept{};
+    bool repaint_whole = false;  // the frame on screen moved the world: the next is painted whole
+    int backdrop_growing = 0;    // frames running that more of the world held still than it holds
+    uint64_t world_moved = 0;    // frames drawn with the backdrop moved for the camera
+    bool dirty = true;           // draw the next frame whatever its signature
     uint64_t presented = 0;
     bool avoided_software_gl = false;
     bool software = false;  // SDL's software renderer draws

@@ -129,23 +129,76 @@ void SdlRenderer::Impl::PatternOver(SDL_FRect f, ShapeStyle::Pattern p, float al
     SDL_RenderSetClipRect(renderer, had_clip ? &old : nullptr);
 }
 
+namespace {
+// Where RoundedRect(f, radius) paints its bands: the whole box but its four corner squares of
+// side `r` (0: no corners), on whole pixels.
+struct Bands {
+    SDL_Rect box{};
+    int r = 0;
+};
+Bands BandsOf(const SDL_FRect& f, float radius_px) {
+    const int x0 = static_cast<int>(std::lround(f.x)), y0 = static_cast<int>(std::lround(f.y));
+    const int x1 = static_cast<int>(std::lround(f.x + f.w)), y1 = static_cast<int>(std::lround(f.y + f.h));
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return {};
+    return {{x0, y0, w, h}, std::max(0, std::min({static_cast<int>(std::lround(radius_px)), w / 2, h / 2}))};
+}
+}  // namespace
+
 // Shadow, fill and outline of a styled plain rect; sizes in canvas units times `scale`.
 void SdlRenderer::Impl::Shape(SDL_FRect f, const ShapeStyle& s, glm::vec4 fill, float scale) {
     if (fill.a <= 0.f) return;
     float radius = s.corner_radius * scale;
+    SDL_FRect face{f.x + s.offset.x * scale, f.y + s.offset.y * scale, f.w, f.h};
     if (s.shadow_color.a > 0.f && !s.hollow) {
         SDL_FRect sh{f.x + s.shadow_offset.x * scale, f.y + s.shadow_offset.y * scale, f.w, f.h};
         // Two layers, the wider one fainter: a soft edge without a blur pass.
         glm::vec4 outer = s.shadow_color;
         outer.a *= 0.45f * fill.a;
         float grow = std::max(1.f, 3.f * scale);
-        RoundedRect({sh.x - grow, sh.y - grow * 0.5f, sh.w + 2.f * grow, sh.h + 1.5f * grow}, radius + grow, outer);
+        const SDL_FRect wide{sh.x - grow, sh.y - grow * 0.5f, sh.w + 2.f * grow, sh.h + 1.5f * grow};
         glm::vec4 inner = s.shadow_color;
         inner.a *= fill.a;
-        RoundedRect(sh, radius, inner);
+        const auto shadow = [&] {
+            RoundedRect(wide, radius + grow, outer);
+            RoundedRect(sh, radius, inner);
+        };
+        // An opaque face copies over its bands whatever lies under them: the shadow is painted
+        // only round them and in the face's corners, the same pixels for a fraction of the work.
+        const Bands bands = BandsOf(face, radius);
+        if (ToSdl(fill).a != 255 || bands.box.w <= 2 * bands.r || bands.box.h <= 2 * bands.r) {
+            shadow();
+        } else {
+            SDL_Rect old{};
+            SDL_RenderGetClipRect(renderer, &old);
+            const bool had_clip = SDL_RenderIsClipEnabled(renderer);
+            const SDL_Rect& b = bands.box;
+            const int r = bands.r;
+            const SDL_Rect reach{static_cast<int>(std::floor(std::min(wide.x, face.x))) - 2,
+                                 static_cast<int>(std::floor(std::min(wide.y, face.y))) - 2,
+                                 static_cast<int>(std::ceil(std::max(wide.x + wide.w, face.x + face.w))) + 2,
+                                 static_cast<int>(std::ceil(std::max(wide.y + wide.h, face.y + face.h))) + 2};
+            const int x0 = std::min(reach.x, b.x), y0 = std::min(reach.y, b.y);
+            const int x1 = std::max(reach.w, b.x + b.w), y1 = std::max(reach.h, b.y + b.h);
+            // Round the face (above, below, left, right), then its four corner squares.
+            const SDL_Rect parts[8] = {{x0, y0, x1 - x0, b.y - y0},
+                                       {x0, b.y + b.h, x1 - x0, y1 - (b.y + b.h)},
+                                       {x0, b.y, b.x - x0, b.h},
+                                       {b.x + b.w, b.y, x1 - (b.x + b.w), b.h},
+                                       {b.x, b.y, r, r},
+                                       {b.x + b.w - r, b.y, r, r},
+                                       {b.x, b.y + b.h - r, r, r},
+                                       {b.x + b.w - r, b.y + b.h - r, r, r}};
+            for (const SDL_Rect& part : parts) {
+                SDL_Rect clip = part;
+                if (part.w <= 0 || part.h <= 0 || (had_clip && !SDL_IntersectRect(&old, &part, &clip))) continue;
+                SDL_RenderSetClipRect(renderer, &clip);
+                shadow();
+            }
+            SDL_RenderSetClipRect(renderer, had_clip ? &old : nullptr);
+        }
     }
-    f.x += s.offset.x * scale;
-    f.y += s.offset.y * scale;
+    f = face;
     if (!s.hollow) RoundedRect(f, radius, fill);
     if (!s.hollow) PatternOver(f, s.pattern, fill.a);
     int ow = s.outline_width > 0.f ? std::max(1, static_cast<int>(std::lround(s.outline_width * scale))) : 0;
