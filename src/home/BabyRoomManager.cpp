@@ -318,8 +318,10 @@ void BabyRoomManager::KeepChildInCloseUp(PlacebleObjectProcessor& slot) {
     const glm::vec2 shift{origin.x, origin.y};
     // The box starts at the hat pivot; the hair stands above it.
     const glm::vec2 hair{0.f, (child->max.y - child->min.y) * 0.3f};
+    glm::vec2 band = shop_band;
+    if (shop_band_bottom_for) band.x = shop_band_bottom_for(static_cast<int>(slot.placeableObjects.size()));
     const HomeLayout::Camera pose =
-        layout->CloseUpKeeping(*at, room_size, room_wings, child->min - shift, child->max - shift + hair, shop_band);
+        layout->CloseUpKeeping(*at, room_size, room_wings, child->min - shift, child->max - shift + hair, band);
     cam->object().transform.local_position = pose.World() - slot.object().transform.local_position;
     cam->ortho_size = pose.ortho_size;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -69,8 +70,9 @@ class BabyRoomManager : public Behaviour<BabyRoomManager> {
     // free: a slot's close-up keeps the child in that band beside the slot.
     std::shared_ptr<const HomeLayout> layout;
     glm::vec2 shop_band{1290.f, 1720.f};
-    glm::vec2 room_size{6.4f, 11.378f};  // the room's picture
-    float room_wings = 0.f;              // world units the room goes on past it at each side
+    std::function<float(int items)> shop_band_bottom_for;  // the band's bottom over a shelf of `items`
+    glm::vec2 room_size{6.4f, 11.378f};                    // the room's picture
+    float room_wings = 0.f;                                // world units the room goes on past it at each side
 
     void Awake() override;
     void Start() override;

@@ -65,8 +65,11 @@ HomeLayout::Camera HomeLayout::CloseUpOf(const Slot& slot, glm::vec2 room_size, 
 
 namespace {
 
-// How much further than the fitted frame a close-up zooms out to keep the hangings whole.
+// How much further than the fitted frame a close-up zooms out to keep the hangings whole, and
+// how far (a share of the band) it moves the child up from the band's middle for them: more
+// would leave the item and the child high over empty floor.
 constexpr float kMostZoomOutForHangings = 1.25f;
+constexpr float kMostShiftForHangings = 0.2f;
 
 // Closed ranges of camera y, kept sorted and apart.
 using Spans = std::vector<glm::vec2>;
@@ -125,11 +128,11 @@ HomeLayout::Camera HomeLayout::CloseUpKeeping(const Slot& slot, glm::vec2 room_s
         y = std::clamp(y, bottom, top);
         cam.position = {x, y};
         if (!keep_hangings_whole) return cam;
-        // Where the camera may stand: the box inside the band, never lower than the middle (so
-        // the child does not sink behind the shop window), the view inside the room, and each
-        // hanging in view either whole under the band's top or wholly above the canvas.
-        Spans spans{
-            {std::max(bottom, hi.y - (band_y.y - 960.f) / upw), std::min({top, y, lo.y - (band_y.x - 960.f) / upw})}};
+        // Where the camera may stand: the box inside the band, from its middle up a little
+        // (never down, where the child would sink behind the shop window), the view inside the
+        // room, and each hanging in view either whole under the band's top or wholly above the canvas.
+        Spans spans{{std::max({bottom, hi.y - (band_y.y - 960.f) / upw, y - kMostShiftForHangings * band / upw}),
+                     std::min({top, y, lo.y - (band_y.x - 960.f) / upw})}};
         if (spans[0].x > spans[0].y) return std::nullopt;
         const float half_w = cam.ortho_size * kAspect;
         for (const auto& [h_min, h_max] : hung)

@@ -90,6 +90,15 @@ constexpr float kBannerHeight = 170.f;
 constexpr float kTopBarDepth = 270.f;     // canvas units the home's top bar takes from the top, its captions too
 constexpr float kShopTitleInset = 150.f;  // canvas units each side of a shop's title
 
+// A shop's shelf holds rows of three items, two rows at most; its window is as tall as the
+// layout says for two rows and one row lower for one.
+constexpr float kShelfRow = 320.f;
+constexpr int kShelfRowsMost = 2;
+int ShelfRows(int items) { return items <= 3 ? 1 : kShelfRowsMost; }
+float ShopPanelHeight(float full, int items) {
+    return full - kShelfRow * static_cast<float>(kShelfRowsMost - ShelfRows(items));
+}
+
 // A canvas point of the room picture (top-left origin) in the room's world space.
 glm::vec3 RoomPoint(float x, float y) { return {(x - 540.f) * kWorldPerCanvas, (960.f - y) * kWorldPerCanvas, 0.f}; }
 
@@ -329,6 +338,11 @@ void SetUpRoomManager(BabyRoomManager& room, const HomeLayout& home) {
     // Between the shop window's top (it stands on the banner) and the top bar.
     room.shop_band = {kBannerHeight + home.shop_window.position.y + home.shop_window.size.y * 0.5f + 30.f,
                       1920.f - kTopBarDepth};
+    // A shelf of one row lowers the window's top, and the band's bottom with it.
+    const float window_bottom = kBannerHeight + home.shop_window.position.y - home.shop_window.size.y * 0.5f;
+    room.shop_band_bottom_for = [window_bottom, full = home.shop_window.size.y](int items) {
+        return window_bottom + ShopPanelHeight(full, items) + 30.f;
+    };
     std::string sizes_error;
     if (auto sizes = BodySizes::LoadShipped(&sizes_error))
         room.body_sizes = std::make_shared<const BodySizes>(std::move(*sizes));
@@ -564,7 +578,7 @@ void BuildShopShelf(Object* panel, ItemsSelectionWidget& shop) {
     PurchaseItemButton::AddSelectionRing(shop.item_button_template);
     // Rows of three; a shelf of one row takes one row's height, and the panel with it (its top
     // edge moves down, the bottom stays where the layout put it).
-    auto rows = std::make_shared<int>(2);
+    auto rows = std::make_shared<int>(kShelfRowsMost);
     shop.place_item_button = [rows](Object* b, int i) {
         const float x = -315.f + 315.f * static_cast<float>(i % 3);
         const float y = 160.f * static_cast<float>(*rows - 1) - 320.f * static_cast<float>(i / 3);
@@ -574,9 +588,9 @@ void BuildShopShelf(Object* panel, ItemsSelectionWidget& shop) {
     const glm::vec2 full = RectOf(panel)->size_delta;
     const float bottom = RectOf(panel)->anchored_position.y - full.y * 0.5f;
     shop.arrange_shelf = [rows, panel_ref, shelf_ref, items_ref, full, bottom](int count) {
-        *rows = count <= 3 ? 1 : 2;
-        const float shelf_height = 320.f * static_cast<float>(*rows) + 20.f;
-        const float panel_height = full.y - 320.f * static_cast<float>(2 - *rows);
+        *rows = ShelfRows(count);
+        const float shelf_height = kShelfRow * static_cast<float>(*rows) + 20.f;
+        const float panel_height = ShopPanelHeight(full.y, count);
         if (RectTransform* p = panel_ref.get())
             p->Place({0.5f, 0.f}, {0.f, bottom + panel_height * 0.5f}, {full.x, panel_height});
         if (RectTransform* sh = shelf_ref.get())
