@@ -319,10 +319,17 @@ class Bot {
 
     // Level records follow the active scene: entering level_N starts one, leaving ends it.
     void WatchScene() {
-        // A new scene may take the memory of the one it replaced: compare names too.
+        // A new scene may take the memory of the one it replaced: compare names too (only when
+        // the scene is not the very one seen last, which its serial tells at once).
         Scene* active = engine_.ActiveScene();
-        if (active != scene_ || (active && active->name() != scene_name_)) {
+        const uint64_t serial = active ? active->serial() : 0;
+        if (active == scene_ && serial != scene_serial_) {
+            scene_serial_ = serial;
+            if (active && active->name() != scene_name_) scene_ = nullptr;
+        }
+        if (active != scene_) {
             scene_ = active;
+            scene_serial_ = serial;
             const std::string name = active ? active->name() : "";
             scene_name_ = name;
             if (options_.trace) Log::Infof("autoplay: {:.1f} s, scene {}", Time::time, name);
@@ -579,6 +586,7 @@ class Bot {
     std::mt19937_64 rng_;
     AutoplayResult result_;
     Scene* scene_ = nullptr;
+    uint64_t scene_serial_ = 0;
     std::string scene_name_;
     LevelRecord level_;
     int coins_ = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,9 +12,12 @@ class Object;
 // One loaded scene: a name and its root objects.
 class Scene {
   public:
-    explicit Scene(std::string name) : name_(std::move(name)) {}
+    explicit Scene(std::string name) : name_(std::move(name)), serial_(++made_) {}
     ~Scene();
     const std::string& name() const { return name_; }
+    // A number no other scene of this run has had: tells a new scene from one it replaced in
+    // the same memory.
+    uint64_t serial() const { return serial_; }
     size_t RootCount() const { return roots_.size(); }
     Object* Root(size_t i) const { return roots_[i].get(); }
     std::vector<Object*> Roots() const;
@@ -26,7 +30,9 @@ class Scene {
     friend class Object;
     friend class Engine;
     std::string name_;
+    uint64_t serial_;
     std::vector<std::unique_ptr<Object>> roots_;
+    static inline uint64_t made_ = 0;
 };
 
 }  // namespace sprout
