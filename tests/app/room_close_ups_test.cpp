@@ -102,7 +102,8 @@ TEST_F(RoomCloseUps, WhatHangsOnTheWallIsWholeBelowTheTopBarOutOfViewOrCutByItsB
                     faults << "age " << age << " tab " << tab << ": " << name << " spans canvas y " << r.y << " to "
                            << r.y + r.height << " under the top bar from " << bar << "\n";
             }
-            for (const Json& p : Run("layout_check")["problems"])
+            const Json check = Run("layout_check");
+            for (const Json& p : check["problems"])
                 if (p["kind"] == "covers_character")
                     faults << "age " << age << " tab " << tab << ": " << p.dump() << "\n";
             ++framed;

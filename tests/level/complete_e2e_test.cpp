@@ -92,7 +92,8 @@ TEST_F(LevelEndByDriver, TheBirthdaysCoinGainFloatsClearOfTheBirthdayWindow) {
                     gain.x >= panel.x + panel.width)
             << "the \"+N\" at [" << gain.x << ", " << gain.y << ", " << gain.width << ", " << gain.height
             << "] meets the window";
-        for (const Json& p : Run("layout_check")["problems"])
+        const Json check = Run("layout_check");
+        for (const Json& p : check["problems"])
             if (p["kind"] == "overlap") ADD_FAILURE() << p.dump();
         Run("frames 4");
     }
