@@ -21,6 +21,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/VirtualCamera.h"
 #include "platform/render/FontMetrics.h"
+#include "platform/ui/Canvas.h"
 #include "presentation/characters/CharacterWidget.h"
 #include "presentation/characters/MotherWidget.h"
 #include "presentation/global/GlobalSystemsManager.h"
@@ -136,14 +137,28 @@ void ChoicesWidget::SetUp(ChoicesData* data) {
         default:
             break;  // one answer keeps the rectangles as they are
     }
+    // Larger text gets taller answers where the answers span the card: the rows grow half as
+    // much as the text does, so the answers keep more of the larger size instead of shrinking
+    // back to the authored one, and the close-up's widening (FrameForCard) stays small enough that
+    // the child is clear of the card all through the blend to it. The grid's half-width cells are
+    // bound by their width, so they stay as laid out.
+    const bool full_width = layout == &three_choices_positions || layout == &vertical_combined_positions;
+    const float grow = full_width ? 1.f + std::max(0.f, Label::TextScale() - 1.f) * kAnswerRowGrowth : 1.f;
     if (layout)
-        for (size_t i = 0; i < data->data.size() && i < layout->size() && i < choice_buttons_rects.size(); ++i)
-            SetRectLayout(choice_buttons_rects[i].get(), (*layout)[i].get());
+        for (size_t i = 0; i < data->data.size() && i < layout->size() && i < choice_buttons_rects.size(); ++i) {
+            RectTransform* rect = choice_buttons_rects[i].get();
+            SetRectLayout(rect, (*layout)[i].get());
+            if (rect) {
+                rect->size_delta.y *= grow;
+                rect->anchored_position.y *= grow;
+            }
+        }
     LayOutCard(larger, count);
 
     // The section's close-up frames the characters in the space the card leaves.
     if (LevelInstanceManager* section = LevelAccess::ActiveSection())
         if (VirtualCamera* cam = section->question_virtual_camera.get()) {
+            FrameForCard(*cam, larger, grow);
             cam->gameObject()->SetActive(true);
             cam->SetEnabled(true);
         }
@@ -167,21 +182,59 @@ void ChoicesWidget::LayOutCard(bool larger_layout, size_t answers) {
     const float answers_height = std::max(0.f, 2.f * std::max(top, -bottom));
     block->size_delta.y = answers_height;
 
-    // The question's box grows with its lines up to the layout's limit; past that it shrinks.
-    float question_height = 0.f;
-    if (Label* label = question_text.get()) {
-        FontMetrics& metrics = FontMetrics::Shared();
-        const int lines = larger_layout ? kLargerLayoutLines : kNormalLayoutLines;
-        const float most =
-            metrics.LineSkip(static_cast<int>(label->ResolvedFontSize()), label->bold) * lines + label->padding.y * 2.f;
-        q->size_delta.y = most;
-        const Rect frame = q->WorldRect();
-        FittedText fitted = FitLabel(*label, {frame.width, most}, 1.f, metrics);
-        question_height = std::min(most, fitted.layout.size.y + label->padding.y * 2.f);
-        q->size_delta.y = question_height;
-    }
+    const float question_height = QuestionHeight(larger_layout);
+    q->size_delta.y = question_height;
     card->size_delta.y =
         kCardPadding * 2.f + answers_height + (question_height > 0.f ? kCardGap : 0.f) + question_height;
+}
+
+// The question's box grows with its lines up to the layout's limit; past that it shrinks.
+float ChoicesWidget::QuestionHeight(bool larger_layout) const {
+    Label* label = question_text.get();
+    RectTransform* q = question_rect.get();
+    if (!label || !q) return 0.f;
+    FontMetrics& metrics = FontMetrics::Shared();
+    const int lines = larger_layout ? kLargerLayoutLines : kNormalLayoutLines;
+    const float most =
+        metrics.LineSkip(static_cast<int>(label->ResolvedFontSize()), label->bold) * lines + label->padding.y * 2.f;
+    const FittedText fitted = FitLabel(*label, {q->WorldRect().width, most}, 1.f, metrics);
+    return std::min(most, fitted.layout.size.y + label->padding.y * 2.f);
+}
+
+void ChoicesWidget::FrameForCard(VirtualCamera& cam, bool larger_layout, float grow) {
+    RectTransform* card = panel_rect.get();
+    RectTransform* block = answers_rect.get();
+    if (!card || !block) return;
+    Object* o = cam.gameObject();
+    if (framed_camera_.get() != &cam) {
+        framed_camera_ = &cam;
+        framed_pose_ = {o->WorldPosition(), cam.ortho_size};
+    }
+    const Pose authored = framed_pose_;
+    // The card as authored: its rows as laid out and its question at the authored text size.
+    const float scale = Label::TextScale();
+    Label::SetTextScale(1.f);
+    const float authored_question = QuestionHeight(larger_layout);
+    Label::SetTextScale(scale);
+    const float authored_height = kCardPadding * 2.f + block->size_delta.y / grow +
+                                  (authored_question > 0.f ? kCardGap : 0.f) + authored_question;
+    // Where the card's bottom stands once open (it may still be sliding in now).
+    const float bottom =
+        card->anchor_min.y * Canvas::kReferenceHeight + card->anchored_position.y - card->size_delta.y * card->pivot.y;
+    const float was_top = bottom + authored_height, top = bottom + card->size_delta.y;
+    // The stage once seen between the authored card and the HUD is seen between the card and
+    // the HUD now: the view widens by the ratio of the two spaces, the HUD's edge held in place.
+    if (top <= was_top + 0.5f || stage_top - top < kLeastStage) {
+        o->SetWorldPosition(authored.position);
+        cam.ortho_size = authored.ortho_size;
+        return;
+    }
+    const float ortho = authored.ortho_size * (stage_top - was_top) / (stage_top - top);
+    const float half = Canvas::kReferenceHeight * 0.5f;
+    glm::vec3 at = authored.position;
+    at.y += (stage_top - half) * (authored.ortho_size - ortho) / half;
+    o->SetWorldPosition(at);
+    cam.ortho_size = ortho;
 }
 
 void ChoicesWidget::SetRectLayout(RectTransform* one, const RectTransform* two) {

@@ -19,6 +19,7 @@ class ChoicesData;
 class ChoiceButton;
 class StatusImpactParticlesWidget;
 class GameManager;
+class VirtualCamera;
 
 // The level's question panel: shows the active section's question, takes one answer (a
 // premium one only after a rewarded video), then runs the child's and the mother's reactions
@@ -30,6 +31,11 @@ class ChoicesWidget : public Behaviour<ChoicesWidget> {
     static constexpr float kCardGap = 14.f;            // between the question and the answers
     static constexpr int kNormalLayoutLines = 2;       // question lines before the text shrinks
     static constexpr int kLargerLayoutLines = 3;
+    static constexpr float kLeastStage = 300.f;      // canvas units of stage kept above a tall card
+    static constexpr float kAnswerRowGrowth = 0.5f;  // of the text size's growth, for full-width answers
+
+    // Canvas height (y up) of the HUD row's lowest edge: the stage the card leaves lies below it.
+    float stage_top = 1555.f;
 
     Ref<Animator> my_animator;  // "open", "close"
     std::vector<Ref<RectTransform>> choice_buttons_rects;
@@ -83,6 +89,12 @@ class ChoicesWidget : public Behaviour<ChoicesWidget> {
 
     // Sizes the card to the question shown and the answers' layout (larger layout: more lines).
     void LayOutCard(bool larger_layout, size_t answers);
+    // The question's box height for its text as fitted now (at the player's text size).
+    float QuestionHeight(bool larger_layout) const;
+    // The section's close-up, widened when a larger text makes the card taller than it was
+    // authored for, so the stage it framed fits the space the card leaves; `grow` is how much
+    // the answer rows grew with the text.
+    void FrameForCard(VirtualCamera& cam, bool larger_layout, float grow);
 
     // The answer being processed, or null.
     const ChoiceData* SelectedChoice() const;
@@ -93,6 +105,15 @@ class ChoicesWidget : public Behaviour<ChoicesWidget> {
     void ForEachRef(RefVisitor& refs) override;
 
   private:
+    struct Pose {
+        glm::vec3 position{0.f};
+        float ortho_size = 0.f;
+    };
+    // The close-up last framed for the card, and its pose as authored (a camera of a later
+    // section is a new object, so the weak reference tells the two apart).
+    Ref<VirtualCamera> framed_camera_;
+    Pose framed_pose_;
+
     void SetLayoutTrigger(int32_t hash);
 };
 

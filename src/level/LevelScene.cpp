@@ -3,6 +3,7 @@
 // wires them into the level's registry (AssetsManager). Registered by app/GameRegistry.cpp.
 #include "level/LevelScene.h"
 
+#include <algorithm>
 #include <charconv>
 #include <mutex>
 
@@ -37,6 +38,7 @@
 #include "platform/render/LayoutCheck.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/Paths.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutMark.h"
@@ -326,6 +328,15 @@ void BuildUi(Shared& s) {
     BuildHomeButton(canvas, s);
     BuildProgress(canvas, assets, s.layout->hud);
     BuildQuestionPanel(canvas, assets, s.layout->question_panel);
+    // The stage the question card leaves ends at the HUD row's lowest edge.
+    if (ChoicesWidget* widget = assets.choices_widget.get()) {
+        const auto bottom = [](const Layout::Rect& r) {
+            return r.anchor.y * Canvas::kReferenceHeight + r.position.y -
+                   r.size.y * r.pivot.value_or(glm::vec2(0.5f)).y;
+        };
+        const Layout::Hud& hud = s.layout->hud;
+        widget->stage_top = std::min({bottom(hud.home_button), bottom(hud.progress), bottom(hud.coin_panel)});
+    }
 
     UiKitFactory::WindowSpec failed;
     failed.name = "LevelFailedWindow";

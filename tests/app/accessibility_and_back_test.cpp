@@ -2,14 +2,20 @@
 // the headless driver, from the first level to the home screen's options and back again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "GameDriverHarness.h"
 #include "foundation/Accessibility.h"
 #include "platform/engine/CameraBrain.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/FontMetrics.h"
+#include "platform/render/TextLayout.h"
 #include "platform/services/PreferenceStore.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 
 namespace sprout {
 namespace {
@@ -61,7 +67,46 @@ class AccessibilityByDriver : public GameDriverHarness {
         return r["ok"].get<bool>();
     }
     bool Toggled(const std::string& path) { return Find(path).value("is_on", false); }
+    // The smallest size an answer of the open card is drawn at: each shown answer's label
+    // fitted to its box in canvas units, as the renderer and the layout check fit it.
+    float SmallestAnswer() {
+        float least = 0.f;
+        for (auto* scene : engine_.Scenes())
+            for (Object* root : scene->Roots())
+                for (Label* label : root->GetComponentsInChildren<Label>()) {
+                    Object* o = label->gameObject();
+                    const auto* rect = o->GetComponent<RectTransform>();
+                    if (!rect || !o->activeInHierarchy() ||
+                        EventSystem::ElementPath(o).find("QuestionPanel/Panel/Answers/Answer") == std::string::npos)
+                        continue;
+                    const int px = FitLabel(*label, rect->WorldRect().Size(), 1.f, FontMetrics::Shared()).px;
+                    least = least > 0.f ? std::min(least, static_cast<float>(px)) : static_cast<float>(px);
+                }
+        return least;
+    }
 };
+
+// The largest text size reaches the answers, not only the question: the first question's
+// answers are drawn at least a fifth larger at 150% than at 100% (their rows grow with the
+// text and the close-up widens to keep the child above the taller card), with nothing wrong
+// on screen.
+TEST_F(AccessibilityByDriver, AtTheLargestTextSizeTheAnswersGrowAndTheChildStaysInView) {
+    float sizes[2] = {0.f, 0.f};
+    for (int run = 0; run < 2; ++run) {
+        BootTo("level_0");
+        StepUntil([&] { return Run("wait_until tappable " + std::string(kAnswers) + "2 1")["ok"].get<bool>(); });
+        Run("step 1.5");  // the close-up's blend ends
+        sizes[run] = SmallestAnswer();
+        EXPECT_TRUE(Run("layout_check")["problems"].empty()) << "at " << (run ? 150 : 100) << "%";
+        if (run == 0) {
+            ASSERT_TRUE(Run("pref text_size 150")["ok"].get<bool>());
+            Restart();
+        }
+    }
+    ASSERT_GT(sizes[0], 0.f);
+    EXPECT_GE(sizes[1], sizes[0] * 1.2f) << "answers drawn at " << sizes[0] << " at 100% and " << sizes[1]
+                                         << " at 150%";
+}
 
 TEST_F(AccessibilityByDriver, SettingsTakeEffectAreKeptOutOfTheSaveAndSurviveARestart) {
     BootTo("level_0");

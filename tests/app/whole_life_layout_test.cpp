@@ -259,8 +259,9 @@ class LifeInLanguage : public WholeLifeLayout, public ::testing::WithParamInterf
 
 TEST_P(LifeInLanguage, EveryScreenFromBirthToEighteenLaysOutWithoutAProblem) {
     const auto [language, percent] = GetParam();
-    if (std::string(language) != "en")
+    if (std::string(language) != "en") {
         ASSERT_NE(GlobalSystemsManager::Translate("level_complete_title", "Happy birthday!"), "Happy birthday!");
+    }
     const Walk walk = Play(19, "level_2");
     EXPECT_FLOAT_EQ(Label::TextScale(), static_cast<float>(percent) / 100.f);
     EXPECT_EQ(walk.birthdays, 19) << "the whole life was not played through";
